@@ -1,0 +1,20 @@
+# Compiler flags of the sanitizer and fuzzing builds.
+if(CORVANTA_SANITIZER STREQUAL "address")
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+elseif(CORVANTA_SANITIZER STREQUAL "thread")
+  set(_san -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT CORVANTA_SANITIZER STREQUAL "none")
+  message(FATAL_ERROR "CORVANTA_SANITIZER must be address, thread or none")
+endif()
+if(_san)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+
+if(CORVANTA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "CORVANTA_FUZZ needs clang (CXX=clang++)")
+  endif()
+  # Coverage instrumentation everywhere; only the fuzz targets link the fuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,0 +1,285 @@
+// TL2Layer: the request/response layer on top of the protocol stack.
+#include "n2/l2_layer.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "n2/crc32.h"
+#include "n2/n2.h"
+
+namespace {
+
+TL2Layer* g_layer = nullptr;
+
+constexpr uint16_t kMinPlainBody = 38;  // 60-byte minimum frame less the 22 header bytes
+
+}  // namespace
+
+std::atomic<int> TL2Layer::s_timeoutOverrideMs{-1};
+
+TL2Layer* TL2Layer::GetInstance() {
+  if (!g_layer) {
+    g_layer = new (std::nothrow) TL2Layer();
+    if (!g_layer) L2_FATAL("bad_alloc");
+  }
+  return g_layer;
+}
+
+void TL2Layer::Destroy() {
+  delete g_layer;
+  g_layer = nullptr;
+}
+
+TL2Layer::TL2Layer() = default;
+TL2Layer::~TL2Layer() = default;
+
+void TL2Layer::SetTimeoutOverrideForTesting(int milliseconds) { s_timeoutOverrideMs = milliseconds; }
+
+uint8_t TL2Layer::CurrentMessageId() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_msgid;
+}
+
+TL2Layer::Status TL2Layer::CurrentStatus() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  return m_status;
+}
+
+void TL2Layer::update_msgid() { m_msgid = static_cast<uint8_t>(m_msgid + 1); }
+
+uint8_t TL2Layer::previous_msgid() const { return static_cast<uint8_t>(m_msgid - 1); }
+
+bool TL2Layer::isINDpkt(uint16_t mmtype) { return IsIndicationType(mmtype); }
+
+// Version 1: [L][id + payload][CRC-32][random padding to a multiple of 16, at least 16 bytes more].
+void TL2Layer::CRCAndPadding(TTxPacket& tx) {
+  TOctetStream& s = tx.Stream();
+  uint16_t n = s.size();
+  uint32_t crc = Crc32(s.ptr(0), n);
+  s.push_front(n);
+  s.push_back(crc);
+  unsigned rem = (n + 6u) % 16u;
+  unsigned pad = rem == 0 ? 16u : 32u - rem;
+  for (unsigned i = 0; i < pad; ++i) s.push_back(static_cast<uint8_t>(std::rand() & 0xFF));
+}
+
+// Version 2 (or another ethertype): zero bytes until id and payload fill the minimum frame.
+void TL2Layer::Padding(TTxPacket& tx) {
+  TOctetStream& s = tx.Stream();
+  while (s.size() < kMinPlainBody) s.push_back(static_cast<uint8_t>(0));
+}
+
+void TL2Layer::Transmit(TTxPacket& tx) {
+  std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
+  IProtocolLayer* lower = Get_Lower_Layer();
+  L2_ASSERT(lower != nullptr);
+
+  uint8_t id;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_pendingType = tx.MMTYPE();
+    m_status = WAITING;
+    m_exchangeOpen = true;
+    id = m_msgid;
+    // A wake-up left over from an earlier exchange must not end this one.
+    m_wait.drain();
+  }
+
+  tx.Stream().push_front(id);
+  if (tx.MTYPE() == ETHERTYPE_VENDOR_MM && tx.MMV() == 1)
+    CRCAndPadding(tx);
+  else
+    Padding(tx);
+
+  int override_ms = s_timeoutOverrideMs.load();
+  unsigned long timeout = override_ms >= 0 ? static_cast<unsigned long>(override_ms) : tx.GetTIMEOUT();
+  uint8_t tries = static_cast<uint8_t>(tx.GetRetries());
+  if (tries == 0) tries = 1;
+
+  while (tries > 0) {
+    TTxPacket copy = tx;
+    lower->Transmit(copy);
+    struct timespec deadline = platform_deadline_after_ms(timeout);
+    for (;;) {
+      bool woken = m_wait.wait_until(deadline);
+      std::lock_guard<std::recursive_mutex> lock(m_mutex);
+      if (m_status == PROPERLY_CNF_RECV || m_status == ERRORCNF_RECV) {
+        m_exchangeOpen = false;
+        return;
+      }
+      if (m_status == BAD_CRC_NOT_IND || m_status == CNF_BAD_SEQUENCE) {
+        // Send again at once, with the same message id.
+        m_status = WAITING;
+        break;
+      }
+      if (!woken) break;  // this try timed out
+      // A wake-up without news: keep waiting for the rest of this try.
+    }
+    --tries;
+  }
+
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_status = TIME_OUT;
+  m_exchangeOpen = false;
+  update_msgid();
+}
+
+// Checks the plain body of a version-1 message: [L][id][payload (L - 1)][CRC-32][padding].
+// Leaves the payload alone in the packet and the id in *msgid; false when the packet is dropped.
+bool TL2Layer::Handle_EncryptedPayload(TRxPacket& rx, uint8_t* msgid) {
+  TOctetStream& s = rx.Stream();
+  if (s.size() < 2) {
+    L2_TRACE("drop %s: %u bytes, no length field", MMTypeName(rx.MMTYPE()).c_str(), s.size());
+    return false;
+  }
+  uint16_t len = s.toTU16(0, 1);
+  if (len == 0 || s.size() < static_cast<uint32_t>(len) + 6u) {
+    L2_TRACE("drop %s: length field %u, %u bytes", MMTypeName(rx.MMTYPE()).c_str(), len, s.size());
+    return false;
+  }
+  s.pop_front(2);
+  uint32_t crc = Crc32(s.ptr(0), len);
+  *msgid = s.pop_front(1)[0];
+  TOctetStream trailer = s.pop_back(static_cast<uint16_t>(s.size() - (len - 1)));
+  uint32_t received = trailer.toTU32(0, 1);
+  if (crc != received && !isINDpkt(rx.MMTYPE())) {
+    L2_TRACE("bad CRC in %s", MMTypeName(rx.MMTYPE()).c_str());
+    if (m_exchangeOpen && m_status == WAITING) {
+      m_status = BAD_CRC_NOT_IND;
+      m_response = TRxPacket();
+      m_wait.wake_up();
+    }
+    return false;
+  }
+  return true;
+}
+
+void TL2Layer::NotifyIndication(const TRxPacket& rx) {
+  uint16_t type = rx.MMTYPE();
+  const TOctetStream& s = rx.Stream();
+  // A callback may unsubscribe; walk a copy and skip entries removed meanwhile.
+  std::vector<Subscription> subs = m_subscriptions;
+  for (const Subscription& sub : subs) {
+    if (sub.mmtype != type) continue;
+    bool still = false;
+    for (const Subscription& live : m_subscriptions)
+      if (live.mmtype == sub.mmtype && live.plain == sub.plain && live.rich == sub.rich) still = true;
+    if (!still) continue;
+    if (sub.plain)
+      sub.plain(s.ptr(0), s.size());
+    else if (sub.rich)
+      sub.rich(s.ptr(0), s.size(), rx.GetSrcMAC().data());
+  }
+}
+
+void TL2Layer::Handle_Receive(TRxPacket& rx) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (!rx.HasMMTYPE()) {
+    L2_TRACE("drop: packet without a message type");
+    return;
+  }
+  uint16_t type = rx.MMTYPE();
+  if (type < MMTYPE_RX_MIN || type > MMTYPE_RX_MAX) {
+    L2_TRACE("drop: message type 0x%04X out of range", type);
+    return;
+  }
+  TOctetStream& s = rx.Stream();
+
+  if (type == MMTYPE_APCHANNEL_MONITOR_IND) {
+    // [message id][one more byte][measurement cells]
+    if (s.size() < 2) {
+      L2_TRACE("drop %s: %u bytes", MMTypeName(type).c_str(), s.size());
+      return;
+    }
+    s.pop_front(2);
+    NotifyIndication(rx);
+    return;
+  }
+  if (type == MMTYPE_COREDUMP_IND) {
+    // Carries no message id: the body goes up as it came.
+    NotifyIndication(rx);
+    return;
+  }
+
+  uint8_t id = 0;
+  if (rx.MTYPE() == ETHERTYPE_VENDOR_MM && rx.MMV() == 1) {
+    if (!Handle_EncryptedPayload(rx, &id)) return;
+  } else {
+    if (s.size() < 1) {
+      L2_TRACE("drop %s: empty body", MMTypeName(type).c_str());
+      return;
+    }
+    id = s.pop_front(1)[0];
+  }
+
+  if (isINDpkt(type)) {
+    NotifyIndication(rx);
+    return;
+  }
+
+  if (!m_exchangeOpen || m_status != WAITING) {
+    L2_TRACE("ignore %s id %u: no request waits for it", MMTypeName(type).c_str(), id);
+    return;
+  }
+
+  if (type == MMTYPE_APL2C_ERROR_CNF) {
+    if (id == m_msgid) {
+      m_status = ERRORCNF_RECV;
+      m_response = rx;
+      update_msgid();
+      m_wait.wake_up();
+    }
+    return;
+  }
+
+  if (type == static_cast<uint16_t>(m_pendingType + 1)) {
+    if (id == m_msgid) {
+      m_status = PROPERLY_CNF_RECV;
+      m_response = rx;
+      update_msgid();
+      m_wait.wake_up();
+    } else if (id == previous_msgid()) {
+      L2_TRACE("ignore late %s id %u", MMTypeName(type).c_str(), id);
+    } else {
+      m_status = CNF_BAD_SEQUENCE;
+      m_response = TRxPacket();
+      m_wait.wake_up();
+    }
+  }
+}
+
+bool TL2Layer::Get_Response_Message(TRxPacket& rx) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  // Whole copy, source MAC included: the response is the confirm as received.
+  rx = m_response;
+  rx.SetSrcMAC(m_response.GetSrcMAC().data());
+  return m_status == PROPERLY_CNF_RECV || m_status == ERRORCNF_RECV;
+}
+
+void TL2Layer::Subscribe(tL2IndicationCallback callback, uint16_t mmtype) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_subscriptions.push_back({mmtype, callback, nullptr});
+}
+
+void TL2Layer::SubscribeRich(tL2RichIndicationCallback callback) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_subscriptions.push_back({MMTYPE_APCHANNEL_MONITOR_IND, nullptr, callback});
+}
+
+void TL2Layer::Unsubscribe(tL2IndicationCallback callback) {
+  if (!callback) return;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::vector<Subscription> kept;
+  for (const Subscription& s : m_subscriptions)
+    if (s.plain != callback) kept.push_back(s);
+  m_subscriptions.swap(kept);
+}
+
+void TL2Layer::UnsubscribeRich(tL2RichIndicationCallback callback) {
+  if (!callback) return;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::vector<Subscription> kept;
+  for (const Subscription& s : m_subscriptions)
+    if (s.rich != callback) kept.push_back(s);
+  m_subscriptions.swap(kept);
+}

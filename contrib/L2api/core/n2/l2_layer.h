@@ -1,0 +1,90 @@
+// TL2Layer: the request/response layer on top of the protocol stack.
+//
+// It numbers requests with a one-byte message id, adds length, CRC-32 and padding to the plain body,
+// sends with the time-out and tries of the message type, matches the confirm by type and id, wakes the
+// waiting caller and hands indications to subscribers.
+//
+// All exchange state (pending type, status, response, message id) is kept under the layer's mutex, and
+// an exchange is open only while a requester waits: a confirm that arrives after the requester gave up
+// is dropped and can never be taken for the answer to a later request.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "n2/protocol_layer.h"
+#include "n2/timed_wait.h"
+
+// Indication callbacks: the payload, its length and (rich form) the sender's MAC address.
+typedef void (*tL2IndicationCallback)(const uint8_t* data, uint16_t length);
+typedef void (*tL2RichIndicationCallback)(const uint8_t* data, uint16_t length, const uint8_t* src_mac);
+
+class TL2Layer : public IProtocolLayer {
+ public:
+  enum Status {
+    BAD_CRC_NOT_IND = 0,    // a confirm failed its CRC
+    PROPERLY_CNF_RECV = 1,  // the confirm arrived
+    CNF_BAD_SEQUENCE = 2,   // a confirm of the right type carried a wrong message id
+    ERRORCNF_RECV = 3,      // an APL2C_ERROR.CNF with the current id arrived
+    TIME_OUT = 4,           // no answer after all tries
+    WAITING = 5,            // an exchange is open and nothing has come yet
+  };
+
+  static TL2Layer* GetInstance();
+  static void Destroy();
+
+  void Transmit(TTxPacket& tx) override;
+  void Handle_Receive(TRxPacket& rx) override;
+
+  // Copies the last accepted confirm; true when the last exchange ended with a confirm or an error
+  // confirm (tell them apart by the type, 0xA069).
+  bool Get_Response_Message(TRxPacket& rx);
+
+  void Subscribe(tL2IndicationCallback callback, uint16_t mmtype);
+  void SubscribeRich(tL2RichIndicationCallback callback);
+  void Unsubscribe(tL2IndicationCallback callback);
+  void UnsubscribeRich(tL2RichIndicationCallback callback);
+
+  // Held by whoever runs a whole exchange (send, then read the response) so that no other exchange can
+  // slip in between; Transmit takes it too.
+  std::recursive_mutex& ExchangeMutex() { return m_exchangeMutex; }
+
+  uint8_t CurrentMessageId();
+  Status CurrentStatus();
+
+  // Tests only: every request waits this many milliseconds per try instead of its type's time-out
+  // (negative: the real table). Production never calls it.
+  static void SetTimeoutOverrideForTesting(int milliseconds);
+
+  TL2Layer();
+  ~TL2Layer() override;
+
+ private:
+  struct Subscription {
+    uint16_t mmtype;
+    tL2IndicationCallback plain;
+    tL2RichIndicationCallback rich;
+  };
+
+  void CRCAndPadding(TTxPacket& tx);
+  void Padding(TTxPacket& tx);
+  bool Handle_EncryptedPayload(TRxPacket& rx, uint8_t* msgid);
+  static bool isINDpkt(uint16_t mmtype);
+  void NotifyIndication(const TRxPacket& rx);
+  void update_msgid();
+  uint8_t previous_msgid() const;
+
+  std::recursive_mutex m_exchangeMutex;  // one exchange at a time
+  std::recursive_mutex m_mutex;          // the state below; held for a whole receive
+  TTimedWait m_wait;
+  Status m_status = TIME_OUT;
+  bool m_exchangeOpen = false;
+  uint16_t m_pendingType = 0;
+  TRxPacket m_response;
+  std::vector<Subscription> m_subscriptions;
+  uint8_t m_msgid = 2;
+
+  static std::atomic<int> s_timeoutOverrideMs;
+};

@@ -1,0 +1,15 @@
+// main() of the network tests: enter a private network namespace before anything else runs.
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/netns.h"
+
+int main(int argc, char** argv) {
+  std::string why;
+  if (!testsupport::EnterPrivateNetns(&why))
+    std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
