@@ -1,0 +1,195 @@
+// Vyra decoders of grouped SNR values: filtered SNR (codes 10 and 17) with its boundary-list
+// registry per remote adapter, and the SNR variance per sub-band (code 16).
+#include <algorithm>
+#include <cstring>
+
+#include "process_vyra_meas.h"
+
+namespace chmon {
+
+namespace {
+constexpr size_t kLengthSearchFirst = 140;
+constexpr size_t kLengthSearchLast = 14;
+constexpr size_t kDefaultBoundaryBytes = 38;
+constexpr size_t kMacAt = 2;
+}  // namespace
+
+size_t ProcessVyraMeas::FindBoundaryVectorLength(const PayloadReader& payload, bool hpav20) {
+  const uint16_t expected = hpav20 ? kLastHpav20Carrier : kLastHpav11Carrier;
+  for (size_t p = kLengthSearchFirst; p >= kLengthSearchLast; p -= 2) {
+    // Positions whose four words are not all inside a short payload cannot match.
+    if (!payload.has(p - 6, 8)) continue;
+    const uint16_t groups = payload.le16(p);
+    const uint16_t active = payload.le16(p - 2);
+    const uint16_t last_boundary = payload.le16(p - 4);
+    const uint16_t before = payload.le16(p - 6);
+    if (groups <= active && active == expected && last_boundary <= active && before <= last_boundary)
+      return p - 12;
+  }
+  return kDefaultBoundaryBytes;
+}
+
+void ProcessVyraMeas::RegisterBoundaryVectorLength(const PayloadReader& payload, size_t length) {
+  if (!payload.has(kMacAt, 6)) return;
+  uint8_t mac[6];
+  for (size_t i = 0; i < 6; ++i) mac[i] = payload.u8(kMacAt + i);
+  static const uint8_t kZero[6] = {};
+  for (RegistrySlot& slot : m_registry) {
+    const bool same = std::memcmp(slot.mac, mac, 6) == 0;
+    const bool free_slot = slot.length < 0 && std::memcmp(slot.mac, kZero, 6) == 0;
+    if (same || free_slot) {
+      std::memcpy(slot.mac, mac, 6);
+      slot.length = static_cast<uint8_t>(length);
+      return;
+    }
+  }
+  // All slots belong to other adapters: the length is not remembered.
+}
+
+int ProcessVyraMeas::GetRegisteredBoundaryVectorLength(const PayloadReader& payload) const {
+  if (!payload.has(kMacAt, 6)) return -1;
+  uint8_t mac[6];
+  for (size_t i = 0; i < 6; ++i) mac[i] = payload.u8(kMacAt + i);
+  for (const RegistrySlot& slot : m_registry)
+    if (std::memcmp(slot.mac, mac, 6) == 0) return slot.length;
+  return -1;
+}
+
+bool ProcessVyraMeas::ProcessSNRfilt(ChannelMeasureType type, std::vector<tS_MeasData>& out,
+                                     const PayloadReader& p) {
+  if (!p.has(0, 10)) return false;
+  const uint8_t interval = p.u8(8);
+  const uint8_t flags = p.u8(9);
+  const unsigned code = (flags & 0x10) ? 4 : (flags & 3);
+  const bool hpav20 = (flags & 0x04) != 0;
+  const bool mimo = (flags & 0x08) != 0;
+  const bool own_length = (flags & 0x20) != 0;
+
+  size_t list_at, list_bytes, P;
+  bool found_length = false;
+  if (own_length) {
+    if (!p.has(10, 1)) return false;
+    const size_t L = p.u8(10);
+    // The boundary-carrier table holds 64 carriers; a longer list cannot be applied.
+    if (L > kBoundaryTableSize) return false;
+    list_at = 11;
+    list_bytes = 2 * L;
+    P = 11 + 2 * L;
+  } else if (type == SNR_FILT_MEASURE) {
+    list_at = 10;
+    list_bytes = FindBoundaryVectorLength(p, hpav20);
+    P = 10 + list_bytes;
+    found_length = true;
+  } else {
+    const int registered = GetRegisteredBoundaryVectorLength(p);
+    if (registered < 0) return false;  // no length known yet for this remote adapter
+    list_at = 10;
+    list_bytes = static_cast<size_t>(registered);
+    P = 10 + list_bytes;
+  }
+  if (!p.has(P, 4)) return false;
+  const size_t n_active = p.le16(P);
+  const size_t nb_groups = p.le16(P + 2);
+  if (n_active > static_cast<size_t>(kLastHpav20Carrier) || nb_groups > n_active) return false;
+  const size_t values_at = P + 6;
+
+  std::vector<tS_MeasData> records;
+  if (!hpav20) {
+    if (!p.has(values_at, nb_groups)) return false;
+    tS_MeasData r = NewRecord(type, p);
+    if (!CreateHPAV11SNRVector(r.values, p, values_at)) return false;
+    r.interval = interval;
+    records.push_back(std::move(r));
+  } else {
+    const size_t paths = mimo ? 2 : 1;
+    if (!p.has(values_at, paths * nb_groups)) return false;
+    m_boundaryCarriers.fill(0);
+    const size_t listed = std::min(list_bytes / 2, kBoundaryTableSize);
+    for (size_t i = 0; i < listed; ++i) m_boundaryCarriers[i] = p.le16(list_at + 2 * i);
+    const size_t g_low = tonemapfilter_grp_size_lb[code];
+    const size_t g_ext = tonemapfilter_grp_size_ext[code];
+    // Carrier numbers relative to carrier 74 as 16-bit values: an unused (zero) table entry wraps
+    // to a boundary that is never reached.
+    const auto boundary = [&](size_t t) { return static_cast<uint16_t>(m_boundaryCarriers[t] - kFirstCarrier); };
+
+    for (size_t path = 0; path < paths; ++path) {
+      const size_t V = values_at + path * nb_groups;
+      tS_MeasData r = NewRecord(type, p);
+      std::vector<tS_MeasSingleValue>& series = r.values;
+      size_t u = 0, q = 0, t = 1, G = g_low;
+      bool low_band = true;
+      size_t b = boundary(0);
+      const auto add = [&](size_t from, size_t count, size_t value_at) {
+        if (!p.has(value_at, 1)) return;  // no value byte: the group adds nothing
+        const double y = p.u8(value_at) / 4.0;
+        for (size_t k = 0; k < count; ++k) series.push_back({CarrierIndexToMHz(from + k), y});
+      };
+      while (u < n_active) {
+        add(u, G, V + q);
+        u += G;
+        q += 1;
+        if (u + G > b && b != n_active) {
+          // A group never straddles a boundary: the carriers up to it form a short group.
+          const uint8_t r_count = static_cast<uint8_t>(b - u + 1);
+          if (r_count != G) {
+            add(u, r_count, V + q);
+            u = b + 1;
+            q += 2;
+          }
+          b = t <= kBoundaryTableSize - 1 ? boundary(t) : n_active;
+          t += 1;
+        }
+        if (low_band && u > static_cast<size_t>(kHpav11Carriers - 1)) {
+          low_band = false;
+          G = g_ext;
+        }
+      }
+      series.resize(n_active, tS_MeasSingleValue{0, 0});
+      r.path = static_cast<uint8_t>(path);
+      r.interval = interval;
+      records.push_back(std::move(r));
+    }
+  }
+  if (p.overrun()) return false;
+  if (found_length) RegisterBoundaryVectorLength(p, list_bytes);
+  for (tS_MeasData& r : records) {
+    r.max_freq = CarrierIndexToMHz(static_cast<double>(r.values.size()));
+    out.push_back(std::move(r));
+  }
+  return true;
+}
+
+bool ProcessVyraMeas::ProcessSNRVar(std::vector<tS_MeasData>& out, const PayloadReader& p) const {
+  constexpr size_t kBoundaries = 12;
+  if (!p.has(0, kBoundaries)) return false;
+  const uint8_t flags = p.u8(8);
+  const size_t m = p.u8(9);
+  const size_t last = p.le16(10);
+  const size_t paths = (flags & 0x02) ? 2 : 1;
+  const size_t values_at = kBoundaries + 2 * m;
+  if (!p.has(values_at, paths * m)) return false;
+  if (m == 0) return false;                                       // no sub-band, no value
+  if (last < static_cast<size_t>(kFirstCarrier)) return false;  // last carrier below the first
+
+  std::vector<tS_MeasData> records;
+  for (size_t path = 0; path < paths; ++path) {
+    tS_MeasData r = NewRecord(SNR_VARIANCE_MEASURE, p);
+    size_t i = 0;
+    for (size_t j = kFirstCarrier; j < last; ++j) {
+      if (j > p.le16(kBoundaries + 2 * i)) {
+        ++i;
+        if (i == m) break;
+      }
+      r.values.push_back({CarrierToMHz(j), p.u8(values_at + path * m + i) / 64.0 * 10});
+    }
+    r.path = static_cast<uint8_t>(path);
+    r.interval = (flags >> 2) & 7;
+    r.max_freq = CarrierIndexToMHz(static_cast<double>(r.values.size()));
+    records.push_back(std::move(r));
+  }
+  if (p.overrun()) return false;
+  for (tS_MeasData& r : records) out.push_back(std::move(r));
+  return true;
+}
+
+}  // namespace chmon
