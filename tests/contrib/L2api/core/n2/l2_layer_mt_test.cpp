@@ -1,0 +1,172 @@
+// The request layer with real threads: late confirms, concurrent requesters and subscription changes
+// while indications arrive. Runs under ThreadSanitizer too.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "n2/l2_layer.h"
+#include "support/l2_scripted_peer.h"
+
+namespace {
+
+using testsupport::ScriptedPeer;
+using Clock = std::chrono::steady_clock;
+
+// Answers every request from a thread of its own after a random delay, echoing the request's payload,
+// so that some answers come after the requester has given up.
+class SlowPeer {
+ public:
+  SlowPeer(ScriptedPeer& peer, int max_delay_ms) : m_peer(peer), m_max_delay_ms(max_delay_ms) {
+    m_peer.on_send = [this](ScriptedPeer&, const TTxPacket& tx) { Schedule(tx); };
+    m_thread = std::thread([this] { Run(); });
+  }
+  ~SlowPeer() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_cv.notify_all();
+    m_thread.join();
+    m_peer.on_send = nullptr;
+  }
+
+ private:
+  struct Pending {
+    Clock::time_point at;
+    TRxPacket rx;
+  };
+
+  void Schedule(const TTxPacket& tx) {
+    uint8_t id = ScriptedPeer::IdOfV2(tx);
+    std::vector<uint8_t> echo = {tx.Stream()[1], tx.Stream()[2]};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int delay = std::uniform_int_distribution<int>(0, m_max_delay_ms)(m_rng);
+    m_queue.push_back({Clock::now() + std::chrono::milliseconds(delay),
+                       ScriptedPeer::V2(static_cast<uint16_t>(tx.MMTYPE() + 1), id, echo)});
+    m_cv.notify_all();
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stop) {
+      if (m_queue.empty()) {
+        m_cv.wait(lock);
+        continue;
+      }
+      auto next = m_queue.begin();
+      for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+        if (it->at < next->at) next = it;
+      if (Clock::now() < next->at) {
+        m_cv.wait_until(lock, next->at);
+        continue;
+      }
+      TRxPacket rx = next->rx;
+      m_queue.erase(next);
+      lock.unlock();
+      m_peer.Deliver(rx);
+      lock.lock();
+    }
+  }
+
+  ScriptedPeer& m_peer;
+  int m_max_delay_ms;
+  std::mt19937 m_rng{12345};
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::deque<Pending> m_queue;
+  bool m_stop = false;
+  std::thread m_thread;
+};
+
+class L2LayerThreads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    layer.Set_Lower_Layer(&peer);
+    peer.Set_Upper_Layer(&layer);
+  }
+  void TearDown() override { TL2Layer::SetTimeoutOverrideForTesting(-1); }
+
+  // Sends a request carrying a 16-bit tag; returns whether it was answered and checks that an answer is
+  // the echo of this request's tag, never a late answer to an earlier one.
+  bool TaggedExchange(uint16_t tag) {
+    TTxPacket tx(MMTYPE_APSTA_INFO_REQ, ETHERTYPE_VENDOR_MM);
+    tx.MMV(2);
+    tx.Add_Body(tag);
+    std::lock_guard<std::recursive_mutex> exchange(layer.ExchangeMutex());
+    layer.Transmit(tx);
+    TRxPacket rx;
+    if (!layer.Get_Response_Message(rx)) return false;
+    EXPECT_EQ(rx.Stream().size(), 2);
+    if (rx.Stream().size() == 2) {
+      EXPECT_EQ(rx.Stream().toTU16(0, 1), tag) << "answer of another request";
+    }
+    return true;
+  }
+
+  TL2Layer layer;
+  ScriptedPeer peer;
+};
+
+TEST_F(L2LayerThreads, LateConfirmIsNeverTakenForTheNextRequestsAnswer) {
+  TL2Layer::SetTimeoutOverrideForTesting(2);  // 5 tries of 2 ms; answers take up to 15 ms
+  SlowPeer slow(peer, 15);
+  int answered = 0, timed_out = 0;
+  for (uint16_t tag = 1; tag <= 150; ++tag) (TaggedExchange(tag) ? answered : timed_out)++;
+  // Both outcomes must have happened for the test to mean anything.
+  EXPECT_GT(answered, 0);
+  EXPECT_GT(timed_out, 0);
+}
+
+TEST_F(L2LayerThreads, ConcurrentRequestersEachGetTheirOwnAnswer) {
+  TL2Layer::SetTimeoutOverrideForTesting(20);
+  SlowPeer slow(peer, 3);
+  std::atomic<int> answered{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 30; ++i)
+        if (TaggedExchange(static_cast<uint16_t>(t * 1000 + i))) ++answered;
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(answered.load(), 120);
+}
+
+std::atomic<bool> g_subscribed{false};
+std::atomic<int> g_calls_while_unsubscribed{0};
+std::atomic<int> g_calls{0};
+
+void CountingCallback(const uint8_t*, uint16_t) {
+  ++g_calls;
+  if (!g_subscribed) ++g_calls_while_unsubscribed;
+}
+
+TEST_F(L2LayerThreads, NoCallbackRunsAfterUnsubscribeReturns) {
+  std::atomic<bool> stop{false};
+  std::thread deliverer([&] {
+    while (!stop) peer.Deliver(ScriptedPeer::V2(MMTYPE_APCHANNEL_MONITOR_IND, 1, {0, 1, 2, 3}));
+  });
+  for (int i = 0; i < 300; ++i) {
+    g_subscribed = true;
+    layer.Subscribe(CountingCallback, MMTYPE_APCHANNEL_MONITOR_IND);
+    // Let at least one indication through before unsubscribing (bounded, in case the thread stalls).
+    int seen = g_calls;
+    auto until = Clock::now() + std::chrono::milliseconds(50);
+    while (g_calls == seen && Clock::now() < until) std::this_thread::yield();
+    layer.Unsubscribe(CountingCallback);
+    g_subscribed = false;
+  }
+  stop = true;
+  deliverer.join();
+  EXPECT_EQ(g_calls_while_unsubscribed.load(), 0);
+  EXPECT_GT(g_calls.load(), 0);
+}
+
+}  // namespace
