@@ -1,0 +1,142 @@
+// A simulated power-line adapter for the tests: an independent peer that answers management requests
+// on the far end of a veth pair, as one or several stations (MACs) at once.
+//
+// Each station has its own device password and also accepts the fixed factory login phrase (unless
+// told to refuse it). A version-1 request is decrypted with the station's key, then with the factory
+// key; a request that decrypts to no valid CRC gets no answer. Version-2 requests are plain. The
+// answer uses the request's version and the key that opened it.
+//
+// What the stations answer is a table of handlers by request type; later tests teach the peer new
+// messages with SetHandler. Per-type fault switches make it misbehave on purpose.
+//
+// The capture sees inbound frames only (and skips frames from its own stations besides), so the
+// answers it sends are never taken for requests.
+#pragma once
+
+#include <pcap/pcap.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/simadapter/sim_wire.h"
+
+namespace simadapter {
+
+// One station of the simulated adapter.
+struct Station {
+  Mac mac{};
+  std::string device_password;
+  bool refuse_factory_phrase = false;
+  std::array<uint8_t, 16> key{};          // from the device password
+  std::array<uint8_t, 16> factory_key{};  // from the factory login phrase
+};
+
+// A decoded request as a handler sees it.
+struct Request {
+  Mac host{};  // who asked (the answer goes there)
+  uint16_t type = 0;
+  uint8_t mmv = 0;
+  uint8_t msgid = 0;
+  // Version 1: exactly the payload. Version 2: everything after the message id, zero padding included
+  // (the plain body carries no length).
+  Bytes payload;
+  bool with_factory_key = false;  // version 1: opened with the factory login phrase's key
+};
+
+struct Reply {
+  uint16_t type = 0;  // preset to the request's type + 1
+  Bytes payload;
+};
+
+// Fills the reply and returns true, or returns false for no answer.
+using Handler = std::function<bool(Station& station, const Request& request, Reply& reply)>;
+
+// Ways to misbehave on one request type.
+struct Faults {
+  enum IdFault { ID_CORRECT, ID_LATE, ID_WRONG };
+  bool drop = false;            // no answer at all
+  int delay_ms = 0;             // answer this much later
+  IdFault id = ID_CORRECT;      // late: the previous message id; wrong: an unrelated one
+  bool error_confirm = false;   // APL2C_ERROR.CNF [0][0][error_code] instead of the confirm
+  uint16_t error_code = 0x0001;
+  bool bad_crc = false;         // version 1: the CRC of the plain body is off by one bit
+  bool short_frame = false;     // the frame is cut a few bytes into the body
+  int count = -1;               // how many more requests it applies to (-1: every one)
+};
+
+// What the peer saw.
+struct Seen {
+  Mac station{};
+  Mac host{};
+  uint16_t type = 0;
+  uint8_t mmv = 0;
+  uint8_t msgid = 0;
+  bool opened = false;  // decrypted to a valid CRC (version 1), or plain (version 2)
+  bool with_factory_key = false;
+  Bytes iv;             // version 1: the IV the request carried
+  Bytes payload;
+  bool answered = false;
+};
+
+class SimAdapter {
+ public:
+  // The interface on the adapter's side of the veth pair.
+  explicit SimAdapter(std::string interface_name);
+  ~SimAdapter();
+  SimAdapter(const SimAdapter&) = delete;
+  SimAdapter& operator=(const SimAdapter&) = delete;
+
+  void AddStation(const Mac& mac, const std::string& device_password);
+  void SetDevicePassword(const Mac& mac, const std::string& device_password);
+  void RefuseFactoryPhrase(const Mac& mac, bool refuse);
+
+  void SetHandler(uint16_t request_type, Handler handler);
+  void SetFaults(uint16_t request_type, const Faults& faults);
+  void ClearFaults();
+
+  // Opens the capture (inbound only, vendor ethertype, immediate mode) and starts answering.
+  bool Start(std::string* error);
+  void Stop();
+
+  std::vector<Seen> Log() const;
+  void ClearLog();
+  size_t CountSeen(uint16_t type) const;
+  size_t CountAnswered(uint16_t type) const;
+  size_t CountUnopened() const;  // version-1 requests no key opened
+
+  // The decision for one received frame, without a capture: the frames to send and when. Used by the
+  // capture thread and by the peer's own tests.
+  struct Outgoing {
+    std::chrono::steady_clock::time_point due;
+    Bytes frame;
+  };
+  std::vector<Outgoing> ProcessFrame(const uint8_t* frame, size_t length);
+
+  // The station-information confirm payload every station gives unless a test replaces the handler.
+  static Bytes DefaultStationInfo(const Station& station);
+
+ private:
+  void ThreadMain();
+  Station* FindStation(const Mac& mac);
+  bool OpenV1(const Station& st, const uint8_t* body, size_t length, bool factory, Request* req, Bytes* iv) const;
+
+  const std::string m_interface;
+  mutable std::recursive_mutex m_mutex;  // stations, handlers, faults, log
+  std::map<Mac, Station> m_stations;
+  std::map<uint16_t, Handler> m_handlers;
+  std::map<uint16_t, Faults> m_faults;
+  std::vector<Seen> m_log;
+
+  pcap_t* m_pcap = nullptr;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::vector<Outgoing> m_pending;  // capture thread only
+};
+
+}  // namespace simadapter

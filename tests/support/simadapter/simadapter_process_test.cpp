@@ -1,0 +1,154 @@
+// The simulated adapter's decisions on single frames, without a capture: keys, versions, stations and
+// each fault switch.
+#include <gtest/gtest.h>
+
+#include "support/simadapter/sim_adapter.h"
+
+namespace {
+
+using namespace simadapter;
+
+const Mac kHost = {0x02, 0, 0, 0, 0, 0x01};
+const Mac kSta1 = {0x02, 0x11, 0x22, 0x33, 0x44, 0x01};
+const Mac kSta2 = {0x02, 0x11, 0x22, 0x33, 0x44, 0x02};
+constexpr uint16_t kInfo = 0xA04C;
+
+struct SimProcess : ::testing::Test {
+  SimAdapter sim{"unused0"};
+  void SetUp() override {
+    sim.AddStation(kSta1, "PASS-WORD-ONE-1111");
+    sim.AddStation(kSta2, "PASS-WORD-TWO-2222");
+  }
+  std::vector<SimAdapter::Outgoing> Send(const Bytes& frame) { return sim.ProcessFrame(frame.data(), frame.size()); }
+  // Decodes a version-1 answer with the given password: its type, id and payload.
+  static bool OpenAnswer(const Bytes& f, const std::string& pw, uint16_t* type, uint8_t* id, Bytes* payload) {
+    FrameHeader h;
+    if (!ParseFrameHeader(f.data(), f.size(), &h)) return false;
+    *type = h.type;
+    const uint8_t* body = f.data() + h.body_offset;
+    size_t n = f.size() - h.body_offset;
+    if (n < 32 || (n - 16) % 16) return false;
+    Bytes plain = CbcDecrypt(SessionKey(pw), body, body + 16, n - 16);
+    return ParsePlainBodyV1(plain, id, payload);
+  }
+};
+
+TEST_F(SimProcess, AnswersEachStationWithItsOwnKeyAndTheFactoryPhrase) {
+  for (const auto& c : {std::make_pair(kSta1, std::string("PASS-WORD-ONE-1111")),
+                        std::make_pair(kSta2, std::string("PASS-WORD-TWO-2222")),
+                        std::make_pair(kSta2, std::string(kFactoryPhrase))}) {
+    auto out = Send(BuildRequestFrame(c.first, kHost, 1, kInfo, 7, {}, c.second));
+    ASSERT_EQ(out.size(), 1u);
+    const Bytes& f = out[0].frame;
+    EXPECT_TRUE(std::equal(kHost.begin(), kHost.end(), f.begin()));
+    EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), f.begin() + 6));
+    uint16_t type;
+    uint8_t id;
+    Bytes payload;
+    ASSERT_TRUE(OpenAnswer(f, c.second, &type, &id, &payload));
+    EXPECT_EQ(type, kInfo + 1);
+    EXPECT_EQ(id, 7);
+    EXPECT_GT(payload.size(), 25u);
+  }
+  EXPECT_TRUE(sim.Log().back().with_factory_key);
+}
+
+TEST_F(SimProcess, NoAnswerWithoutAValidCrc) {
+  EXPECT_TRUE(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, "PASS-WORD-TWO-2222")).empty());
+  sim.RefuseFactoryPhrase(kSta1, true);
+  EXPECT_TRUE(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, kFactoryPhrase)).empty());
+  EXPECT_EQ(sim.CountUnopened(), 2u);
+  // Other stations, truncated frames, unknown types: silence.
+  EXPECT_TRUE(Send(BuildRequestFrame({2, 9, 9, 9, 9, 9}, kHost, 2, kInfo, 7, {}, "")).empty());
+  Bytes f = BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, "PASS-WORD-ONE-1111");
+  f.resize(40);
+  EXPECT_TRUE(Send(f).empty());
+  EXPECT_TRUE(Send(BuildRequestFrame(kSta1, kHost, 2, 0xA0FC, 7, {}, "")).empty());
+}
+
+TEST_F(SimProcess, VersionTwoIsPlainAndPadded) {
+  auto out = Send(BuildRequestFrame(kSta1, kHost, 2, kInfo, 9, {}, ""));
+  ASSERT_EQ(out.size(), 1u);
+  const Bytes& f = out[0].frame;
+  EXPECT_EQ(f[14], 2);
+  EXPECT_EQ(f[kBodyOffset], 9);
+  EXPECT_GE(f.size(), kBodyOffset + kPlainMinimum);
+}
+
+TEST_F(SimProcess, FaultSwitches) {
+  const std::string pw = "PASS-WORD-ONE-1111";
+  uint16_t type;
+  uint8_t id;
+  Bytes payload;
+
+  Faults drop;
+  drop.drop = true;
+  drop.count = 1;
+  sim.SetFaults(kInfo, drop);
+  EXPECT_TRUE(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, pw)).empty());
+  EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, pw)).size(), 1u);  // count ran out
+
+  Faults late;
+  late.id = Faults::ID_LATE;
+  sim.SetFaults(kInfo, late);
+  auto out = Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, pw));
+  ASSERT_TRUE(OpenAnswer(out.at(0).frame, pw, &type, &id, &payload));
+  EXPECT_EQ(id, 6);
+
+  Faults wrong;
+  wrong.id = Faults::ID_WRONG;
+  sim.SetFaults(kInfo, wrong);
+  out = Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, pw));
+  ASSERT_TRUE(OpenAnswer(out.at(0).frame, pw, &type, &id, &payload));
+  EXPECT_NE(id, 7);
+  EXPECT_NE(id, 6);
+
+  Faults error;
+  error.error_confirm = true;
+  error.error_code = 0x1234;
+  sim.SetFaults(kInfo, error);
+  out = Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, pw));
+  ASSERT_TRUE(OpenAnswer(out.at(0).frame, pw, &type, &id, &payload));
+  EXPECT_EQ(type, kErrorConfirm);
+  EXPECT_EQ(payload, (Bytes{0, 0, 0x34, 0x12}));
+
+  Faults crc;
+  crc.bad_crc = true;
+  sim.SetFaults(kInfo, crc);
+  out = Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, pw));
+  EXPECT_FALSE(OpenAnswer(out.at(0).frame, pw, &type, &id, &payload));
+
+  Faults cut;
+  cut.short_frame = true;
+  sim.SetFaults(kInfo, cut);
+  out = Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, pw));
+  EXPECT_EQ(out.at(0).frame.size(), kBodyOffset + 5);
+
+  Faults delay;
+  delay.delay_ms = 150;
+  sim.SetFaults(kInfo, delay);
+  auto before = std::chrono::steady_clock::now();
+  out = Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, pw));
+  EXPECT_GE(out.at(0).due - before, std::chrono::milliseconds(150));
+}
+
+TEST_F(SimProcess, HandlerTableTeachesNewMessages) {
+  sim.SetHandler(0xA020, [](Station&, const Request& req, Reply& reply) {
+    reply.payload = {static_cast<uint8_t>(req.payload.empty() ? 0 : 1)};
+    return true;
+  });
+  auto out = Send(BuildRequestFrame(kSta2, kHost, 1, 0xA020, 3, {}, "PASS-WORD-TWO-2222"));
+  uint16_t type;
+  uint8_t id;
+  Bytes payload;
+  ASSERT_TRUE(OpenAnswer(out.at(0).frame, "PASS-WORD-TWO-2222", &type, &id, &payload));
+  EXPECT_EQ(type, 0xA021);
+  EXPECT_EQ(payload, Bytes{0});
+}
+
+TEST(SimWire, CrcMatchesTheIeeeCheckValue) {
+  const char* check = "123456789";
+  EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(check), 9), 0xCBF43926u);
+}
+
+}  // namespace
