@@ -67,6 +67,18 @@ TEST(ParamconfigRevisionsTest, FifteenK3AndFourteenK4RevisionsLatest34061) {
   EXPECT_EQ(kParamconfigTablesK4.size(), 14u);
 }
 
+TEST(ParamconfigRevisionsTest, K7RevisionsOnceTheirTablesAreThere) {
+  if (kParamconfigTablesK7.empty()) GTEST_SKIP() << "no K7 tables generated";
+  EXPECT_EQ(ParamDescriptorLibGetSupportedSVNRevisions(PARAM_CHANNEL_K7).size(), 79u);
+  EXPECT_EQ(ParamDescriptorLibGetLatestSVNRevision(PARAM_CHANNEL_K7), 14017u);
+  // Rows of every family together.
+  std::size_t rows = 0;
+  for (const auto& t : kParamconfigTablesK3) rows += t.expectedCount;
+  for (const auto& t : kParamconfigTablesK4) rows += t.expectedCount;
+  for (const auto& t : kParamconfigTablesK7) rows += t.expectedCount;
+  EXPECT_EQ(rows, 14151u);
+}
+
 // Parameter count and end offset (first byte behind the last value) of every revision.
 struct RevisionSize {
   t_param_channel channel;
