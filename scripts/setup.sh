@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libpcap-dev libwxgtk3.2-dev libtinyxml2-dev libssl-dev
+  libpcap-dev libwxgtk3.2-dev libtinyxml2-dev libssl-dev libxml2-utils
   xvfb xauth iproute2 procps
 )
 missing=()

@@ -1,0 +1,28 @@
+// The line form of a measurement record: one "key;value" line per field. A ".csv" file holds one
+// record, a ".seq" file (the recording of every accepted measurement) many, one after another.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "meas_data.h"
+
+namespace chmon {
+
+// Appends the record's lines at the file's current position and flushes. A record whose type is
+// not 0 to 22 writes nothing. Numbers are written in the C locale; a line never exceeds 63
+// characters and always ends with its line end. Returns false when nothing was written or the file
+// refused a write.
+bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& record);
+
+// Reads the record that starts at the file's current position. True when a record was read: the
+// file is then positioned at the start of the next record's "type;" line and `end` tells whether
+// the file has ended. False with `error` set otherwise. CR LF line ends are accepted.
+bool readCSVFile(FILE* file, tS_MeasData& record, long& seconds, bool& end, std::string& error);
+
+// Applies one line to the record; false with `error` set when the line's value cannot be read.
+// `bpsPerIntCount` counts the "bps_per_int;" lines of the record so far (start it at 0).
+bool processCsvFileLine(const std::string& line, long& seconds, tS_MeasData& record, std::string& error,
+                        unsigned& bpsPerIntCount);
+
+}  // namespace chmon
