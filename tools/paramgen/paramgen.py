@@ -91,8 +91,23 @@ def rules_k4(layout, err):
 
 
 def rules_k7(layout, err):
-    """K7 (Vyra): rules of the K7 tables are added with their data."""
-    del layout, err
+    """K7 (Vyra): rows follow strictly ascending flash index, so registration, flash-index and
+    offset order are one order (flash indices may be skipped, and a skipped index leaves no gap
+    in the image); flash indices 32, 91 and 102 belong to no K7 parameter; a value of several
+    items has 1-byte items; the values are one run from 32."""
+    prev = None
+    for r in layout.rows:
+        if prev is not None and r.flash <= prev.flash:
+            err(layout.path, r.line, "flash index %d of '%s' does not rise above %d of '%s' (K7 rule)"
+                % (r.flash, r.name, prev.flash, prev.name))
+        if r.flash in (32, 91, 102):
+            err(layout.path, r.line, "flash index %d of '%s' is never used by K7 firmware" % (r.flash, r.name))
+        if r.count > 1 and r.size != 1:
+            err(layout.path, r.line, "'%s' has %d items of %d bytes; K7 arrays have 1-byte items"
+                % (r.name, r.count, r.size))
+        prev = r
+    if len(layout.runs) != 1:
+        err(layout.path, 1, "a K7 layout is one run of offsets from 32")
 
 
 class Family:
