@@ -12,3 +12,9 @@ uint8_t HexDigitValue(char c);
 // terminating NUL: positions beyond the end of a short text count as 0, and a null text gives six
 // zero bytes.
 void ETHER_ATON(const char* text, uint8_t* mac_out);
+
+// True when the text is 11 to 17 characters long, holds exactly five ':' and only the characters
+// '0'-'9', ':', 'a'-'f' and 'A'-'F', and no group has more than two characters or is empty before a
+// ':' (so a leading ':' or "::" fails). A text that ends in ':' passes when the rest holds. Never
+// reads more than 18 characters of the text; a null text fails.
+bool checkMacAddrFormat(const char* text);
