@@ -46,6 +46,17 @@ class ElementReader {
   bool m_overrun = false;
 };
 
+// A second record with the same fields as `first` and its own series (the series of `first` is
+// not copied on the way).
+tS_MeasData Sibling(tS_MeasData& first, std::vector<tS_MeasSingleValue>&& values) {
+  std::vector<tS_MeasSingleValue> kept = std::move(first.values);
+  first.values.clear();
+  tS_MeasData second = first;
+  first.values = std::move(kept);
+  second.values = std::move(values);
+  return second;
+}
+
 }  // namespace
 
 bool ProcessVyraMeas::ProcessSNR(std::vector<tS_MeasData>& out, const PayloadReader& p) const {
@@ -137,9 +148,8 @@ bool ProcessVyraMeas::ProcessCFR(std::vector<tS_MeasData>& out, const PayloadRea
   module.path = path_field & 3;
   module.interval = static_cast<uint8_t>(GetHeaderField(p, MEAS_FIELD_INTERVAL));
   module.max_freq = MaxFreq(module.values);
-  tS_MeasData phase_record = module;
+  tS_MeasData phase_record = Sibling(module, std::move(phase));
   phase_record.type = CFR_PHASE_MEASURE;
-  phase_record.values = std::move(phase);
   out.push_back(std::move(module));
   out.push_back(std::move(phase_record));
   return true;
@@ -222,9 +232,8 @@ bool ProcessVyraMeas::ProcessPrecoding(std::vector<tS_MeasData>& out, const Payl
   theta.interval = static_cast<uint8_t>(GetHeaderField(p, MEAS_FIELD_INTERVAL));
   theta.path = static_cast<uint8_t>(GetHeaderField(p, MEAS_FIELD_PATH));
   theta.max_freq = MaxFreq(theta.values);
-  tS_MeasData phi_record = theta;
+  tS_MeasData phi_record = Sibling(theta, std::move(phi));
   phi_record.angle = PHI;
-  phi_record.values = std::move(phi);
   out.push_back(std::move(theta));
   out.push_back(std::move(phi_record));
   return true;
@@ -371,9 +380,8 @@ bool ProcessVyraMeas::ProcessTmPRCD(std::vector<tS_MeasData>& out, const Payload
   theta.valid_tmi = p.u8(11);
   theta.interval = (flags >> 4) & 7;
   theta.max_freq = MaxFreq(theta.values);
-  tS_MeasData psi_record = theta;
+  tS_MeasData psi_record = Sibling(theta, std::move(psi));
   psi_record.angle = TM_PSI;
-  psi_record.values = std::move(psi);
   out.push_back(std::move(theta));
   out.push_back(std::move(psi_record));
   return true;
@@ -406,9 +414,8 @@ bool ProcessVyraMeas::ProcessPrecodingFilt(std::vector<tS_MeasData>& out, const 
   theta.angle = THETA;
   theta.interval = interval;
   theta.max_freq = MaxFreq(theta.values);
-  tS_MeasData phi_record = theta;
+  tS_MeasData phi_record = Sibling(theta, std::move(phi));
   phi_record.angle = PHI;
-  phi_record.values = std::move(phi);
   out.push_back(std::move(theta));
   out.push_back(std::move(phi_record));
   return true;
