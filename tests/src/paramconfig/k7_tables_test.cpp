@@ -40,6 +40,19 @@ TEST(K7RevisionsTest, SeventyNineRevisionsAscendingLatest14017) {
   for (const auto& t : kParamconfigTablesK7) EXPECT_EQ(t.channel, K7);
 }
 
+TEST(K7RevisionsTest, RegistrationOrderDoesNotShowInTheSupportedList) {
+  // The tables are registered with 10393 before 10374 and 13391 before 13389; the registry
+  // still lists the revisions ascending.
+  std::vector<unsigned> registered;
+  for (const auto& t : kParamconfigTablesK7) registered.push_back(t.svn);
+  const auto at = [&](unsigned svn) { return std::find(registered.begin(), registered.end(), svn); };
+  EXPECT_LT(at(10393), at(10374));
+  EXPECT_LT(at(13391), at(13389));
+  std::sort(registered.begin(), registered.end());
+  EXPECT_EQ(registered, kK7Revisions);
+  EXPECT_EQ(ParamDescriptorLibGetSupportedSVNRevisions(K7), kK7Revisions);
+}
+
 TEST(K7RevisionsTest, RegistryHoldsOneHundredAndEightRevisionsOverAllFamilies) {
   std::size_t total = 0;
   for (t_param_channel ch : {PARAM_CHANNEL_K3, PARAM_CHANNEL_K4_TR069, PARAM_CHANNEL_K7}) {
