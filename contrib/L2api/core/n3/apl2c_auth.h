@@ -1,0 +1,18 @@
+// APL2C_AUTH (0xA000/0xA001): the host announces itself to the station of the open endpoint.
+#pragma once
+
+#include <cstdint>
+
+#include "n3/l2_message.h"
+
+struct tS_APL2C_AUTH_REQ {
+  uint8_t host_mac[6];  // the host interface that talks to the station
+  uint8_t sta_mac[6];   // the station
+};
+
+// Request body: host MAC, station MAC.
+TTxPacket Build_APL2C_AUTH_REQ(const tS_APL2C_AUTH_REQ& request);
+
+// True when the transaction got an answer (a confirm or an error confirm). Under version 1 an answer
+// only gets through when both sides derived the same session key, i.e. the device password is right.
+bool Exec_APL2C_AUTH(tS_APL2C_AUTH_REQ request);
