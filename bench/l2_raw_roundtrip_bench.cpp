@@ -107,10 +107,11 @@ void BM_RequestConfirmRoundTrip(benchmark::State& state) {
   pcapwrapper_SetBufferedModeForTesting(static_cast<int>(state.range(1)));
   const char* station = host == 0 ? "02:00:00:00:00:11" : "02:00:00:00:00:10";
   Responder responder(kEnds[1 - host]);
-  TRawDevice raw(kEnds[host]);
-  TFragmentationLayer frag;
-  TChannelMonFragmentLayer cells;
+  // Declared top first: the raw device, whose capture threads feed the layers above, goes first.
   TL2Layer l2;
+  TChannelMonFragmentLayer cells;
+  TFragmentationLayer frag;
+  TRawDevice raw(kEnds[host]);
   raw.Set_Upper_Layer(&frag);
   frag.Set_Lower_Layer(&raw);
   frag.Set_Upper_Layer(&cells);

@@ -246,7 +246,7 @@ void TFragmentationLayer::Reassemble(TRxPacket& rx, uint8_t mmv, uint8_t fragmen
   uint8_t count = static_cast<uint8_t>(fragment_byte >> 4);
   uint8_t number = static_cast<uint8_t>(fragment_byte & 0x0F);
   int64_t now = Now();
-  std::lock_guard<std::mutex> lock(m_tableMutex);
+  std::unique_lock<std::mutex> lock(m_tableMutex);
   AgeReassemblies(now);
   const tReassemblyKey key(MacKey(rx.GetSrcMAC()), sequence);
   auto it = m_reassembly.find(key);
@@ -300,6 +300,7 @@ void TFragmentationLayer::Reassemble(TRxPacket& rx, uint8_t mmv, uint8_t fragmen
   whole.MMTYPE(MMTYPE_APCHANNEL_MONITOR_IND);
   whole.MMV(mmv);
   m_reassembly.erase(it);
+  lock.unlock();  // the layers above run without the table's lock
   if (IProtocolLayer* upper = Get_Upper_Layer()) upper->Handle_Receive(whole);
 }
 

@@ -7,7 +7,8 @@
 // Sessions are kept under integer indexes: the position of the interface in the capture library's
 // device list (counting from 1, skipped devices included), 0 for the one named interface, and for an
 // interface added later the next index above every index in use, so that two sessions never share an
-// index. Sessions live until the raw device is destroyed.
+// index. Sessions live until the raw device is destroyed, which stops their capture threads: destroy
+// the raw device before the layers above it.
 #pragma once
 
 #include <cstdint>

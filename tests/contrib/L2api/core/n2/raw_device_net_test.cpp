@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include "n2/channel_mon_fragment_layer.h"
+#include "n2/fragmentation_layer.h"
 #include "n2/iface_mac.h"
+#include "n2/l2_layer.h"
 #include "n2/pcap_wrapper.h"
 #include "n2/raw_device.h"
 #include "support/netns.h"
@@ -330,6 +333,85 @@ TEST_F(RawDeviceNet, InterfaceMacTextIsUpperCaseColonForm) {
   EXPECT_STREQ(text, "0A:1B:2C:3D:4E:5F");
   EXPECT_FALSE(l2driver_GetMacAddress("lo", text));
   EXPECT_FALSE(l2driver_GetMacAddress("any", text));
+}
+
+std::mutex g_indicationMutex;
+std::vector<std::vector<uint8_t>> g_indications;
+std::vector<Mac> g_indicationSources;
+void OnMonitor(const uint8_t* data, uint16_t length, const uint8_t* src) {
+  std::lock_guard<std::mutex> lock(g_indicationMutex);
+  g_indications.emplace_back(data, data + length);
+  g_indicationSources.push_back(Mac{src[0], src[1], src[2], src[3], src[4], src[5]});
+}
+
+// The whole receive path: capture thread, frame filter, queue thread, fragmentation and cell layers,
+// request layer; the far end answers a request and sends a fragmented monitor indication.
+TEST_F(RawDeviceNet, ConfirmAndFragmentedIndicationComeUpTheWholeStack) {
+  REQUIRE_PRIVATE_NETNS();
+  // Declared top first: the raw device, whose capture threads feed the layers above, goes first.
+  TL2Layer l2;
+  TChannelMonFragmentLayer cells;
+  TFragmentationLayer frag;
+  TRawDevice raw("rd0");
+  raw.Set_Upper_Layer(&frag);
+  frag.Set_Lower_Layer(&raw);
+  frag.Set_Upper_Layer(&cells);
+  cells.Set_Lower_Layer(&frag);
+  cells.Set_Upper_Layer(&l2);
+  l2.Set_Lower_Layer(&cells);
+  l2.SubscribeRich(OnMonitor);
+  g_indications.clear();
+  g_indicationSources.clear();
+  raw.StartCaptures();
+  ASSERT_TRUE(raw.Start("rd0", kStationText));
+  Wire peer("rd1");
+  ASSERT_TRUE(peer.ok());
+
+  std::thread adapter([&] {
+    std::vector<uint8_t> req = peer.Receive();
+    if (req.size() < 23) return;
+    std::vector<uint8_t> cnf = VendorFrame(m_host, kStation, 0xA04D, 0);
+    cnf[17] = cnf[18] = 0;
+    cnf[19] = 0x02;
+    cnf[20] = 0xB7;
+    cnf[21] = 0x5E;
+    cnf[22] = req[22];  // message id
+    cnf[23] = 0x5A;
+    peer.Send(cnf);
+  });
+  TTxPacket tx(MMTYPE_APSTA_INFO_REQ, ETHERTYPE_VENDOR_MM);
+  tx.MMV(2);
+  l2.Transmit(tx);
+  adapter.join();
+  TRxPacket rx;
+  ASSERT_TRUE(l2.Get_Response_Message(rx));
+  EXPECT_EQ(rx.MMTYPE(), 0xA04D);
+  EXPECT_EQ(rx.Stream()[0], 0x5A);
+
+  // Two fragments of an indication from another adapter: [id][byte][payload].
+  for (uint8_t n = 0; n < 2; ++n) {
+    std::vector<uint8_t> f = VendorFrame(m_host, kOther, MMTYPE_APCHANNEL_MONITOR_IND, 0);
+    f.resize(14 + 5);
+    f[17] = static_cast<uint8_t>(0x10 | n);
+    f[18] = 0x33;
+    if (n == 0) f.insert(f.end(), {0x02, 0xB7, 0x5E, 0x07, 0x00});
+    f.insert(f.end(), 100, static_cast<uint8_t>(0xC0 + n));
+    ASSERT_TRUE(peer.Send(f));
+  }
+  for (int i = 0; i < 200; ++i) {
+    {
+      std::lock_guard<std::mutex> lock(g_indicationMutex);
+      if (!g_indications.empty()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  l2.UnsubscribeRich(OnMonitor);
+  std::lock_guard<std::mutex> lock(g_indicationMutex);
+  ASSERT_EQ(g_indications.size(), 1u);
+  EXPECT_EQ(g_indicationSources[0], kOther);
+  std::vector<uint8_t> expected(100, 0xC0);
+  expected.insert(expected.end(), 100, 0xC1);
+  EXPECT_EQ(g_indications[0], expected);
 }
 
 }  // namespace
