@@ -1,0 +1,58 @@
+// MacAddr: text and byte forms of a station address and its ordering key.
+#include "core/MacAddr.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace engine_app {
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+MacAddr::MacAddr(const uint8_t* bytes) {
+  std::memcpy(m_bytes, bytes, 6);
+  char text[18];
+  std::snprintf(text, sizeof text, "%.2x:%.2x:%.2x:%.2x:%.2x:%.2x", m_bytes[0], m_bytes[1], m_bytes[2], m_bytes[3],
+                m_bytes[4], m_bytes[5]);
+  m_text = text;
+  Pack();
+}
+
+MacAddr::MacAddr(const std::string& text) : m_text(text) {
+  size_t pos = 0;
+  for (int i = 0; i < 6; ++i) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    int digits = 0;
+    unsigned value = 0;
+    // Only the low byte of a field counts, so longer fields cannot overflow anything.
+    while (pos < text.size() && HexDigit(text[pos]) >= 0) {
+      value = ((value << 4) | static_cast<unsigned>(HexDigit(text[pos]))) & 0xFFu;
+      ++digits;
+      ++pos;
+    }
+    if (digits == 0) break;
+    m_bytes[i] = static_cast<uint8_t>(value);
+    if (i < 5) {
+      if (pos >= text.size() || text[pos] != ':') break;
+      ++pos;
+    }
+  }
+  Pack();
+}
+
+void MacAddr::Get(uint8_t out[6]) const { std::memcpy(out, m_bytes, 6); }
+
+void MacAddr::Pack() {
+  m_key = 0;
+  for (uint8_t b : m_bytes) m_key = (m_key << 8) | b;
+}
+
+}  // namespace engine_app
