@@ -1,0 +1,77 @@
+// The measurement handler thread.
+#include "meas_handler.h"
+
+#include <system_error>
+
+#include "error_handler.h"
+
+namespace chmon {
+
+namespace {
+constexpr size_t kMacSize = 6;
+}  // namespace
+
+MeasHandler::MeasHandler(INotifier* notifier, size_t capacity)
+    : m_notifier(notifier), m_capacity(capacity == 0 ? 1 : capacity) {
+  ErrorHandler::GetInstance()->assertion(__FILE__, __LINE__, notifier != nullptr);
+  try {
+    m_thread = std::thread(&MeasHandler::Run, this);
+  } catch (const std::system_error&) {
+    ErrorHandler::GetInstance()->fatalError(__FILE__, __LINE__, "Cannot start thread");
+  }
+}
+
+MeasHandler::~MeasHandler() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = true;
+  }
+  m_ready.notify_all();
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void MeasHandler::HandleReceive(const uint8_t* data, uint32_t length, const uint8_t* mac) {
+  if (!data || !mac || length == 0) return;
+  std::vector<uint8_t> item;
+  item.reserve(kMacSize + length);
+  item.insert(item.end(), mac, mac + kMacSize);
+  item.insert(item.end(), data, data + length);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop) return;
+    if (m_queue.size() >= m_capacity) {
+      ++m_dropped;
+      return;
+    }
+    m_queue.push_back(std::move(item));
+  }
+  m_ready.notify_one();
+}
+
+size_t MeasHandler::QueuedCount() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_queue.size();
+}
+
+void MeasHandler::Run() {
+  for (;;) {
+    std::vector<uint8_t> item;
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_ready.wait(lock, [this] { return m_stop.load() || !m_queue.empty(); });
+      if (m_stop) return;
+      item = std::move(m_queue.front());
+      m_queue.pop_front();
+    }
+    // First 6 bytes: the adapter that sent the indication; the rest is the payload. The decoder
+    // picks Vyra or Pensa by the payload's first byte and stamps auth_node.
+    std::vector<tS_MeasData> records =
+        m_decoder.Decode(item.data() + kMacSize, item.size() - kMacSize, item.data());
+    for (const tS_MeasData& record : records) {
+      if (m_stop) return;
+      if (m_notifier) m_notifier->ChannelMeasureRecv(record);
+    }
+  }
+}
+
+}  // namespace chmon

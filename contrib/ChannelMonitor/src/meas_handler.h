@@ -1,0 +1,62 @@
+// Queues received channel-monitor indications and decodes them on a thread of its own, delivering
+// each record to the notifier on that thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "meas_decoder.h"
+#include "notifier.h"
+
+namespace chmon {
+
+class MeasHandler {
+ public:
+  // Indications waiting beyond this are dropped (and counted): a flood of indications must not
+  // grow the queue without bound while the handler thread decodes.
+  static constexpr size_t kDefaultQueueCapacity = 512;
+
+  explicit MeasHandler(INotifier* notifier, size_t capacity = kDefaultQueueCapacity);
+  // Stops and joins the handler thread before anything it uses goes; indications still queued
+  // are dropped undecoded.
+  ~MeasHandler();
+  MeasHandler(const MeasHandler&) = delete;
+  MeasHandler& operator=(const MeasHandler&) = delete;
+
+  // Queues the 6-byte source MAC address followed by the body; does nothing unless the MAC, the
+  // body and the length are all non-null and non-zero. Never waits for decoding.
+  void HandleReceive(const uint8_t* data, uint32_t length, const uint8_t* mac);
+
+  // "%.2x:%.2x:%.2x:%.2x:%.2x:%.2x".
+  static std::string GetMacAddress(const uint8_t* mac) { return MeasDecoder::GetMacAddress(mac); }
+
+  // The expanded HomePlug AV tone mask of the Pensa decoder (constant after construction).
+  const std::vector<uint8_t>& ToneMask() const { return m_decoder.Pensa().ToneMask(); }
+
+  // Indications dropped because the queue was full.
+  uint64_t DroppedCount() const { return m_dropped.load(); }
+  size_t QueuedCount() const;
+  bool ThreadRunning() const { return m_thread.joinable(); }
+
+ private:
+  void Run();
+
+  INotifier* const m_notifier;
+  const size_t m_capacity;
+  MeasDecoder m_decoder;  // used by the handler thread only
+  mutable std::mutex m_mutex;
+  std::condition_variable m_ready;  // counts queued indications, like a semaphore
+  std::deque<std::vector<uint8_t>> m_queue;
+  std::atomic<bool> m_stop{false};
+  std::atomic<uint64_t> m_dropped{0};
+  std::thread m_thread;  // last: starts once everything it uses exists
+};
+
+}  // namespace chmon
