@@ -225,7 +225,7 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
   if (type == MMTYPE_APL2C_ERROR_CNF) {
     if (id == m_msgid) {
       m_status = ERRORCNF_RECV;
-      m_response = rx;
+      KeepResponse(rx);
       update_msgid();
       m_wait.wake_up();
     }
@@ -235,7 +235,7 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
   if (type == static_cast<uint16_t>(m_pendingType + 1)) {
     if (id == m_msgid) {
       m_status = PROPERLY_CNF_RECV;
-      m_response = rx;
+      KeepResponse(rx);
       update_msgid();
       m_wait.wake_up();
     } else if (id == previous_msgid()) {
@@ -246,6 +246,12 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
       m_wait.wake_up();
     }
   }
+}
+
+// The response is the confirm as received, sender included (assignment alone keeps the target's MAC).
+void TL2Layer::KeepResponse(const TRxPacket& rx) {
+  m_response = rx;
+  m_response.SetSrcMAC(rx.GetSrcMAC().data());
 }
 
 bool TL2Layer::Get_Response_Message(TRxPacket& rx) {

@@ -73,6 +73,7 @@ class TL2Layer : public IProtocolLayer {
   bool Handle_EncryptedPayload(TRxPacket& rx, uint8_t* msgid);
   static bool isINDpkt(uint16_t mmtype);
   void NotifyIndication(const TRxPacket& rx);
+  void KeepResponse(const TRxPacket& rx);
   void update_msgid();
   uint8_t previous_msgid() const;
 

@@ -160,6 +160,7 @@ TEST_P(L2LayerMatching, AnswerDecidesTheOutcome) {
   EXPECT_EQ(o.status, c.status);
   if (c.ok) {
     EXPECT_EQ(o.response.MMTYPE(), c.response_type);
+    EXPECT_EQ(o.response.GetSrcMAC(), (tMacAddress{0x02, 0x11, 0x22, 0x33, 0x44, 0x55}));
   }
   // Resends repeat the id; the exchange then moves the id on by exactly one.
   for (const TTxPacket& tx : peer.sent()) EXPECT_EQ(ScriptedPeer::IdOfV2(tx), first_id);
