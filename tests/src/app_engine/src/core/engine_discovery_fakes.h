@@ -19,11 +19,12 @@ namespace enginetest {
 struct NodeEvent {
   std::string kind;  // "connected", "interface", "disconnected", "hfid", "mmv"
   uint8_t last;      // last MAC byte
+  uint8_t hi;        // the byte before it
   uint8_t intf;
   std::string hfid;
   int mmv;
   std::string adapter;
-  bool operator==(const NodeEvent& o) const { return kind == o.kind && last == o.last; }
+  bool operator==(const NodeEvent& o) const { return kind == o.kind && last == o.last && hi == o.hi; }
 };
 
 // Records every node event.
@@ -55,7 +56,7 @@ class RecordingMib : public engine_app::MibManagerNotifInterface {
  protected:
   virtual void Add(const char* kind, engine_app::TSTovikNodeWrapper& n) {
     std::lock_guard<std::mutex> g(m_lock);
-    m_events.push_back(NodeEvent{kind, n.MACBytes()[5], n.GetIntf(), n.GetHFID(), n.GetMMV(), n.GetPcapMACAddress()});
+    m_events.push_back(NodeEvent{kind, n.MACBytes()[5], n.MACBytes()[4], n.GetIntf(), n.GetHFID(), n.GetMMV(), n.GetPcapMACAddress()});
   }
   mutable std::mutex m_lock;
   std::vector<NodeEvent> m_events;
