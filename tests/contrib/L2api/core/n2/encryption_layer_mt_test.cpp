@@ -1,5 +1,6 @@
 // Replacing the session keys while the queue thread decrypts and a requester encrypts with them.
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -44,7 +45,13 @@ TEST(EncryptionLayerMt, SetDpwNeverFreesKeysInUse) {
       layer.Transmit(tx);
     }
   });
-  for (int i = 0; i < 40; ++i) ASSERT_TRUE(layer.SetDPW(i % 2 ? "first password" : "second password", i % 3 == 0));
+  // Swap at least 40 times, and until both threads have been through the layer a few times between
+  // swaps (a loaded machine may schedule them late); give up after a few seconds.
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int i = 0; i < 40 || sink.up < 20 || sink.down < 20; ++i) {
+    ASSERT_TRUE(layer.SetDPW(i % 2 ? "first password" : "second password", i % 3 == 0));
+    if (std::chrono::steady_clock::now() > give_up) break;
+  }
   stop = true;
   queue.join();
   requester.join();
