@@ -60,6 +60,7 @@ class L2driverEndpoint : public ::testing::Test {
   }
   static void ExpectStationInfo(const TRxPacket& rx, const Mac& station) {
     ASSERT_EQ(rx.MMTYPE(), kInfoReq + 1);
+    EXPECT_EQ(rx.GetSrcMAC(), station);  // the confirm came from the station asked
     simadapter::Station st;
     st.mac = station;
     simadapter::Bytes expected = simadapter::SimAdapter::DefaultStationInfo(st);
