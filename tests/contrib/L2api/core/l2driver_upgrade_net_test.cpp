@@ -3,6 +3,7 @@
 // member by member, the firmware image last, leaving no file behind.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -182,7 +184,10 @@ TEST_P(L2driverUpgrade, ConfirmCodesAndTexts) {
   EXPECT_FALSE(l2driver_upgrade(path.c_str(), UPGRADE_TYPE_RAW, &err_));
   EXPECT_EQ(err_.code, -1);
   EXPECT_STREQ(err_.text, "Link is down");
-  EXPECT_EQ(sim_->CountSeen(simadapter::kUpgradeReq), 100u);  // the request's 100 tries
+  // The request's 100 tries; the adapter's capture may still be taking in the last ones.
+  for (int i = 0; i < 200 && sim_->CountSeen(simadapter::kUpgradeReq) < 100u; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(sim_->CountSeen(simadapter::kUpgradeReq), 100u);
 }
 
 TEST_P(L2driverUpgrade, PackageMadeByGnuTarInOrderFirmwareLast) {
