@@ -1,0 +1,86 @@
+// ParamFlash: the parameter image through which the rest of the system reads and writes values in a
+// parameter-configuration image or a full flash image, with the file-kind detection, the CRC and
+// byte-swap helpers of the image builders, and saving.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ParamConfigFlash.h"
+
+// Detects the kind of an image file: a parameter-configuration file is K3 (0) when byte 2 or 3 is not
+// zero, else K7 (6); a full flash file is K3 (1) when it begins 99 00 00 FF, else K7 (7). False when
+// the file cannot be read whole, is larger than kParamFlashMaxFileSize, is shorter than four bytes,
+// or the file kind is neither 0 nor 1.
+bool ParamFlashGetFlashType(const std::string& path, const t_bin_img_file_type& fileKind, t_flash_type& kind);
+
+// CRC-32 (IEEE 802.3) and byte reversal for the dumpers and image builders.
+uint32_t ParamFlashCRC32(const uint8_t* data, uint32_t length);
+uint16_t ParamFlashU16Swap(uint16_t value);
+uint32_t ParamFlashU32Swap(uint32_t value);
+// Image encryption is not implemented: nothing changes and the result is false.
+bool ParamFlashEncryptBuffer(uint8_t* data, uint32_t length);
+
+class ParamFlash {
+ public:
+  // Reads the whole file. A file that cannot be read whole (or is larger than
+  // kParamFlashMaxFileSize), or a kind outside 0 to 7, gives kind 14 with no image.
+  ParamFlash(const t_flash_type& kind, const std::string& path);
+  // The same over a copy of a buffer.
+  ParamFlash(const t_flash_type& kind, const uint8_t* bytes, uint32_t size);
+  ~ParamFlash();
+  ParamFlash(const ParamFlash&) = delete;
+  ParamFlash& operator=(const ParamFlash&) = delete;
+
+  // The header's check; false without an image.
+  bool integrityCheck() const;
+  // The check with its reason (IMAGE_CHECK_NO_HEADER without an image).
+  tE_ImageCheck check() const;
+  // The revision the header names; 0 without an image or when the image ends before it.
+  uint32_t getSvnRev() const;
+  t_flash_type getFlashType() const { return m_kind; }
+  bool hasImage() const { return m_image != nullptr; }
+
+  // One 32-bit value per item; empty without an image, without a descriptor for the image's family
+  // and revision, or when the value does not lie inside the image's data block.
+  std::vector<uint32_t> readParameterValue(const t_param& param) const;
+  // Writes the items and refreshes both CRCs; the result is the check after the refresh. False, the
+  // image unchanged, without an image or descriptor, with fewer items than the parameter holds, when
+  // the value does not lie inside the data block, or when the image failed its check beforehand.
+  bool writeParameterValue(const t_param& param, const std::vector<uint32_t>& items);
+  // The same at the place the given descriptor names.
+  bool writeParameterValue(const t_param& param, const t_ParamDescriptorAttributes& descriptor,
+                           const std::vector<uint32_t>& items);
+  // Seals the image as it stands: stores fresh CRCs over its data block (for an image being built).
+  bool updateHeader();
+
+  // Writes every byte of the image to the file; the old file is replaced only once the new one is
+  // complete. False without an image or when the file cannot be written.
+  bool save(const std::string& path) const;
+  // Copies the image into a new buffer (an old one given is released first); false without an image.
+  bool save(unsigned char*& buffer, unsigned int& size) const;
+  // A copy of the image bytes (size 0 without an image).
+  IParamConfigFlash::t_paramconfig_binary getParamConfigBinary() const;
+  // For two K4 full flash images (kinds 4 and 5, in either role): writes this image with `length`
+  // bytes at `offset` taken from the other image. False, nothing written, when the other image is
+  // missing, either kind is not 4 or 5, the span lies outside either image, or the file cannot be
+  // written.
+  bool mergeAndSave(const std::string& path, const ParamFlash* other, uint32_t offset, uint32_t length) const;
+
+  // Why the file could not be loaded or the last value operation failed ("" after a success).
+  std::string lastError() const;
+
+ private:
+  void load(std::vector<uint8_t> bytes);
+
+  t_flash_type m_kind;
+  std::unique_ptr<IParamConfigFlash> m_image;
+  std::string m_loadError;
+};
+
+// Reads a whole file of at most maxSize bytes; false with a reason when it cannot.
+bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why);
+// Writes the bytes to a new file beside path and renames it over path; false with a reason.
+bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why);
