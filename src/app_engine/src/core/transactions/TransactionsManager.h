@@ -19,6 +19,8 @@
 #include "core/EngineInterfaces.h"
 #include "core/MacAddr.h"
 #include "core/transactions/ParamCommand.h"
+#include "core/transactions/DeviceManagementCommands.h"
+#include "core/transactions/DiagnosticsCommands.h"
 
 struct tS_APCM_BRG_INFO_Result;
 struct tS_APFW_GET_PARAM_Result;
@@ -99,6 +101,39 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   bool GetProdTestValue(tE_ProdTest& value) override;
   // Station restart; true when the confirm status is 1 and its result byte 0.
   bool Restart();
+
+  // Device management and diagnostics operations (TransactionsManagerDeviceOps.cpp) ------------------
+  // Authorisation result; AUTHORIZE_CNF_FAILED without an authenticated station.
+  tE_AUTHORIZE_CNF Authorize(const std::string& devicePassword, SecurityLevel level);
+  bool SetNetwork(const std::string& networkPassword, SecurityLevel level);
+  bool FactoryReset();
+  bool GetDebugStatus(std::vector<uint8_t>& data);
+  bool GetMac(uint8_t (&mac)[6], bool tr069Slave);
+  bool SetMac(const uint8_t (&mac)[6]);
+  bool SetMacSlaveTR069(const uint8_t (&mac)[6]);
+  bool SetFWBackupIsPresent();
+  bool IsFWBackupPresent(bool& present);
+  // Uses the station authenticated last, even when it is no longer alive.
+  bool ChangeFactoryDefaultDPW(const uint8_t* dak);
+  bool ChangeFactoryDefaultNPW(const uint8_t* nmk, SecurityLevel level);
+  bool ChangeCurrentNPW(const uint8_t* nmk, SecurityLevel level, NID& nid);
+  bool ReadCounters(uint8_t selector, std::vector<uint32_t>& words);
+  bool ReadLogs(std::vector<uint32_t>& words);
+  bool ReadMem(uint32_t address, uint32_t& word);
+  bool ReadMem(uint32_t address, uint32_t count, std::vector<uint32_t>& words);
+  bool SetGPIOPinData(uint16_t mask, tE_HalgpioBank bank);
+  bool ClearGPIOPinData(uint16_t mask, tE_HalgpioBank bank);
+  // On success the host adapter MAC through which the authenticated station is reached is copied out.
+  bool ActivateCoreDump(tS_APCM_STA_COREDUMP_Result& result, bool wait, uint8_t (&hostMac)[6]);
+  // A CoreDumpCommand result; the session returns to the authenticated station afterwards.
+  int getCoreDump(const uint8_t (&hostMac)[6], const std::string& fileName);
+  bool EnableSniffer(const tS_SnifferRequest& request);
+  bool DisableSniffer(const tS_SnifferRequest& request);
+  bool SetIPAddress(const std::string& ipv4Text);
+  bool StartTrafficGenerator(const tS_TrafficGeneratorRequest& request);
+  bool GetTrafficGeneratorCounters(tS_TrafficGeneratorCounters& counters);
+  bool UKEStart(tE_uke_cmd_status& status);
+  bool UKERandomizeKey(tE_uke_cmd_status& status);
 
   // Why the last parameter operation failed (PARAM_NO_STATION without an authenticated station).
   tE_ParamCommandError LastParamError() const { return m_lastParamError.load(); }

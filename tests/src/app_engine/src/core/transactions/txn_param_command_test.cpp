@@ -133,6 +133,7 @@ struct LookupCase {
   t_param_channel fromChannel;  // where the expected descriptor is (when found)
   unsigned fromRevision;
 };
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
 
 class TxnParamLookup : public TxnParamCommand, public ::testing::WithParamInterface<LookupCase> {};
 
@@ -231,6 +232,7 @@ struct BadReadCase {
   Bytes payload;
   tE_ParamCommandError error;
 };
+void PrintTo(const BadReadCase& c, std::ostream* os) { *os << c.name; }
 
 class TxnParamBadRead : public TxnParamCommand, public ::testing::WithParamInterface<BadReadCase> {};
 
