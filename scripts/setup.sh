@@ -52,22 +52,28 @@ test)
   cmake --build build/asan -j "$jobs"
   "${xvfb[@]}" ctest --test-dir build/asan -j "$jobs" --output-on-failure --no-tests=error
 
-  # 2. Each fuzz target for a bounded time, from a copy of its corpus.
-  shopt -s nullglob
-  for fuzzer in build/asan/fuzz/*_fuzz; do
+  # 2. Each fuzz target for a bounded time, from a copy of its corpus, as many at once as there are cores.
+  fuzz_one() {
+    local fuzzer=$1 seconds=$2 name work
     name=$(basename "$fuzzer")
     work=$(mktemp -d)
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
-    echo "fuzzing $name for ${fuzz_seconds}s"
-    (cd "$work" && "$OLDPWD/$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
-       -artifact_prefix="$work/" "$work" 2>"$work/log") || {
+    if (cd "$work" && "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 \
+          -artifact_prefix="$work/" "$work" >"$work/log" 2>&1); then
+      echo "fuzz $name: $(grep -E '^Done' "$work/log" | tail -n 1)"
+      rm -rf "$work"
+    else
       tail -n 60 "$work/log"
       echo "fuzz target $name failed; the input is kept in $work"
-      exit 1
-    }
-    tail -n 1 "$work/log"
-    rm -rf "$work"
-  done
+      return 1
+    fi
+  }
+  export -f fuzz_one
+  shopt -s nullglob
+  fuzzers=()
+  for f in build/asan/fuzz/*_fuzz; do fuzzers+=("$PWD/$f"); done
+  echo "fuzzing ${#fuzzers[@]} targets for ${fuzz_seconds}s each, $jobs at a time"
+  printf '%s\n' "${fuzzers[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$fuzz_seconds"
 
   # 3. Threaded and network tests again under ThreadSanitizer.
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
