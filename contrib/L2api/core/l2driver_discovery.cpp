@@ -58,6 +58,13 @@ ts_tovik_node* Discover(const char* device, const std::string& mac_text, int tim
     L2_TRACE("%s(): pcap_open_live failed: %s", __func__, errbuf);
     return nullptr;
   }
+  // Frames are read in batches of what is ready; a blocking read could wait past the time-out when
+  // nobody answers.
+  if (pcap_setnonblock(capture, 1, errbuf) != 0) {
+    L2_TRACE("%s(): pcap_setnonblock failed: %s", __func__, errbuf);
+    pcap_close(capture);
+    return nullptr;
+  }
   std::string filter = "ether dst " + mac_text + " and ether proto 0x8912";
   struct bpf_program program;
   if (pcap_compile(capture, &program, filter.c_str(), 1, PCAP_NETMASK_UNKNOWN) != 0) {
