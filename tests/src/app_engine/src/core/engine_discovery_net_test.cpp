@@ -1,0 +1,170 @@
+// Discovery over veth pairs with the simulated adapter, on the real clock and real captures: a station
+// that answers is reported connected within 2 s and disconnected about 6 s after it falls silent (with
+// the disconnect wait the GUI sets, 5 s); 64 stations of two logical networks, one behind each of two
+// host interfaces, are all discovered.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/DiscoveryManager.h"
+#include "main.h"
+#include "support/netns.h"
+#include "support/simadapter/sim_adapter.h"
+#include "support/simadapter/sim_discovery_responder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Records node events with the time they arrived; lets a test wait for a count.
+class TimedMib : public engine_app::MibManagerNotifInterface {
+ public:
+  struct Event {
+    std::string kind;
+    engine_app::TSTovikNodeWrapper node;
+    Clock::time_point at;
+  };
+  void PLCStationHasBeenConnected(engine_app::TSTovikNodeWrapper& n) override { Add("connected", n); }
+  void PLCStationDiscoveredIntfHasBeenUpdated(engine_app::TSTovikNodeWrapper& n) override { Add("interface", n); }
+  void PLCStationHasBeenDisconnected(engine_app::TSTovikNodeWrapper& n) override { Add("disconnected", n); }
+  void PLCStationHFIDHasBeenUpdated(engine_app::TSTovikNodeWrapper& n) override { Add("hfid", n); }
+  void PLCStationMMVHasBeenUpdated(engine_app::TSTovikNodeWrapper& n) override { Add("mmv", n); }
+
+  // Waits until `count` events of that kind arrived or the time ran out; true when they did.
+  bool WaitFor(const std::string& kind, size_t count, std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> g(m_lock);
+    return m_cv.wait_for(g, limit, [&] { return CountLocked(kind) >= count; });
+  }
+  std::vector<Event> Events() {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_events;
+  }
+
+ private:
+  void Add(const char* kind, engine_app::TSTovikNodeWrapper& n) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_events.push_back(Event{kind, n, Clock::now()});
+    m_cv.notify_all();
+  }
+  size_t CountLocked(const std::string& kind) const {
+    size_t c = 0;
+    for (const Event& e : m_events) c += e.kind == kind;
+    return c;
+  }
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  std::vector<Event> m_events;
+};
+
+// One host interface with a simulated adapter behind it.
+struct Segment {
+  std::unique_ptr<testsupport::VethPair> pair;
+  std::unique_ptr<simadapter::SimAdapter> sim;
+  std::unique_ptr<simadapter::DiscoveryResponder> discovery;
+  uint8_t hostMac[6];
+
+  Segment(const std::string& host, const std::string& adapter, uint8_t n) {
+    pair = std::make_unique<testsupport::VethPair>(host, adapter);
+    char text[18];
+    std::snprintf(text, sizeof text, "02:00:00:00:e0:%02x", n);
+    testsupport::VethPair::SetMac(host, text);
+    const uint8_t mac[6] = {0x02, 0, 0, 0, 0xE0, n};
+    std::memcpy(hostMac, mac, 6);
+    sim = std::make_unique<simadapter::SimAdapter>(adapter);
+    discovery = std::make_unique<simadapter::DiscoveryResponder>(adapter);
+  }
+  bool Start(std::string* why) { return sim->Start(why) && discovery->Start(why); }
+};
+
+std::unique_ptr<engine_app::DiscoveryManager> StartDiscovery(TimedMib* mib, const std::vector<Segment*>& segments) {
+  engine_app::DiscoveryManager::Options o;
+  o.list_interfaces = [] { return l2driver_findalldevs(1); };  // the veth devices made just now
+  auto dm = std::make_unique<engine_app::DiscoveryManager>(nullptr, o);
+  dm->ConfigureWaitTimeBeforeMarkANodeAsDisconnected(5);
+  dm->Init(mib);
+  // Only the host ends: the adapter ends of the pairs are interfaces of this namespace too.
+  for (Segment* s : segments) dm->EnableAdapter(s->hostMac, true);
+  return dm;
+}
+
+TEST(EngineDiscoveryNet, ConnectedWithinTwoSecondsDisconnectedAboutSixAfterSilence) {
+  REQUIRE_PRIVATE_NETNS();
+  Segment seg("edh1", "eda1", 1);
+  const simadapter::Mac station = {0x02, 0x5A, 0, 0, 0, 0x01};
+  seg.discovery->AddStation({station, "Living room", 0, 2, false});
+  std::string why;
+  ASSERT_TRUE(seg.Start(&why)) << why;
+  TimedMib mib;
+  const Clock::time_point start = Clock::now();
+  auto dm = StartDiscovery(&mib, {&seg});
+  std::vector<engine_app::tS_NetworkAdapter> adapters;
+  dm->GetNetworkAdapters(adapters);
+  EXPECT_TRUE(dm->GetSkippedAdapters().empty());
+
+  ASSERT_TRUE(mib.WaitFor("connected", 1, std::chrono::milliseconds(2000))) << "not connected within 2 s";
+  TimedMib::Event c = mib.Events()[0];
+  EXPECT_EQ(c.node.GetHFID(), "Living room");
+  EXPECT_EQ(c.node.GetMMV(), engine_app::L2_CONFIG_PROTOCOL_V2);
+  EXPECT_EQ(c.node.GetPcapMACAddress(), "02:00:00:00:E0:01");
+  EXPECT_LE(c.at - start, std::chrono::milliseconds(2000));
+
+  // Still answering for a few passes, then silent.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_GE(seg.discovery->RequestsSeen(), 2u);
+  const Clock::time_point silent = Clock::now();
+  seg.discovery->SetSilent(station, true);
+  ASSERT_TRUE(mib.WaitFor("disconnected", 1, std::chrono::milliseconds(9000)));
+  std::vector<TimedMib::Event> ev = mib.Events();
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[1].kind, "disconnected");
+  const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(ev[1].at - silent);
+  // Whole seconds of silence, judged once a second: more than 5 s and at most about 7 s.
+  EXPECT_GE(after.count(), 4000);
+  EXPECT_LE(after.count(), 7500);
+  std::printf("connected after %lld ms, disconnected %lld ms after falling silent\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(c.at - start).count()),
+              static_cast<long long>(after.count()));
+  // It answers again: reported connected once more, within about a second.
+  seg.discovery->SetSilent(station, false);
+  ASSERT_TRUE(mib.WaitFor("connected", 2, std::chrono::milliseconds(2500)));
+  dm.reset();
+}
+
+TEST(EngineDiscoveryNet, SixtyFourStationsOfTwoNetworksAllDiscovered) {
+  REQUIRE_PRIVATE_NETNS();
+  Segment a("edh2", "eda2", 2), b("edh3", "eda3", 3);
+  for (uint8_t i = 0; i < 32; ++i) {
+    a.discovery->AddStation({{0x02, 0x5A, 0, 0, 0x0A, i}, "net A " + std::to_string(i), static_cast<uint8_t>(i % 5), 1, false});
+    b.discovery->AddStation({{0x02, 0x5A, 0, 0, 0x0B, i}, "net B " + std::to_string(i), static_cast<uint8_t>(i % 5), 2, false});
+  }
+  std::string why;
+  ASSERT_TRUE(a.Start(&why)) << why;
+  ASSERT_TRUE(b.Start(&why)) << why;
+  TimedMib mib;
+  auto dm = StartDiscovery(&mib, {&a, &b});
+  ASSERT_TRUE(mib.WaitFor("connected", 64, std::chrono::milliseconds(5000)));
+  std::map<std::pair<int, int>, std::string> seen;  // (network, station) -> host adapter
+  for (const TimedMib::Event& e : mib.Events()) {
+    ASSERT_EQ(e.kind, "connected");
+    const uint8_t* m = e.node.MACBytes();
+    seen[{m[4], m[5]}] = e.node.GetPcapMACAddress();
+  }
+  ASSERT_EQ(seen.size(), 64u);
+  for (int i = 0; i < 32; ++i) {
+    EXPECT_EQ(seen[std::make_pair(0x0A, i)], "02:00:00:00:E0:02");
+    EXPECT_EQ(seen[std::make_pair(0x0B, i)], "02:00:00:00:E0:03");
+  }
+  EXPECT_EQ(dm->NodeDatabase()->NodeCount(), 64u);
+  dm.reset();
+}
+
+}  // namespace
