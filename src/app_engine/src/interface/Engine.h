@@ -1,0 +1,90 @@
+// Engine: the one object through which the application reaches the device side. A process-wide
+// singleton over EngineImpl, which starts the layer-2 library, the station database and its refresh
+// thread, the channel monitor and discovery (its discovery and capture threads), fans their events
+// out to the registered Notification sinks, answers snapshot queries and logs the user in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/EngineTypes.h"
+#include "core/StationRecords.h"
+#include "interface/Notification.h"
+#include "interface/StaActions.h"
+
+namespace engine_app {
+
+class EngineImpl;
+
+class Engine {
+ public:
+  // Results of AuthenticateStation.
+  static constexpr int kAuthNotAuthenticated = 0;
+  static constexpr int kAuthAuthenticated = 1;
+  static constexpr int kAuthFailed = 3;
+
+  // The first call creates the engine for the Ethernet interface of that name (null or empty: all
+  // interfaces); later calls return the same engine and ignore the argument.
+  static Engine* GetInstance(const char* adapterName = nullptr);
+  // Stops every engine thread and deletes the engine; a second call does nothing. Must not be called
+  // from inside a notification.
+  static void Destroy();
+
+  // Sinks get every event, in registration order; a sink registered twice is kept once.
+  void Register(Notification* sink);
+  void Unregister(Notification* sink);
+
+  // Snapshots: fresh records, appended. Stations in MAC order; networks in NID order, each with the
+  // records of the stations whose known NID is the network's.
+  void GetDiscoveredStations(std::vector<tS_DiscoveredSTA>& stations);
+  void GetDiscoveredNetworks(std::vector<tS_DiscoveredNetwork>& networks);
+  void GetNetworkAdapters(std::vector<tS_NetworkAdapter>& adapters);
+
+  // Host adapters on which discovery runs.
+  void EnableNetworkAdapter(const tS_NetworkAdapter& adapter, bool on);
+  void EnableNetworkAdapter(uint8_t index, bool on);
+  void EnableAllNetworkAdapters(bool on);
+  // Seconds after which an unseen station is reported disconnected (default 3).
+  void ConfigureWaitTimeBeforeMarkANodeAsDisconnected(int seconds);
+  // Replies through that discovery interface are dropped (5: none).
+  void IgnoreStationsDiscoveredFrom(tE_DiscoveryIF intf);
+  // The management-message version of every session and of discovery (3: follow each station).
+  void ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& version);
+  // True suspends the discovery broadcasts and the refresh thread.
+  void Mute(const bool& on);
+
+  // Opens a session with the station: kAuthAuthenticated (the station database is refreshed at once,
+  // on this thread) or kAuthFailed.
+  int AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword);
+  // An authenticated station exists and is alive.
+  bool IsAuthenticated();
+  // The handle of the authenticated station, created on the first call and kept by the engine.
+  StaActions* GetAuthStationHandler();
+
+  // Key and password derivations; no device traffic. False (nothing appended) when the library
+  // refuses the password (device password 16 to 64 characters, network password 8 to 64).
+  bool GenDAK(const std::string& devicePassword, std::vector<uint8_t>& dak);
+  bool GenNMKAndNID(const std::string& networkPassword, std::vector<uint8_t>& nmk, std::vector<uint8_t>& nid,
+                    const uint8_t& securityLevel);
+  // The default device password of the station with that MAC.
+  bool GenDPW(const uint8_t (&mac)[6], std::string& devicePassword);
+
+  // K7 core dump: prepares the authenticated station (its host adapter MAC is copied out) ...
+  bool ActivateCoreDump(bool wait, uint8_t (&hostAdapterMac)[6]);
+  // ... and captures the dump through that host adapter into the file: 1 written, 2 no session,
+  // 3 nothing received, 4 out of order, 5 the file could not be created.
+  int getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName);
+
+  EngineImpl* Impl() { return m_impl; }
+
+ private:
+  explicit Engine(EngineImpl* impl) : m_impl(impl) {}
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  EngineImpl* m_impl;
+};
+
+}  // namespace engine_app
