@@ -138,6 +138,10 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // Why the last parameter operation failed (PARAM_NO_STATION without an authenticated station).
   tE_ParamCommandError LastParamError() const { return m_lastParamError.load(); }
 
+  // The transactions mutex, for parts that must hold it around exchanges of their own (the channel
+  // monitor's requests).
+  std::mutex& TransactionsMutex() { return m_mutex; }
+
   // Runs fn(station) for the authenticated station under the transactions mutex and returns its
   // result; returns `failure` without running it when no station is authenticated. Every device
   // operation goes through here.

@@ -1,0 +1,168 @@
+// MIBManager: node events, lookups and the refresh thread's life.
+#include "core/MIBManager.h"
+
+#include "core/transactions/TransactionsManager.h"
+
+namespace engine_app {
+
+MIBManager* MIBManager::s_instance = nullptr;
+
+MIBManager* MIBManager::GetInstance() {
+  if (!s_instance) s_instance = new MIBManager();
+  return s_instance;
+}
+
+void MIBManager::Destroy() {
+  delete s_instance;
+  s_instance = nullptr;
+}
+
+MIBManager::~MIBManager() { UnsetTransactionsManager(); }
+
+void MIBManager::Init(IMibToTransactionsManagerAdapter* transactions, EngineImplNotification* notification,
+                      MibManagerThreadHandler::Sleeper sleeper) {
+  std::call_once(m_initOnce, [&] {
+    m_transactions = transactions;
+    m_notification = notification;
+    m_data.reset(new MibManagerDataHandler(transactions, this));
+    m_dataView = m_data.get();
+    if (auto* manager = dynamic_cast<TransactionsManager*>(transactions)) {
+      manager->SetStationDatabase(this);
+      m_wiredManager = manager;
+    }
+    std::lock_guard<std::mutex> g(m_threadLock);
+    m_thread.reset(new MibManagerThreadHandler(transactions, std::move(sleeper)));
+    m_thread->Start();
+  });
+}
+
+void MIBManager::UnsetTransactionsManager() {
+  std::unique_ptr<MibManagerThreadHandler> thread;
+  {
+    std::lock_guard<std::mutex> g(m_threadLock);
+    thread = std::move(m_thread);
+  }
+  thread.reset();  // stop flag, then join (outside the lock: a pass may be reading it)
+  if (TransactionsManager* manager = m_wiredManager.exchange(nullptr)) manager->SetStationDatabase(nullptr);
+}
+
+void MIBManager::Mute(const bool& on) {
+  std::lock_guard<std::mutex> g(m_threadLock);
+  if (m_thread) m_thread->Mute(on);
+}
+
+void MIBManager::Refresh() {
+  bool running;
+  {
+    std::lock_guard<std::mutex> g(m_threadLock);
+    running = m_thread != nullptr;
+  }
+  if (running) MibUpdater(m_transactions.load()).RunAll();
+}
+
+MibManagerThreadHandler* MIBManager::RefreshThread() {
+  std::lock_guard<std::mutex> g(m_threadLock);
+  return m_thread.get();
+}
+
+// Node events ------------------------------------------------------------------------------------
+
+Sta* MIBManager::Known(const TSTovikNodeWrapper& node) const {
+  MibManagerDataHandler* data = m_dataView.load();
+  return data ? data->FindStation(MacAddr(node.MACBytes())) : nullptr;
+}
+
+void MIBManager::PLCStationHasBeenConnected(TSTovikNodeWrapper& node) {
+  MibManagerDataHandler* data = m_dataView.load();
+  if (!data) return;
+  Sta* station = data->FindStation(MacAddr(node.MACBytes()));
+  if (station) {
+    station->Update(node);
+  } else {
+    Sta* made = data->Factory().MakeNewSta(node);
+    // A station behind discovery interface 2 or 3 that announced version 1 is not asked.
+    const bool skip = (node.GetIntf() == 2 || node.GetIntf() == 3) && node.GetMMV() == L2_CONFIG_PROTOCOL_V1;
+    IMibToTransactionsManagerAdapter* transactions = m_transactions.load();
+    if (!skip && transactions) transactions->getVersionInfoForANewNode(made);
+    station = data->InsertStation(made);
+    if (station != made) {
+      data->Factory().DestroySta(made);
+      station->Update(node);
+    }
+  }
+  if (EngineImplNotification* n = m_notification.load()) n->OnStationConnected(station);
+}
+
+void MIBManager::PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) {
+  Sta* station = Known(node);
+  if (!station || !station->GetAliveStatus()) return;
+  station->PLCStationHasBeenDisconnected();
+  if (IMibToTransactionsManagerAdapter* t = m_transactions.load()) t->NodeDisconnected(station);
+  if (EngineImplNotification* n = m_notification.load()) n->OnStationDisconnected(station);
+}
+
+void MIBManager::PLCStationDiscoveredIntfHasBeenUpdated(TSTovikNodeWrapper& node) {
+  Sta* station = Known(node);
+  if (!station) return;
+  station->Update(node);
+  if (EngineImplNotification* n = m_notification.load()) n->OnStationDiscoveredIfaceChanged(station);
+}
+
+void MIBManager::PLCStationHFIDHasBeenUpdated(TSTovikNodeWrapper& node) {
+  if (Sta* station = Known(node)) station->Update(node);
+}
+
+void MIBManager::PLCStationMMVHasBeenUpdated(TSTovikNodeWrapper& node) {
+  if (Sta* station = Known(node)) station->Update(node);
+}
+
+// Lookups ------------------------------------------------------------------------------------------
+
+tS_DiscoveredNetwork* MIBManager::AddNetwork(const NID& nid, const std::string&, const st_AVLN* record) {
+  MibManagerDataHandler* data = m_dataView.load();
+  return data ? data->AddNetwork(nid, record) : nullptr;
+}
+
+void MIBManager::SetNetwork(const NID& nid, Sta* station) {
+  if (station) station->SetNetwork(nid);
+}
+
+Sta* MIBManager::GetSTA(const MacAddr& mac) {
+  MibManagerDataHandler* data = m_dataView.load();
+  return data ? data->FindStation(mac) : nullptr;
+}
+
+tS_DiscoveredNetwork* MIBManager::GetNetwork(const NID& nid) {
+  MibManagerDataHandler* data = m_dataView.load();
+  return data ? data->FindNetwork(nid) : nullptr;
+}
+
+void MIBManager::GetStations(std::map<MacAddr, Sta*>& out) {
+  out.clear();
+  if (MibManagerDataHandler* data = m_dataView.load()) data->CopyStations(out);
+}
+
+void MIBManager::GetNetworks(std::map<NID, tS_DiscoveredNetwork*>& out) {
+  out.clear();
+  if (MibManagerDataHandler* data = m_dataView.load()) data->CopyNetworks(out);
+}
+
+void MIBManager::GetPHYRates(Sta* station, std::list<tS_VisibleStation>& out) {
+  out.clear();
+  if (!station) return;
+  station->GetPHYRates(out);
+  for (tS_VisibleStation& v : out) {
+    Sta* known = GetSTA(MacAddr(v.mac));
+    if (!known) continue;
+    v.alive = known->GetAliveStatus();
+    std::string hfid;
+    v.hfid = known->GetUserHFID(hfid) ? hfid : std::string();
+  }
+}
+
+void MIBManager::GetNewSta(Sta* station, std::list<tS_VisibleStation>& out) {
+  out.clear();
+  if (station) station->GetNewSta(out);
+}
+
+}  // namespace engine_app

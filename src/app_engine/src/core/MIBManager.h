@@ -1,0 +1,84 @@
+// MIBManager: the station database. Discovery's node events become stations (a new station's
+// versions are read at once) and connection events for the engine front end; the refresh thread
+// keeps the authenticated station's versions, network, PHY rates, debug status, production-test value
+// and new stations up to date every 5 seconds.
+#pragma once
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/EngineImplNotification.h"
+#include "core/EngineInterfaces.h"
+#include "core/MibManagerDataHandler.h"
+#include "core/MibManagerThreadHandler.h"
+#include "core/transactions/MibManagerDataInterface.h"
+
+namespace engine_app {
+
+class TransactionsManager;
+
+class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterface {
+ public:
+  static MIBManager* GetInstance();
+  static void Destroy();
+
+  MIBManager() = default;
+  ~MIBManager() override;
+  MIBManager(const MIBManager&) = delete;
+  MIBManager& operator=(const MIBManager&) = delete;
+
+  // Keeps both, creates the data holder and the refresh thread and starts it. When the transactions
+  // adapter is the transactions manager, its sessions look stations up here from now on. `sleeper`
+  // replaces the refresh thread's 5-second wait (tests). Only the first call has an effect.
+  void Init(IMibToTransactionsManagerAdapter* transactions, EngineImplNotification* notification,
+            MibManagerThreadHandler::Sleeper sleeper = nullptr);
+  // Stops and deletes the refresh thread and unhooks the transactions manager's station lookups
+  // (the engine calls it first at shutdown).
+  void UnsetTransactionsManager();
+  void Mute(const bool& on);
+  // One refresh pass on the caller's thread (after a successful login).
+  void Refresh();
+
+  // Node events of discovery.
+  void PLCStationHasBeenConnected(TSTovikNodeWrapper& node) override;
+  void PLCStationDiscoveredIntfHasBeenUpdated(TSTovikNodeWrapper& node) override;
+  void PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) override;
+  void PLCStationHFIDHasBeenUpdated(TSTovikNodeWrapper& node) override;
+  void PLCStationMMVHasBeenUpdated(TSTovikNodeWrapper& node) override;
+
+  // Lookups and copies (null and empty before Init).
+  tS_DiscoveredNetwork* AddNetwork(const NID& nid, const std::string& text, const st_AVLN* record) override;
+  void SetNetwork(const NID& nid, Sta* station) override;
+  Sta* GetSTA(const MacAddr& mac) override;
+  tS_DiscoveredNetwork* GetNetwork(const NID& nid) override;
+  void GetStations(std::map<MacAddr, Sta*>& out) override;
+  void GetNetworks(std::map<NID, tS_DiscoveredNetwork*>& out) override;
+
+  // The station's PHY-rate list; an entry naming a known station takes that station's alive flag
+  // and HFID.
+  void GetPHYRates(Sta* station, std::list<tS_VisibleStation>& out);
+  void GetNewSta(Sta* station, std::list<tS_VisibleStation>& out);
+
+  // For tests and diagnostics: the refresh thread (null before Init and after Unset).
+  MibManagerThreadHandler* RefreshThread();
+
+ private:
+  Sta* Known(const TSTovikNodeWrapper& node) const;
+
+  static MIBManager* s_instance;
+
+  std::once_flag m_initOnce;
+  std::atomic<IMibToTransactionsManagerAdapter*> m_transactions{nullptr};
+  std::atomic<EngineImplNotification*> m_notification{nullptr};
+  std::atomic<TransactionsManager*> m_wiredManager{nullptr};
+  std::unique_ptr<MibManagerDataHandler> m_data;  // set once by Init, before any event
+  std::atomic<MibManagerDataHandler*> m_dataView{nullptr};
+  std::mutex m_threadLock;  // the refresh thread's pointer
+  std::unique_ptr<MibManagerThreadHandler> m_thread;
+};
+
+}  // namespace engine_app
