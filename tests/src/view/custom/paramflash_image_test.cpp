@@ -3,6 +3,8 @@
 // be refused (truncated, wrong CRC, wrong kind, lengths past the end).
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,7 @@ struct KindCase {
   uint32_t revision;
   std::vector<ValueAt> values;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 class ParamFlashRoundTrip : public ::testing::TestWithParam<KindCase> {
  protected:
@@ -289,6 +292,7 @@ struct DetectCase {
   bool ok;
   t_flash_type kind;
 };
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 
 class ParamFlashDetect : public ::testing::TestWithParam<DetectCase> {
  protected:
@@ -338,6 +342,7 @@ struct Corruption {
   void (*damage)(std::vector<uint8_t>&);
   tE_ImageCheck expected;
 };
+void PrintTo(const Corruption& c, std::ostream* os) { *os << c.name; }
 
 void Truncate(std::vector<uint8_t>& b, size_t n) { b.resize(n); }
 

@@ -4,6 +4,8 @@
 // the blocks that must be refused.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <vector>
 
@@ -78,6 +80,7 @@ struct DscpCase {
   uint8_t length;
   uint8_t mask;
 };
+void PrintTo(const DscpCase& c, std::ostream* os) { *os << c.name; }
 
 class TxnQoSDscp : public ::testing::TestWithParam<DscpCase> {};
 
@@ -362,6 +365,7 @@ struct BadBlock {
   const char* name;
   void (*damage)(Bytes&);
 };
+void PrintTo(const BadBlock& c, std::ostream* os) { *os << c.name; }
 
 class TxnQoSBadBlock : public ::testing::TestWithParam<BadBlock> {};
 
