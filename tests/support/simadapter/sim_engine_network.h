@@ -1,0 +1,87 @@
+// One logical network behind a simulated adapter, as the engine's station database asks about it:
+// the network-information answer (one network of the adapter's NID with the asking station as a
+// member), the network statistics (the other stations of the network with their rate words) and the
+// bridge table. Also builds the channel-monitor indication frames that a station sends unasked.
+//
+// Usage: install after the other answers of the adapter (it replaces those four message types).
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "support/simadapter/sim_adapter.h"
+#include "support/simadapter/sim_wire.h"
+
+namespace simadapter {
+
+class EngineNetwork {
+ public:
+  static constexpr uint16_t kNwInfo = 0xA028, kNwStats = 0xA02C, kBrgInfo = 0xA03C;
+  static constexpr uint16_t kChannelMonitorInd = 0xA042;
+
+  EngineNetwork(Bytes nid, std::vector<Mac> members, std::vector<Mac> bridged)
+      : m_nid(std::move(nid)), m_members(std::move(members)), m_bridged(std::move(bridged)) {}
+
+  void Install(SimAdapter& adapter) {
+    adapter.SetHandler(kNwInfo, [this](Station& st, const Request&, Reply& r) { return NwInfo(st, r); });
+    adapter.SetHandler(kNwStats, [this](Station& st, const Request&, Reply& r) { return NwStats(st, r); });
+    adapter.SetHandler(kBrgInfo, [this](Station&, const Request&, Reply& r) { return BrgInfo(r); });
+  }
+
+  // Rate words of every peer: transmit word, receive word (rate in bits 0-10, fields in 12-15).
+  static constexpr uint16_t kTxWord = 0x5123, kRxWord = 0x9045;
+
+  // A channel-monitor indication of protocol version 2 from `station` to `host`: message id, one more
+  // byte, then the measurement payload.
+  static Bytes ChannelMonitorIndication(const Mac& host, const Mac& station, const Bytes& payload) {
+    Bytes body = {0x00, 0x00};
+    body.insert(body.end(), payload.begin(), payload.end());
+    return BuildFrame(host, station, 2, kChannelMonitorInd, body);
+  }
+
+ private:
+  // One network record: NID, SNID, TEI, role 2 (a member), CCo MAC, access, coordinating networks,
+  // and a last byte of 0; then the block of network MACs.
+  bool NwInfo(const Station& st, Reply& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Bytes& p = r.payload;
+    p = {1};
+    p.insert(p.end(), m_nid.begin(), m_nid.end());
+    p.insert(p.end(), {5, 2, 2});
+    p.insert(p.end(), st.mac.begin(), st.mac.end());
+    p.insert(p.end(), {0, 0, 0});
+    p.insert(p.end(), st.mac.begin(), st.mac.end());
+    return true;
+  }
+
+  // The other members of the network.
+  bool NwStats(const Station& st, Reply& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Bytes& p = r.payload;
+    p = {0};
+    for (const Mac& m : m_members) {
+      if (m == st.mac) continue;
+      p.insert(p.end(), m.begin(), m.end());
+      p.insert(p.end(), {static_cast<uint8_t>(kTxWord), static_cast<uint8_t>(kTxWord >> 8)});
+      p.insert(p.end(), {static_cast<uint8_t>(kRxWord), static_cast<uint8_t>(kRxWord >> 8)});
+      ++p[0];
+    }
+    return true;
+  }
+
+  bool BrgInfo(Reply& r) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Bytes& p = r.payload;
+    p = {1, 3, static_cast<uint8_t>(m_bridged.size())};
+    for (const Mac& m : m_bridged) p.insert(p.end(), m.begin(), m.end());
+    return true;
+  }
+
+  std::mutex m_mutex;
+  const Bytes m_nid;
+  const std::vector<Mac> m_members;
+  const std::vector<Mac> m_bridged;
+};
+
+}  // namespace simadapter
