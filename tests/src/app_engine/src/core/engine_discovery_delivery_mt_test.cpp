@@ -137,6 +137,7 @@ TEST(EngineDiscoveryDelivery, CaptureThreadsAndPurgeAtOnce) {
   enginetest::RecordingMib mib;
   Rig rig(&mib);
   std::atomic<bool> stop{false};
+  std::atomic<int> rounds[3] = {{0}, {0}, {0}};
   // Two capture threads, each answering for its own 50 stations; a third of them stop answering.
   auto capture = [&](uint8_t index) {
     while (!stop) {
@@ -144,13 +145,19 @@ TEST(EngineDiscoveryDelivery, CaptureThreadsAndPurgeAtOnce) {
         if (s % 3 == 0 && rig.now.load() > 5010) continue;
         rig.Reply(index, static_cast<uint8_t>(s), index);
       }
+      ++rounds[index];
       std::this_thread::yield();
     }
   };
   std::thread a(capture, 1), b(capture, 2);
   for (int i = 0; i < 30; ++i) {
+    // Each discovery pass (one second of the injected clock) waits until both capture threads have
+    // answered a whole round since the last one, so a thread the scheduler starves cannot look silent.
+    int seen1 = rounds[1], seen2 = rounds[2];
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((rounds[1] < seen1 + 2 || rounds[2] < seen2 + 2) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     rig.dm->Thread()->RunOnce();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   stop = true;
   a.join();
