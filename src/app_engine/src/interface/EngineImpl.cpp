@@ -133,10 +133,9 @@ void EngineImpl::Dispatch(const std::function<void(Notification*)>& fn) {
     fn(sink);
   }
   --t_notificationDepth;
-  {
-    std::lock_guard<std::mutex> lock(m_sinksLock);
-    --m_deliveries;
-  }
+  // Notified under the lock: the engine may be destroyed as soon as the count reaches zero.
+  std::lock_guard<std::mutex> lock(m_sinksLock);
+  --m_deliveries;
   m_sinksIdle.notify_all();
 }
 

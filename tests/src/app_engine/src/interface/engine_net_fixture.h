@@ -110,11 +110,12 @@ class RecordingSink : public engine_app::Notification {
 struct Segment {
   std::string host, adapter;
   Mac hostMac{};
+  // Destroyed in reverse order: the captures stop before the answers they use go.
   std::unique_ptr<testsupport::VethPair> pair;
+  std::unique_ptr<simadapter::EngineNetwork> network;
   std::unique_ptr<simadapter::SimAdapter> sim;
   std::unique_ptr<simadapter::DiscoveryResponder> discovery;
   std::unique_ptr<simadapter::ExtraFrames> extra;
-  std::unique_ptr<simadapter::EngineNetwork> network;
 };
 
 // A station of a segment.
