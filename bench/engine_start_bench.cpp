@@ -1,0 +1,131 @@
+// Time from engine start until N simulated adapters (half behind each of two host interfaces) are
+// known and identified (their versions read, so their chip is known), beside the 1 s discovery
+// period. Runs in a private network namespace of its own; needs CAP_NET_ADMIN and CAP_NET_RAW.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "error_handler.h"
+#include "interface/Engine.h"
+#include "interface/ErrorHandler.h"
+#include "support/simadapter/sim_adapter.h"
+#include "support/simadapter/sim_discovery_responder.h"
+#include "support/simadapter/sim_flash_device.h"
+
+namespace {
+
+bool g_ready = false;
+
+bool Sh(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
+
+bool MakeNamespace() {
+  if (::unshare(CLONE_NEWNET) != 0) {
+    std::perror("unshare(CLONE_NEWNET)");
+    return false;
+  }
+  bool ok = Sh("ip link set lo up");
+  for (int i = 0; i < 2; ++i) {
+    const std::string h = "esh" + std::to_string(i), a = "esa" + std::to_string(i);
+    ok = ok && Sh("ip link add " + h + " type veth peer name " + a) &&
+         Sh("sysctl -qw net.ipv6.conf." + h + ".disable_ipv6=1") && Sh("sysctl -qw net.ipv6.conf." + a + ".disable_ipv6=1") &&
+         Sh("ip link set " + h + " address 02:00:00:00:e5:0" + std::to_string(i)) && Sh("ip link set " + h + " up") &&
+         Sh("ip link set " + a + " up");
+  }
+  return ok;
+}
+
+// Engine start until every station is known and identified, for N stations.
+void BM_EngineStartUntilIdentified(benchmark::State& state) {
+  if (!g_ready) {
+    state.SkipWithError("no private network namespace (needs CAP_NET_ADMIN)");
+    return;
+  }
+  const int n = static_cast<int>(state.range(0));
+  engine_app::ErrorHandler::SetLogPathForTesting("/tmp/engine_start_bench.log");
+  chmon::ErrorHandler::SetLogPathForTesting("/tmp/engine_start_bench.log");
+  simadapter::SimFlashDevices devices;
+  std::unique_ptr<simadapter::SimAdapter> sims[2];
+  std::unique_ptr<simadapter::DiscoveryResponder> responders[2];
+  for (int side = 0; side < 2; ++side) {
+    const std::string a = "esa" + std::to_string(side);
+    sims[side] = std::make_unique<simadapter::SimAdapter>(a);
+    responders[side] = std::make_unique<simadapter::DiscoveryResponder>(a);
+  }
+  for (int i = 0; i < n; ++i) {
+    const int side = i % 2;
+    const simadapter::Mac mac = {0x02, 0xE5, static_cast<uint8_t>(side), 0, 0, static_cast<uint8_t>(i + 1)};
+    simadapter::DeviceProfile p;
+    p.chip_word = simadapter::kChipWordK7;
+    p.revision = 12538;
+    devices.AddDevice(*sims[side], mac, "bench-device-password", p);
+    simadapter::DiscoveryResponder::RespondingStation r;
+    r.mac = mac;
+    r.hfid = "bench";
+    r.interface = 0;
+    r.mmv = 2;
+    responders[side]->AddStation(r);
+  }
+  for (int side = 0; side < 2; ++side) {
+    devices.Install(*sims[side]);
+    std::string why;
+    if (!sims[side]->Start(&why) || !responders[side]->Start(&why)) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+  }
+
+  double knownSum = 0;  // seconds until every station was known, summed over the iterations
+  int runs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine_app::Engine* engine = engine_app::Engine::GetInstance(nullptr);
+    for (int side = 0; side < 2; ++side) {
+      engine_app::tS_NetworkAdapter a;
+      const uint8_t mac[6] = {0x02, 0, 0, 0, 0xE5, static_cast<uint8_t>(side)};
+      std::memcpy(a.mac, mac, 6);
+      engine->EnableNetworkAdapter(a, true);
+    }
+    bool allKnownSeen = false;
+    for (;;) {
+      std::vector<engine_app::tS_DiscoveredSTA> stations;
+      engine->GetDiscoveredStations(stations);
+      int identified = 0;
+      for (const auto& s : stations) identified += s.chip_info.chip_type != engine_app::kChipTypeUnknown;
+      if (!allKnownSeen && static_cast<int>(stations.size()) >= n) {
+        allKnownSeen = true;
+        knownSum += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      }
+      if (identified >= n) break;
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
+        state.SkipWithError("stations not identified within 30 s");
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    engine_app::Engine::Destroy();
+    ++runs;
+  }
+  state.counters["all_known_s"] = runs ? knownSum / runs : 0;
+  state.counters["discovery_period_s"] = 1.0;
+  std::remove("/tmp/engine_start_bench.log");
+}
+BENCHMARK(BM_EngineStartUntilIdentified)->Arg(16)->Arg(64)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_ready = MakeNamespace();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
