@@ -8,9 +8,15 @@
 #include <thread>
 #include <vector>
 
+#include <fstream>
+
+#include "ParamFlash.h"
 #include "core/MIBManager.h"
+#include "core/transactions/UpgradeCommand.h"
 #include "engine_net_fixture.h"
+#include "src/view/custom/paramflash_image_support.h"
 #include "support/chmon/meas_payload_builder.h"
+#include "support/test_paths.h"
 
 namespace enginetest {
 namespace {
@@ -91,6 +97,10 @@ TEST_F(EngineFrontNet, AllInterfacesEventsNetworksAndStationOperations) {
   EXPECT_EQ(actions->Restart(), StaActions::kNoStation);
   EXPECT_EQ(actions->Authorize("0123456789abcdef", engine_app::SECURITY_LEVEL_SIMPLE_CONNECT),
             engine_app::AUTHORIZE_CNF_FAILED);
+  EXPECT_EQ(actions->UpdateParamConfigBinFile(engine_app::UPGRADE_PARAM_CONFIG, "/nonexistent/in.bin",
+                                              "/nonexistent/out.bin", {statinfo_user_sta_hfid}, "", false, ""),
+            StaActions::kNoStation);
+  EXPECT_EQ(actions->UpgradeInvalidateFlash(), StaActions::kNoStation);
   engine_app::tS_SnifferRequest sniff;
   EXPECT_EQ(actions->EnableSniffer(sniff), StaActions::kFailed);
   engine_app::StaInfo unbound;
@@ -183,6 +193,23 @@ TEST_F(EngineFrontNet, AllInterfacesEventsNetworksAndStationOperations) {
   std::vector<uint8_t> raw;
   ASSERT_EQ(actions->GetParam(statinfo_user_sta_hfid, raw), StaActions::kDone);
   EXPECT_EQ(raw.size(), count);
+
+  // A parameter image rewritten with the adapter's values.
+  testsupport::ScratchDir scratch;
+  const std::vector<uint8_t> image = paramflashtest::BuildImage(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev);
+  const std::string in = scratch.file("in.bin"), out = scratch.file("out.bin");
+  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  EXPECT_EQ(actions->UpdateParamConfigBinFile(engine_app::UPGRADE_HEADER_INFO, in, out, {statinfo_user_sta_hfid}, "",
+                                              false, ""),
+            StaActions::kDone);
+  ASSERT_EQ(actions->UpdateParamConfigBinFile(engine_app::UPGRADE_PARAM_CONFIG, in, out, {statinfo_user_sta_hfid}, "",
+                                              false, ""),
+            StaActions::kDone);
+  ParamFlash rewritten(FLASH_TYPE_K3_PARAMCONFIG, out);
+  ASSERT_TRUE(rewritten.integrityCheck());
+  const std::vector<uint32_t> stored = rewritten.readParameterValue(statinfo_user_sta_hfid);
+  ASSERT_GE(stored.size(), 11u);
+  EXPECT_EQ(std::string(stored.begin(), stored.begin() + 11), "Living room");
 
   // A channel-monitor registration gives 1 even when the adapter does not answer it.
   EXPECT_EQ(actions->RegisterChannelMeasure(chmon::HPAV, peer, chmon::SNR_MEASURE), StaActions::kDone);
