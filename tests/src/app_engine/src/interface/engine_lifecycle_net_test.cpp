@@ -9,6 +9,7 @@
 
 #include "engine_net_fixture.h"
 #include "interface/EngineImpl.h"
+#include "main.h"
 
 namespace enginetest {
 namespace {
@@ -96,6 +97,49 @@ TEST_F(EngineLifecycleNet, AnAssertionOfANullStationIsLoggedAndReportedAndTheEng
   ASSERT_EQ(sink_.Fatal().size(), 1u);
   EXPECT_NE(sink_.Fatal()[0].find("<ASSERT> file: '"), std::string::npos);
   ASSERT_TRUE(sink_.WaitFor("connected", kS1, 10s));
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// Key derivations of the engine front end: the MAC text handed to the default-password generator has no
+// leading zeros, and the device-password gate is the library's (16 to 64 characters).
+TEST_F(EngineLifecycleNet, KeyDerivationsOfTheFrontEnd) {
+  MakeNetwork();
+  engine_app::Engine* engine = engine_app::Engine::GetInstance("elnh0");
+
+  const uint8_t mac[6] = {0x00, 0x0A, 0x10, 0xFF, 0x01, 0x02};
+  std::string dpw;
+  ASSERT_TRUE(engine->GenDPW(mac, dpw));
+  uint8_t record[L2DRIVER_DPW_RECORD_SIZE] = {};
+  ASSERT_TRUE(l2driver_GenerateDPW("0:a:10:ff:1:2", record));
+  EXPECT_EQ(dpw, std::string(reinterpret_cast<const char*>(record + 1), record[0]));
+  ASSERT_EQ(dpw.size(), 19u);
+  for (size_t i = 0; i < dpw.size(); ++i) {
+    if (i % 5 == 4) {
+      EXPECT_EQ(dpw[i], '-');
+    } else {
+      EXPECT_TRUE(dpw[i] >= 'A' && dpw[i] <= 'Z') << dpw;
+    }
+  }
+
+  std::vector<uint8_t> dak = {0xEE};
+  EXPECT_FALSE(engine->GenDAK(std::string(15, 'p'), dak));
+  EXPECT_EQ(dak, std::vector<uint8_t>{0xEE});
+  EXPECT_TRUE(engine->GenDAK(std::string(16, 'p'), dak));
+  EXPECT_EQ(dak.size(), 17u);
+
+  std::vector<uint8_t> nmk, nid;
+  EXPECT_FALSE(engine->GenNMKAndNID("short", nmk, nid, 2));
+  EXPECT_TRUE(nmk.empty() && nid.empty());
+  ASSERT_TRUE(engine->GenNMKAndNID("HomePlugAV", nmk, nid, 2));
+  EXPECT_EQ(nmk.size(), 16u);
+  ASSERT_EQ(nid.size(), 7u);
+  EXPECT_EQ(nid[6] & 0x30, 0x20);  // security level 2 in bits 4-5
+  engine_app::Engine::Destroy();
 }
 
 }  // namespace
