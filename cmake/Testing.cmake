@@ -5,6 +5,7 @@
 #   *_mt_test.cpp   threaded: also built and run under ThreadSanitizer
 #   *_net_test.cpp  sends or captures frames: runs in a private network namespace (see
 #                   tests/support/netns.h), threaded too
+#   *_gui_test.cpp  opens wxWidgets windows: its main starts wxWidgets on the display (skipped without one)
 # The ThreadSanitizer build (CORVANTA_SANITIZER=thread) builds only those two kinds.
 function(corvanta_add_tests)
   cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
@@ -16,8 +17,10 @@ function(corvanta_add_tests)
       set(kind net)
     elseif(name MATCHES "_mt_test$")
       set(kind threaded)
+    elseif(name MATCHES "_gui_test$")
+      set(kind gui)
     endif()
-    if(CORVANTA_SANITIZER STREQUAL "thread" AND kind STREQUAL "plain")
+    if(CORVANTA_SANITIZER STREQUAL "thread" AND kind MATCHES "^(plain|gui)$")
       continue()
     endif()
     if(TARGET ${name})
@@ -27,6 +30,8 @@ function(corvanta_add_tests)
     target_link_libraries(${name} PRIVATE ${T_LIBS} corvanta_testsupport GTest::gmock)
     if(kind STREQUAL "net")
       target_link_libraries(${name} PRIVATE corvanta_netns_main)
+    elseif(kind STREQUAL "gui")
+      target_link_libraries(${name} PRIVATE corvanta_wx_main)
     else()
       target_link_libraries(${name} PRIVATE GTest::gtest_main)
     endif()

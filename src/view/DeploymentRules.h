@@ -1,0 +1,27 @@
+// The rules of the deployment manager that need neither a window nor the engine: the program-folder
+// search and the "EnableAdapters" settings text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/StationRecords.h"
+
+namespace deployment {
+
+// The program folder, the first of: the environment variable `variable` when set and not empty; the
+// folder of an absolute start path; the folder of working folder + "/" + start path when that file
+// exists; the folder of the first match of the start path in the folders of PATH; "".
+std::string FindAppPath(const std::string& startPath, const std::string& workingFolder, const std::string& variable,
+                        const std::string& appName);
+
+// Each enabled interface's index followed by ';', in the given order ("" when none is enabled).
+std::string FormatEnabledAdapters(const std::vector<engine_app::tS_NetworkAdapter>& adapters);
+
+// The indices of a stored "EnableAdapters" text, each the low byte of a base-10 number ended by ';'.
+// False, and nothing in `indices`, when a token is not a number (an empty token included); characters
+// after the last ';' are ignored.
+bool ParseEnabledAdapters(const std::string& text, std::vector<uint8_t>& indices);
+
+}  // namespace deployment

@@ -1,0 +1,117 @@
+// Status-bar texts and failure boxes of device operations.
+#include "StatusBarHelper.h"
+
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+
+#include "StatusTexts.h"
+#include "utils.h"
+
+namespace {
+StatusBarHelper* g_instance = nullptr;
+
+wxString Wx(const std::string& text) { return utils::towxString(text); }
+}  // namespace
+
+void StatusBarHelper::Create(wxStatusBar* statusBar) {
+  if (!g_instance) g_instance = new StatusBarHelper(statusBar);
+}
+
+StatusBarHelper* StatusBarHelper::GetInstance() { return g_instance; }
+
+void StatusBarHelper::Destroy() {
+  delete g_instance;
+  g_instance = nullptr;
+}
+
+void StatusBarHelper::SetStatusText(const wxString& text) {
+  if (m_statusBar) m_statusBar->SetStatusText(text, 0);
+}
+
+void StatusBarHelper::SetCustomStatusText(const wxString& text) {
+  if (m_statusBar) m_statusBar->SetStatusText(text, 1);
+}
+
+void StatusBarHelper::ConnectToDevice(TreeItem* item) {
+  if (!item) return;
+  SetStatusText(Wx(status_texts::AuthenticatedText(item->GetMACAddr())));
+}
+
+void StatusBarHelper::ConnectToDevice(const std::string& mac) {
+  SetStatusText(Wx(status_texts::AuthenticatedText(mac)));
+}
+
+void StatusBarHelper::DiscoveredDevice(const std::string& mac) { SetStatusText(Wx(status_texts::ConnectedText(mac))); }
+
+void StatusBarHelper::DisconnectedDevice(const std::string& mac) {
+  SetStatusText(Wx(status_texts::DisconnectedText(mac)));
+}
+
+void StatusBarHelper::MsgBoxFailed(const wxString& text) { wxMessageBox(text, wxEmptyString, wxOK | wxICON_WARNING); }
+
+void StatusBarHelper::MsgBoxDone(const wxString& message, const wxString& caption) {
+  wxMessageBox(message, caption, wxOK);
+}
+
+void StatusBarHelper::SetStatusText(ITreeItemActionsHandler::ExitCode code) {
+  status_texts::tS_StatusReport r = status_texts::TreeActionReport(static_cast<int>(code));
+  if (!r.write) return;
+  SetStatusText(Wx(r.text));
+  if (r.box) MsgBoxFailed(Wx(r.text));
+}
+
+void StatusBarHelper::SetStatusText(upgrade_utils::tE_ExitCode code, const wxString&) {
+  status_texts::tS_StatusReport r = status_texts::UpgradeReport(static_cast<int>(code));
+  if (!r.write) return;
+  SetStatusText(Wx(r.text));
+  if (r.box) MsgBoxFailed(Wx(r.text));
+}
+
+void StatusBarHelper::SetStatusText(const engine_app::tE_AUTHORIZE_CNF& code) {
+  wxString text = Wx(status_texts::AuthorizeText(static_cast<int>(code)));
+  SetStatusText(text);
+  MsgBoxDone(text, wxEmptyString);
+}
+
+void StatusBarHelper::SetStatusText(const engine_app::tE_uke_cmd_status& code) {
+  wxString text = Wx(status_texts::UkeText(static_cast<int>(code)));
+  SetStatusText(text);
+  MsgBoxDone(text, "UKE");
+}
+
+// The free functions need the instance, which the main frame makes with its status bar before any of
+// them may run; without it they do nothing rather than crash.
+void StatusBar_SetStatusText(const wxString& text) {
+  if (g_instance) g_instance->SetStatusText(text);
+}
+void StatusBar_SetStatusText(ITreeItemActionsHandler::ExitCode code) {
+  if (g_instance) g_instance->SetStatusText(code);
+}
+void StatusBar_SetStatusText(upgrade_utils::tE_ExitCode code, const wxString& text) {
+  if (g_instance) g_instance->SetStatusText(code, text);
+}
+void StatusBar_SetStatusText(const engine_app::tE_AUTHORIZE_CNF& code) {
+  if (g_instance) g_instance->SetStatusText(code);
+}
+void StatusBar_SetStatusText(const engine_app::tE_uke_cmd_status& code) {
+  if (g_instance) g_instance->SetStatusText(code);
+}
+void StatusBar_ConnectToDevice(TreeItem* item) {
+  if (g_instance) g_instance->ConnectToDevice(item);
+}
+void StatusBar_ConnectToDevice(const std::string& mac) {
+  if (g_instance) g_instance->ConnectToDevice(mac);
+}
+void StatusBar_DiscoveredDevice(const std::string& mac) {
+  if (g_instance) g_instance->DiscoveredDevice(mac);
+}
+void StatusBar_DisconnectedDevice(const std::string& mac) {
+  if (g_instance) g_instance->DisconnectedDevice(mac);
+}
+// The failure box needs no status bar, so it is shown even before the main frame made the helper.
+void StatusBar_MsgBoxFailed(const wxString& text) {
+  if (g_instance)
+    g_instance->MsgBoxFailed(text);
+  else
+    wxMessageBox(text, wxEmptyString, wxOK | wxICON_WARNING);
+}

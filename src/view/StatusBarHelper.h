@@ -1,0 +1,67 @@
+// StatusBarHelper: reports the outcome of device operations in the main frame's status bar (field 0
+// the status, field 1 the customisation source) and in failure boxes. The free StatusBar_ functions
+// reach the one instance that the main frame creates with its status bar.
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+#include "ITreeItemActionsHandler.h"
+#include "TreeItem.h"
+#include "core/transactions/DeviceManagementCommands.h"
+#include "upgrade_utils.h"
+
+class wxStatusBar;
+
+class IStatusBarHelper {
+ public:
+  virtual void SetStatusText(const wxString& text) = 0;
+  virtual void SetCustomStatusText(const wxString& text) = 0;
+  virtual void ConnectToDevice(TreeItem* item) = 0;
+  virtual void ConnectToDevice(const std::string& mac) = 0;
+  virtual void DiscoveredDevice(const std::string& mac) = 0;
+  virtual void MsgBoxFailed(const wxString& text) = 0;
+  virtual ~IStatusBarHelper() = default;
+};
+
+class StatusBarHelper : public IStatusBarHelper {
+ public:
+  // Makes the instance over the status bar unless one exists.
+  static void Create(wxStatusBar* statusBar);
+  static StatusBarHelper* GetInstance();
+  static void Destroy();
+
+  void SetStatusText(const wxString& text) override;
+  void SetCustomStatusText(const wxString& text) override;
+  void ConnectToDevice(TreeItem* item) override;
+  void ConnectToDevice(const std::string& mac) override;
+  void DiscoveredDevice(const std::string& mac) override;
+  void MsgBoxFailed(const wxString& text) override;
+
+  void DisconnectedDevice(const std::string& mac);
+  void MsgBoxDone(const wxString& message, const wxString& caption);
+
+  void SetStatusText(ITreeItemActionsHandler::ExitCode code);
+  // The text argument is not used.
+  void SetStatusText(upgrade_utils::tE_ExitCode code, const wxString& text);
+  void SetStatusText(const engine_app::tE_AUTHORIZE_CNF& code);
+  void SetStatusText(const engine_app::tE_uke_cmd_status& code);
+
+ private:
+  explicit StatusBarHelper(wxStatusBar* statusBar) : m_statusBar(statusBar) {}
+  ~StatusBarHelper() override = default;
+
+  wxStatusBar* m_statusBar;  // the main frame's, not owned
+};
+
+void StatusBar_SetStatusText(const wxString& text);
+void StatusBar_SetStatusText(ITreeItemActionsHandler::ExitCode code);
+void StatusBar_SetStatusText(upgrade_utils::tE_ExitCode code, const wxString& text);
+void StatusBar_SetStatusText(const engine_app::tE_AUTHORIZE_CNF& code);
+void StatusBar_SetStatusText(const engine_app::tE_uke_cmd_status& code);
+void StatusBar_ConnectToDevice(TreeItem* item);
+void StatusBar_ConnectToDevice(const std::string& mac);
+void StatusBar_DiscoveredDevice(const std::string& mac);
+void StatusBar_DisconnectedDevice(const std::string& mac);
+void StatusBar_MsgBoxFailed(const wxString& text);

@@ -1,0 +1,89 @@
+// Shared GUI helpers: conversions, time stamps, screenshots.
+#include "utils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include "wxMacAddr.h"
+
+namespace utils {
+
+std::string tostdString(const wxString& text) {
+  wxScopedCharBuffer bytes = text.utf8_str();
+  if (!bytes.data()) return std::string();
+  return std::string(bytes.data(), bytes.length());
+}
+
+wxString towxString(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+void ConvertMACAddress(const wxString& text, uint8_t mac[6]) { wxMacAddr(text).GetValue(mac); }
+
+void ConvertMACAddress(const std::string& text, uint8_t mac[6]) { wxMacAddr(text).GetValue(mac); }
+
+void ConvertMACAddress(const uint8_t mac[6], std::string& text) { wxMacAddr(mac).GetValue(text); }
+
+void ConvertMACAddress(const uint8_t mac[6], wxString& text) { wxMacAddr(mac).GetValue(text); }
+
+bool ToBuf(uint8_t* buffer, long long value) {
+  if (!buffer) return false;
+  unsigned long long v = static_cast<unsigned long long>(value);
+  for (int i = 5; i >= 0; --i) {
+    buffer[i] = static_cast<uint8_t>(v & 0xFF);
+    v >>= 8;
+  }
+  return true;
+}
+
+long long HexTextToLongLong(const std::string& text) {
+  std::string digits;
+  digits.reserve(text.size());
+  for (char c : text)
+    if (c != ':') digits.push_back(c);
+  errno = 0;
+  char* end = nullptr;
+  // strtoll reads what it can; a text it cannot read at all gives 0, one past the range is clamped.
+  long long value = std::strtoll(digits.c_str(), &end, 16);
+  if (end == digits.c_str()) return 0;
+  return value;
+}
+
+long long ToLongLong(const wxString& text) { return HexTextToLongLong(tostdString(text)); }
+
+wxString GetAppVersionInfo() { return wxString::Format("v%d.%d", 1, 0); }
+
+std::string FormatTimeStamp(const std::tm& when) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4d%.2d%.2d_%.2d%.2d%.2d", when.tm_year + 1900, when.tm_mon + 1, when.tm_mday,
+                when.tm_hour, when.tm_min, when.tm_sec);
+  return text;
+}
+
+void Now(wxString& out) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  out = wxString::FromAscii(FormatTimeStamp(local).c_str());
+}
+
+void Screenshot(wxWindow* window, const wxString& file) {
+  if (!window) return;
+  wxSize size = window->GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  wxClientDC source(window);
+  wxBitmap bitmap(size.x, size.y);
+  {
+    wxMemoryDC target(bitmap);
+    target.Blit(0, 0, size.x, size.y, &source, 0, 0);
+  }
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+  bitmap.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_JPEG);
+}
+
+}  // namespace utils

@@ -1,0 +1,56 @@
+// Helpers of the GUI tests (*_gui_test.cpp): the wxWidgets assertions seen so far, and a recorder that
+// answers the modal dialogs (message boxes, text entry) without showing them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/string.h>
+#include <wx/textdlg.h>
+
+namespace testsupport {
+
+// wxWidgets assertions reported since the program started (the test main logs them instead of asking).
+int WxAssertCount();
+std::string LastWxAssert();
+
+// While it exists, every modal dialog is recorded and answered at once with `answer`.
+class DialogRecorder : public wxModalDialogHook {
+ public:
+  struct Shown {
+    wxString message;
+    wxString caption;
+    long style = 0;
+    wxString value;  // text-entry dialogs: the default text
+  };
+
+  DialogRecorder() { Register(); }
+  ~DialogRecorder() override { Unregister(); }
+
+  int answer = wxID_OK;
+  wxString entered;  // text-entry dialogs: the text "typed" before answering
+  std::vector<Shown> shown;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    Shown s;
+    s.caption = dialog->GetTitle();
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+      s.message = box->GetMessage();
+      s.caption = box->GetCaption();
+      s.style = box->GetMessageDialogStyle();
+    }
+    if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+      s.value = entry->GetValue();
+      if (answer == wxID_OK) entry->SetValue(entered);
+    }
+    shown.push_back(s);
+    return answer;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+}  // namespace testsupport
