@@ -247,15 +247,17 @@ class SimStationServices {
       }
       auto first = std::min_element(m_queue.begin(), m_queue.end(),
                                     [](const Queued& a, const Queued& b) { return a.due < b.due; });
-      if (std::chrono::steady_clock::now() < first->due) {
-        m_queueCv.wait_until(lk, first->due);
+      // A copy: the queue may grow (and move its elements) while the lock is released in the wait.
+      const auto due = first->due;
+      if (std::chrono::steady_clock::now() < due) {
+        m_queueCv.wait_until(lk, due);
         continue;
       }
       Bytes frame = std::move(first->frame);
       m_queue.erase(first);
       lk.unlock();
+      ++m_sent;  // counted before it leaves: the host may act on it before pcap_sendpacket returns
       pcap_sendpacket(m_pcap, frame.data(), static_cast<int>(frame.size()));
-      ++m_sent;
       lk.lock();
     }
   }
