@@ -55,8 +55,9 @@ class SimNetwork : public ::testing::Test {
     engine_app::CommandWaits::Reset();
     TL2Layer::SetTimeoutOverrideForTesting(-1);
     l2driver_set_mmv(2);
-    for (auto& s : services_) s.reset();
+    // The adapters' capture threads call the services' handlers: they stop first.
     for (auto& s : sims_) s.reset();
+    for (auto& s : services_) s.reset();
     for (auto& p : pairs_) p.reset();
   }
 
