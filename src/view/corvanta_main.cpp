@@ -1,0 +1,15 @@
+// The program's entry point: the GUI library's main() running the application object.
+#include <wx/app.h>
+
+#include "viewApp.h"
+
+namespace {
+wxAppConsole* CreateViewApp() {
+  wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "corvanta");
+  return new viewApp();
+}
+// Registers the factory before main() runs (wxGetApp is defined with the application object).
+wxAppInitializer g_appInitializer(&CreateViewApp);
+}  // namespace
+
+wxIMPLEMENT_WXWIN_MAIN

@@ -1,0 +1,58 @@
+// Log: the "Event Viewer" frame, a three-column grid (date, time, event) over the event log. One
+// viewer exists at a time; the main frame creates it hidden, shows and hides it, and destroys it.
+// Engine threads never touch it: they ask for new rows with NotifyNewEvents, which hands over to the
+// GUI thread and is dropped there when the viewer has gone or is hidden.
+#pragma once
+
+#include <cstddef>
+
+#include <wx/frame.h>
+#include <wx/string.h>
+
+#include "Logger.h"
+
+class wxGrid;
+class wxPanel;
+
+class Log : public wxFrame {
+ public:
+  static const long ID_PANEL1;
+  static const long ID_GRID1;
+
+  // Builds the viewer (hidden) and makes it the instance.
+  static Log* CreateInstance(wxWindow* parent);
+  // The instance or null. GUI thread only.
+  static Log* GetInstance();
+  // Destroys the window at once and clears the pointer.
+  static void DestroyInstance();
+
+  // Any thread: the event log has grown; a shown viewer adds the rows it does not show yet, in log
+  // order, on the GUI thread.
+  static void NotifyNewEvents();
+
+  // Showing first refreshes the grid (only the missing rows when it is already shown, otherwise the
+  // whole log), then shows or hides the frame.
+  bool Show(bool show = true) override;
+
+  // newestOnly: add the events logged since the last row (the newest one when a single event came
+  // in); otherwise rebuild the grid from the whole log.
+  void UpdateGridContent(bool newestOnly);
+  // Appends one read-only, centred row.
+  void AddEvent(const Logger::tS_Event& event);
+
+  // Writes the grid's rows to a text file under an "Events" title.
+  void SaveToFile(wxString path);
+
+  wxGrid* GetGrid() const { return m_grid; }
+
+ private:
+  Log(wxWindow* parent, wxWindowID id);
+  ~Log() override;
+  void OnClose(wxCloseEvent& event);
+
+  wxPanel* m_panel = nullptr;
+  wxGrid* m_grid = nullptr;
+  size_t m_shown = 0;  // events of the log that have a row
+
+  static Log* s_instance;
+};

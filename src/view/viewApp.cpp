@@ -1,0 +1,336 @@
+// viewApp: start-up, fatal errors, live measurements and the ordered shutdown of the program.
+#include "viewApp.h"
+
+#include <arpa/inet.h>
+#include <linux/if_ether.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <wx/cmdline.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/snglinst.h>
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+#include "AppEnv.h"
+#include "AuthHelper.h"
+#include "DeploymentManager.h"
+#include "StatusBarHelper.h"
+#include "common_ui.h"
+#include "utils.h"
+#include "viewApp_Engine.h"
+#include "viewFrame.h"
+
+const char* const viewApp::kFatalCaption = "Orvanto Configuration Tool problem";
+const char* const viewApp::kAnotherInstanceText = "Another Orvanto Tool instance is already running.";
+const char* const viewApp::kCmdLineParamText = "Run Corvanta using only one ethernet interface";
+
+namespace {
+std::mutex g_observerLock;
+viewApp::StepObserver g_observer;
+}  // namespace
+
+viewApp& wxGetApp() { return *static_cast<viewApp*>(wxApp::GetInstance()); }
+
+viewApp* viewApp::Get() { return dynamic_cast<viewApp*>(wxApp::GetInstance()); }
+
+void viewApp::SetStepObserverForTesting(StepObserver observer) {
+  std::lock_guard<std::mutex> lock(g_observerLock);
+  g_observer = std::move(observer);
+}
+
+void viewApp::TraceStep(const std::string& step) {
+  std::lock_guard<std::mutex> lock(g_observerLock);
+  if (g_observer) g_observer(step);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// viewApp_MainFrame
+
+viewApp_MainFrame::viewApp_MainFrame() {
+  AuthHelper::GetInstance()->setPasswordPrompt(&viewApp_MainFrame::staticPromptPassword, this);
+}
+
+viewFrame* viewApp_MainFrame::RecreateGUI() {
+  if (viewFrame* old = m_frame.get()) {
+    old->Dealloc();
+    // At once: the old frame must be gone before its successor takes the status bar and the viewer.
+    delete old;
+  }
+  viewFrame* frame = new viewFrame(nullptr, wxID_ANY);
+  m_frame = frame;
+  frame->AppEngineStarted();
+  frame->Show(true);
+  return frame;
+}
+
+bool viewApp_MainFrame::staticPromptPassword(void* owner, std::string& out) {
+  return owner && static_cast<viewApp_MainFrame*>(owner)->PromptPassword(out);
+}
+
+bool viewApp_MainFrame::PromptPassword(std::string& out) {
+  // A dialog can only be shown on the GUI thread; a login on another thread gets no password.
+  if (!wxIsMainThread()) return false;
+  wxString entered;
+  if (!common_ui::TextEntryDlg("Please enter the password", "Device Password", wxEmptyString, entered)) return false;
+  if (entered.empty()) return false;
+  out = utils::tostdString(entered);
+  return true;
+}
+
+void viewApp_MainFrame::SetMenuItemsState(TreeItemType type) {
+  if (viewFrame* frame = m_frame.get()) frame->SetMenuItemsState(type);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// viewApp
+
+viewApp::viewApp() = default;
+
+viewApp::~viewApp() { ShutDown(); }
+
+bool viewApp::OnInit() {
+  // 1. Names: the settings store is kept under both.
+  SetAppName("Corvanta");
+  SetVendorName("Halvetic");
+  TraceStep("start: names");
+
+  // 2. One instance per user.
+  m_checker = new wxSingleInstanceChecker();
+  const wxString name = wxString::Format("viewApp-%s", wxGetUserId());
+  if (m_checker->Create(name) && m_checker->IsAnotherRunning()) {
+    m_anotherRunning = true;
+    TraceStep("start: another instance");
+    wxLogError(kAnotherInstanceText);
+    return false;
+  }
+  m_started = true;
+  TraceStep("start: single instance");
+
+  // 3. The program folder, from MYAPPDIR or the path the program was started with.
+  DeploymentManager* deployment = AppEnv::GetInstance()->GetDeploymentManager();
+  deployment->Init(argc > 0 ? wxString(argv[0]) : wxString());
+  std::string appPath;
+  deployment->GetAppPath(appPath);
+  TraceStep("start: program folder " + appPath);
+
+  // 4. The main-frame holder (and with it the device-password prompt).
+  m_mainFrame = new viewApp_MainFrame();
+  m_viewReady = false;
+  m_closing = false;
+  TraceStep("start: main-frame holder");
+
+  // 5. view.log in the program folder receives fatal errors and failed assertions from here on.
+  wxAppErrorHandler::GetInstance()->Init(appPath, this);
+  TraceStep("start: error log");
+
+  // 6. The command line.
+  processArgs();
+  TraceStep(std::string("start: interface ") + (m_interfaceName ? m_interfaceName : "(all)"));
+
+  // Without the capture capability no adapter can be reached; the user is told once the window is up.
+  std::string noRights;
+  const bool rights = HasCaptureRights(&noRights);
+  if (!rights) std::fprintf(stderr, "%s\n", noRights.c_str());
+
+  // 7. The engine and its notification sink (disconnect wait 5 s).
+  m_engine = new viewApp_Engine(this, m_interfaceName, false);
+  TraceStep("start: engine and sink");
+
+  // 8. The saved interfaces.
+  deployment->AppEngineStarted();
+  TraceStep("start: saved interfaces");
+
+  // 9. Image handlers.
+  wxInitAllImageHandlers();
+
+  // Ending the session or Ctrl+C in the terminal closes the frame, so the shutdown keeps its order.
+  SetSignalHandler(SIGTERM, &viewApp::OnTerminateSignal);
+  SetSignalHandler(SIGINT, &viewApp::OnTerminateSignal);
+
+  // 10. The main frame.
+  viewFrame* frame = RecreateGUI();
+  TraceStep("start: main frame shown");
+
+
+  if (!rights) {
+    const wxString text = utils::towxString(noRights);
+    StatusBar_SetStatusText("No capture rights: CAP_NET_RAW is needed to reach the adapters");
+    CallAfter([this, text] {
+      wxWindow* parent = m_mainFrame ? m_mainFrame->GetFrame() : nullptr;
+      wxMessageDialog box(parent, text, "Corvanta needs the capture capability", wxOK | wxICON_WARNING | wxCENTRE);
+      box.ShowModal();
+    });
+  }
+  (void)frame;
+  return true;
+}
+
+int viewApp::OnRun() {
+  const int rc = wxApp::OnRun();
+  return m_fatal ? 1 : rc;
+}
+
+void viewApp::processArgs() {
+  static const wxCmdLineEntryDesc desc[] = {
+      {wxCMD_LINE_PARAM, nullptr, nullptr, kCmdLineParamText, wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL},
+      {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0}};
+  wxCmdLineParser parser(argc, argv);
+  parser.SetDesc(desc);
+  // Usage on errors; a command line that does not parse leaves all interfaces in use.
+  if (parser.Parse(true) != 0) return;
+  if (parser.GetParamCount() < 1) return;
+  const wxCharBuffer local = parser.GetParam(0).mb_str(wxConvLibc);
+  if (!local.data() || !*local.data()) return;
+  std::free(m_interfaceName);
+  m_interfaceName = strdup(local.data());
+}
+
+viewFrame* viewApp::RecreateGUI() {
+  {
+    std::lock_guard<std::mutex> lock(m_frameLock);
+    m_viewReady = false;
+    m_liveFrame = nullptr;
+  }
+  viewFrame* frame = m_mainFrame->RecreateGUI();
+  SetTopWindow(frame);
+  {
+    std::lock_guard<std::mutex> lock(m_frameLock);
+    m_liveFrame = frame;
+    m_viewReady = true;
+  }
+  return frame;
+}
+
+void viewApp::CloseView() {
+  std::lock_guard<std::mutex> lock(m_frameLock);
+  m_closing = true;
+  m_liveFrame = nullptr;
+}
+
+void viewApp::FrameGone(viewFrame* frame) {
+  std::lock_guard<std::mutex> lock(m_frameLock);
+  if (m_liveFrame == frame) {
+    m_liveFrame = nullptr;
+    m_viewReady = false;
+  }
+}
+
+void viewApp::SetMenuItemsState(TreeItemType type) {
+  if (m_mainFrame) m_mainFrame->SetMenuItemsState(type);
+}
+
+void viewApp::ChannelMeasureRecv(const chmon::tS_MeasData& meas) {
+  if (!m_viewReady || m_closing) return;
+  // Held while the record is queued, so the frame cannot go in between (CloseView, RecreateGUI and
+  // the frame's destructor take the same lock).
+  std::lock_guard<std::mutex> lock(m_frameLock);
+  if (!m_viewReady || m_closing || !m_liveFrame) return;
+  m_liveFrame->OnChannelMeasureRecv(meas);
+}
+
+wxString viewApp::FatalErrorText(const char* file, long line, const char* message) {
+  wxString text;
+  text << "\n"
+       << "Orvanto Configuration Tool has encountered a problem."
+       << "\n"
+       << "Please tell KVQ Tessalune about this problem."
+       << " We are very sorry for the inconvenience."
+       << "\n\n"
+       << "File: " << wxString::FromUTF8(file ? file : "") << "\n"
+       << wxString::Format("Line: %d", static_cast<int>(line)) << "\n\n"
+       << "Error Message: " << wxString::FromUTF8(message ? message : "");
+  return text;
+}
+
+void viewApp::ShowFatalBoxAndExit(const wxString& text) {
+  wxMessageDialog box(nullptr, text, kFatalCaption, wxOK | wxICON_ERROR | wxCENTRE);
+  box.ShowModal();
+  TraceStep("fatal: box closed");
+  // Ends the main loop when one runs, otherwise the process.
+  wxExit();
+}
+
+void viewApp::OnErrorFatal(const char* file, long line, const char* message) {
+  // One box: a failure that reports itself again while the first box is up adds nothing.
+  if (m_fatal.exchange(true)) return;
+  TraceStep("fatal: reported");
+  if (wxIsMainThread()) {
+    ShowFatalBoxAndExit(FatalErrorText(file, line, message));
+    return;
+  }
+  // Another thread (an engine thread, a worker): the box belongs to the GUI thread. The texts are
+  // copied now; the caller's buffers may be reused as soon as this returns.
+  const std::string f = file ? file : "", m = message ? message : "";
+  CallAfter([f, line, m] { ShowFatalBoxAndExit(FatalErrorText(f.c_str(), line, m.c_str())); });
+}
+
+bool viewApp::OnExceptionInMainLoop() {
+  OnErrorFatal("main", 322, "Unhandled exception caught, program will terminate.");
+  return true;
+}
+
+void viewApp::OnUnhandledException() {
+  OnErrorFatal("main", 332, "Unhandled exception caught, program will terminate.");
+}
+
+void viewApp::OnTerminateSignal(int) {
+  viewApp* app = Get();
+  if (!app) return;
+  if (app->m_mainFrame) {
+    if (viewFrame* frame = app->m_mainFrame->GetFrame()) {
+      frame->Close(true);
+      return;
+    }
+  }
+  app->ExitMainLoop();
+}
+
+bool viewApp::HasCaptureRights(std::string* why) {
+  const int fd = ::socket(AF_PACKET, SOCK_RAW, htons(ETH_P_ALL));
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  if (errno != EPERM && errno != EACCES) return true;
+  if (why) {
+    *why =
+        "Corvanta cannot send or capture the adapters' management frames: it needs the CAP_NET_RAW "
+        "capability. Run it as root, or give the program the capability with: "
+        "sudo setcap cap_net_raw+ep <path of the corvanta program>";
+  }
+  return false;
+}
+
+void viewApp::ShutDown() {
+  if (m_shutDown) return;
+  m_shutDown = true;
+  if (m_anotherRunning || !m_started) {
+    delete m_checker;
+    m_checker = nullptr;
+    return;
+  }
+  TraceStep("shutdown: begin");
+  delete m_mainFrame;
+  m_mainFrame = nullptr;
+  TraceStep("shutdown: main-frame holder deleted");
+  delete m_engine;
+  m_engine = nullptr;
+  TraceStep("shutdown: engine sink unregistered, engine destroyed");
+  delete m_checker;
+  m_checker = nullptr;
+  TraceStep("shutdown: instance checker deleted");
+  wxAppErrorHandler::ReleaseInstance();
+  TraceStep("shutdown: error log released");
+  std::free(m_interfaceName);
+  m_interfaceName = nullptr;
+  TraceStep("shutdown: done");
+}

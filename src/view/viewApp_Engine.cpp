@@ -1,0 +1,60 @@
+// viewApp_Engine: the engine-notification sink.
+#include "viewApp_Engine.h"
+
+#include "Log.h"
+#include "Logger.h"
+
+viewApp_Engine::viewApp_Engine(chmon::INotifier* receiver, char* interfaceName, bool forceProtocol)
+    : m_logger(Logger::GetInstance()), m_engine(nullptr), m_receiver(receiver) {
+  engine_app::Engine* engine = engine_app::Engine::GetInstance(interfaceName);
+  // Forcing pins every session to the first (encrypted) message version; the program never does.
+  if (forceProtocol) engine->ForceL2ConfigProtocolVersion(engine_app::L2_CONFIG_PROTOCOL_V1);
+  engine->ConfigureWaitTimeBeforeMarkANodeAsDisconnected(kDisconnectWaitSeconds);
+  m_engine = engine;
+  engine->Register(this);
+}
+
+viewApp_Engine::~viewApp_Engine() {
+  m_receiver = nullptr;
+  DestroyTVKEngine();
+  // After a fatal error the engine went down on another thread; this waits until it is gone, so no
+  // engine thread is still inside this sink when it is deleted.
+  engine_app::Engine::Destroy();
+}
+
+void viewApp_Engine::DestroyTVKEngine() {
+  engine_app::Engine* engine = m_engine.exchange(nullptr);
+  if (!engine) return;
+  // Unregistering waits for deliveries to this sink to finish (unless called from one); Destroy
+  // hands the engine to another thread when called on one of its own threads.
+  engine->Unregister(this);
+  engine_app::Engine::Destroy();
+}
+
+void viewApp_Engine::OnNetworkDiscovered(const engine_app::tS_DiscoveredNetwork& network) {
+  m_logger->OnNetworkDiscovered(network);
+  Log::NotifyNewEvents();
+}
+
+void viewApp_Engine::OnStationConnected(const engine_app::tS_DiscoveredSTA& station) {
+  m_logger->OnStationConnected(station);
+  Log::NotifyNewEvents();
+}
+
+void viewApp_Engine::OnStationDisconnected(const engine_app::tS_DiscoveredSTA& station) {
+  m_logger->OnStationDisconnected(station);
+  Log::NotifyNewEvents();
+}
+
+void viewApp_Engine::LinkDown(std::string) {}
+
+void viewApp_Engine::OnStationDiscoveredIfaceChanged(const engine_app::tS_DiscoveredSTA&) {}
+
+void viewApp_Engine::ChannelMeasureRecv(const chmon::tS_MeasData& meas) {
+  if (chmon::INotifier* receiver = m_receiver.load()) receiver->ChannelMeasureRecv(meas);
+}
+
+void viewApp_Engine::OnErrorFatal(const char* file, long line, const char* message) {
+  if (chmon::INotifier* receiver = m_receiver.load()) receiver->OnErrorFatal(file, line, message);
+  DestroyTVKEngine();
+}
