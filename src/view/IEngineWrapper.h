@@ -1,0 +1,55 @@
+// IEngineWrapper: the GUI's one facade over the engine for the authenticated station (whether there is
+// one, its identity, chip, versions, flash parameters and upgrade) and the networks seen on the wire.
+// Every result is true on success (engine result code 1) and false otherwise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ParamDescriptorAttributes.h"
+#include "core/EngineTypes.h"
+#include "core/StationRecords.h"
+#include "interface/StaActions.h"
+#include "interface/StaInfo.h"
+
+class IEngineWrapper {
+ public:
+  virtual bool IsAuthenticated() = 0;
+  virtual bool GetAuthDevice(std::string& mac) = 0;
+  virtual bool GetAuthDevice(uint8_t mac[6]) = 0;
+  virtual bool IsDefaultNetwork(uint8_t* nid) = 0;
+  virtual bool GetLocalDeviceMACAddress(std::string& mac) = 0;
+  virtual bool GetSlaveMACAddress(std::string& mac) = 0;
+  virtual bool GetActiveNetwork(std::vector<engine_app::tS_DiscoveredSTA>& stations, std::string& name,
+                                std::string& mac) = 0;
+  virtual void GetAllDiscoveredDevices(std::vector<engine_app::tS_DiscoveredSTA>& stations) = 0;
+  virtual bool GetStationInfo(engine_app::StaInfo& info) = 0;
+  virtual bool GetVersioningInfo(engine_app::StaInfo::tS_VersioningInfo& info) = 0;
+  virtual bool Is_EXTMEM_ME(bool& extmem) = 0;
+  virtual bool Is_EXTMEM_ME(const uint16_t& boardConfig) = 0;
+  virtual bool IsHVT9K3ATR69_PLC(bool& tr069Plc) = 0;
+  virtual bool HasNoDiagFW(bool& noDiag) = 0;
+  virtual bool IsMiniFWLoaded(bool& mini) = 0;
+  virtual bool GetChipLine(engine_app::tE_ChipLine& line) = 0;
+  virtual bool GetChipType(engine_app::tS_ChipInfo& info) = 0;
+  virtual bool GetDiscoveyInterface(engine_app::tE_DiscoveryIF& intf) = 0;
+  virtual bool GetFirmwareImageType(engine_app::tE_FirmwareImageType& type) = 0;
+  virtual bool GetFWSvnRevision(uint32_t& revision) = 0;
+  virtual bool GetParamConfigChannel(t_param_channel& channel) = 0;
+  virtual bool GetParamConfigSVNver(uint32_t& revision) = 0;
+  virtual bool IsParamConfigSupported(const uint32_t& revision, const t_param_channel& channel) = 0;
+  virtual bool SetParam(const t_param& param, const uint8_t& value) = 0;
+  virtual bool SetParam(const t_param& param, const uint16_t& value) = 0;
+  virtual bool SetParam(const t_param& param, const uint32_t& value) = 0;
+  virtual bool SetParam(const t_param& param, const std::vector<uint8_t>& values) = 0;
+  virtual bool SetParam(const t_param& param, const std::vector<uint16_t>& values) = 0;
+  virtual bool SetParam(const t_param& param, const std::vector<uint32_t>& values) = 0;
+  virtual bool GetParam(const t_param& param, uint8_t& value) = 0;
+  virtual bool GetParam(const t_param& param, std::vector<uint8_t>& values) = 0;
+  // Raw read of one parameter as stored in flash, checked against its descriptor.
+  virtual bool GetParam(const uint32_t& revision, const t_param& param, const t_param_channel& channel,
+                        engine_app::StaActions::tS_ParamRawResult* result) = 0;
+  virtual bool Upgrade(const std::string& file, engine_app::UpgradeType type) = 0;
+  virtual ~IEngineWrapper() = default;
+};

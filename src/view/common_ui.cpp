@@ -1,0 +1,106 @@
+// Shared dialogs and small display helpers.
+#include "common_ui.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filefn.h>
+#include <wx/frame.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+
+#include "DeploymentManager.h"
+#include "StatusBarHelper.h"
+#include "UIWrappers.h"
+
+namespace common_ui {
+
+void SetWindowIcon(wxFrame* frame) {
+  if (!frame) return;
+  wxString file = "res/tvk_icon.ico";
+  if (!wxFileExists(file)) file = DeploymentManager::GetInstance()->GetResourcesDir() + "/tvk_icon.ico";
+  if (!wxFileExists(file)) return;  // no icon rather than an error box at every window
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
+  wxIcon icon(file, wxBITMAP_TYPE_ICO);
+  if (icon.IsOk()) frame->SetIcon(icon);
+}
+
+int DisplayWindowWarning(const wxString& message, const wxString& caption) {
+  return wxMessageBox(message, caption, wxOK | wxCENTRE | wxICON_WARNING);
+}
+
+int DisplayWindowError(const wxString& message, const wxString& caption) {
+  return wxMessageBox(message, caption, wxOK | wxCENTRE | wxICON_ERROR);
+}
+
+void DisplayWindowErrorNPWLen() {
+  StatusBar_MsgBoxFailed(
+      wxString::Format("The length of a NPW shall be between %d and %d characters inclusive.", 8, 64));
+}
+
+void DisplayWindowErrorDPWLen() {
+  StatusBar_MsgBoxFailed(
+      wxString::Format("The length of a DPW shall be between %d and %d characters inclusive.", 16, 64));
+}
+
+void DisplayWindowErrorHFIDLen() {
+  StatusBar_MsgBoxFailed(wxString::Format("The length of HFID shall be between 1 and %d characters inclusive.", 64));
+}
+
+bool TextEntryDlg(const wxString& message, const wxString& caption, const wxString& defaultValue, wxString& value) {
+  wxTextEntryDialog dialog(nullptr, message, caption, defaultValue, wxOK | wxCANCEL | wxCENTRE, wxDefaultPosition);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  value = dialog.GetValue();
+  return true;
+}
+
+bool YesNoDlg(const wxString& message, const wxString& caption) {
+  wxMessageDialog dialog(nullptr, message, caption, wxYES_NO | wxICON_INFORMATION);
+  return dialog.ShowModal() == wxID_YES;
+}
+
+wxBitmap ConvertImageToBitmap(const wxString& fileName) {
+  const wxString path = DeploymentManager::GetInstance()->GetResourcesDir() + "/" + fileName;
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  wxImage image;
+  if (!image.LoadFile(path, wxBITMAP_TYPE_PNG)) return wxBitmap();
+  return wxBitmap(image, -1);
+}
+
+wxString FormatByteArray(const std::vector<uint8_t>& bytes) {
+  wxString text;
+  for (uint8_t b : bytes) text += wxString::Format("0x%.2X ", static_cast<unsigned>(b));
+  return text;
+}
+
+void DisplayArray(wxTextCtrl* ctrl, const std::vector<uint8_t>& bytes) {
+  if (ctrl) ctrl->SetValue(FormatByteArray(bytes));
+}
+
+void DisableCheckBox(wCheckBox* box) {
+  if (!box) return;
+  box->Enable(false);
+  box->SetValue(false);
+}
+
+void DisableChoice(wChoice* choice) {
+  if (!choice) return;
+  choice->Enable(false);
+  if (choice->GetCount() > 0) choice->SetSelection(0);  // an empty choice has no first item to select
+}
+
+void DisableCheckBox(wxCheckBox* box) {
+  if (!box) return;
+  box->Enable(false);
+  box->SetValue(false);
+}
+
+void DisableChoice(wxChoice* choice) {
+  if (!choice) return;
+  choice->Enable(false);
+  if (choice->GetCount() > 0) choice->SetSelection(0);  // an empty choice has no first item to select
+}
+
+}  // namespace common_ui
