@@ -1,11 +1,14 @@
 // Log: the event viewer frame and its grid.
 #include "Log.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textfile.h>
+#include <wx/utils.h>
 
 #include "common_ui.h"
 #include "wxAppErrorHandler.h"
@@ -91,6 +94,12 @@ void Log::UpdateGridContent(bool newestOnly) {
   for (const Logger::tS_Event& e : all) AddEvent(e);
   m_grid->Fit();
   m_panel->Layout();
+  // Grow the window to show the whole grid where the screen allows; never shrink what the user set.
+  const wxSize best = m_panel->GetBestSize();
+  const wxSize now = GetClientSize();
+  const wxSize screen = wxGetDisplaySize();
+  SetClientSize(wxSize(std::min(std::max(now.x, best.x), screen.x * 9 / 10),
+                       std::min(std::max(now.y, best.y), screen.y * 9 / 10)));
 }
 
 void Log::AddEvent(const Logger::tS_Event& event) {

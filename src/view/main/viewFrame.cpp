@@ -94,20 +94,26 @@ void viewFrame::BuildLayout() {
   column->Add(identity, 0, wxALL | wxEXPAND, 5);
 
   m_notebook = new wxNotebook(panel, ID_NOTEBOOK_STAINFO);
-  auto addGridPage = [this](const wxString& title, const wxSize& size, long style) {
+  // The page handlers refill these grids; their columns are there from the start.
+  auto addGridPage = [this](const wxString& title, const wxSize& size, long style, const wxString& third) {
     auto* page = new wxPanel(m_notebook, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* grid = new wxGrid(page, wxID_ANY, wxDefaultPosition, size == wxDefaultSize ? size : page->ConvertDialogToPixels(size),
                             style);
     grid->CreateGrid(0, 3);
+    grid->SetColLabelValue(0, "Adapter Name");
+    grid->SetColLabelValue(1, "MAC");
+    grid->SetColLabelValue(2, third);
+    grid->SetRowLabelSize(0);
+    grid->AutoSizeColumns();
     sizer->Add(grid, 1, wxALL | wxEXPAND, 5);
     page->SetSizer(sizer);
     sizer->Fit(page);
     sizer->SetSizeHints(page);
     m_notebook->AddPage(page, title, false);
   };
-  addGridPage("Speed Rates", SPEED_RATES_SIZE, wxHSCROLL | wxVSCROLL);
-  addGridPage("Visible Nodes", wxDefaultSize, wxHSCROLL);
+  addGridPage("Speed Rates", SPEED_RATES_SIZE, wxHSCROLL | wxVSCROLL, "Link Quailty (Tx/Rx)");
+  addGridPage("Visible Nodes", wxDefaultSize, wxHSCROLL, "Link type");
   auto* versionPage = new wxPanel(m_notebook, wxID_ANY);
   auto* versionSizer = new wxBoxSizer(wxHORIZONTAL);
   versionSizer->Add(new wxTextCtrl(versionPage, wxID_ANY, "Versioning Information:", wxDefaultPosition,

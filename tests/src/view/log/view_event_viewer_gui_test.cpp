@@ -1,0 +1,154 @@
+// The event viewer: its grid, the first showing listing the whole log, rows added from engine threads
+// only while it is shown (each event once, in log order, on the GUI thread), the close box, events
+// that arrive after the viewer has gone, and the save file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/grid.h>
+
+#include "Log.h"
+#include "Logger.h"
+#include "support/test_paths.h"
+#include "support/wx_test_support.h"
+
+namespace {
+
+engine_app::tS_DiscoveredSTA Station(uint8_t last) {
+  engine_app::tS_DiscoveredSTA s;
+  const uint8_t mac[6] = {0x02, 0x00, 0x00, 0x00, 0x00, last};
+  std::memcpy(s.mac, mac, 6);
+  return s;
+}
+
+std::string Mac(uint8_t last) {
+  char text[18];
+  std::snprintf(text, sizeof text, "02:00:00:00:00:%02x", last);
+  return text;
+}
+
+// What the engine sink does on an engine thread for one station.
+void ReportFromEngineThread(uint8_t first, uint8_t count) {
+  std::thread engine([=] {
+    for (uint8_t i = 0; i < count; ++i) {
+      Logger::GetInstance()->OnStationConnected(Station(static_cast<uint8_t>(first + i)));
+      Log::NotifyNewEvents();
+    }
+  });
+  engine.join();
+}
+
+void RunQueuedCalls() {
+  for (int i = 0; i < 5; ++i) wxTheApp->ProcessPendingEvents();
+}
+
+class ViewEventViewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Logger::GetInstance()->SetEngineWrapper(nullptr);
+    viewer_ = Log::CreateInstance(nullptr);
+  }
+  void TearDown() override { Log::DestroyInstance(); }
+  wxGrid* Grid() { return viewer_->GetGrid(); }
+  std::vector<std::string> Column(int col) {
+    std::vector<std::string> out;
+    for (int r = 0; r < Grid()->GetNumberRows(); ++r) out.push_back(Grid()->GetCellValue(r, col).ToStdString());
+    return out;
+  }
+  Log* viewer_ = nullptr;
+};
+
+TEST_F(ViewEventViewer, GridHasThreeReadOnlyCentredColumnsAndStartsHidden) {
+  EXPECT_EQ(Log::GetInstance(), viewer_);
+  EXPECT_EQ(viewer_->GetTitle(), "Event Viewer");
+  EXPECT_FALSE(viewer_->IsShown());
+  ASSERT_EQ(Grid()->GetNumberCols(), 3);
+  EXPECT_EQ(Grid()->GetNumberRows(), 0);
+  EXPECT_EQ(Grid()->GetColLabelValue(0), "Date");
+  EXPECT_EQ(Grid()->GetColLabelValue(1), "Time");
+  EXPECT_EQ(Grid()->GetColLabelValue(2), "Event");
+  EXPECT_EQ(Grid()->GetRowLabelSize(), 0);
+
+  // Logged while hidden: no row; the first showing lists the whole log, oldest first.
+  ReportFromEngineThread(1, 3);
+  RunQueuedCalls();
+  EXPECT_EQ(Grid()->GetNumberRows(), 0);
+  viewer_->Show(true);
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"New adaptor '" + Mac(1) + "' discovered",
+                                                 "New adaptor '" + Mac(2) + "' discovered",
+                                                 "New adaptor '" + Mac(3) + "' discovered"}));
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_TRUE(Grid()->IsReadOnly(0, c));
+    int h = 0, v = 0;
+    Grid()->GetCellAlignment(0, c, &h, &v);
+    EXPECT_EQ(h, wxALIGN_CENTRE);
+    EXPECT_EQ(v, wxALIGN_CENTRE);
+    EXPECT_FALSE(Grid()->GetCellValue(0, c).empty());
+  }
+}
+
+TEST_F(ViewEventViewer, WhileShownEachEngineEventAddsOneRowInLogOrder) {
+  viewer_->Show(true);
+  // Several events before the GUI thread gets to the hand-overs: each still gets exactly one row.
+  ReportFromEngineThread(10, 5);
+  EXPECT_EQ(Grid()->GetNumberRows(), 0);  // nothing touched off the GUI thread
+  RunQueuedCalls();
+  ASSERT_EQ(Grid()->GetNumberRows(), 5);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Grid()->GetCellValue(i, 2), "New adaptor '" + Mac(static_cast<uint8_t>(10 + i)) + "' discovered");
+
+  // Hidden: new events wait; showing again rebuilds from the whole log.
+  viewer_->Show(false);
+  ReportFromEngineThread(20, 2);
+  RunQueuedCalls();
+  EXPECT_EQ(Grid()->GetNumberRows(), 5);
+  viewer_->Show(true);
+  ASSERT_EQ(Grid()->GetNumberRows(), 7);
+  EXPECT_EQ(Grid()->GetCellValue(6, 2), "New adaptor '" + Mac(21) + "' discovered");
+
+  // Showing it while shown adds only what is missing.
+  Logger::GetInstance()->OnStationDisconnected(Station(10));
+  viewer_->Show(true);
+  ASSERT_EQ(Grid()->GetNumberRows(), 8);
+  EXPECT_EQ(Grid()->GetCellValue(7, 2), "Adapter '" + Mac(10) + "' disconnected");
+}
+
+TEST_F(ViewEventViewer, CloseBoxLeavesTheViewerOpen) {
+  viewer_->Show(true);
+  viewer_->Close();
+  RunQueuedCalls();
+  EXPECT_EQ(Log::GetInstance(), viewer_);
+  EXPECT_TRUE(viewer_->IsShown());
+}
+
+TEST_F(ViewEventViewer, EventsAfterTheViewerWasDestroyedAreDropped) {
+  viewer_->Show(true);
+  ReportFromEngineThread(30, 2);  // queued for a viewer that goes before the GUI thread runs them
+  Log::DestroyInstance();
+  viewer_ = nullptr;
+  EXPECT_EQ(Log::GetInstance(), nullptr);
+  RunQueuedCalls();  // nothing to touch, nothing crashes
+  EXPECT_GE(Logger::GetInstance()->GetEventCount(), 2u);
+}
+
+TEST_F(ViewEventViewer, SaveToFileWritesTheRowsUnderAnEventsTitle) {
+  testsupport::ScratchDir dir;
+  viewer_->SaveToFile(dir.file("empty.txt"));
+  EXPECT_EQ(testsupport::ReadFile(dir.file("empty.txt")), "");
+
+  Logger::GetInstance()->OnStationConnected(Station(0x41));
+  viewer_->Show(true);
+  viewer_->SaveToFile(dir.file("events.txt"));
+  const std::string text = testsupport::ReadFile(dir.file("events.txt"));
+  const std::string stars(80, '*');
+  const std::string head = "\n\n\n" + stars + "\n\tEvents\n\n" + stars + "\n\nDate: ";
+  ASSERT_EQ(text.compare(0, head.size(), head), 0) << text;
+  EXPECT_NE(text.find("\tTime: "), std::string::npos);
+  EXPECT_NE(text.find("\tEvent: New adaptor '" + Mac(0x41) + "' discovered\n"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,593 @@
+// The whole program inside a private network namespace with simulated adapters, under a display:
+// start-up for all interfaces and for one named interface, station events in the event viewer,
+// screenshots, the ordered shutdown, a second instance refused while the real program runs (and the
+// real program ending in order on SIGTERM), fatal errors from other threads ending the program through
+// the fatal-error box, live measurements crossing to the GUI thread as copies, and the capture rights.
+//
+// This program has a main() of its own: it enters the namespace first, then starts wxWidgets with the
+// application object itself, whose start-up the tests run.
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/timer.h>
+
+#include "Log.h"
+#include "Logger.h"
+#include "interface/Engine.h"
+#include "interface/EngineImpl.h"
+#include "interface/ErrorHandler.h"
+#include "n2/l2_layer.h"
+#include "support/netns.h"
+#include "support/simnet/sim_network_rig.h"
+#include "support/test_paths.h"
+#include "support/wx_test_support.h"
+#include "utils.h"
+#include "viewApp.h"
+#include "viewFrame.h"
+#include "wxAppErrorHandler.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Every wxWidgets log message of the process, also printed.
+class CapturingLog : public wxLog {
+ public:
+  std::vector<std::string> messages;
+
+ protected:
+  void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override {
+    messages.push_back(msg.ToStdString());
+    std::fprintf(stderr, "wx log: %s\n", msg.ToStdString().c_str());
+  }
+};
+CapturingLog* g_log = nullptr;
+
+std::string ReadAll(const std::string& path) { return testsupport::ReadFile(path); }
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Copies the whole screen (every window of the display) into a PNG file of the artefact folder.
+std::string ScreenToPng(const std::string& name) {
+  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
+  const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
+  wxScreenDC screen;
+  const wxSize size = screen.GetSize();
+  wxBitmap bitmap(size.x, size.y);
+  {
+    wxMemoryDC target(bitmap);
+    target.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+  }
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+  return path;
+}
+
+// Lets the display and the queued calls run for a while.
+void Pump(std::chrono::milliseconds span) {
+  const auto end = Clock::now() + span;
+  while (Clock::now() < end) {
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+class ViewAppNet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_PRIVATE_NETNS();
+    app_ = viewApp::Get();
+    ASSERT_NE(app_, nullptr);
+    home_ = scratch_.path();
+    prog_ = home_ + "/program";
+    work_ = home_ + "/work";
+    config_ = home_ + "/config";
+    ::mkdir(prog_.c_str(), 0700);
+    ::mkdir(work_.c_str(), 0700);
+    ::mkdir(config_.c_str(), 0700);
+    ::mkdir((config_ + "/Halvetic").c_str(), 0700);
+    ::setenv("HOME", home_.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    ::setenv("MYAPPDIR", prog_.c_str(), 1);
+    ASSERT_EQ(::chdir(work_.c_str()), 0);
+    // New stations' sessions time out quickly when a simulated station stays silent.
+    TL2Layer::SetTimeoutOverrideForTesting(150);
+    viewApp::SetStepObserverForTesting([this](const std::string& step) {
+      std::lock_guard<std::mutex> lock(stepsLock_);
+      steps_.push_back(step);
+    });
+  }
+
+  void TearDown() override {
+    if (app_) app_->ShutDown();
+    viewApp::SetStepObserverForTesting(nullptr);
+    rig_.Stop();
+    TL2Layer::SetTimeoutOverrideForTesting(-1);
+    (void)::chdir("/");
+  }
+
+  void StartRig(const std::string& prefix, size_t segments, size_t perSegment) {
+    std::string why;
+    ASSERT_TRUE(rig_.Start(prefix, segments, perSegment, &why)) << why;
+    enabled_ = rig_.EnableAdaptersText();
+    std::ofstream(SettingsPath()) << "EnableAdapters=" << enabled_ << "\n";
+  }
+  std::string SettingsPath() const { return config_ + "/Halvetic/Corvanta.conf"; }
+
+  void SetArgs(const std::vector<std::string>& args) {
+    argStore_ = args;
+    argPtrs_.clear();
+    for (std::string& a : argStore_) argPtrs_.push_back(&a[0]);
+    argPtrs_.push_back(nullptr);
+    app_->argc = static_cast<int>(args.size());
+    app_->argv.Init(app_->argc, argPtrs_.data());
+  }
+
+  // Runs the real main loop; `tick` runs on the GUI thread every 20 ms until it returns false (it then
+  // has ended the loop, e.g. by closing the frame). Past the limit the frame is closed and the test
+  // fails. Returns the loop's exit code.
+  int RunMainLoop(const std::function<bool()>& tick, std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    bool ticking = true;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (!ticking) return;
+      if (Clock::now() > deadline) {
+        ticking = false;
+        ADD_FAILURE() << "the program did not reach the expected state in time";
+        if (viewFrame* f = Frame()) f->Close(true);
+        else wxTheApp->ExitMainLoop();
+        return;
+      }
+      ticking = tick();
+    });
+    timer.Start(20);
+    const int rc = wxTheApp->OnRun();
+    timer.Stop();
+    return rc;
+  }
+
+  viewFrame* Frame() const {
+    return app_->GetMainFrameHolder() ? app_->GetMainFrameHolder()->GetFrame() : nullptr;
+  }
+  std::vector<std::string> Steps() {
+    std::lock_guard<std::mutex> lock(stepsLock_);
+    return steps_;
+  }
+  static std::vector<std::string> Events() {
+    std::vector<Logger::tS_Event> all;
+    Logger::GetInstance()->GetLoggedEvents(all);
+    std::vector<std::string> texts;
+    for (const auto& e : all) texts.push_back(e.event.ToStdString());
+    return texts;
+  }
+  static size_t Count(const std::vector<std::string>& texts, const std::string& text) {
+    return static_cast<size_t>(std::count(texts.begin(), texts.end(), text));
+  }
+  static std::string Connected(const simnet::Mac& m) {
+    return "New adaptor '" + simnet::SimNetworkRig::MacText(m) + "' discovered";
+  }
+
+  testsupport::ScratchDir scratch_;
+  std::string home_, prog_, work_, config_, enabled_;
+  simnet::SimNetworkRig rig_;
+  viewApp* app_ = nullptr;
+  std::vector<std::string> argStore_;
+  std::vector<char*> argPtrs_;
+  std::mutex stepsLock_;
+  std::vector<std::string> steps_;
+};
+
+// The start-up steps up to the shown frame, and the shutdown that follows closing the frame.
+const std::vector<std::string> kShutdownOrder = {
+    "frame: closing",
+    "frame: view closing, no more measurements",
+    "frame: enabled interfaces saved",
+    "frame: event viewer destroyed",
+    "frame: status-bar helper and device login destroyed",
+    "shutdown: begin",
+    "shutdown: main-frame holder deleted",
+    "shutdown: engine sink unregistered, engine destroyed",
+    "shutdown: instance checker deleted",
+    "shutdown: error log released",
+    "shutdown: done",
+};
+
+std::vector<std::string> WithoutFolder(std::vector<std::string> steps) {
+  for (std::string& s : steps)
+    if (s.rfind("start: program folder", 0) == 0) s = "start: program folder";
+  return steps;
+}
+
+TEST_F(ViewAppNet, AllInterfacesStationEventsInTheViewerScreenshotAndOrderedShutdown) {
+  StartRig("va", 2, 3);
+  ASSERT_FALSE(enabled_.empty());
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  EXPECT_EQ(app_->GetInterfaceName(), nullptr);
+  viewFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_EQ(frame->GetTitle(), "Orvanto Configuration Tool v1.0");
+  EXPECT_EQ(wxTheApp->GetAppName(), "Corvanta");
+  EXPECT_EQ(wxTheApp->GetVendorName(), "Halvetic");
+  EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+
+  std::vector<simnet::Mac> all;
+  for (const auto& seg : rig_.segments()) all.insert(all.end(), seg->stations.begin(), seg->stations.end());
+
+  std::vector<std::string> rows;
+  int phase = 0;
+  RunMainLoop(
+      [&] {
+        if (phase == 0) {
+          const auto events = Events();
+          for (const auto& m : all)
+            if (Count(events, Connected(m)) == 0) return true;
+          Log::GetInstance()->Show(true);  // what the "Event Viewer..." item does
+          phase = 1;
+          return true;
+        }
+        Log* viewer = Log::GetInstance();
+        if (phase == 1 && viewer->GetGrid()->GetNumberRows() >= static_cast<int>(all.size())) {
+          Pump(300ms);
+          for (int r = 0; r < viewer->GetGrid()->GetNumberRows(); ++r) rows.push_back(viewer->GetGrid()->GetCellValue(r, 2).ToStdString());
+          utils::Screenshot(frame, std::string(CORVANTA_ARTEFACT_DIR) + "/view_app_main_frame.jpg");
+          ScreenToPng("view_app_event_viewer.png");
+          frame->Close(true);
+          return false;
+        }
+        return true;
+      },
+      30s);
+  app_->ShutDown();
+
+  // Every station of both networks is in the viewer, once, as its connected event.
+  for (const auto& m : all) EXPECT_EQ(Count(rows, Connected(m)), 1u) << simnet::SimNetworkRig::MacText(m);
+  // Discovery ran on both host interfaces.
+  for (const auto& seg : rig_.segments()) EXPECT_GT(seg->discovery->RequestsSeen(), 0u) << seg->host;
+
+  const std::vector<std::string> start = {"start: names",      "start: single instance", "start: program folder",
+                                          "start: main-frame holder", "start: error log", "start: interface (all)",
+                                          "start: engine and sink",   "start: saved interfaces",
+                                          "start: main frame shown"};
+  std::vector<std::string> expected = start;
+  expected.insert(expected.end(), kShutdownOrder.begin(), kShutdownOrder.end());
+  EXPECT_EQ(WithoutFolder(Steps()), expected);
+  EXPECT_NE(std::find(Steps().begin(), Steps().end(), "start: program folder " + prog_), Steps().end());
+
+  // Saved at shutdown from the engine's enabled interfaces, which were the saved ones.
+  EXPECT_NE(ReadAll(SettingsPath()).find("EnableAdapters=" + enabled_), std::string::npos) << ReadAll(SettingsPath());
+  EXPECT_NE(ReadAll(SettingsPath()).find("Temperature=FALSE"), std::string::npos);
+  // The engine's log in the working folder; no failure was recorded anywhere.
+  EXPECT_TRUE(Exists(work_ + "/engine.log"));
+  EXPECT_EQ(ReadAll(work_ + "/engine.log"), "");
+  EXPECT_FALSE(Exists(work_ + "/l2drv_err.log"));
+  EXPECT_FALSE(Exists(prog_ + "/view.log"));
+  // The single-instance lock is gone with the program.
+  EXPECT_FALSE(Exists(home_ + "/viewApp-" + wxGetUserId().ToStdString()));
+}
+
+TEST_F(ViewAppNet, OneNamedInterfaceOnly) {
+  StartRig("vb", 2, 2);
+  const std::string named = rig_.segments()[1]->host;
+  SetArgs({"corvanta", named});
+  ASSERT_TRUE(app_->OnInit());
+  ASSERT_NE(app_->GetInterfaceName(), nullptr);
+  EXPECT_EQ(std::string(app_->GetInterfaceName()), named);
+
+  const auto& wanted = rig_.segments()[1]->stations;
+  Clock::time_point seen{};
+  RunMainLoop(
+      [&] {
+        const auto events = Events();
+        for (const auto& m : wanted)
+          if (Count(events, Connected(m)) == 0) return true;
+        if (seen == Clock::time_point{}) seen = Clock::now();
+        // Two more discovery rounds: the other interface would have answered by now.
+        if (Clock::now() - seen < 2500ms) return true;
+        Frame()->Close(true);
+        return false;
+      },
+      30s);
+  app_->ShutDown();
+
+  const auto events = Events();
+  for (const auto& m : rig_.segments()[0]->stations) EXPECT_EQ(Count(events, Connected(m)), 0u);
+  EXPECT_EQ(rig_.segments()[0]->discovery->RequestsSeen(), 0u);
+  EXPECT_GT(rig_.segments()[1]->discovery->RequestsSeen(), 0u);
+  EXPECT_NE(std::find(Steps().begin(), Steps().end(), "start: interface " + named), Steps().end());
+  // Only the named interface exists for the engine, so only it is saved as enabled.
+  const std::string saved = ReadAll(SettingsPath());
+  const size_t at = saved.find("EnableAdapters=");
+  ASSERT_NE(at, std::string::npos);
+  const std::string value = saved.substr(at + 15, saved.find('\n', at) - at - 15);
+  EXPECT_EQ(std::count(value.begin(), value.end(), ';'), 1) << value;
+  EXPECT_NE(enabled_.find(value), std::string::npos) << value << " not in " << enabled_;
+}
+
+TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOrder) {
+  StartRig("vc", 2, 2);
+  const std::string childProg = home_ + "/child-program", childWork = home_ + "/child-work";
+  ::mkdir(childProg.c_str(), 0700);
+  ::mkdir(childWork.c_str(), 0700);
+  // Everything the child needs is made before fork: after it only async-signal-safe calls are allowed.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "MYAPPDIR=", 9) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.push_back(*e);
+  env.push_back("MYAPPDIR=" + childProg);
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+  char program[] = CORVANTA_PROGRAM;
+  char* args[] = {program, nullptr};
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::chdir(childWork.c_str()) != 0) _exit(126);
+    ::execve(program, args, envp.data());
+    _exit(127);
+  }
+  // Whatever fails below, the program does not outlive the test.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{child};
+  // Running: the lock is taken and discovery broadcasts on both host interfaces.
+  const std::string lock = home_ + "/viewApp-" + wxGetUserId().ToStdString();
+  const auto deadline = Clock::now() + 30s;
+  auto running = [&] {
+    if (!Exists(lock)) return false;
+    for (const auto& seg : rig_.segments())
+      if (seg->discovery->RequestsSeen() == 0) return false;
+    return true;
+  };
+  while (!running() && Clock::now() < deadline) Pump(50ms);
+  ASSERT_TRUE(running()) << "the program did not start";
+  Pump(1500ms);  // the window is drawn
+  ScreenToPng("view_app_running_program.png");
+
+  // A second instance under the same user: the logged error, nothing else made.
+  const size_t logged = g_log->messages.size();
+  SetArgs({"corvanta"});
+  EXPECT_FALSE(app_->OnInit());
+  ASSERT_GT(g_log->messages.size(), logged);
+  EXPECT_EQ(g_log->messages.back(), viewApp::kAnotherInstanceText);
+  EXPECT_EQ(Steps(), (std::vector<std::string>{"start: names", "start: another instance"}));
+  EXPECT_EQ(app_->GetMainFrameHolder(), nullptr);
+  EXPECT_FALSE(Exists(prog_ + "/view.log"));
+  EXPECT_FALSE(Exists(work_ + "/engine.log"));
+
+  // The running program ends in order on SIGTERM: it saves the interfaces and drops its lock.
+  ::remove(SettingsPath().c_str());
+  ASSERT_EQ(::kill(child, SIGTERM), 0);
+  int status = 0;
+  pid_t done = 0;
+  const auto stopBy = Clock::now() + 30s;
+  while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && Clock::now() < stopBy) std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(done, child) << "the program did not end after SIGTERM";
+  reaper.pid = 0;
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(ReadAll(SettingsPath()).find("EnableAdapters=" + enabled_), std::string::npos) << ReadAll(SettingsPath());
+  EXPECT_TRUE(Exists(childWork + "/engine.log"));
+  EXPECT_FALSE(Exists(lock));
+}
+
+TEST_F(ViewAppNet, FatalErrorOnAnotherThreadShowsTheBoxAndEndsTheProgram) {
+  StartRig("vd", 1, 1);
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  testsupport::DialogRecorder boxes;
+  std::thread engineSide;
+  bool started = false;
+  const int rc = RunMainLoop(
+      [&] {
+        if (!started) {
+          started = true;
+          // Reported the way every engine thread reports: through the engine's error log, which
+          // hands it to the sinks.
+          engineSide = std::thread([] {
+            engine_app::ErrorHandler::GetInstance()->fatalError("engine_thread.cpp", 77, "simulated failure %d", 5);
+          });
+        }
+        return true;  // the box and wxExit end the loop
+      },
+      20s);
+  engineSide.join();
+  EXPECT_EQ(rc, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, viewApp::kFatalCaption);
+  EXPECT_EQ(boxes.shown[0].message, viewApp::FatalErrorText("engine_thread.cpp", 77, "simulated failure 5"));
+  EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
+  const std::string text = boxes.shown[0].message.ToStdString();
+  EXPECT_LT(text.find("File: engine_thread.cpp"), text.find("Line: 77"));
+  EXPECT_LT(text.find("Line: 77"), text.find("Error Message: simulated failure 5"));
+  const auto steps = Steps();
+  const auto reported = std::find(steps.begin(), steps.end(), "fatal: reported");
+  ASSERT_NE(reported, steps.end());
+  EXPECT_NE(std::find(reported, steps.end(), "fatal: box closed"), steps.end());
+  EXPECT_TRUE(app_->HadFatalError());
+  app_->ShutDown();
+  const std::string engineLog = ReadAll(work_ + "/engine.log");
+  EXPECT_NE(engineLog.find("<FATAL_ERROR> file: 'engine_thread.cpp' line: '77'"), std::string::npos) << engineLog;
+  EXPECT_NE(engineLog.find("simulated failure 5"), std::string::npos);
+}
+
+TEST_F(ViewAppNet, FatalErrorOfAWorkerThreadIsWrittenToViewLogInTheProgramFolder) {
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  testsupport::DialogRecorder boxes;
+  std::thread worker;
+  bool started = false;
+  const int rc = RunMainLoop(
+      [&] {
+        if (!started) {
+          started = true;
+          worker = std::thread([] { wxAppErrorHandler::GetInstance()->fatalError("worker.cpp", 12, "lost %s", "the image"); });
+        }
+        return true;
+      },
+      20s);
+  worker.join();
+  EXPECT_EQ(rc, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].message, viewApp::FatalErrorText("worker.cpp", 12, "lost the image"));
+  const std::string viewLog = ReadAll(prog_ + "/view.log");
+  EXPECT_NE(viewLog.find("<FATAL_ERROR> file: 'worker.cpp' line: '12'"), std::string::npos) << viewLog;
+  EXPECT_NE(viewLog.find("] lost the image\n"), std::string::npos) << viewLog;
+}
+
+TEST_F(ViewAppNet, MeasurementFromTheChannelMonitorThreadReachesTheGuiThreadAsItsOwnCopy) {
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  viewFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  std::vector<chmon::tS_MeasData> received;
+  std::vector<const void*> receivedData;
+  std::vector<std::thread::id> receivedOn;
+  frame->SetMeasurementReceiver([&](const chmon::tS_MeasData& m) {
+    received.push_back(m);
+    receivedOn.push_back(std::this_thread::get_id());
+  });
+
+  chmon::tS_MeasData full;
+  full.family = 2;
+  full.chip_id = 9;
+  full.type = chmon::BLER_MEASURE;
+  full.MC = "02:5e:00:00:00:01";
+  for (int c = 0; c < 3454; ++c) full.values.push_back(chmon::tS_MeasSingleValue{});
+  for (size_t c = 0; c < full.values.size(); ++c) full.values[c].y = static_cast<double>(c) / 4;
+  full.lostSOF.assign(200, 1.5);
+  chmon::tS_MeasData empty;
+  empty.family = 1;
+  const void* originalData = full.values.data();
+
+  engine_app::Engine* engine = engine_app::Engine::GetInstance();
+  std::thread monitor([&] {
+    // The channel monitor's handler thread delivers through the engine's chmon::INotifier side.
+    chmon::INotifier* fromMonitor = engine->Impl();
+    fromMonitor->ChannelMeasureRecv(full);
+    fromMonitor->ChannelMeasureRecv(empty);
+  });
+  monitor.join();
+  // The engine thread's record changes afterwards: the GUI's copy must not.
+  const chmon::tS_MeasData sent = full;
+  full.values[0].y = -1;
+  full.lostSOF.clear();
+  Pump(300ms);
+
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(receivedOn[0], std::this_thread::get_id());
+  EXPECT_EQ(received[0].values.size(), sent.values.size());
+  EXPECT_EQ(received[0].values[0].y, 0);
+  EXPECT_EQ(received[0].values, sent.values);
+  EXPECT_EQ(received[0].lostSOF, sent.lostSOF);
+  EXPECT_EQ(received[0].MC, sent.MC);
+  EXPECT_EQ(received[0].family, 2);
+  EXPECT_NE(static_cast<const void*>(received[0].values.data()), originalData);
+  EXPECT_TRUE(received[1].values.empty());
+  EXPECT_EQ(received[1].family, 1);
+
+  // Queued before the frame closes, handled after: ignored. After CloseView nothing is forwarded.
+  app_->ChannelMeasureRecv(sent);
+  frame->Dealloc();
+  app_->ChannelMeasureRecv(sent);
+  Pump(200ms);
+  EXPECT_EQ(received.size(), 2u);
+  frame->Destroy();
+  Pump(100ms);
+}
+
+// Drops or restores CAP_NET_RAW in the calling thread's effective set.
+bool SetNetRawEffective(bool on) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  if (on) data[0].effective |= 1u << CAP_NET_RAW;
+  else data[0].effective &= ~(1u << CAP_NET_RAW);
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+TEST_F(ViewAppNet, WithoutTheCaptureCapabilityTheProgramSaysItNeedsIt) {
+  std::string why;
+  EXPECT_TRUE(viewApp::HasCaptureRights(&why));
+  ASSERT_TRUE(SetNetRawEffective(false));
+  const bool rights = viewApp::HasCaptureRights(&why);
+  ASSERT_TRUE(SetNetRawEffective(true));
+  EXPECT_FALSE(rights);
+  EXPECT_NE(why.find("CAP_NET_RAW"), std::string::npos) << why;
+  EXPECT_NE(why.find("setcap cap_net_raw+ep"), std::string::npos) << why;
+}
+
+}  // namespace
+
+// GTK and the libraries under it keep caches for the life of the process on purpose.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
+         "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+         "leak:libcairo.so\nleak:libharfbuzz.so\nleak:libX11.so\nleak:libatk-1.0.so\nleak:libatk-bridge-2.0.so\n"
+         "leak:libatspi.so\nleak:libdbus-1.so\nleak:libgdk_pixbuf-2.0.so\n";
+}
+
+int main(int argc, char** argv) {
+  std::string why;
+  if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
+  testing::InitGoogleTest(&argc, argv);
+  if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  const char* x11 = std::getenv("DISPLAY");
+  if (!x11 || !*x11) {
+    std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
+    return 77;
+  }
+  wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+    std::fprintf(stderr, "wxWidgets assertion at %s:%d: %s %s\n", file.ToStdString().c_str(), line,
+                 cond.ToStdString().c_str(), msg.ToStdString().c_str());
+  });
+  wxApp::SetInstance(new viewApp());
+  if (!wxEntryStart(argc, argv)) {
+    std::printf("SKIPPED: wxWidgets could not start on the display '%s'\n", x11);
+    return 77;
+  }
+  g_log = new CapturingLog();
+  delete wxLog::SetActiveTarget(g_log);
+  const int result = RUN_ALL_TESTS();
+  wxEntryCleanup();
+  return result;
+}
