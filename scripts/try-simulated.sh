@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Tries the program against simulated adapters: builds it and corvanta_simnet, which makes a private
+# network namespace with two veth pairs, a simulated adapter and its stations behind each, enables
+# those interfaces in a private settings file, and runs the program there (it sees only these
+# interfaces; no frame reaches the machine's own network). Close the window or press Ctrl+C to end.
+#
+#   ./scripts/try-simulated.sh [--stations N] [interface]
+#
+# Needs a display, and root or unprivileged user namespaces; as root keep the display, e.g.
+#   sudo --preserve-env=DISPLAY,XAUTHORITY ./scripts/try-simulated.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+args=()
+if [ "${1:-}" = "--stations" ]; then
+  args+=(--stations "${2:?--stations needs a number}")
+  shift 2
+fi
+
+cmake -S . -B build/try -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTA_TESTS=ON >/dev/null
+cmake --build build/try -j "$(nproc)" --target corvanta corvanta_simnet
+exec build/try/tests/support/simnet/corvanta_simnet "${args[@]}" "$PWD/build/try/src/view/corvanta" "$@"
