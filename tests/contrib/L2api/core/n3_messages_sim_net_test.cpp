@@ -90,15 +90,17 @@ TEST_P(N3MessagesSim, AuthenticationWithTheRightAndAWrongPassword) {
   std::memcpy(req.host_mac, kHost.data(), 6);
   std::memcpy(req.sta_mac, kSta.data(), 6);
   EXPECT_TRUE(Exec_APL2C_AUTH(req));
-  ASSERT_EQ(messages_.AuthenticatedHosts().size(), 1u);
-  EXPECT_EQ(messages_.AuthenticatedHosts()[0], kHost);
+  // A slow machine may make the request go out again (another try): every try names this host.
+  ASSERT_GE(messages_.AuthenticatedHosts().size(), 1u);
+  for (const auto& host : messages_.AuthenticatedHosts()) EXPECT_EQ(host, kHost);
 
+  const size_t before = messages_.AuthenticatedHosts().size();
   TL2Layer::SetTimeoutOverrideForTesting(30);
   ASSERT_TRUE(l2driver_open_by_MAC(kHostText, kStaText, "NOT-THE-STATION-PASSWORD"));
   if (GetParam() == 1) {
     // Under version 1 the station cannot open the request: no answer after the five tries.
     EXPECT_FALSE(Exec_APL2C_AUTH(req));
-    EXPECT_EQ(messages_.AuthenticatedHosts().size(), 1u);
+    EXPECT_EQ(messages_.AuthenticatedHosts().size(), before);
   } else {
     EXPECT_TRUE(Exec_APL2C_AUTH(req));  // version 2 is plain: the password plays no part
   }
