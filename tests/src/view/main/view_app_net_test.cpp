@@ -342,11 +342,18 @@ TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOr
   ::mkdir(childProg.c_str(), 0700);
   ::mkdir(childWork.c_str(), 0700);
   // Everything the child needs is made before fork: after it only async-signal-safe calls are allowed.
+  // The toolkit's own libraries are left out of the sanitizers' reports, as in this test's main().
+  const std::string suppressions = home_ + "/tsan.supp";
+  std::ofstream(suppressions) << "called_from_lib:libfontconfig.so\ncalled_from_lib:libglib-2.0.so\n"
+                                 "race:libfontconfig.so\nrace:libglib-2.0.so\n";
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "MYAPPDIR=", 9) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.push_back(*e);
+    if (std::strncmp(*e, "MYAPPDIR=", 9) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0 &&
+        std::strncmp(*e, "TSAN_OPTIONS=", 13) != 0)
+      env.push_back(*e);
   env.push_back("MYAPPDIR=" + childProg);
   env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  env.push_back("TSAN_OPTIONS=halt_on_error=1:suppressions=" + suppressions);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(&e[0]);
   envp.push_back(nullptr);
@@ -564,6 +571,14 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
          "leak:libcairo.so\nleak:libharfbuzz.so\nleak:libX11.so\nleak:libatk-1.0.so\nleak:libatk-bridge-2.0.so\n"
          "leak:libatspi.so\nleak:libdbus-1.so\nleak:libgdk_pixbuf-2.0.so\n";
+}
+
+// Under ThreadSanitizer: the toolkit's own font and main-loop threads synchronise inside libraries
+// that are not instrumented.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libfontconfig.so\ncalled_from_lib:libpango-1.0.so\ncalled_from_lib:libpangoft2-1.0.so\n"
+         "called_from_lib:libglib-2.0.so\ncalled_from_lib:libgio-2.0.so\ncalled_from_lib:libgtk-3.so\n"
+         "called_from_lib:libgdk-3.so\nrace:libfontconfig.so\nrace:libglib-2.0.so\n";
 }
 
 int main(int argc, char** argv) {
