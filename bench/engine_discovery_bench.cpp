@@ -31,27 +31,20 @@
 #include "core/DiscoveryManager.h"
 #include "l2driver_discovery.h"
 #include "main.h"
+#include "support/netns.h"
 
 namespace {
 
 bool g_ready = false;
 
-bool Sh(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
-
 bool MakeNamespace() {
-  if (::unshare(CLONE_NEWNET) != 0) {
-    std::perror("unshare(CLONE_NEWNET)");
-    return false;
-  }
-  bool ok = Sh("ip link set lo up");
-  for (int i = 0; i < 2; ++i) {
-    const std::string h = "dbh" + std::to_string(i), a = "dba" + std::to_string(i);
-    ok = ok && Sh("ip link add " + h + " type veth peer name " + a) &&
-         Sh("sysctl -qw net.ipv6.conf." + h + ".disable_ipv6=1") && Sh("sysctl -qw net.ipv6.conf." + a + ".disable_ipv6=1") &&
-         Sh("ip link set " + h + " address 02:00:00:00:db:0" + std::to_string(i)) && Sh("ip link set " + h + " up") &&
-         Sh("ip link set " + a + " up");
-  }
-  return ok;
+  std::string why;
+  if (testsupport::EnterNetnsWithVethPairs({{"dbh0", "dba0", "02:00:00:00:db:00", ""},
+                                            {"dbh1", "dba1", "02:00:00:00:db:01", ""}},
+                                           &why))
+    return true;
+  std::fprintf(stderr, "%s\n", why.c_str());
+  return false;
 }
 
 // Answers every discovery request on its device with one confirm per station.

@@ -19,27 +19,20 @@
 #include "support/simadapter/sim_adapter.h"
 #include "support/simadapter/sim_discovery_responder.h"
 #include "support/simadapter/sim_flash_device.h"
+#include "support/netns.h"
 
 namespace {
 
 bool g_ready = false;
 
-bool Sh(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
-
 bool MakeNamespace() {
-  if (::unshare(CLONE_NEWNET) != 0) {
-    std::perror("unshare(CLONE_NEWNET)");
-    return false;
-  }
-  bool ok = Sh("ip link set lo up");
-  for (int i = 0; i < 2; ++i) {
-    const std::string h = "esh" + std::to_string(i), a = "esa" + std::to_string(i);
-    ok = ok && Sh("ip link add " + h + " type veth peer name " + a) &&
-         Sh("sysctl -qw net.ipv6.conf." + h + ".disable_ipv6=1") && Sh("sysctl -qw net.ipv6.conf." + a + ".disable_ipv6=1") &&
-         Sh("ip link set " + h + " address 02:00:00:00:e5:0" + std::to_string(i)) && Sh("ip link set " + h + " up") &&
-         Sh("ip link set " + a + " up");
-  }
-  return ok;
+  std::string why;
+  if (testsupport::EnterNetnsWithVethPairs({{"esh0", "esa0", "02:00:00:00:e5:00", ""},
+                                            {"esh1", "esa1", "02:00:00:00:e5:01", ""}},
+                                           &why))
+    return true;
+  std::fprintf(stderr, "%s\n", why.c_str());
+  return false;
 }
 
 // Engine start until every station is known and identified, for N stations.

@@ -29,23 +29,19 @@
 #include "n2/l2_layer.h"
 #include "n2/pcap_wrapper.h"
 #include "n2/raw_device.h"
+#include "support/netns.h"
 
 namespace {
 
 bool g_ready = false;
 const char* kEnds[2] = {"rt0", "rt1"};
 
-bool Sh(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; }
-
 bool MakeNamespace() {
-  if (::unshare(CLONE_NEWNET) != 0) {
-    std::perror("unshare(CLONE_NEWNET)");
-    return false;
-  }
-  return Sh("ip link set lo up") && Sh("ip link add rt0 type veth peer name rt1") &&
-         Sh("sysctl -qw net.ipv6.conf.rt0.disable_ipv6=1") && Sh("sysctl -qw net.ipv6.conf.rt1.disable_ipv6=1") &&
-         Sh("ip link set rt0 address 02:00:00:00:00:10") && Sh("ip link set rt1 address 02:00:00:00:00:11") &&
-         Sh("ip link set rt0 up") && Sh("ip link set rt1 up");
+  std::string why;
+  if (testsupport::EnterNetnsWithVethPairs({{"rt0", "rt1", "02:00:00:00:00:10", "02:00:00:00:00:11"}}, &why))
+    return true;
+  std::fprintf(stderr, "%s\n", why.c_str());
+  return false;
 }
 
 // The adapter: answers every request with a version-2 confirm carrying the request's message id.

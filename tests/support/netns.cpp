@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace testsupport {
@@ -112,6 +113,23 @@ void VethPair::SetMac(const std::string& dev, const std::string& mac) {
   if (!g_in_private) throw std::logic_error("refusing to change an interface outside a private namespace");
   if (RunCommand("ip link set dev " + dev + " address " + mac) != 0)
     throw std::runtime_error("could not set the address of " + dev);
+}
+
+bool EnterNetnsWithVethPairs(const std::vector<VethSpec>& pairs, std::string* why) {
+  if (!EnterPrivateNetns(why)) return false;
+  // The namespace goes with the process, and its devices with it.
+  static std::vector<std::unique_ptr<VethPair>> kept;
+  try {
+    for (const VethSpec& spec : pairs) {
+      kept.push_back(std::make_unique<VethPair>(spec.a, spec.b));
+      if (!spec.mac_a.empty()) VethPair::SetMac(spec.a, spec.mac_a);
+      if (!spec.mac_b.empty()) VethPair::SetMac(spec.b, spec.mac_b);
+    }
+  } catch (const std::exception& e) {
+    if (why) *why = e.what();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace testsupport

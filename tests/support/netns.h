@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,14 @@ class VethPair {
  private:
   std::string m_a, m_b;
 };
+
+// For programs without a test framework (the network benchmarks): enters a private namespace and makes
+// the pairs, which last until the process ends. An empty MAC keeps the kernel's. False, with the reason,
+// when the namespace or a pair cannot be made.
+struct VethSpec {
+  std::string a, b, mac_a, mac_b;
+};
+bool EnterNetnsWithVethPairs(const std::vector<VethSpec>& pairs, std::string* why);
 
 // The MAC address of an interface of this namespace.
 std::array<uint8_t, 6> InterfaceMac(const std::string& dev);
