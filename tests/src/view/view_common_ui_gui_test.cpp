@@ -146,17 +146,16 @@ class ViewResourceTest : public ViewCommonUiWindowTest {
   void SetUp() override {
     ViewCommonUiWindowTest::SetUp();
     res = DeploymentManager::GetInstance()->GetResourcesDir().ToStdString();
-    madeFolder = !fs::exists(res);
     fs::create_directories(res);
   }
   void TearDown() override {
+    // Only this test's files go: the folder (next to the test programs) is shared by test processes
+    // that run at the same time.
     for (const std::string& f : made) fs::remove(f);
-    if (madeFolder) fs::remove(res);
     DeploymentManager::Destroy();
     ViewCommonUiWindowTest::TearDown();
   }
   std::string res;
-  bool madeFolder = false;
   std::vector<std::string> made;
 };
 

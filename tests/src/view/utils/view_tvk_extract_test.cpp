@@ -1,5 +1,6 @@
 // Unpacking TVK packages into private temporary folders: a good package, extended headers, the package
 // members that must be refused, members that cannot be read, and the removal of what was unpacked.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -83,6 +84,17 @@ struct HostileCase {
 class ViewTvkHostileTest : public ViewTvkExtractTest, public testing::WithParamInterface<HostileCase> {};
 
 TEST_P(ViewTvkHostileTest, RefusedWithoutLeavingAnythingBehind) {
+  // A temporary folder of this test's own, so packages unpacked by test processes running at the same
+  // time are not counted.
+  testsupport::ScratchDir own_tmp;
+  const char* old_tmpdir = std::getenv("TMPDIR");
+  const std::string saved = old_tmpdir ? old_tmpdir : "";
+  setenv("TMPDIR", own_tmp.path().c_str(), 1);
+  struct Restore {
+    bool had;
+    std::string value;
+    ~Restore() { had ? setenv("TMPDIR", value.c_str(), 1) : unsetenv("TMPDIR"); }
+  } restore{old_tmpdir != nullptr, saved};
   const fs::path tmp = fs::temp_directory_path();
   auto folders = [&] {
     size_t n = 0;
