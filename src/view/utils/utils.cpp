@@ -21,7 +21,51 @@ std::string tostdString(const wxString& text) {
   return std::string(bytes.data(), bytes.length());
 }
 
-wxString towxString(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+namespace {
+
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above U+10FFFF. The toolkit's own
+// decoder lets overlong forms through and re-encodes them, so "\xC0\xAE" would come back as "." and a
+// name checked as bytes could change meaning once converted.
+bool IsWellFormedUtf8(const std::string& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    size_t extra;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the first continuation byte
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i <= extra) return false;
+    if (p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (size_t k = 2; k <= extra; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Text that is not well-formed UTF-8 gives an empty string, as the toolkit's conversion does for
+// other malformed input.
+wxString towxString(const std::string& text) {
+  if (!IsWellFormedUtf8(text)) return wxString();
+  return wxString::FromUTF8(text.data(), text.size());
+}
 
 void ConvertMACAddress(const wxString& text, uint8_t mac[6]) { wxMacAddr(text).GetValue(mac); }
 

@@ -127,4 +127,15 @@ TEST(ViewUtilsTextTest, TimeStampVersionAndUtf8) {
   EXPECT_TRUE(utils::towxString("\xFF\xFE broken").empty());
 }
 
+// Malformed UTF-8 converts to nothing, never to other text: overlong forms (which the toolkit's decoder
+// would re-encode, turning "\xC0\xAE" into "."), surrogates, code points past U+10FFFF, cut sequences.
+TEST(ViewUtilsTextTest, OnlyWellFormedUtf8Converts) {
+  for (const char* bad : {"\xC0\xAE\xC0\xAE/x", "\xE0\x88\xAF", "\xF0\x80\x80\xAF", "\xED\xA0\x80",
+                          "\xF4\x90\x80\x80", "\xE2\x82", "ok\xC3", "\x80"})
+    EXPECT_TRUE(utils::towxString(bad).empty()) << bad;
+  for (const std::string& good : {std::string("\xC8\xAF"), std::string("\xE2\x82\xAC"), std::string("\xF0\x9F\x94\x8C"),
+                                 std::string("\xF4\x8F\xBF\xBF"), std::string("\xED\x9F\xBF"), std::string("a\0b", 3)})
+    EXPECT_EQ(utils::tostdString(utils::towxString(good)), good);
+}
+
 }  // namespace
