@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "n2/crc32.h"
+#include "n2/encryption_layer.h"
 #include "n2/l2_layer.h"
 
 namespace {
@@ -44,5 +45,26 @@ void BM_ExchangeVersion2(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExchangeVersion2);
+
+// Key set-up of a session (DAK and session key) for a password never seen before: the derivation
+// itself, 1100 rounds of SHA-256.
+void BM_KeySetUpNewPassword(benchmark::State& state) {
+  TEncryptionLayer layer;
+  for (auto _ : state) {
+    state.PauseTiming();
+    l2driver_crypt::ClearKeyCache();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(layer.SetDPW("ABCD-EFGH-IJKL-MNOP", false));
+  }
+}
+BENCHMARK(BM_KeySetUpNewPassword);
+
+// The same password again, as a new-station query or a repeated login does it.
+void BM_KeySetUpKnownPassword(benchmark::State& state) {
+  TEncryptionLayer layer;
+  layer.SetDPW("ABCD-EFGH-IJKL-MNOP", false);
+  for (auto _ : state) benchmark::DoNotOptimize(layer.SetDPW("ABCD-EFGH-IJKL-MNOP", false));
+}
+BENCHMARK(BM_KeySetUpKnownPassword);
 
 }  // namespace

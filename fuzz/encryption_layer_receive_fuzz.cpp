@@ -71,9 +71,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pos += len;
 
     if (flags & 4) {
-      // Key derivation is slow on purpose; a few per input are enough to cover the gate.
+      // Key derivation is slow on purpose; a few per input are enough to cover the gate. Passwords
+      // that fit are taken from a small set (the library derives each one once and then reuses its
+      // keys); what the bytes of a password are changes nothing downstream but the key, and the
+      // factory phrase's DAK starts with a zero byte, the case where the legacy derivation differs.
+      // Longer ones are refused before any derivation and come from the input as they are.
       if (++passwords > 3) continue;
-      std::string password(reinterpret_cast<const char*>(bytes), len);
+      static const char* const kPasswords[] = {
+          "",   "0", "ABCD-EFGH-IJKL-MNOP", "Fixed factory login phrase for all HPAV modules!!",
+          "0123456789abcdef", "pw with spaces", "\xff\xfe high bytes",
+          "exactly sixty-four characters long, which the buffer just holds!"};
+      static_assert(sizeof "exactly sixty-four characters long, which the buffer just holds!" - 1 == 64,
+                    "the longest password that fits");
+      std::string password = len > l2driver_crypt::MAX_PASSWORD_LENGTH
+                                 ? std::string(reinterpret_cast<const char*>(bytes), len)
+                                 : std::string(kPasswords[(len ? bytes[0] : 0) % 8]);
+      for (char& c : password)
+        if (c == '\0') c = 'z';  // a zero byte would end the text early and make it one that fits
       enc.SetDPW(password.c_str(), (flags & 8) != 0);
       continue;
     }

@@ -45,6 +45,21 @@ void GenerateNID(const uint8_t nmk[NMK_SIZE], uint8_t security_level, uint8_t ou
 // false (nothing written) when the text is null or too long.
 bool GenerateDPW(const char* mac_text, char* password_out);
 
+// Every password derivation above (and the session key of TEncryptionManager) goes through one
+// bounded cache: a password seen before gets its keys without running the 1000 hash rounds again.
+// New-station queries open a session with each station's default password twice per query and a
+// login retried with the same password repeats its derivation, so most derivations are repeats.
+// Entries are looked up by a SHA-256 of what was derived (kind, password, salt, rounds), never by
+// the password itself; the least recently used entry makes room and is wiped. Safe from any thread.
+constexpr size_t KEY_CACHE_CAPACITY = 32;
+struct KeyCacheCounters {
+  uint64_t derivations;  // hash chains actually run
+  uint64_t reuses;       // answered from the cache
+};
+KeyCacheCounters KeyCacheStatistics();
+// Forgets (and wipes) every cached key; for tests and benchmarks that measure a first derivation.
+void ClearKeyCache();
+
 // One session's key material: the IV counter and IV key, and the session key derived from the device
 // password. The IV key comes from OpenSSL's cryptographic random source.
 class TEncryptionManager {

@@ -1,12 +1,15 @@
 // Replacing the session keys while the queue thread decrypts and a requester encrypts with them.
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "n2/encryption_layer.h"
+#include "n2/keymgr_crypto.h"
 
 namespace {
 
@@ -57,6 +60,40 @@ TEST(EncryptionLayerMt, SetDpwNeverFreesKeysInUse) {
   requester.join();
   EXPECT_GT(sink.up.load(), 0);
   EXPECT_GT(sink.down.load(), 0);
+}
+
+// Threads deriving keys of more passwords than the key cache holds, each in its own order, always get
+// the key an uncached derivation gives (a torn or mixed-up entry would show as a wrong key here, a
+// race on the entries under ThreadSanitizer).
+TEST(EncryptionLayerMt, KeyCacheGivesEveryThreadTheRightKey) {
+  l2driver_crypt::ClearKeyCache();
+  const size_t kPasswords = l2driver_crypt::KEY_CACHE_CAPACITY + 16;
+  std::vector<std::string> passwords;
+  std::vector<std::vector<uint8_t>> reference;
+  for (size_t i = 0; i < kPasswords; ++i) {
+    passwords.push_back("station password " + std::to_string(i));
+    std::vector<uint8_t> dak(16);
+    ASSERT_TRUE(KeymgrPbkdf1Key(reinterpret_cast<const uint8_t*>(passwords[i].data()), passwords[i].size(),
+                                l2driver_crypt::kDakSalt, 8, 1000, dak.data(), dak.size()));
+    reference.push_back(dak);
+  }
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < 6; ++t) {
+    threads.emplace_back([&, t] {
+      for (size_t round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < kPasswords; ++k) {
+          size_t i = (k * (2 * t + 1) + round) % kPasswords;  // each thread walks its own order
+          uint8_t dak[16];
+          if (!l2driver_crypt::GenerateDAK(passwords[i].c_str(), dak) ||
+              std::memcmp(dak, reference[i].data(), sizeof dak) != 0)
+            ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -271,3 +271,97 @@ TEST(KeymgrAes, RefusesKeysOfOtherLengths) {
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t Derivations() { return l2driver_crypt::KeyCacheStatistics().derivations; }
+
+std::string DakHex(const std::string& password) {
+  uint8_t dak[16];
+  EXPECT_TRUE(l2driver_crypt::GenerateDAK(password.c_str(), dak));
+  return ToHex(dak, 16);
+}
+
+std::string DakReference(const std::string& password) {
+  uint8_t dak[16];
+  EXPECT_TRUE(KeymgrPbkdf1Key(reinterpret_cast<const uint8_t*>(password.data()), password.size(),
+                              l2driver_crypt::kDakSalt, 8, 1000, dak, 16));
+  return ToHex(dak, 16);
+}
+
+}  // namespace
+
+// A password's keys are derived once: a second session with the same password, the DAK of a password
+// change and the default password of a station seen again run no hash chain.
+TEST(KeyCache, APasswordSeenBeforeRunsNoDerivation) {
+  l2driver_crypt::ClearKeyCache();
+  uint64_t start = Derivations();
+  std::string first;
+  {
+    l2driver_crypt::TEncryptionManager manager("0123456789abcdef", false);
+    first = ToHex(manager.SessionKey(), 16);
+  }
+  EXPECT_EQ(Derivations() - start, 2u);  // the DAK and the session key
+  l2driver_crypt::TEncryptionManager again("0123456789abcdef", false);
+  EXPECT_EQ(ToHex(again.SessionKey(), 16), first);
+  EXPECT_EQ(ToHex(again.SessionKey(), 16), "8746d709784f8afe2eb5d063c2b093f3");
+  EXPECT_EQ(DakHex("0123456789abcdef"), "abf5258058d8bca02de60cd5b9367aa2");
+  EXPECT_EQ(Derivations() - start, 2u);
+  EXPECT_GE(l2driver_crypt::KeyCacheStatistics().reuses, 3u);
+
+  char dpw1[20], dpw2[20];
+  ASSERT_TRUE(l2driver_crypt::GenerateDPW("0012AB34CD56", dpw1));
+  ASSERT_TRUE(l2driver_crypt::GenerateDPW("0012AB34CD56", dpw2));
+  EXPECT_STREQ(dpw1, dpw2);
+  EXPECT_EQ(Derivations() - start, 3u);
+}
+
+// What decides a key decides its cache entry: the same text as DAK, NMK or default-password input,
+// and the same password through the legacy derivation, give the keys an uncached derivation gives.
+TEST(KeyCache, KindsAndVariantsOfOnePasswordAreKeptApart) {
+  l2driver_crypt::ClearKeyCache();
+  const char* text = "HomePlugAV";
+  uint8_t dak[16], nmk[16];
+  ASSERT_TRUE(l2driver_crypt::GenerateDAK(text, dak));
+  ASSERT_TRUE(l2driver_crypt::GenerateNMK(text, nmk));
+  EXPECT_EQ(ToHex(dak, 16), DakReference(text));
+  EXPECT_NE(ToHex(dak, 16), ToHex(nmk, 16));
+  uint8_t nmk_ref[16];
+  ASSERT_TRUE(KeymgrPbkdf1Key(reinterpret_cast<const uint8_t*>(text), 10, l2driver_crypt::kNmkSalt, 8,
+                              1000, nmk_ref, 16));
+  EXPECT_EQ(ToHex(nmk, 16), ToHex(nmk_ref, 16));
+
+  const char* factory = "Fixed factory login phrase for all HPAV modules!!";
+  l2driver_crypt::TEncryptionManager normal(factory, false);
+  l2driver_crypt::TEncryptionManager legacy(factory, true);
+  l2driver_crypt::TEncryptionManager normal2(factory, false);
+  l2driver_crypt::TEncryptionManager legacy2(factory, true);
+  EXPECT_EQ(ToHex(normal.SessionKey(), 16), "0d6b10deda85a3daff227612aacf793f");
+  EXPECT_NE(ToHex(normal.SessionKey(), 16), ToHex(legacy.SessionKey(), 16));
+  EXPECT_EQ(ToHex(normal2.SessionKey(), 16), ToHex(normal.SessionKey(), 16));
+  EXPECT_EQ(ToHex(legacy2.SessionKey(), 16), ToHex(legacy.SessionKey(), 16));
+
+  // A refused password is refused again and never enters the cache.
+  std::string too_long(65, 'x');
+  uint64_t before = Derivations();
+  EXPECT_FALSE(l2driver_crypt::GenerateDAK(too_long.c_str(), dak));
+  EXPECT_FALSE(l2driver_crypt::GenerateDAK(too_long.c_str(), dak));
+  EXPECT_EQ(Derivations(), before);
+}
+
+// The cache holds KEY_CACHE_CAPACITY keys: one password more pushes out the least recently used one,
+// which is then derived again, while a password just used stays.
+TEST(KeyCache, IsBoundedAndForgetsTheLeastRecentlyUsed) {
+  l2driver_crypt::ClearKeyCache();
+  const size_t n = l2driver_crypt::KEY_CACHE_CAPACITY;
+  for (size_t i = 0; i < n; ++i) DakHex("password " + std::to_string(i));
+  uint64_t start = Derivations();
+  DakHex("password 0");  // now the most recently used; "password 1" is the oldest
+  EXPECT_EQ(Derivations(), start);
+  DakHex("one more");  // pushes out "password 1"
+  EXPECT_EQ(Derivations(), start + 1);
+  EXPECT_EQ(DakHex("password 0"), DakReference("password 0"));
+  EXPECT_EQ(Derivations(), start + 1);
+  EXPECT_EQ(DakHex("password 1"), DakReference("password 1"));
+  EXPECT_EQ(Derivations(), start + 2);
+}
