@@ -1,5 +1,5 @@
 // AppEnv: the application's environment. Owns the engine bridge and the deployment manager and hands
-// out the status-bar helper that the main frame makes.
+// out the status-bar helper and the menu-bar handler that the main frame makes.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 class DeploymentManager;
 class IEngineWrapper;
+class IMenuBarHandler;
 class StatusBarHelper;
 
 class AppEnv {
@@ -23,6 +24,10 @@ class AppEnv {
   // Fetched from the main frame's helper on request; null until the main frame has made it.
   StatusBarHelper* GetStatusBarHelper();
   DeploymentManager* GetDeploymentManager();
+  // The handler the main frame registered (not owned); null until one is registered, and after the
+  // registration is withdrawn with null.
+  IMenuBarHandler* GetMenuBarHandler() { return m_menuBarHandler; }
+  void SetMenuBarHandler(IMenuBarHandler* handler) { m_menuBarHandler = handler; }
 
   // The application's name in the local 8-bit character set ("Corvanta" before the application object
   // names itself).
@@ -43,6 +48,7 @@ class AppEnv {
 
   IEngineWrapper* m_engineWrapper = nullptr;       // owned
   StatusBarHelper* m_statusBarHelper = nullptr;    // not owned
+  IMenuBarHandler* m_menuBarHandler = nullptr;     // not owned
   DeploymentManager* m_deploymentManager = nullptr;  // destroyed with the environment
   std::string m_tmpDir;
 

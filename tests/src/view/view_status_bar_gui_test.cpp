@@ -2,6 +2,8 @@
 // failures, authorisation and key-exchange results.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/frame.h>
 #include <wx/statusbr.h>
 
@@ -77,7 +79,10 @@ TEST_F(ViewStatusBarGuiTest, AuthorisationAndKeyExchangeShowTheirTextInABox) {
 }
 
 TEST_F(ViewStatusBarGuiTest, StationTextsAndTheCustomisationField) {
-  TreeItem item("00:13:d7:aa:bb:cc");
+  engine_app::tS_DiscoveredSTA station;
+  const uint8_t mac[6] = {0x00, 0x13, 0xD7, 0xAA, 0xBB, 0xCC};
+  std::copy(mac, mac + 6, station.mac);
+  TreeItem item(station);
   StatusBar_ConnectToDevice(&item);
   EXPECT_EQ(Field(0), wxString("Adapter 00:13:d7:aa:bb:cc authenticated"));
   StatusBar_DiscoveredDevice("0a:1b:2c:3d:4e:5f");
