@@ -11,6 +11,7 @@ namespace simadapter {
 namespace {
 
 constexpr uint16_t kStationInfoReq = 0xA04C;
+constexpr uint16_t kLoginReq = 0xA000;
 
 void PutLe32(Bytes& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -73,6 +74,26 @@ void SimAdapter::RefuseFactoryPhrase(const Mac& mac, bool refuse) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   auto it = m_stations.find(mac);
   if (it != m_stations.end()) it->second.refuse_factory_phrase = refuse;
+}
+
+void SimAdapter::SetLoginCandidates(const std::vector<std::string>& passwords) {
+  std::vector<std::pair<std::string, std::array<uint8_t, 16>>> keys;
+  for (const std::string& p : passwords) keys.emplace_back(p, SessionKey(p));
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_candidates = std::move(keys);
+}
+
+void SimAdapter::SilenceUntil(const Mac& mac, std::chrono::steady_clock::time_point until) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_silentUntil[mac] = until;
+}
+
+std::vector<std::string> SimAdapter::LoginPasswords(const Mac& mac) const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  std::vector<std::string> out;
+  for (const Seen& s : m_log)
+    if (s.station == mac && s.type == kLoginReq && s.mmv == 1) out.push_back(s.sealed_with);
+  return out;
 }
 
 void SimAdapter::SetHandler(uint16_t request_type, Handler handler) {
@@ -153,6 +174,13 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
   seen.type = h.type;
   seen.mmv = h.mmv;
 
+  auto quiet = m_silentUntil.find(st->mac);
+  if (quiet != m_silentUntil.end() && std::chrono::steady_clock::now() < quiet->second) {
+    seen.silent = true;
+    m_log.push_back(seen);
+    return out;
+  }
+
   Request req;
   req.host = h.src;
   req.type = h.type;
@@ -165,6 +193,18 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
     req.msgid = body[0];
     req.payload.assign(body + 1, body + body_len);
     seen.opened = true;
+  }
+  if (h.mmv == 1 && h.type == kLoginReq) {
+    for (const auto& candidate : m_candidates) {
+      Station probe = *st;
+      probe.key = candidate.second;
+      Request scratch;
+      Bytes scratch_iv;
+      if (OpenV1(probe, body, body_len, false, &scratch, &scratch_iv)) {
+        seen.sealed_with = candidate.first;
+        break;
+      }
+    }
   }
   seen.iv = iv;
   seen.msgid = req.msgid;

@@ -9,6 +9,10 @@
 // What the stations answer is a table of handlers by request type; later tests teach the peer new
 // messages with SetHandler. Per-type fault switches make it misbehave on purpose.
 //
+// A test that lists candidate passwords (SetLoginCandidates) learns from the log, for every login
+// request, which of them sealed it, refused ones included. A station can be silenced until a time
+// (SilenceUntil): it then answers nothing, as while it restarts.
+//
 // The capture sees inbound frames only (and skips frames from its own stations besides), so the
 // answers it sends are never taken for requests.
 #pragma once
@@ -82,6 +86,10 @@ struct Seen {
   Bytes iv;             // version 1: the IV the request carried
   Bytes payload;
   bool answered = false;
+  bool silent = false;  // the station was silenced and dropped the request
+  // Login requests (version 1), when the test listed candidates: the first candidate whose key opens
+  // the request; empty when none does.
+  std::string sealed_with;
 };
 
 class SimAdapter {
@@ -95,6 +103,10 @@ class SimAdapter {
   void AddStation(const Mac& mac, const std::string& device_password);
   void SetDevicePassword(const Mac& mac, const std::string& device_password);
   void RefuseFactoryPhrase(const Mac& mac, bool refuse);
+  // The passwords the log names for each version-1 login request (in this order of trying).
+  void SetLoginCandidates(const std::vector<std::string>& passwords);
+  // Until that time the station drops every request unanswered.
+  void SilenceUntil(const Mac& mac, std::chrono::steady_clock::time_point until);
 
   void SetHandler(uint16_t request_type, Handler handler);
   void SetFaults(uint16_t request_type, const Faults& faults);
@@ -106,6 +118,9 @@ class SimAdapter {
 
   std::vector<Seen> Log() const;
   void ClearLog();
+  // For each version-1 login request seen by that station, in order: the candidate that sealed it
+  // ("" when none of the listed ones did).
+  std::vector<std::string> LoginPasswords(const Mac& mac) const;
   size_t CountSeen(uint16_t type) const;
   size_t CountAnswered(uint16_t type) const;
   size_t CountUnopened() const;  // version-1 requests no key opened
@@ -132,6 +147,8 @@ class SimAdapter {
   std::map<uint16_t, Handler> m_handlers;
   std::map<uint16_t, Faults> m_faults;
   std::vector<Seen> m_log;
+  std::vector<std::pair<std::string, std::array<uint8_t, 16>>> m_candidates;  // password and its key
+  std::map<Mac, std::chrono::steady_clock::time_point> m_silentUntil;
 
   pcap_t* m_pcap = nullptr;
   std::thread m_thread;

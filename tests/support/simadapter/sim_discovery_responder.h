@@ -1,6 +1,7 @@
 // Discovery answers of simulated stations: on the adapter's side of a veth pair it answers every
 // broadcast discovery request (0xA070) with one discovery confirm (0xA071) per station that is not
-// silent. A test makes a station fall silent and come back while the responder runs.
+// silent. A test makes a station fall silent and come back while the responder runs, or silent until a
+// time (as while it restarts).
 //
 // It has its own inbound capture beside a SimAdapter's on the same interface (the adapter itself never
 // answers broadcasts). Usage: make it, add stations, Start(); it stops in its destructor.
@@ -10,6 +11,7 @@
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +29,7 @@ class DiscoveryResponder {
     uint8_t interface = 0;  // the adapter-side interface it answers through
     uint8_t mmv = 1;        // the message version it speaks
     bool silent = false;
+    std::chrono::steady_clock::time_point silent_until{};  // no answers before then
   };
 
   explicit DiscoveryResponder(std::string interface_name) : m_interface(std::move(interface_name)) {}
@@ -42,6 +45,12 @@ class DiscoveryResponder {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (RespondingStation& st : m_stations) {
       if (st.mac == mac) st.silent = silent;
+    }
+  }
+  void SilenceUntil(const Mac& mac, std::chrono::steady_clock::time_point until) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (RespondingStation& st : m_stations) {
+      if (st.mac == mac) st.silent_until = until;
     }
   }
   size_t RequestsSeen() const { return m_requests.load(); }
@@ -107,8 +116,9 @@ class DiscoveryResponder {
       std::lock_guard<std::mutex> lock(m_mutex);
       stations = m_stations;
     }
+    const auto now = std::chrono::steady_clock::now();
     for (const RespondingStation& st : stations) {
-      if (st.silent) continue;
+      if (st.silent || now < st.silent_until) continue;
       Bytes body = {0, st.interface, static_cast<uint8_t>(st.hfid.size())};
       body.insert(body.end(), st.hfid.begin(), st.hfid.end());
       Bytes f = BuildFrame(h.src, st.mac, st.mmv, 0xA071, body);

@@ -146,6 +146,38 @@ TEST_F(SimProcess, HandlerTableTeachesNewMessages) {
   EXPECT_EQ(payload, Bytes{0});
 }
 
+// Each login request names the listed password that sealed it, refused ones included; other requests
+// and version-2 logins name none.
+TEST_F(SimProcess, LoginLogNamesTheSealingCandidate) {
+  sim.SetHandler(0xA000, [](Station&, const Request&, Reply& r) {
+    r.payload = {};
+    return true;
+  });
+  sim.SetLoginCandidates({kFactoryPhrase, "GUESSED-FROM-MAC-01", "PASS-WORD-ONE-1111"});
+  EXPECT_TRUE(Send(BuildRequestFrame(kSta1, kHost, 1, 0xA000, 1, {}, "GUESSED-FROM-MAC-01")).empty());
+  EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, 1, 0xA000, 2, {}, kFactoryPhrase)).size(), 1u);
+  EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, 1, 0xA000, 3, {}, "PASS-WORD-ONE-1111")).size(), 1u);
+  EXPECT_TRUE(Send(BuildRequestFrame(kSta1, kHost, 1, 0xA000, 4, {}, "NOT-IN-THE-LIST-99")).empty());
+  EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 5, {}, "PASS-WORD-ONE-1111")).size(), 1u);
+  EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, 2, 0xA000, 6, {}, "")).size(), 1u);
+  EXPECT_EQ(Send(BuildRequestFrame(kSta2, kHost, 1, 0xA000, 7, {}, "PASS-WORD-TWO-2222")).size(), 1u);
+  EXPECT_EQ(sim.LoginPasswords(kSta1),
+            (std::vector<std::string>{"GUESSED-FROM-MAC-01", kFactoryPhrase, "PASS-WORD-ONE-1111", ""}));
+  EXPECT_EQ(sim.LoginPasswords(kSta2), std::vector<std::string>{""});
+  EXPECT_TRUE(sim.Log()[4].sealed_with.empty());
+}
+
+// A silenced station drops everything until its time has passed; the other station still answers.
+TEST_F(SimProcess, SilencedStationAnswersAgainAfterItsTime) {
+  sim.SilenceUntil(kSta1, std::chrono::steady_clock::now() + std::chrono::hours(1));
+  EXPECT_TRUE(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 1, {}, "PASS-WORD-ONE-1111")).empty());
+  EXPECT_TRUE(sim.Log().back().silent);
+  EXPECT_EQ(Send(BuildRequestFrame(kSta2, kHost, 1, kInfo, 2, {}, "PASS-WORD-TWO-2222")).size(), 1u);
+  sim.SilenceUntil(kSta1, std::chrono::steady_clock::now());
+  EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 3, {}, "PASS-WORD-ONE-1111")).size(), 1u);
+  EXPECT_FALSE(sim.Log().back().silent);
+}
+
 TEST(SimWire, CrcMatchesTheIeeeCheckValue) {
   const char* check = "123456789";
   EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(check), 9), 0xCBF43926u);
