@@ -1,0 +1,207 @@
+// The bar charts: datasets, renderer, looks, axes, legend, plot and chart, and the drawing of a chart.
+#include "Chart.h"
+
+#include <algorithm>
+
+#include <wx/dcclient.h>
+
+#include "ChartGeometry.h"
+
+FillAreaDraw::FillAreaDraw(wxColour borderColour, wxColour fillColour)
+    : borderColour_(borderColour), fillColour_(fillColour) {}
+
+FillAreaDraw::FillAreaDraw(wxPen borderPen, wxBrush fillBrush) {
+  borderColour_ = borderPen.IsOk() ? borderPen.GetColour() : wxColour(0, 0, 0);
+  borderWidth_ = borderPen.IsOk() ? std::max(1, borderPen.GetWidth()) : 1;
+  fillColour_ = fillBrush.IsOk() ? fillBrush.GetColour() : wxColour(255, 255, 255);
+  transparentFill_ = fillBrush.IsOk() && fillBrush.IsTransparent();
+}
+
+void FillAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
+  dc.SetPen(wxPen(borderColour_, borderWidth_));
+  dc.SetBrush(transparentFill_ ? *wxTRANSPARENT_BRUSH : wxBrush(fillColour_));
+  dc.DrawRectangle(rect);
+}
+
+GradientAreaDraw::GradientAreaDraw(wxPen borderPen, wxColour colour1, wxColour colour2, wxDirection direction)
+    : colour1_(colour1), colour2_(colour2), direction_(direction) {
+  noBorder_ = !borderPen.IsOk() || borderPen.IsTransparent();
+  borderColour_ = borderPen.IsOk() ? borderPen.GetColour() : wxColour(0, 0, 0);
+  borderWidth_ = borderPen.IsOk() ? std::max(1, borderPen.GetWidth()) : 1;
+}
+
+void GradientAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
+  dc.GradientFillLinear(rect, colour1_, colour2_, direction_);
+  if (noBorder_) return;
+  dc.SetPen(wxPen(borderColour_, borderWidth_));
+  dc.SetBrush(*wxTRANSPARENT_BRUSH);
+  dc.DrawRectangle(rect);
+}
+
+BarRenderer::BarRenderer(BarType* barType) : barType_(barType), defaultDraw_(wxColour(80, 80, 80), wxColour(160, 160, 160)) {}
+
+BarRenderer::~BarRenderer() = default;
+
+void BarRenderer::SetBarDraw(unsigned int serie, AreaDraw* barDraw) {
+  if (serie >= barDraws_.size()) barDraws_.resize(serie + 1);
+  // Giving the look it already holds again must not free it.
+  if (barDraws_[serie].get() != barDraw) barDraws_[serie].reset(barDraw);
+}
+
+const AreaDraw* BarRenderer::GetBarDraw(unsigned int serie) const {
+  if (serie < barDraws_.size() && barDraws_[serie]) return barDraws_[serie].get();
+  return &defaultDraw_;
+}
+
+Dataset::~Dataset() { delete renderer_; }
+
+void Dataset::SetRenderer(Renderer* renderer) {
+  if (renderer == renderer_) return;
+  delete renderer_;
+  renderer_ = renderer;
+}
+
+CategorySimpleDataset::CategorySimpleDataset(wxString* names, unsigned int count) {
+  if (names) names_.assign(names, names + count);
+}
+
+void CategorySimpleDataset::AddSerie(const wxString& name, double* values, unsigned int count) {
+  Serie s;
+  s.name = name;
+  if (values) s.values.assign(values, values + std::min<size_t>(count, names_.size()));
+  series_.push_back(std::move(s));
+}
+
+wxString CategorySimpleDataset::GetSerieName(unsigned int serie) const {
+  return serie < series_.size() ? series_[serie].name : wxString();
+}
+
+double CategorySimpleDataset::GetValue(unsigned int index, unsigned int serie) const {
+  if (serie >= series_.size()) return 0.0;
+  const std::vector<double>& v = series_[serie].values;
+  return index < v.size() ? v[index] : 0.0;
+}
+
+void NumberAxis::SetFixedBounds(double minValue, double maxValue) {
+  fixedBounds_ = true;
+  fixedMin_ = minValue;
+  fixedMax_ = maxValue;
+}
+
+Legend::Legend(int vertPosition, int horizPosition, AreaDraw* background, int symbolTextGap, int margin)
+    : vertPosition_(vertPosition),
+      horizPosition_(horizPosition),
+      background_(background ? background : new FillAreaDraw()),
+      symbolTextGap_(std::max(0, symbolTextGap)),
+      margin_(std::max(0, margin)) {}
+
+Legend::~Legend() { delete background_; }
+
+AxisPlot::~AxisPlot() {
+  for (Axis* a : horizontalAxes_) delete a;
+  for (Axis* a : verticalAxes_) delete a;
+  for (Dataset* d : datasets_) delete d;
+  delete legend_;
+}
+
+void AxisPlot::AddAxis(Axis* axis) {
+  if (!axis) return;
+  (axis->IsVertical() ? verticalAxes_ : horizontalAxes_).push_back(axis);
+}
+
+void AxisPlot::AddDataset(Dataset* dataset) {
+  if (!dataset) return;
+  datasets_.push_back(dataset);
+  horizontalLinks_.push_back(0);
+  verticalLinks_.push_back(0);
+}
+
+void AxisPlot::LinkDataHorizontalAxis(unsigned int dataset, unsigned int axis) {
+  if (dataset < horizontalLinks_.size()) horizontalLinks_[dataset] = axis;
+}
+
+void AxisPlot::LinkDataVerticalAxis(unsigned int dataset, unsigned int axis) {
+  if (dataset < verticalLinks_.size()) verticalLinks_[dataset] = axis;
+}
+
+void AxisPlot::SetLegend(Legend* legend) {
+  if (legend == legend_) return;
+  delete legend_;
+  legend_ = legend;
+}
+
+Axis* AxisPlot::GetDatasetHorizontalAxis(unsigned int dataset) const {
+  if (dataset >= datasets_.size()) return nullptr;
+  const unsigned int a = horizontalLinks_[dataset];
+  return a < horizontalAxes_.size() ? horizontalAxes_[a] : nullptr;
+}
+
+Axis* AxisPlot::GetDatasetVerticalAxis(unsigned int dataset) const {
+  if (dataset >= datasets_.size()) return nullptr;
+  const unsigned int a = verticalLinks_[dataset];
+  return a < verticalAxes_.size() ? verticalAxes_[a] : nullptr;
+}
+
+Chart::Chart(Plot* plot, const wxString& title) : plot_(plot), title_(title) {}
+
+Chart::~Chart() { delete plot_; }
+
+void Chart::Draw(wxDC& dc, const wxRect& rect) const {
+  dc.SetDeviceOrigin(rect.x, rect.y);
+  dc.SetBrush(*wxWHITE_BRUSH);
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.DrawRectangle(0, 0, rect.width, rect.height);
+  dc.SetTextForeground(*wxBLACK);
+  const chartkit::ChartLayout L =
+      chartkit::LayoutChart(*this, rect.GetSize(), [&dc](const wxString& s) { return dc.GetTextExtent(s.empty() ? "X" : s); });
+
+  if (!title_.empty()) {
+    const wxSize e = dc.GetTextExtent(title_);
+    dc.DrawText(title_, L.title.x + std::max(0, (L.title.width - e.x) / 2), L.title.y);
+  }
+  if (!L.drawable) {
+    dc.SetDeviceOrigin(0, 0);
+    return;
+  }
+  const auto* plot = static_cast<const AxisPlot*>(plot_);
+  const auto* ds = static_cast<const CategorySimpleDataset*>(plot->GetDataset(0));
+  const auto* renderer = static_cast<const BarRenderer*>(ds->GetRenderer());
+  const wxRect& a = L.area;
+
+  // Grid lines of the value axis, then of the categories.
+  dc.SetPen(wxPen(wxColour(200, 200, 200), 1, wxPENSTYLE_DOT));
+  if (L.gridValue)
+    for (int y : L.valueLabelY) dc.DrawLine(a.x, y, a.GetRight() + 1, y);
+  for (int x : L.categoryGridX) dc.DrawLine(x, a.y, x, a.GetBottom() + 1);
+
+  {
+    wxDCClipper clip(dc, a);
+    for (const chartkit::BarRect& bar : L.bars) renderer->GetBarDraw(bar.serie)->Draw(dc, bar.rect);
+  }
+
+  // Axes: lines, value labels at their ticks, category labels.
+  dc.SetPen(*wxBLACK_PEN);
+  dc.DrawLine(a.x - 1, a.y, a.x - 1, a.GetBottom() + 1);
+  dc.DrawLine(a.x - 1, a.GetBottom() + 1, a.GetRight() + 1, a.GetBottom() + 1);
+  for (size_t i = 0; i < L.valueLabelY.size(); ++i) {
+    const int y = L.valueLabelY[i];
+    dc.DrawLine(a.x - 4, y, a.x - 1, y);
+    const wxSize e = dc.GetTextExtent(L.valueTexts[i]);
+    dc.DrawText(L.valueTexts[i], a.x - 5 - e.x, std::max(0, y - e.y / 2));
+  }
+  for (const chartkit::CategoryLabel& label : L.categoryLabels) {
+    if (L.verticalCategoryText)
+      dc.DrawRotatedText(label.text, label.position.x, label.position.y, 90);
+    else
+      dc.DrawText(label.text, label.position);
+  }
+
+  if (const Legend* legend = plot->GetLegend(); legend && !L.legend.IsEmpty()) {
+    legend->GetBackground()->Draw(dc, L.legend);
+    for (const chartkit::LegendEntry& e : L.legendEntries) {
+      renderer->GetBarDraw(e.serie)->Draw(dc, e.symbol);
+      dc.DrawText(ds->GetSerieName(e.serie), e.textPosition);
+    }
+  }
+  dc.SetDeviceOrigin(0, 0);
+}
