@@ -92,6 +92,8 @@ ChartLayout LayoutChart(const Chart& chart, const wxSize& size, const TextMeasur
   if (!ds || !vaxis || !caxis || !renderer || !renderer->GetBarType()) return L;
   const BarType& type = *renderer->GetBarType();
   L.drawable = true;
+  // Half a line above the area, so that the top value label is not cut.
+  top += lineH / 2;
   const unsigned int n = ds->GetCount(), ns = ds->GetSerieCount();
 
   // Legend: its width is taken from the right (or left) side of the chart; placed up and down later.
