@@ -8,8 +8,9 @@
 namespace plotkit {
 
 bool PlotRange::IsUsable() const {
-  return std::isfinite(xMin) && std::isfinite(xMax) && std::isfinite(yMin) && std::isfinite(yMax) && xMax > xMin &&
-         yMax > yMin;
+  // The spans themselves must be finite too: the pixel mapping divides by them.
+  return std::isfinite(xMin) && std::isfinite(xMax) && std::isfinite(yMin) && std::isfinite(yMax) &&
+         std::isfinite(Width()) && std::isfinite(Height()) && Width() > 0.0 && Height() > 0.0;
 }
 
 bool CurveBounds(const wxPlotCurve& curve, PlotRange& out) {

@@ -7,6 +7,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 
 wxDEFINE_EVENT(wxEVT_PLOTCTRL_ADD_CURVE, wxCommandEvent);
@@ -22,6 +23,8 @@ constexpr int kYTickSpacing = 30;
 constexpr int kMinZoomPixels = 5;
 // Symbols are drawn only while the points of a curve are this far apart on average.
 constexpr int kSymbolSpacing = 4;
+// Points per stroked piece of a curve.
+constexpr size_t kStrokePiece = 32;
 
 const wxColour kGridColour(225, 225, 225);
 const wxColour kFrameColour(128, 128, 128);
@@ -158,6 +161,11 @@ std::vector<wxString> wxPlotCtrl::KeyEntries() const {
 }
 
 void wxPlotCtrl::DrawCurves(wxDC& dc, const plotkit::PlotTransform& transform) {
+  // Curves of one-pixel pens are drawn without antialiasing: crisp, in their exact colour, and many
+  // times faster to stroke than the smoothed lines of the toolkit's default.
+  wxGraphicsContext* gc = dc.GetGraphicsContext();
+  const wxAntialiasMode antialias = gc ? gc->GetAntialiasMode() : wxANTIALIAS_NONE;
+  if (gc) gc->SetAntialiasMode(wxANTIALIAS_NONE);
   std::vector<std::vector<wxPoint>> lines;
   const int active = model_.GetActiveIndex();
   for (int i = 0; i < model_.GetCurveCount(); ++i) {
@@ -168,10 +176,16 @@ void wxPlotCtrl::DrawCurves(wxDC& dc, const plotkit::PlotTransform& transform) {
     if (drawLines_) {
       plotkit::CurveToPolylines(c.GetXData(), c.GetYData(), c.GetCount(), transform, lines);
       for (const auto& line : lines) {
-        if (line.size() == 1)
+        if (line.size() == 1) {
           dc.DrawPoint(line[0]);
-        else
-          dc.DrawLines(static_cast<int>(line.size()), line.data());
+          continue;
+        }
+        // Stroked in short pieces: the toolkit's stroker slows down more than linearly with the
+        // length of a path that crosses itself, as a curve reduced to pixel columns does.
+        for (size_t from = 0; from + 1 < line.size(); from += kStrokePiece) {
+          const size_t count = std::min(kStrokePiece + 1, line.size() - from);
+          dc.DrawLines(static_cast<int>(count), line.data() + from);
+        }
       }
     }
     if (drawSymbols_ && c.GetCount() * kSymbolSpacing <= transform.area.width * 4) {
@@ -192,6 +206,7 @@ void wxPlotCtrl::DrawCurves(wxDC& dc, const plotkit::PlotTransform& transform) {
       }
     }
   }
+  if (gc) gc->SetAntialiasMode(antialias);
 }
 
 void wxPlotCtrl::DrawWholePlot(wxDC& dc, const wxSize& size) {

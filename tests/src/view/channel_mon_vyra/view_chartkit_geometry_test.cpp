@@ -147,6 +147,7 @@ TEST(ChartGeometry, ValueBoundsFromTheDataOrFixed) {
       {"all zero grows to one label gap each", {{0, 0, 0}}, false, false, true, 0, 2, {"0", "1", "2"}},
       {"negative values reach below the base", {{-5, 3, 0}}, false, false, true, -5, 3, {"-5", "-1", "3"}},
       {"fixed 0 to 100 whatever the data", {{150, -3, 20}}, false, true, true, 0, 100, {"0", "50", "100"}},
+      {"values that are not numbers count as 0", {{NAN, INFINITY, 4}}, false, false, true, 0, 4, {"0", "2", "4"}},
       {"fractions without whole-number labels", {{0.5, 1.5, 0.25}}, false, false, false, 0, 1.5,
        {"0", "0.75", "1.5"}},
   };

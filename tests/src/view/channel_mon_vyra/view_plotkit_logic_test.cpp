@@ -409,3 +409,20 @@ TEST(PlotLayout, PartsShownTakeTheirRoomAndTheKeyListsItsEntries) {
   EXPECT_GE(tiny.area.width, 1);
   EXPECT_GE(tiny.area.height, 1);
 }
+
+TEST(PlotModelFit, ValuesTooFarApartForAViewLeaveTheViewAsItWas) {
+  // A span that overflows (1e308 - -1e308) gives no usable view; drawing such a curve still clips.
+  std::vector<double> x = {0, 1, 2}, y = {-1e308, 0, 1e308};
+  PlotModel m;
+  const PlotRange before = m.GetViewRect();
+  EXPECT_EQ(m.AddCurve(View(x, y), false), 0);
+  EXPECT_EQ(m.GetViewRect(), before);
+  std::vector<std::vector<wxPoint>> lines;
+  plotkit::CurveToPolylines(x.data(), y.data(), 3, plotkit::PlotTransform{PlotRange{0, 2, -1, 1}, wxRect(0, 0, 100, 100)},
+                            lines);
+  for (const auto& l : lines)
+    for (const wxPoint& p : l) {
+      EXPECT_GE(p.y, -2);
+      EXPECT_LE(p.y, 101);
+    }
+}
