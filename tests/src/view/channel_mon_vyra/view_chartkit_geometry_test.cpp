@@ -9,6 +9,7 @@
 
 #include "Chart.h"
 #include "ChartGeometry.h"
+#include "wxChartPanel.h"
 
 namespace {
 
@@ -363,4 +364,28 @@ TEST(ChartOwnership, ChartFreesPlotDatasetRendererAndLooksOnce) {
   EXPECT_EQ(g_renderers, 1);
   EXPECT_EQ(g_types, 1);
   EXPECT_EQ(g_draws, 1 + 2 + 1);  // replaced one, the two series' looks, the legend's background
+}
+
+// The panel's ownership needs no window on the screen: a panel not yet created takes charts too.
+TEST(ChartOwnership, SetChartFreesThePreviousChartAndItsDatasetOnce) {
+  g_datasets = 0;
+  auto make = []() {
+    wxString labels[1] = {"a"};
+    auto* plot = new BarPlot();
+    plot->AddDataset(new CountingDataset(labels, 1));
+    return new Chart(plot, "");
+  };
+  {
+    wxChartPanel panel;
+    Chart* first = make();
+    panel.SetChart(first);
+    EXPECT_EQ(g_datasets, 0);
+    Chart* second = make();
+    panel.SetChart(second);  // a record arriving while the first chart is shown
+    EXPECT_EQ(g_datasets, 1);
+    panel.SetChart(second);  // the chart it shows, given again, stays
+    EXPECT_EQ(g_datasets, 1);
+    EXPECT_EQ(panel.GetChart(), second);
+  }
+  EXPECT_EQ(g_datasets, 2);  // the panel frees the chart it shows when it goes
 }

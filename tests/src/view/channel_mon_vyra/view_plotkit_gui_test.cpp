@@ -7,11 +7,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -503,4 +505,34 @@ TEST_F(PlotKitWindow, ChartPanelFreesTheChartItShowedOnce) {
   panel->Destroy();
   wxTheApp->ProcessIdle();
   EXPECT_EQ(g_datasetsFreed, 3);
+}
+
+// The control as the screen shows it: painted through its own paint handler, copied from the window
+// itself (not the whole display) once the curve shows, and kept among the artefacts.
+TEST_F(PlotKitWindow, PaintedWindowShowsTheRecord) {
+  wxPlotCtrl* plot = NewPlot();
+  SetUpLikeAViewer(plot);
+  Record r;
+  DrawRecord(plot, r);
+  frame_->Show();
+  const wxSize size = plot->GetClientSize();
+  wxBitmap shot(size.x, size.y);
+  int grey = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (grey == 0 && std::chrono::steady_clock::now() < until) {
+    plot->Refresh();
+    plot->Update();
+    wxTheApp->Yield(true);
+    {
+      wxClientDC source(plot);
+      wxMemoryDC target(shot);
+      target.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    }
+    grey = Count(shot.ConvertToImage(), plot->GetPlotAreaRect(), {70, 70, 70});
+  }
+  SaveArtefact(shot, "plotkit_snr_window.png");
+  EXPECT_GT(grey, 100);
+  const wxImage img = shot.ConvertToImage();
+  const wxRect area = plot->GetPlotAreaRect();
+  EXPECT_GT(Count(img, area, {255, 255, 255}), area.width * area.height * 7 / 10);
 }
