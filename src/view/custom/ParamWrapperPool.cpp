@@ -1,0 +1,80 @@
+// The option-class rows of every parameter that has one, per value width.
+#include "ParamWrapperPool.h"
+
+#include "AvlnMgrUkeControl.h"
+#include "BitloadingOptions.h"
+#include "BoardOptions.h"
+#include "BoardOptions2.h"
+#include "BoardOptions3.h"
+#include "CenelecRegulationOptions.h"
+#include "IGMPSnooping.h"
+#include "NNICtrl.h"
+#include "PowerMgrStandbyControl.h"
+#include "PowerMgrStandbyTimeout.h"
+#include "TonemapbossPhyrateReportMode.h"
+#include "UserOptions.h"
+
+namespace {
+
+using Pool = ParamWrapperPool;
+
+// 8-bit parameters.
+const Pool::Row<uint8_t> kRows8[] = {
+    // Board, power and other options.
+    {bridgefw_igmp_snooping, &Pool::Make<IGMPSnooping, uint8_t>},
+    {tonemapboss_phyrate_report_mode, &Pool::Make<TonemapbossPhyrateReportMode, uint8_t>},
+    {board_options, &Pool::Make<BoardOptions, uint8_t>},
+    {cenelec_regulation_options, &Pool::Make<CenelecRegulationOptions, uint8_t>},
+    {bitloading_options, &Pool::Make<BitloadingOptions, uint8_t>},
+    {nni_ctrl, &Pool::Make<NNICtrl, uint8_t>},
+    // dsp_control_bits has an option class but no row: its value gets no comment.
+};
+
+// 16-bit parameters.
+const Pool::Row<uint16_t> kRows16[] = {
+    // Board, power and other options.
+    {powermgr_standby_timeout, &Pool::Make<PowerMgrStandbyTimeout, uint16_t>},
+    {avlnmgr_uke_control, &Pool::Make<AvlnMgrUkeControl, uint16_t>},
+    {powermgr_standby_control, &Pool::Make<PowerMgrStandbyControl, uint16_t>},
+    {board_options2, &Pool::Make<BoardOptions2, uint16_t>},
+    {user_options_manufacturer, &Pool::MakeForParam<UserOptions, uint16_t>},
+    {user_options, &Pool::MakeForParam<UserOptions, uint16_t>},
+    // LED and button options.
+};
+
+// 32-bit parameters.
+const Pool::Row<uint32_t> kRows32[] = {
+    // Board, power and other options.
+    {board_options3, &Pool::Make<BoardOptions3, uint32_t>},
+    // LED and button options.
+};
+
+template <typename T, size_t N>
+std::unique_ptr<IParamWrapper> Build(const Pool::Row<T> (&rows)[N], const t_param& param, const T& value,
+                                     const t_param_channel& channel) {
+  for (const Pool::Row<T>& row : rows)
+    if (row.param == param) return row.make(param, value, channel);
+  return nullptr;
+}
+
+}  // namespace
+
+ParamWrapperPool* ParamWrapperPool::GetInstance() {
+  static ParamWrapperPool pool;
+  return &pool;
+}
+
+std::unique_ptr<IParamWrapper> ParamWrapperPool::GetParamWrapper(const t_param& param, const uint8_t& value,
+                                                                 const t_param_channel& channel) const {
+  return Build(kRows8, param, value, channel);
+}
+
+std::unique_ptr<IParamWrapper> ParamWrapperPool::GetParamWrapper(const t_param& param, const uint16_t& value,
+                                                                 const t_param_channel& channel) const {
+  return Build(kRows16, param, value, channel);
+}
+
+std::unique_ptr<IParamWrapper> ParamWrapperPool::GetParamWrapper(const t_param& param, const uint32_t& value,
+                                                                 const t_param_channel& channel) const {
+  return Build(kRows32, param, value, channel);
+}
