@@ -241,3 +241,19 @@ bool CEngineWrapper::GetParam(const uint32_t& revision, const t_param& param, co
 bool CEngineWrapper::Upgrade(const std::string& file, engine_app::UpgradeType type) {
   return m_engine->Upgrade(file, type) == kDone;
 }
+
+bool CEngineWrapper::UpgradeInvalidateFlash() { return m_engine->UpgradeInvalidateFlash() == kDone; }
+
+bool CEngineWrapper::ReadMem(const uint32_t& address, uint32_t& value) {
+  uint32_t word = 0;
+  if (m_engine->ReadMem(address, word) != kDone) return false;
+  value = word;
+  return true;
+}
+
+int CEngineWrapper::UpdateParamConfigBinFile(engine_app::UpgradeType type, const std::string& input,
+                                             const std::string& output, const std::vector<t_param>& params,
+                                             const std::string& slaveMac, bool flag,
+                                             const std::string& devicePassword) {
+  return m_engine->UpdateParamConfigBinFile(type, input, output, params, slaveMac, flag, devicePassword);
+}

@@ -64,6 +64,11 @@ class CEngineWrapper : public IEngineWrapper {
   bool GetParam(const uint32_t& revision, const t_param& param, const t_param_channel& channel,
                 engine_app::StaActions::tS_ParamRawResult* result) override;
   bool Upgrade(const std::string& file, engine_app::UpgradeType type) override;
+  bool UpgradeInvalidateFlash() override;
+  bool ReadMem(const uint32_t& address, uint32_t& value) override;
+  int UpdateParamConfigBinFile(engine_app::UpgradeType type, const std::string& input, const std::string& output,
+                               const std::vector<t_param>& params, const std::string& slaveMac, bool flag,
+                               const std::string& devicePassword) override;
 
   // Appends every discovered station with chip type code 6 or 7, in the engine's order.
   void GetTR069cStations(std::vector<engine_app::tS_DiscoveredSTA>& stations);

@@ -59,3 +59,11 @@ int EngineBridgeBackend::GetParamRaw(uint16_t flashIndex, engine_app::StaActions
 int EngineBridgeBackend::Upgrade(const std::string& file, engine_app::UpgradeType type) {
   return Actions()->Upgrade(file, type);
 }
+int EngineBridgeBackend::UpgradeInvalidateFlash() { return Actions()->UpgradeInvalidateFlash(); }
+int EngineBridgeBackend::ReadMem(uint32_t address, uint32_t& value) { return Actions()->ReadMem(address, value); }
+int EngineBridgeBackend::UpdateParamConfigBinFile(engine_app::UpgradeType type, const std::string& input,
+                                                  const std::string& output, const std::vector<t_param>& params,
+                                                  const std::string& slaveMac, bool flag,
+                                                  const std::string& devicePassword) {
+  return Actions()->UpdateParamConfigBinFile(type, input, output, params, slaveMac, flag, devicePassword);
+}

@@ -41,6 +41,15 @@ class IEngineBridgeBackend {
   virtual int GetParam(const t_param& param, std::vector<uint8_t>& values) = 0;
   virtual int GetParamRaw(uint16_t flashIndex, engine_app::StaActions::tS_ParamRawResult* result) = 0;
   virtual int Upgrade(const std::string& file, engine_app::UpgradeType type) = 0;
+  // The station operations the upgrade workers use. An engine that does not offer them answers as
+  // without an authenticated station (0).
+  virtual int UpgradeInvalidateFlash() { return 0; }
+  virtual int ReadMem(uint32_t, uint32_t&) { return 0; }
+  virtual int UpdateParamConfigBinFile(engine_app::UpgradeType, const std::string&, const std::string&,
+                                       const std::vector<t_param>&, const std::string&, bool,
+                                       const std::string&) {
+    return 0;
+  }
 };
 
 // The running engine: every call fetches Engine::GetInstance() and, for the station operations, its
@@ -66,4 +75,9 @@ class EngineBridgeBackend : public IEngineBridgeBackend {
   int GetParam(const t_param& param, std::vector<uint8_t>& values) override;
   int GetParamRaw(uint16_t flashIndex, engine_app::StaActions::tS_ParamRawResult* result) override;
   int Upgrade(const std::string& file, engine_app::UpgradeType type) override;
+  int UpgradeInvalidateFlash() override;
+  int ReadMem(uint32_t address, uint32_t& value) override;
+  int UpdateParamConfigBinFile(engine_app::UpgradeType type, const std::string& input, const std::string& output,
+                               const std::vector<t_param>& params, const std::string& slaveMac, bool flag,
+                               const std::string& devicePassword) override;
 };

@@ -51,5 +51,14 @@ class IEngineWrapper {
   virtual bool GetParam(const uint32_t& revision, const t_param& param, const t_param_channel& channel,
                         engine_app::StaActions::tS_ParamRawResult* result) = 0;
   virtual bool Upgrade(const std::string& file, engine_app::UpgradeType type) = 0;
+  // The station operations of the firmware upgrade: the flash invalidation before a transfer, one
+  // word of device memory, and the copy of the station's current values of `params` into a
+  // parameter image. The last returns the engine's code (0 no station, 1 done, 2 not saved, 5 TR-069
+  // entity unreachable, 6 a TR-069 setting unreadable, 7 a power-line setting unreadable).
+  virtual bool UpgradeInvalidateFlash() = 0;
+  virtual bool ReadMem(const uint32_t& address, uint32_t& value) = 0;
+  virtual int UpdateParamConfigBinFile(engine_app::UpgradeType type, const std::string& input,
+                                       const std::string& output, const std::vector<t_param>& params,
+                                       const std::string& slaveMac, bool flag, const std::string& devicePassword) = 0;
   virtual ~IEngineWrapper() = default;
 };

@@ -1,0 +1,29 @@
+// The dialog that chooses the package or image of an upgrade.
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "DeploymentManager.h"
+#include "IEngineWrapper.h"
+#include "UpgradeUtils.h"
+
+namespace upgrade_utils {
+
+bool UserSelectUpgradeFile(IEngineWrapper& bridge, IDeploymentManager& deployment, wxString& path, wxString& name) {
+  engine_app::tE_ChipLine line;
+  if (!bridge.GetChipLine(line)) return false;
+  // A K7 adapter can also take a Linux flash image, so every file is offered there.
+  const bool k7 = line == engine_app::CHIP_LINE_K7 || line == engine_app::CHIP_LINE_K7_1216;
+  const wxString wildcard = k7 ? wxString("*.*") : wxString("Firmware upgrade files (*.tvk)|*.tvk");
+  wxFileDialog dialog(nullptr, "Selecting Firmware upgrade file", deployment.GetUpgradeDirectory(), wxEmptyString,
+                      wildcard, wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
+  dialog.Centre();
+  if (dialog.ShowModal() == wxID_OK && !dialog.GetPath().empty()) {
+    path = dialog.GetPath();
+    const wxFileName chosen(path);
+    deployment.SetUpgradeDirectory(chosen.GetPath());
+    name = chosen.GetName();
+  }
+  return true;
+}
+
+}  // namespace upgrade_utils
