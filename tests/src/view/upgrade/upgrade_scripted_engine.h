@@ -154,3 +154,30 @@ class ScriptedEngine : public IEngineBridgeBackend {
 };
 
 }  // namespace upgradetest
+
+#include "DeploymentManager.h"
+
+namespace upgradetest {
+
+// A deployment manager whose program folder and upgrade folder the test chooses.
+class FakeDeployment : public IDeploymentManager {
+ public:
+  explicit FakeDeployment(const std::string& programFolder) : m_folder(programFolder), m_upgrade(programFolder) {}
+  void Init(const wxString&) override {}
+  void AppEngineStarted() override {}
+  wxString GetResourcesDir() override { return wxString::FromUTF8((m_folder + "/res").c_str()); }
+  void GetAppPath(wxFileName& path) override { path = wxFileName(wxString::FromUTF8((m_folder + "/corvanta").c_str())); }
+  void GetAppPath(std::string& path) override { path = m_folder + "/corvanta"; }
+  tE_UserMode GetUserMode() override { return USER_MODE_DEFAULT; }
+  bool GetTempOpt() override { return false; }
+  void SetTempOpt(bool) override {}
+  void SaveNetAdapters() override {}
+  wxString GetUpgradeDirectory() override { return wxString::FromUTF8(m_upgrade.c_str()); }
+  void SetUpgradeDirectory(const wxString& folder) override { m_upgrade = std::string(folder.utf8_str()); }
+
+ private:
+  std::string m_folder;
+  std::string m_upgrade;
+};
+
+}  // namespace upgradetest
