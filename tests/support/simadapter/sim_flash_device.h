@@ -30,15 +30,29 @@ struct FlashSlot {
 // What one simulated adapter is.
 struct DeviceProfile {
   uint32_t chip_word = 0;  // versioning word 0: chip identification
+  uint32_t hardware_word = 0x00000100;  // versioning word 1: the board's hardware version
   uint32_t revision = 0;   // versioning word 5: revision of the parameter image
   uint32_t firmware = 0x00050403;  // versioning word 2
-  std::string build_text = "SIMFLASH";
+  std::string build_text = "SIMFLASH";  // kBuildTextDual, kBuildTextMini: other firmware images
   std::vector<FlashSlot> layout;
 };
 
 // Chip identification words: K3 (older chip, low byte 1), K7 (HVTK7A, 590 under the K7 mask).
 constexpr uint32_t kChipWordK3 = 0x00000001;
 constexpr uint32_t kChipWordK7 = 0x017F024E;
+constexpr uint32_t kChipWordK7B = 0x017F024F;  // HVTK7B, 591 under the K7 mask
+// The TR-069 entity of a TR-069 board: an older chip of code 7.
+constexpr uint32_t kChipWordTR069Entity = 0x00000007;
+
+// Build texts: dual-image firmware carries "_DUAL"; the mini (backup) firmware names itself.
+constexpr const char* kBuildTextDual = "SIMFLASH_DUAL";
+constexpr const char* kBuildTextMini = "SIMFLASH MiniFW";
+
+// Hardware version words (versioning word 1): a K7 board with external memory, the power-line
+// adapter of a TR-069 board, and of the TR-069 boards whose flash is not invalidated before an upgrade.
+constexpr uint32_t kHwWordK7ExtMem = 0x80000002;
+constexpr uint32_t kHwWordTR069Board = 0x80000612;
+constexpr uint32_t kHwWordTR069BoardSU32 = 0x80000617;
 
 class SimFlashDevices {
  public:
@@ -159,7 +173,7 @@ class SimFlashDevices {
     const DeviceProfile& p = d->second.profile;
     Bytes& b = reply.payload;
     b.clear();
-    const uint32_t words[6] = {p.chip_word, 0x00000100, p.firmware, 0, 0, p.revision};
+    const uint32_t words[6] = {p.chip_word, p.hardware_word, p.firmware, 0, 0, p.revision};
     for (uint32_t w : words) Le32(b, w);
     b.push_back(0);
     Le32(b, 0x0000C0DE);

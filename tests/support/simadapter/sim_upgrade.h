@@ -27,6 +27,7 @@ struct UpgradeRequest {
   uint16_t operation = 0;  // 2 start, 4 data block
   uint16_t block = 0;      // data blocks only
   Bytes data;              // the target name of a start request, or the block's bytes
+  std::string target;      // the flash target being written (a start request's own), "" before any
   bool well_formed = true;
 
   // "start:binimage" or "<block>:<length>".
@@ -60,9 +61,18 @@ class UpgradeExchange {
   }
 
   // Decides the answer of each request (called after it is logged); none: code 3 and no text.
+  // FailAt is the common script: an error code for one block of one target.
   void SetScript(std::function<UpgradeAnswer(const UpgradeRequest&)> script) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_script = std::move(script);
+  }
+
+  void FailAt(const std::string& target, uint16_t block, uint16_t code = 9) {
+    SetScript([target, block, code](const UpgradeRequest& r) {
+      UpgradeAnswer a;
+      if (r.operation == 4 && r.target == target && r.block == block) a = UpgradeAnswer{true, code, 0, "scripted failure"};
+      return a;
+    });
   }
 
   std::vector<UpgradeRequest> Log() const {
@@ -131,6 +141,7 @@ class UpgradeExchange {
   bool Handle(Station& st, const Request& req, Reply& reply) {
     UpgradeRequest r = Decode(st, req);
     std::lock_guard<std::mutex> lock(m_mutex);
+    r.target = r.operation == 2 ? std::string(r.data.begin(), r.data.end()) : m_target;
     m_log.push_back(r);
     UpgradeAnswer a = m_script ? m_script(r) : UpgradeAnswer{};
     if (!a.answer) return false;
