@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "IParamEngineBridge.h"
 #include "ParamDescriptorAttributes.h"
 #include "core/EngineTypes.h"
 #include "core/StationRecords.h"
 #include "interface/StaActions.h"
 #include "interface/StaInfo.h"
 
-class IEngineWrapper {
+// The chip line and the parameter writes are also what the parameter container asks of the engine, so
+// the bridge is handed to the container as its IParamEngineBridge.
+class IEngineWrapper : public IParamEngineBridge {
  public:
   virtual bool IsAuthenticated() = 0;
   virtual bool GetAuthDevice(std::string& mac) = 0;
