@@ -16,12 +16,17 @@ bool UserSelectUpgradeFile(IEngineWrapper& bridge, IDeploymentManager& deploymen
   const wxString wildcard = k7 ? wxString("*.*") : wxString("Firmware upgrade files (*.tvk)|*.tvk");
   wxFileDialog dialog(nullptr, "Selecting Firmware upgrade file", deployment.GetUpgradeDirectory(), wxEmptyString,
                       wildcard, wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
+  dialog.SetName("filedlg");  // the toolkit's dialog does not take the name from its constructor
   dialog.Centre();
-  if (dialog.ShowModal() == wxID_OK && !dialog.GetPath().empty()) {
-    path = dialog.GetPath();
-    const wxFileName chosen(path);
-    deployment.SetUpgradeDirectory(chosen.GetPath());
-    name = chosen.GetName();
+  if (dialog.ShowModal() == wxID_OK) {
+    wxString chosen = dialog.GetPath();
+    // A path given to the dialog (SetPath) that the toolkit's chooser has not taken up yet.
+    if (chosen.empty()) chosen = dialog.wxFileDialogBase::GetPath();
+    if (chosen.empty()) return true;
+    path = chosen;
+    const wxFileName file(path);
+    deployment.SetUpgradeDirectory(file.GetPath());
+    name = file.GetName();
   }
   return true;
 }
