@@ -4,6 +4,7 @@
 // package against a scripted engine.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -223,6 +224,9 @@ TEST_F(ViewUpgradePackageTest, DamagedPackagesFailAndListWhatWasTried) {
 }
 
 TEST_F(ViewUpgradePackageTest, ChipInformationOfAPackage) {
+  const std::string tmp = dir.file("tmp");
+  fs::create_directories(tmp);
+  ::setenv("TMPDIR", tmp.c_str(), 1);  // the private folders are made here
   struct Case {
     const char* what;
     std::string bytes;
@@ -247,8 +251,8 @@ TEST_F(ViewUpgradePackageTest, ChipInformationOfAPackage) {
     if (c.found) EXPECT_EQ(info.chip_type, 8u) << c.what;
   }
   // Nothing of these extractions is left behind.
-  for (auto& e : fs::directory_iterator(fs::temp_directory_path()))
-    EXPECT_EQ(e.path().filename().string().rfind("corvanta-upgrade-", 0), std::string::npos) << e.path();
+  EXPECT_TRUE(fs::is_empty(tmp));
+  ::unsetenv("TMPDIR");
 }
 
 TEST_F(ViewUpgradePackageTest, APackageIsSentFirmwareLast) {
