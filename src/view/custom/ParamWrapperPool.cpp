@@ -8,6 +8,12 @@
 #include "BoardOptions3.h"
 #include "CenelecRegulationOptions.h"
 #include "IGMPSnooping.h"
+#include "LedControl.h"
+#include "LedCtrlAON.h"
+#include "LedLinkToGpio.h"
+#include "LedOptions.h"
+#include "LedOptions2.h"
+#include "LedOutputSel.h"
 #include "NNICtrl.h"
 #include "PowerMgrStandbyControl.h"
 #include "PowerMgrStandbyTimeout.h"
@@ -46,7 +52,17 @@ const Pool::Row<uint16_t> kRows16[] = {
 const Pool::Row<uint32_t> kRows32[] = {
     // Board, power and other options.
     {board_options3, &Pool::Make<BoardOptions3, uint32_t>},
-    // LED and button options.
+    // LED control, options and output selection; K7 adapters (channel 2) get the K7 variants.
+    {led_control, &Pool::MakeByFamily<LedControlK3, LedControlK7, uint32_t>},
+    {led_options, &Pool::MakeByFamily<LedOptionsK3, LedOptionsK7, uint32_t>},
+    {led_output_sel, &Pool::MakeByFamily<LedOutputSelK3, LedOutputSelK7, uint32_t>},
+    {led_gpio_map, &Pool::Make<LedLinkToGpio, uint32_t>},
+    {led_options2, &Pool::Make<LedOptions2, uint32_t>},
+    {led_ctrl_power_aon, &Pool::Make<LedCtrlPowerAON, uint32_t>},
+    {led_ctrl_stdby_aon, &Pool::Make<LedCtrlStdbyAON, uint32_t>},
+    {led_ctrl_poweronpairing_aon, &Pool::Make<LedCtrlPowerOnPairingAON, uint32_t>},
+    // led_fr_ind_configured, led_nmk_ind_configured, led_dimming, led_ctrl_poweronfr_aon and
+    // led_period_noconnect_ind have option classes but no row: their values get no comment.
 };
 
 template <typename T, size_t N>
