@@ -78,6 +78,7 @@ void TL2Layer::Transmit(TTxPacket& tx) {
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_pendingType = tx.MMTYPE();
+    m_pendingMmv = tx.MMV();
     m_status = WAITING;
     m_exchangeOpen = true;
     id = m_msgid;
@@ -183,6 +184,10 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
     L2_TRACE("drop: message type 0x%04X out of range", type);
     return;
   }
+  if (rx.MMV() != 1 && rx.MMV() != 2) {
+    L2_TRACE("drop %s: message version %u", MMTypeName(type).c_str(), rx.MMV());
+    return;
+  }
   TOctetStream& s = rx.Stream();
 
   if (type == MMTYPE_APCHANNEL_MONITOR_IND) {
@@ -198,6 +203,14 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
   if (type == MMTYPE_COREDUMP_IND) {
     // Carries no message id: the body goes up as it came.
     NotifyIndication(rx);
+    return;
+  }
+
+  // A confirm or error confirm in the other version than the pending request's answers nothing (not
+  // even as a bad CRC that would make the request go out again); indications come in either.
+  if (!isINDpkt(type) && (!m_exchangeOpen || rx.MMV() != m_pendingMmv)) {
+    L2_TRACE("ignore %s in version %u: %s", MMTypeName(type).c_str(), rx.MMV(),
+             m_exchangeOpen ? "the request was sent in the other version" : "no request waits for it");
     return;
   }
 

@@ -83,6 +83,10 @@ class TL2Layer : public IProtocolLayer {
   Status m_status = TIME_OUT;
   bool m_exchangeOpen = false;
   uint16_t m_pendingType = 0;
+  // Version of the pending request: only a confirm in the same version answers it. The version of a
+  // received frame decides how its body is checked (a version-2 body carries no CRC and was never
+  // encrypted), so a plain reply must not complete an encrypted exchange.
+  uint8_t m_pendingMmv = 1;
   TRxPacket m_response;
   std::vector<Subscription> m_subscriptions;
   uint8_t m_msgid = 2;

@@ -205,6 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"OwnRequestTypeIgnored",
                   [](uint16_t t, uint8_t id) { return std::vector<TRxPacket>{ScriptedPeer::V2(t, id)}; },
                   false, false, 2, TL2Layer::TIME_OUT, 0},
+        MatchCase{"ReplyInTheOtherVersionIsIgnored",
+                  [](uint16_t t, uint8_t id) {
+                    return std::vector<TRxPacket>{ScriptedPeer::V1(t + 1, id, {0x42}),
+                                                  ScriptedPeer::V1(0xA069, id, {1, 2, 0x34, 0x12}),
+                                                  ScriptedPeer::V1(t + 1, id, {}, true)};
+                  },
+                  false, false, 2, TL2Layer::TIME_OUT, 0},
+        MatchCase{"ReplyInAnUnknownVersionIsIgnored",
+                  [](uint16_t t, uint8_t id) {
+                    TRxPacket v0 = ScriptedPeer::V2(t + 1, id), v3 = ScriptedPeer::V2(0xA069, id);
+                    v0.MMV(0);
+                    v3.MMV(3);
+                    return std::vector<TRxPacket>{v0, v3};
+                  },
+                  false, false, 2, TL2Layer::TIME_OUT, 0},
         MatchCase{"FirstAnswerWinsOverAFollowingStrayOne",
                   [](uint16_t t, uint8_t id) {
                     return std::vector<TRxPacket>{ScriptedPeer::V2(t + 1, id),
@@ -212,6 +227,22 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   false, true, 1, TL2Layer::PROPERLY_CNF_RECV, 0xA05D}),
     MatchName);
+
+// An encrypted exchange (a login, say) is answered only by a version-1 confirm that passed its CRC
+// under the session key: a plain confirm or error confirm with the right id proves nothing about the
+// password and ends nothing.
+TEST_F(L2LayerTest, PlainRepliesNeverCompleteAnEncryptedExchange) {
+  Outcome o = Exchange(MMTYPE_APL2C_AUTH_REQ, 1, {0x01}, [&](size_t send, uint8_t id) {
+    peer.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, id, {0x00}));
+    peer.Deliver(ScriptedPeer::V2(0xA069, id, {1, 2, 0x34, 0x12}));
+    if (send == 2) peer.Deliver(ScriptedPeer::V1(MMTYPE_APL2C_AUTH_REQ + 1, id, {0x00}));
+  });
+  EXPECT_TRUE(o.ok);
+  EXPECT_EQ(o.sends, 3u);  // the plain replies were no answer: the third try got the real one
+  EXPECT_EQ(o.status, TL2Layer::PROPERLY_CNF_RECV);
+  EXPECT_EQ(o.response.MMTYPE(), MMTYPE_APL2C_AUTH_REQ + 1);
+  EXPECT_EQ(o.response.MMV(), 1);
+}
 
 TEST_F(L2LayerTest, BadCrcOnAVersion1ConfirmResendsAtOnce) {
   uint8_t first_id = layer.CurrentMessageId();
@@ -383,6 +414,21 @@ TEST_F(L2LayerIndications, ChannelMonitorIndicationReachesPlainAndRichSubscriber
   TRxPacket ind = ScriptedPeer::V2(MMTYPE_APCHANNEL_MONITOR_IND, 7, {'x', 'c', 'e', 'l', 'l'});
   peer.Deliver(ind);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"A:cell", "R:cell@85", "B:cell"}));
+}
+
+// Indications come in either version; a frame in a version that does not exist reaches no one.
+TEST_F(L2LayerIndications, IndicationsInEitherVersionAndNoneInAnUnknownOne) {
+  layer.Subscribe(PlainA, MMTYPE_COREDUMP_IND);
+  TRxPacket v1 = ScriptedPeer::V2(MMTYPE_COREDUMP_IND, '1');
+  v1.MMV(1);
+  peer.Deliver(v1);
+  peer.Deliver(ScriptedPeer::V2(MMTYPE_COREDUMP_IND, '2'));
+  for (uint8_t version : {0, 3, 0xFF}) {
+    TRxPacket other = ScriptedPeer::V2(MMTYPE_COREDUMP_IND, 'x');
+    other.MMV(version);
+    peer.Deliver(other);
+  }
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"A:1", "A:2"}));
 }
 
 TEST_F(L2LayerIndications, CoreDumpIndicationKeepsItsWholeBody) {
