@@ -14,12 +14,22 @@ void ETHER_ATON(const char* text, uint8_t* mac_out) {
   if (!mac_out) return;
   std::memset(mac_out, 0, 6);
   if (!text) return;
-  // Positions 0 to 16 are the most a MAC text uses; stop at the terminator so that a short text
-  // never makes us read beyond it.
-  char digits[17] = {0};
-  for (int i = 0; i < 17 && text[i] != '\0'; ++i) digits[i] = text[i];
-  for (int i = 0; i < 6; ++i)
-    mac_out[i] = static_cast<uint8_t>(HexDigitValue(digits[3 * i]) * 16 + HexDigitValue(digits[3 * i + 1]));
+  // Group by group, as checkMacAddrFormat reads the text: "0:1:2:3:4:5" is 00:01:02:03:04:05, not
+  // the digits at fixed positions. A group is what lies between separators (':' or '-'); its first
+  // two characters are its digits, a one-digit group is the low nibble. No more than 17 characters
+  // are read (the longest MAC text), and never past the terminator.
+  int byte = 0;
+  int digits = 0;  // characters taken into the current group
+  for (int i = 0; i < 17 && text[i] != '\0' && byte < 6; ++i) {
+    char c = text[i];
+    if (c == ':' || c == '-') {
+      ++byte;
+      digits = 0;
+      continue;
+    }
+    if (digits++ >= 2) continue;  // a third character in a group is not part of the byte
+    mac_out[byte] = static_cast<uint8_t>(mac_out[byte] * 16 + HexDigitValue(c));
+  }
 }
 
 bool checkMacAddrFormat(const char* text) {

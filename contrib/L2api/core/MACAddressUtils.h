@@ -6,11 +6,11 @@
 // Value of one hexadecimal digit: '0'-'9' give 0-9, 'a'-'f' and 'A'-'F' give 10-15, anything else 0.
 uint8_t HexDigitValue(char c);
 
-// Parses a colon text into six bytes: byte i is the digit at position 3i times 16 plus the digit at
-// position 3i + 1. Separators are not looked at and nothing is validated (checkMacAddrFormat does
-// that); characters that are no hexadecimal digits count as 0. The text is never read past its
-// terminating NUL: positions beyond the end of a short text count as 0, and a null text gives six
-// zero bytes.
+// Parses a MAC text into six bytes group by group: groups are separated by ':' (or '-'), and a group
+// of one or two hexadecimal digits is one byte ("0:1:2:3:4:5" is 00:01:02:03:04:05). Nothing is
+// validated (checkMacAddrFormat does that): characters that are no hexadecimal digits count as 0, a
+// third character in a group is ignored, and missing groups are 0. At most 17 characters are read,
+// never past the terminating NUL; a null text gives six zero bytes.
 void ETHER_ATON(const char* text, uint8_t* mac_out);
 
 // True when the text is 11 to 17 characters long, holds exactly five ':' and only the characters
