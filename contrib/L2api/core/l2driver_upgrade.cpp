@@ -106,16 +106,25 @@ bool UpgradeTvk(const char* path, tS_UpgradeErrorInfo* error_info, TvkMode mode,
   auto sendable = [](const tS_UntarMember& m) { return m.kind == tE_TarMemberKind::File && !m.path.empty(); };
 
   // Every recognised file but the firmware image, in archive order.
+  size_t sent = 0;
   for (const tS_UntarMember& m : members) {
     if (!sendable(m)) continue;
     int type = getFileTypeFromFilename(m.name.c_str());
     if (type <= 0) continue;
     if (!send(m, type)) return false;
+    ++sent;
   }
   // The firmware image last: the first one found decides the result.
   for (const tS_UntarMember& m : members) {
     if (!sendable(m)) continue;
     if (getFileTypeFromFilename(m.name.c_str()) == UPGRADE_TYPE_BINIMAGE) return send(m, UPGRADE_TYPE_BINIMAGE);
+  }
+  // A package in which no member is a file this driver knows flashed nothing: that is no success.
+  if (sent == 0) {
+    std::string text = std::string("No upgrade file in tvk file ") + BaseName(path);
+    if (text.size() >= kUpgradeErrorTextSize) text = text.substr(0, kUpgradeErrorTextSize - 4) + "...";
+    StoreError(error_info, UPGRADE_ERR_TVK, text.c_str());
+    return false;
   }
   return true;
 }

@@ -37,7 +37,9 @@ constexpr int32_t UPGRADE_ERR_FILE = 1;        // "File not found": every proble
 constexpr int32_t UPGRADE_ERR_LINK_DOWN = -1;  // "Link is down": no answer
 constexpr int32_t UPGRADE_ERR_ERROR_CNF = -2;  // "APL2C_ERROR.CNF arrived"
 constexpr int32_t UPGRADE_ERR_UNDEF = -3;      // "UNDEF ERROR arrived": an unexpected answer
-constexpr int32_t UPGRADE_ERR_TVK = -4;        // "Cannot open tvk file" / "Cannot read tvk file"
+// "Cannot open tvk file" / "Cannot read tvk file" / "No upgrade file in tvk file <name>" (a package
+// with no member this driver recognises)
+constexpr int32_t UPGRADE_ERR_TVK = -4;
 
 constexpr size_t kUpgradeErrorTextSize = 80;
 

@@ -290,8 +290,26 @@ TEST_F(UpgradeDriver, PackageErrors) {
   EXPECT_FALSE(l2driver_upgrade_tvk(File("bad.tvk", bad).c_str(), &err));
   EXPECT_STREQ(err.text, "Cannot read tvk file");
   EXPECT_TRUE(g_log.empty());
-  // A package without anything to send succeeds without traffic.
-  EXPECT_TRUE(l2driver_upgrade_tvk(File("none.tvk", TarBuilder().Add("hw_version.txt", "hw").Finish()).c_str(), &err));
+}
+
+// A package in which no member is recognised flashed nothing: it fails without traffic, with a text
+// that names the package (cut to the record's 79 characters when the name is long).
+TEST_F(UpgradeDriver, PackageWithNothingRecognisedFails) {
+  std::string none = TarBuilder()
+                         .Add("hw_version.txt", "hw")
+                         .Add("fw_upgrade_tr069slave.bin", "never sent")
+                         .Add("readme", "")
+                         .Finish();
+  EXPECT_FALSE(l2driver_upgrade_tvk(File("empty_pkg.tvk", none).c_str(), &err));
+  EXPECT_EQ(err.code, UPGRADE_ERR_TVK);
+  EXPECT_STREQ(err.text, "No upgrade file in tvk file empty_pkg.tvk");
+  EXPECT_TRUE(g_log.empty());
+
+  std::string long_name(120, 'n');
+  EXPECT_FALSE(l2driver_upgrade_tvk(File(long_name + ".tvk", none).c_str(), &err));
+  EXPECT_EQ(err.code, UPGRADE_ERR_TVK);
+  EXPECT_EQ(std::strlen(err.text), sizeof err.text - 1);
+  EXPECT_EQ(std::string(err.text).substr(0, 34), "No upgrade file in tvk file nnnnnn");
   EXPECT_TRUE(g_log.empty());
 }
 
