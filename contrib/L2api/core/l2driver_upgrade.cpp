@@ -167,6 +167,7 @@ bool Handle_response(const tS_APFW_UPGRADE_REQ& request, tS_UpgradeErrorInfo* er
       }
       break;
     case L2_RESULT_NO_ANSWER: StoreError(error_info, UPGRADE_ERR_LINK_DOWN, "Link is down"); break;
+    case L2_RESULT_NOT_SENT: StoreError(error_info, UPGRADE_ERR_NOT_SENT, "Request not sent"); break;
     case L2_RESULT_ERROR_CNF: StoreError(error_info, UPGRADE_ERR_ERROR_CNF, "APL2C_ERROR.CNF arrived"); break;
     default: StoreError(error_info, UPGRADE_ERR_UNDEF, "UNDEF ERROR arrived"); break;
   }

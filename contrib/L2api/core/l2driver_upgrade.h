@@ -40,6 +40,8 @@ constexpr int32_t UPGRADE_ERR_UNDEF = -3;      // "UNDEF ERROR arrived": an unex
 // "Cannot open tvk file" / "Cannot read tvk file" / "No upgrade file in tvk file <name>" (a package
 // with no member this driver recognises)
 constexpr int32_t UPGRADE_ERR_TVK = -4;
+// "Request not sent": the library refused the request before it left; the adapter never saw it
+constexpr int32_t UPGRADE_ERR_NOT_SENT = -5;
 
 constexpr size_t kUpgradeErrorTextSize = 80;
 

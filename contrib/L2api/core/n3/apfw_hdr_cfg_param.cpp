@@ -57,7 +57,7 @@ void Exec_APFW_HDR_CFG_PARAM_SET(const tS_APFW_HDR_CFG_PARAM_SET_REQ& request,
   TTxPacket tx;
   if (!Build_APFW_HDR_CFG_PARAM_SET_REQ(request, &tx)) {
     L2_TRACE("flash-header write not sent: %u bytes exceed the 255-byte field", request.length);
-    *result = tS_APFW_HDR_CFG_PARAM_SET_Result{L2_RESULT_NO_ANSWER, {0, 0, 0}};
+    *result = tS_APFW_HDR_CFG_PARAM_SET_Result{L2_RESULT_NOT_SENT, {0, 0, 0}};
     return;
   }
   TRxPacket rx;

@@ -47,7 +47,7 @@ void Exec_APFW_SET_MULTIPLE_PARAM(const tS_APFW_MULTIPLE_PARAM_List& list, tS_AP
   TTxPacket tx;
   if (!Build_APFW_SET_MULTIPLE_PARAM_REQ(list, &tx)) {
     L2_TRACE("multiple-parameter write not sent: it does not fit one message");
-    *result = tS_APFW_SET_PARAM_Result{L2_RESULT_NO_ANSWER, {0, 0, 0}, 0};
+    *result = tS_APFW_SET_PARAM_Result{L2_RESULT_NOT_SENT, {0, 0, 0}, 0};
     return;
   }
   TRxPacket rx;

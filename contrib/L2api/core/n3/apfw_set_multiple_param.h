@@ -28,5 +28,5 @@ bool Build_APFW_SET_MULTIPLE_PARAM_REQ(const tS_APFW_MULTIPLE_PARAM_List& list, 
 void Parse_APFW_SET_MULTIPLE_PARAM_CNF(bool answered, const TRxPacket& rx, uint8_t mmv,
                                        tS_APFW_SET_PARAM_Result* result);
 
-// A list too long for one message is not sent: status 0.
+// A list too long for one message is not sent: status L2_RESULT_NOT_SENT.
 void Exec_APFW_SET_MULTIPLE_PARAM(const tS_APFW_MULTIPLE_PARAM_List& list, tS_APFW_SET_PARAM_Result* result);

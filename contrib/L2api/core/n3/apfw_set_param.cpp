@@ -25,7 +25,7 @@ void Run(const tS_APFW_SET_COMMON_PARAM_REQ& head, unsigned width, const void* v
   TTxPacket tx;
   if (!Build_APFW_SET_PARAM_REQ(head, width, values, &tx)) {
     L2_TRACE("parameter %u not written: %u items of %u bytes do not fit one message", head.id, head.count, width);
-    result->status = L2_RESULT_NO_ANSWER;
+    result->status = L2_RESULT_NOT_SENT;
     result->error_cnf = tS_APL2C_ERROR_CNF{0, 0, 0};
     result->value = 0;
     return;

@@ -80,6 +80,14 @@ void Parse_APFW_UPGRADE_CNF(bool answered, const TRxPacket& rx, tS_APFW_UPGRADE_
 
 void Exec_APFW_UPGRADE(const tS_APFW_UPGRADE_REQ& request, tS_APFW_UPGRADE_Result* result) {
   L2_ASSERT(result != nullptr);
+  if (request.length > kAPFW_UPGRADE_MaxData) {
+    L2_TRACE("upgrade request not sent: %u data bytes, at most %u fit", request.length,
+             static_cast<unsigned>(kAPFW_UPGRADE_MaxData));
+    result->cnf = tS_APFW_UPGRADE_CNF{0, 0, 0, nullptr};
+    result->status = L2_RESULT_NOT_SENT;
+    result->error_cnf = tS_APL2C_ERROR_CNF{0, 0, 0};
+    return;
+  }
   TTxPacket tx = Build_APFW_UPGRADE_REQ(request);
   TRxPacket rx;
   bool answered = L2Exchange(tx, rx);

@@ -15,6 +15,7 @@ constexpr StatusName kStatusNames[] = {
     {L2_RESULT_CNF, "confirm"},
     {L2_RESULT_ERROR_CNF, "error confirm"},
     {L2_RESULT_UNEXPECTED, "unexpected answer"},
+    {L2_RESULT_NOT_SENT, "not sent"},
 };
 
 }  // namespace

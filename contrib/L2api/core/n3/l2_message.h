@@ -8,6 +8,8 @@
 //   2 error confirm   APL2C_ERROR.CNF (0xA069) arrived; its bytes are in the head
 //   3 unexpected      another type arrived, or a confirm whose size or values fail the message's
 //                     check, including any count or length that runs past the end of the confirm
+//   4 not sent        the request was refused before it left (it cannot be carried by one message or
+//                     a field of it overflows): nothing reached the adapter, which is not silent
 // The builders and parsers are pure functions of their arguments so that they can be tested without
 // a network; the Exec_ functions join them with the library's transaction.
 #pragma once
@@ -27,9 +29,10 @@ enum : uint32_t {
   L2_RESULT_CNF = 1,
   L2_RESULT_ERROR_CNF = 2,
   L2_RESULT_UNEXPECTED = 3,
+  L2_RESULT_NOT_SENT = 4,
 };
 
-// "no answer", "confirm", "error confirm", "unexpected answer", or "Unknown (%u)".
+// "no answer", "confirm", "error confirm", "unexpected answer", "not sent", or "Unknown (%u)".
 const char* L2ResultStatusName(uint32_t status);
 
 // The longest request payload (after the message id) that one message can carry: 16 fragments of

@@ -141,6 +141,20 @@ TEST_F(UpgradeDriver, ConfirmsBecomeCodesAndTexts) {
   }
 }
 
+// A request the library refuses before sending is no silent adapter: the upgrade says so instead of
+// "Link is down", and nothing goes out.
+TEST_F(UpgradeDriver, RequestRefusedBeforeSendingIsNotALinkDown) {
+  tS_APFW_UPGRADE_REQ request{};
+  request.operation = 4;
+  request.length = kAPFW_UPGRADE_MaxData + 1;
+  std::memset(&err, 0x55, sizeof err);
+  EXPECT_FALSE(Handle_response(request, &err, 1));
+  EXPECT_EQ(err.code, UPGRADE_ERR_NOT_SENT);
+  EXPECT_STREQ(err.text, "Request not sent");
+  EXPECT_NE(err.code, UPGRADE_ERR_LINK_DOWN);
+  EXPECT_TRUE(g_log.empty());
+}
+
 TEST_F(UpgradeDriver, FileProblemsSendNothing) {
   std::string ok = File("ok.bin", "x");
   const struct {

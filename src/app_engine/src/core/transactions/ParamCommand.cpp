@@ -44,6 +44,8 @@ tE_ParamCommandError FromStatus(uint32_t status) {
       return PARAM_NO_ANSWER;
     case L2_RESULT_ERROR_CNF:
       return PARAM_ERROR_CONFIRM;
+    case L2_RESULT_NOT_SENT:  // the library refused it before it left: it fits no message
+      return PARAM_TOO_LONG;
     default:
       return PARAM_UNEXPECTED;
   }

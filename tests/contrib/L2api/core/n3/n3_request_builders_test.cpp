@@ -22,6 +22,7 @@
 #include "n3/apfw_set_event.h"
 #include "n3/apfw_set_multiple_param.h"
 #include "n3/apfw_set_param.h"
+#include "n3/apfw_upgrade.h"
 #include "n3/apl2c_auth.h"
 #include "n3/apsta_info.h"
 #include "n3/coredump.h"
@@ -294,20 +295,35 @@ TEST_F(N3Exec, AuthenticationIsTrueForAnyAnswer) {
   EXPECT_TRUE(Exec_APL2C_AUTH(req));
 }
 
-TEST_F(N3Exec, OversizedWritesAreNeverSent) {
+// A request refused before it leaves reports "not sent", never the silence of an adapter (status 0):
+// the caller can tell that nothing reached the adapter.
+TEST_F(N3Exec, OversizedRequestsAreNeverSentAndSaySo) {
   std::vector<uint8_t> big(MaxSetParamItems(1) + 1u, 1);
   tS_APFW_SET_PARAM_Result r{};
   r.status = 7;
   Exec_APFW_SET_U8_PARAM(1, 1, static_cast<uint16_t>(big.size()), big.data(), &r);
-  EXPECT_EQ(r.status, L2_RESULT_NO_ANSWER);
+  EXPECT_EQ(r.status, L2_RESULT_NOT_SENT);
   tS_APFW_HDR_CFG_PARAM_SET_REQ hdr{};
   hdr.has_bytes = 1;
   hdr.length = 300;
   tS_APFW_HDR_CFG_PARAM_SET_Result h{};
   h.status = 7;
   Exec_APFW_HDR_CFG_PARAM_SET(hdr, &h);
-  EXPECT_EQ(h.status, L2_RESULT_NO_ANSWER);
+  EXPECT_EQ(h.status, L2_RESULT_NOT_SENT);
+  std::vector<uint32_t> many(MaxSetParamItems(4) + 1u, 7);
+  tS_APFW_MULTIPLE_PARAM_Entry entry{nullptr, 1, 4, static_cast<uint16_t>(many.size()), many.data()};
+  tS_APFW_MULTIPLE_PARAM_List list{1, &entry};
+  tS_APFW_SET_PARAM_Result m{};
+  Exec_APFW_SET_MULTIPLE_PARAM(list, &m);
+  EXPECT_EQ(m.status, L2_RESULT_NOT_SENT);
+  tS_APFW_UPGRADE_REQ upgrade{};
+  upgrade.length = kAPFW_UPGRADE_MaxData + 1;
+  tS_APFW_UPGRADE_Result u{};
+  Exec_APFW_UPGRADE(upgrade, &u);
+  EXPECT_EQ(u.status, L2_RESULT_NOT_SENT);
   EXPECT_TRUE(FakeWire::sent.empty());
+  EXPECT_STREQ(L2ResultStatusName(L2_RESULT_NOT_SENT), "not sent");
+  EXPECT_STRNE(L2ResultStatusName(L2_RESULT_NOT_SENT), L2ResultStatusName(L2_RESULT_NO_ANSWER));
 }
 
 TEST_F(N3Exec, NetworkInfoWithoutResultStillRuns) {
