@@ -148,12 +148,29 @@ void TFragmentationLayer::Handle_Receive(TRxPacket& rx) {
     ++m_malformed;
     return;
   }
-  if (s.toTU16(1, 1) == MMTYPE_DISCOVERY_CNF) return;  // discovery reads those itself
+  const uint16_t type = s.toTU16(1, 1);
+  if (type == MMTYPE_DISCOVERY_CNF) return;  // discovery reads those itself
   {
     std::lock_guard<std::mutex> lock(m_queueMutex);
     if (m_queue.size() >= m_capacity) {
+      // Full. Indications come from any host and may come in floods; confirms come only from the
+      // station of the open endpoint, and a caller waits for one. So a confirm (or any other
+      // non-indication) takes the place of the oldest queued indication; only when none is queued,
+      // or when the newcomer is an indication itself, is the newcomer dropped.
+      auto victim = m_queue.end();
+      if (!IsIndicationType(type)) {
+        for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+          if (it->Stream().size() >= 3 && IsIndicationType(it->Stream().toTU16(1, 1))) {
+            victim = it;
+            break;
+          }
+      }
       ++m_queueDropped;
-      return;
+      if (victim == m_queue.end()) return;
+      m_queue.erase(victim);
+      m_queue.push_back(rx);
+      m_queue.back().SetSrcMAC(rx.GetSrcMAC().data());
+      return;  // as many packets queued as before: the semaphore's count already covers it
     }
     m_queue.push_back(rx);
     m_queue.back().SetSrcMAC(rx.GetSrcMAC().data());

@@ -9,7 +9,9 @@
 //
 // Receive: capture threads only copy packets into a bounded queue; one queue thread takes them out
 // and runs everything above this layer (header check, reassembly, decryption, confirm matching,
-// subscriber callbacks). What the queue cannot take under a flood is dropped and counted.
+// subscriber callbacks). What the queue cannot take under a flood is dropped and counted; a confirm
+// that finds the queue full pushes out the oldest queued indication, so that a flood of indications
+// (which any host may send) never costs a waiting caller its answer.
 //
 // Reassembly is keyed by the sender's MAC and the sequence number, so two adapters that happen to
 // use the same sequence number are never merged. Each fragment must follow the previous one of its
@@ -89,7 +91,7 @@ class TFragmentationLayer : public IProtocolLayer {
   // Without a queue thread: processes every queued packet on the calling thread; returns how many.
   size_t ProcessPending();
 
-  uint64_t QueueDropped() const { return m_queueDropped.load(); }      // queue full
+  uint64_t QueueDropped() const { return m_queueDropped.load(); }      // queue full (either side)
   uint64_t MalformedDropped() const { return m_malformed.load(); }     // short or inconsistent
   uint64_t FragmentsDiscarded() const { return m_fragmentsDiscarded.load(); }  // order, late, aged
   uint64_t RefusedRequests() const { return m_refused.load(); }        // longer than 16 fragments

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "n2/fragmentation_layer.h"
+#include "n2/l2_layer.h"
 
 namespace {
 
@@ -104,6 +105,83 @@ TEST(FragmentationLayerQueueThread, StopsWithPacketsStillQueued) {
   Produce(*layer, 100, 1);
   layer.reset();  // joins the thread and discards what is left
   SUCCEED();
+}
+
+// The wire below the fragmentation layer: reports the message id of each request that leaves.
+class WireBottom : public IProtocolLayer {
+ public:
+  std::atomic<int> sent{0};
+  std::atomic<int> first_id{-1};
+  void Transmit(TTxPacket& tx) override {
+    // [MMV][type][fragment byte][sequence byte][OUI][id]...
+    if (first_id < 0) first_id = tx.Stream()[8];
+    ++sent;
+  }
+  void Handle_Receive(TRxPacket&) override {}
+};
+
+std::mutex g_floodGate;
+std::atomic<bool> g_callbackEntered{false};
+void SlowSubscriber(const uint8_t*, uint16_t) {
+  g_callbackEntered = true;
+  std::lock_guard<std::mutex> wait(g_floodGate);
+}
+
+// A request waits while a flood of channel-monitor indications (from any host) fills the receive queue
+// behind a slow subscriber; its confirm arrives last, into the full queue. It must still reach the
+// caller: a confirm takes the place of a queued indication instead of being dropped.
+TEST(FragmentationLayerQueueThread, ConfirmGetsThroughAFloodOfIndications) {
+  TL2Layer::SetTimeoutOverrideForTesting(2000);
+  TL2Layer l2;
+  WireBottom wire;
+  TFragmentationLayer::Options options;
+  options.queue_capacity = 64;
+  TFragmentationLayer layer(options);
+  l2.Set_Lower_Layer(&layer);
+  layer.Set_Upper_Layer(&l2);
+  layer.Set_Lower_Layer(&wire);
+  l2.Subscribe(SlowSubscriber, MMTYPE_APCHANNEL_MONITOR_IND);
+
+  std::unique_lock<std::mutex> hold(g_floodGate);
+  bool answered = false;
+  TRxPacket response;
+  std::thread requester([&] {
+    TTxPacket tx(MMTYPE_APSTA_INFO_REQ, ETHERTYPE_VENDOR_MM);
+    tx.MMV(2);
+    l2.Transmit(tx);
+    answered = l2.Get_Response_Message(response);
+  });
+
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto push = [&](const std::vector<uint8_t>& frame, uint8_t host) {
+    const uint8_t mac[6] = {2, 0, 0, 0, 0, host};
+    TRxPacket rx(nullptr, 0, mac);
+    rx.Stream().push_back(frame.data(), static_cast<uint16_t>(frame.size()));
+    layer.Handle_Receive(rx);
+  };
+  const std::vector<uint8_t> indication = {0x02, 0x42, 0xA0, 0x00, 0x00, 0x02, 0xB7, 0x5E, 0x00, 0x00, 'c'};
+  while (wire.first_id < 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GE(wire.first_id.load(), 0) << "the request never left";
+  // The first indication holds the queue thread in the subscriber; the others fill the queue.
+  push(indication, 1);
+  while (!g_callbackEntered && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 500; ++i) push(indication, static_cast<uint8_t>(i));
+  EXPECT_EQ(layer.QueueLength(), 64u);
+  const std::vector<uint8_t> confirm = {0x02, 0x4D, 0xA0, 0x00, 0x00, 0x02, 0xB7, 0x5E,
+                                        static_cast<uint8_t>(wire.first_id.load()), 0x42};
+  push(confirm, 0xAA);
+  hold.unlock();
+  requester.join();
+  l2.Unsubscribe(SlowSubscriber);
+  TL2Layer::SetTimeoutOverrideForTesting(-1);
+
+  EXPECT_TRUE(answered);
+  if (answered) {
+    EXPECT_EQ(response.MMTYPE(), MMTYPE_APSTA_INFO_REQ + 1);
+  }
+  EXPECT_EQ(layer.QueueDropped(), 500u - 64u + 1u);  // what did not fit, and one pushed out
 }
 
 }  // namespace

@@ -218,6 +218,39 @@ TEST(FragmentationLayerRx, QueueIsBoundedAndCountsWhatItDrops) {
   EXPECT_EQ(rig.top.got.size(), 4u);
 }
 
+// A full queue: an indication finds no room, while a confirm takes the place of the oldest queued
+// indication (any host may flood indications; a caller waits for the confirm). A confirm finding
+// only confirms queued is dropped.
+TEST(FragmentationLayerRx, ConfirmIsNeverDroppedForAnIndication) {
+  Rig rig(4);
+  auto push = [&](uint16_t type, uint8_t tag) {
+    Bytes b = Concat({Header(2, type, 0, 0, true), Bytes{tag, 0}, Fill(10, 0)});
+    TRxPacket rx(nullptr, 0, kAdapterA.data());
+    rx.Stream().push_back(b.data(), static_cast<uint16_t>(b.size()));
+    rig.layer.Handle_Receive(rx);
+  };
+  for (uint8_t i = 0; i < 6; ++i) push(MMTYPE_APCHANNEL_MONITOR_IND, i);  // 4 queued, 2 dropped
+  push(0xA04D, 100);  // takes the place of indication 0
+  push(MMTYPE_COREDUMP_IND, 6);  // no room
+  push(0xA05D, 101);  // takes the place of indication 1
+  EXPECT_EQ(rig.layer.QueueLength(), 4u);
+  EXPECT_EQ(rig.layer.QueueDropped(), 5u);
+  EXPECT_EQ(rig.layer.ProcessPending(), 4u);
+  std::vector<std::pair<uint16_t, uint8_t>> got;
+  for (const TRxPacket& rx : rig.top.got) got.emplace_back(rx.MMTYPE(), rx.Stream()[0]);
+  EXPECT_EQ(got, (std::vector<std::pair<uint16_t, uint8_t>>{
+                     {MMTYPE_APCHANNEL_MONITOR_IND, 2}, {MMTYPE_APCHANNEL_MONITOR_IND, 3}, {0xA04D, 100}, {0xA05D, 101}}));
+
+  // A queue of confirms only: the newcomer is the one dropped, whatever it is.
+  rig.top.got.clear();
+  for (uint8_t i = 0; i < 4; ++i) push(0xA04D, i);
+  push(0xA05D, 9);
+  push(MMTYPE_APCHANNEL_MONITOR_IND, 9);
+  EXPECT_EQ(rig.layer.QueueDropped(), 7u);
+  EXPECT_EQ(rig.layer.ProcessPending(), 4u);
+  for (const TRxPacket& rx : rig.top.got) EXPECT_EQ(rx.MMTYPE(), 0xA04D);
+}
+
 struct MalformedCase {
   const char* defect;
   Bytes stream;
