@@ -100,6 +100,15 @@ void ErrorHandler::assertion(const char* file, long line, bool condition) {
   if (notifier) notifier->OnErrorFatal(file, line, header);
 }
 
+void ErrorHandler::error(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = Vformat(format, args);
+  va_end(args);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  LogMessage("<ERROR> " + text);
+}
+
 void ErrorHandler::message(const char* /*format*/, ...) {}
 
 void ErrorHandler::trace_bytes(const uint8_t* /*data*/, int /*length*/) {}

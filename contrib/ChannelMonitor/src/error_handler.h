@@ -31,6 +31,9 @@ class ErrorHandler {
   void fatalError(const char* file, long line, const char* format, ...) __attribute__((format(printf, 4, 5)));
   // When condition is false: "<ASSERT> file: '%s' line: '%d'\n", then as fatalError.
   void assertion(const char* file, long line, bool condition);
+  // A failure the core goes on after: one record "<ERROR> " + the formatted text; the log keeps
+  // writing and nobody is notified.
+  void error(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // The decoders' diagnostics: not recorded.
   void message(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void trace_bytes(const uint8_t* data, int length);

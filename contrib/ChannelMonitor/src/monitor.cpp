@@ -72,7 +72,7 @@ void Monitor::Destroy() {
 Monitor::~Monitor() {
   // Order: no new indications, no callback can reach the handler, then the handler's thread is
   // stopped and joined before the decoders and the queue go.
-  if (m_link) m_link->UnsubscribeIndications(&Cb_pktRecv);
+  if (m_link && m_subscribed) m_link->UnsubscribeIndications(&Cb_pktRecv);
   {
     std::lock_guard<std::mutex> lock(g_callbackMutex);
     if (g_callbackTarget == m_handler.get()) g_callbackTarget = nullptr;
@@ -80,19 +80,27 @@ Monitor::~Monitor() {
   m_handler.reset();
 }
 
-void Monitor::Init(INotifier* notifier) { Init(notifier, LayerTwoChannelMonitorLink()); }
+bool Monitor::Init(INotifier* notifier) { return Init(notifier, LayerTwoChannelMonitorLink()); }
 
-void Monitor::Init(INotifier* notifier, IChannelMonitorLink& link, size_t queueCapacity) {
+bool Monitor::Init(INotifier* notifier, IChannelMonitorLink& link, size_t queueCapacity) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_handler) return;
-  if (!notifier) std::fprintf(stderr, "Notify to null?\n");
-  m_handler.reset(new MeasHandler(notifier, queueCapacity));
-  m_link = &link;
-  {
-    std::lock_guard<std::mutex> callbackLock(g_callbackMutex);
-    g_callbackTarget = m_handler.get();
+  if (!m_handler) {
+    if (!notifier) std::fprintf(stderr, "Notify to null?\n");
+    m_handler.reset(new MeasHandler(notifier, queueCapacity));
+    m_link = &link;
+    {
+      std::lock_guard<std::mutex> callbackLock(g_callbackMutex);
+      g_callbackTarget = m_handler.get();
+    }
+    m_initialised = true;
   }
-  m_link->SubscribeIndications(&Cb_pktRecv);
+  if (!m_subscribed) {
+    m_subscribed = m_link->SubscribeIndications(&Cb_pktRecv);
+    if (!m_subscribed)
+      ErrorHandler::GetInstance()->error(
+          "channel-monitor indications not subscribed (the layer-2 library is not started): no measurement will arrive");
+  }
+  return m_subscribed;
 }
 
 void Monitor::SetRequestLockImpl(std::shared_ptr<IRequestLock> lock) {
@@ -125,9 +133,9 @@ bool Monitor::ChannelMonitorRequest(const tS_APCHANNEL_MONITOR_SNIFFER_REQ& requ
 }
 
 void Monitor::GetHPAVToneMask(std::vector<uint8_t>& mask) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_handler)
-    mask = m_handler->ToneMask();
+  // A constant of the format: no lock, so it never waits behind a request on the wire.
+  if (m_initialised)
+    mask = ProcessPensaMeas::HPAVToneMask();
   else
     mask.clear();
 }

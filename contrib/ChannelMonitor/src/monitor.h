@@ -3,6 +3,7 @@
 // registrations to adapters.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -19,7 +20,8 @@ namespace chmon {
 class IChannelMonitorLink {
  public:
   virtual ~IChannelMonitorLink() = default;
-  virtual void SubscribeIndications(tL2RichIndicationCallback callback) = 0;
+  // False when the subscription could not be made (the library is not started).
+  virtual bool SubscribeIndications(tL2RichIndicationCallback callback) = 0;
   virtual void UnsubscribeIndications(tL2RichIndicationCallback callback) = 0;
   virtual void Exec(const tS_APCHANNEL_MONITOR_REQ& request, tS_APCHANNEL_MONITOR_Result* result) = 0;
   virtual void Exec(const tS_APCHANNEL_MONITOR_SNIFFER_REQ& request, tS_APCHANNEL_MONITOR_Result* result) = 0;
@@ -57,9 +59,11 @@ class Monitor {
 
   // Creates the measurement handler for `notifier` and subscribes to the indications. A null
   // notifier is reported ("Notify to null?" on stderr, an assertion record in the log) and the core
-  // still runs. Only the first call has an effect.
-  void Init(INotifier* notifier);
-  void Init(INotifier* notifier, IChannelMonitorLink& link,
+  // still runs. The first call creates the handler; a later one only subscribes again when the
+  // subscription failed before. False when the monitor is not subscribed: no measurement would ever
+  // arrive, and the log says so.
+  bool Init(INotifier* notifier);
+  bool Init(INotifier* notifier, IChannelMonitorLink& link,
             size_t queueCapacity = MeasHandler::kDefaultQueueCapacity);
 
   // Every request holds this lock of the owner's (the transactions manager's), so that it never
@@ -78,7 +82,7 @@ class Monitor {
                              tS_APCHANNEL_MONITOR_Result* result);
 
   // Replaces `mask` with the Pensa decoder's expanded HomePlug AV tone mask (1216 entries, 1 for a
-  // masked carrier); empty before Init.
+  // masked carrier); empty before Init. A constant: it never waits for a request in progress.
   void GetHPAVToneMask(std::vector<uint8_t>& mask);
 
   // Indications dropped because the handler's queue was full.
@@ -109,6 +113,8 @@ class Monitor {
   std::shared_ptr<IRequestLock> m_requestLock;
   IChannelMonitorLink* m_link = nullptr;
   std::unique_ptr<MeasHandler> m_handler;
+  bool m_subscribed = false;            // under m_mutex
+  std::atomic<bool> m_initialised{false};  // the handler exists (read without the mutex)
 };
 
 }  // namespace chmon

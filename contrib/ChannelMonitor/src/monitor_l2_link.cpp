@@ -7,8 +7,8 @@ namespace {
 
 class LayerTwoLink : public IChannelMonitorLink {
  public:
-  void SubscribeIndications(tL2RichIndicationCallback callback) override {
-    Suscribe_Rich_APCHANNEL_MONITOR_IND(callback);
+  bool SubscribeIndications(tL2RichIndicationCallback callback) override {
+    return Suscribe_Rich_APCHANNEL_MONITOR_IND(callback);
   }
   void UnsubscribeIndications(tL2RichIndicationCallback callback) override {
     Unsubscribe_Rich_APCHANNEL_MONITOR_IND(callback);

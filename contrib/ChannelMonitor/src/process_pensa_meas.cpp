@@ -33,9 +33,20 @@ const int32_t ProcessPensaMeas::kRxGainHpav[31] = {-18, -15, -12, -9, -6, -3, 0,
 const int32_t ProcessPensaMeas::kRxGainMx[25] = {-3, 0,  3,  6,  9,  12, 15, 18, 21, 24, 27, 30, 33,
                                                  36, 39, 42, 45, 48, 51, 54, 57, 60, 63, 66, 69};
 
-ProcessPensaMeas::ProcessPensaMeas() : m_toneMask(kToneMaskEntries) {
-  for (int w = 0; w < kToneMaskWords; ++w)
-    for (int b = 0; b < 32; ++b) m_toneMask[32 * w + b] = (kToneMaskWordsTable[w] >> b) & 1;
+namespace {
+std::vector<uint8_t> ExpandToneMask() {
+  std::vector<uint8_t> mask(ProcessPensaMeas::kToneMaskEntries);
+  for (int w = 0; w < ProcessPensaMeas::kToneMaskWords; ++w)
+    for (int b = 0; b < 32; ++b) mask[32 * w + b] = (ProcessPensaMeas::kToneMaskWordsTable[w] >> b) & 1;
+  return mask;
+}
+}  // namespace
+
+ProcessPensaMeas::ProcessPensaMeas() : m_toneMask(ExpandToneMask()) {}
+
+const std::vector<uint8_t>& ProcessPensaMeas::HPAVToneMask() {
+  static const std::vector<uint8_t> mask = ExpandToneMask();
+  return mask;
 }
 
 int32_t ProcessPensaMeas::GetRxGain(Band band, const PayloadReader& payload) {

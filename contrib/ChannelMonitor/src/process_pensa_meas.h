@@ -41,6 +41,8 @@ class ProcessPensaMeas {
 
   // Expanded HomePlug AV tone mask: entry n (carrier 74 + n) is 1 when the carrier is masked.
   const std::vector<uint8_t>& ToneMask() const { return m_toneMask; }
+  // The same mask, a constant of the format: built once, readable from any thread without a decoder.
+  static const std::vector<uint8_t>& HPAVToneMask();
   bool IsMasked(size_t n) const { return n >= m_toneMask.size() || m_toneMask[n] != 0; }
 
   // Receive gain in dB from byte 15; an index beyond the band's table selects entry 0.

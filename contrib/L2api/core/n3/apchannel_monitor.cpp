@@ -59,13 +59,15 @@ void Exec_APCHANNEL_MONITOR_SNIFFER(const tS_APCHANNEL_MONITOR_SNIFFER_REQ& requ
   Parse_APCHANNEL_MONITOR_CNF(answered, rx, mmv, result);
 }
 
-void Suscribe_APCHANNEL_MONITOR_IND(tL2IndicationCallback callback) {
-  L2SubscribeIndication(callback, MMTYPE_APCHANNEL_MONITOR_IND);
+bool Suscribe_APCHANNEL_MONITOR_IND(tL2IndicationCallback callback) {
+  return L2SubscribeIndication(callback, MMTYPE_APCHANNEL_MONITOR_IND);
 }
 
 void Unsubscribe_APCHANNEL_MONITOR_IND(tL2IndicationCallback callback) { L2UnsubscribeIndication(callback); }
 
-void Suscribe_Rich_APCHANNEL_MONITOR_IND(tL2RichIndicationCallback callback) { L2SubscribeRichIndication(callback); }
+bool Suscribe_Rich_APCHANNEL_MONITOR_IND(tL2RichIndicationCallback callback) {
+  return L2SubscribeRichIndication(callback);
+}
 
 void Unsubscribe_Rich_APCHANNEL_MONITOR_IND(tL2RichIndicationCallback callback) {
   L2UnsubscribeRichIndication(callback);

@@ -51,7 +51,8 @@ void Exec_APCHANNEL_MONITOR_SNIFFER(const tS_APCHANNEL_MONITOR_SNIFFER_REQ& requ
 
 // Channel-monitor indications (0xA042): the reassembled payload without its first two bytes. The
 // rich form also gets the sender's MAC. Callbacks run on the library's queue thread.
-void Suscribe_APCHANNEL_MONITOR_IND(tL2IndicationCallback callback);
+// The subscriptions are false when the library is not started (nothing will ever be delivered).
+bool Suscribe_APCHANNEL_MONITOR_IND(tL2IndicationCallback callback);
 void Unsubscribe_APCHANNEL_MONITOR_IND(tL2IndicationCallback callback);
-void Suscribe_Rich_APCHANNEL_MONITOR_IND(tL2RichIndicationCallback callback);
+bool Suscribe_Rich_APCHANNEL_MONITOR_IND(tL2RichIndicationCallback callback);
 void Unsubscribe_Rich_APCHANNEL_MONITOR_IND(tL2RichIndicationCallback callback);

@@ -26,11 +26,15 @@ bool L2Exchange(TTxPacket& tx, TRxPacket& rx) {
 
 uint8_t L2CurrentMMV() { return g_testExchange.load() ? g_testMMV.load() : l2driver_get_mmv(); }
 
-void L2SubscribeIndication(tL2IndicationCallback callback, uint16_t mmtype) {
-  if (!Subscribe(callback, mmtype)) L2_TRACE("indication 0x%04X not subscribed: the library is not started", mmtype);
+bool L2SubscribeIndication(tL2IndicationCallback callback, uint16_t mmtype) {
+  if (Subscribe(callback, mmtype)) return true;
+  L2_TRACE("indication 0x%04X not subscribed: the library is not started", mmtype);
+  return false;
 }
 void L2UnsubscribeIndication(tL2IndicationCallback callback) { Unsubscribe(callback); }
-void L2SubscribeRichIndication(tL2RichIndicationCallback callback) {
-  if (!SubscribeRich(callback)) L2_TRACE("rich indication not subscribed: the library is not started");
+bool L2SubscribeRichIndication(tL2RichIndicationCallback callback) {
+  if (SubscribeRich(callback)) return true;
+  L2_TRACE("rich indication not subscribed: the library is not started");
+  return false;
 }
 void L2UnsubscribeRichIndication(tL2RichIndicationCallback callback) { UnsubscribeRich(callback); }

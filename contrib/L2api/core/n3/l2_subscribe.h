@@ -5,7 +5,7 @@
 
 #include "n2/l2_layer.h"
 
-void L2SubscribeIndication(tL2IndicationCallback callback, uint16_t mmtype);
+bool L2SubscribeIndication(tL2IndicationCallback callback, uint16_t mmtype);
 void L2UnsubscribeIndication(tL2IndicationCallback callback);
-void L2SubscribeRichIndication(tL2RichIndicationCallback callback);
+bool L2SubscribeRichIndication(tL2RichIndicationCallback callback);
 void L2UnsubscribeRichIndication(tL2RichIndicationCallback callback);

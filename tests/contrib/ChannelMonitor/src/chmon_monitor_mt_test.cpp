@@ -68,7 +68,12 @@ class RecordingNotifier : public chmon::INotifier {
 // Stands in for the layer-2 library: keeps the subscribed callback and records requests.
 class FakeLink : public chmon::IChannelMonitorLink {
  public:
-  void SubscribeIndications(tL2RichIndicationCallback callback) override { subscribed = callback; }
+  bool SubscribeIndications(tL2RichIndicationCallback callback) override {
+    ++subscribeCalls;
+    if (refuseSubscription) return false;
+    subscribed = callback;
+    return true;
+  }
   void UnsubscribeIndications(tL2RichIndicationCallback callback) override {
     if (subscribed == callback) subscribed = nullptr;
     unsubscribed = true;
@@ -92,6 +97,8 @@ class FakeLink : public chmon::IChannelMonitorLink {
   }
 
   tL2RichIndicationCallback subscribed = nullptr;
+  bool refuseSubscription = false;  // as the library does when it is not started
+  int subscribeCalls = 0;
   std::atomic<bool> unsubscribed{false};
   std::vector<uint8_t> measures;  // guarded by the monitor's mutex
   std::atomic<int> inFlight{0};
@@ -319,6 +326,56 @@ TEST_F(ChmonMonitor, ToneMaskComesFromThePensaDecoder) {
   monitor->GetHPAVToneMask(mask);
   ASSERT_EQ(1216u, mask.size());
   EXPECT_EQ(chmon::ProcessPensaMeas().ToneMask(), mask);
+}
+
+// The tone mask is a constant: asking for it never waits for a registration on the wire.
+TEST_F(ChmonMonitor, ToneMaskDoesNotWaitBehindARunningRequest) {
+  chmon::Monitor* monitor = chmon::Monitor::GetInstance();
+  monitor->Init(&m_notifier, m_link);
+  std::promise<void> entered, release;
+  std::shared_future<void> released = release.get_future().share();
+  m_link.onExec = [&] {
+    entered.set_value();
+    released.wait();
+  };
+  std::thread requester([monitor] {
+    tS_APCHANNEL_MONITOR_REQ req{};
+    tS_APCHANNEL_MONITOR_Result result{};
+    monitor->ChannelMonitorRequest(req, &result);
+  });
+  entered.get_future().wait();
+  auto mask = std::async(std::launch::async, [monitor] {
+    std::vector<uint8_t> m;
+    monitor->GetHPAVToneMask(m);
+    return m;
+  });
+  // Generous: the call takes microseconds; only a call that waits for the request runs into this.
+  bool returned = mask.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  release.set_value();
+  requester.join();
+  EXPECT_TRUE(returned) << "the tone mask waited for the request in progress";
+  EXPECT_EQ(1216u, mask.get().size());
+  m_link.onExec = nullptr;
+}
+
+// A subscription the library refuses (not started) is no silent loss of every measurement: Init
+// says so and the log records it; a later Init subscribes once the library is there.
+TEST_F(ChmonMonitor, FailedSubscriptionIsReturnedAndLogged) {
+  chmon::Monitor* monitor = chmon::Monitor::GetInstance();
+  m_link.refuseSubscription = true;
+  EXPECT_FALSE(monitor->Init(&m_notifier, m_link));
+  EXPECT_EQ(nullptr, m_link.subscribed);
+  EXPECT_THAT(testsupport::ReadFile(m_dir.file("engine.log")),
+              testing::HasSubstr("<ERROR> channel-monitor indications not subscribed"));
+  EXPECT_TRUE(chmon::ErrorHandler::GetInstance()->IsOpen()) << "the log goes on after this error";
+
+  m_link.refuseSubscription = false;
+  EXPECT_TRUE(monitor->Init(&m_notifier, m_link));
+  EXPECT_EQ(&chmon::Cb_pktRecv, m_link.subscribed);
+  EXPECT_TRUE(monitor->Init(&m_notifier, m_link));
+  EXPECT_EQ(2, m_link.subscribeCalls) << "a subscription that holds is not made twice";
+  m_link.Deliver(PensaSnrPayload(), kStationA);
+  EXPECT_TRUE(m_notifier.WaitFor(1));
 }
 
 TEST_F(ChmonMonitor, NullNotifierIsLoggedAndTheCoreRuns) {
