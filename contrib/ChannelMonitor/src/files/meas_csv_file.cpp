@@ -69,13 +69,55 @@ const IntervalKey kIntervalKeys[10] = {
 // occur inside them.
 const int kBlerMatchOrder[19] = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 1, 2, 3, 4, 5, 6};
 
-// A record's text on one line: a line end inside it would split the record.
-std::string LineSafe(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c == '\n' || c == '\r') c = '?';
+// Keys the reader finds anywhere in a line without a semicolon: a text holding one would turn its
+// line into a point or an MC line. Only the auth_node line needs them broken (the MC line is taken
+// as the MC line before any of them is looked for).
+constexpr const char* kBareKeys[] = {"MC", "val", "AMAP", "disabledCarriers"};
+
+// A text from an adapter (the MC and auth_node texts), made safe for one line of this form so that
+// the file reads back as written:
+// - control characters, DEL and bytes that are not well-formed UTF-8 become '?' (as in the XML
+//   form), so the file is UTF-8 text and a line end never splits a record;
+// - ';' (the field separator: "type;" inside a text made the reader start records that were never
+//   written), '<' and '>' (the auth_node markers) and '"' (a quote that starts a field opens a
+//   quoted field for CSV readers) become '?';
+// - with break_bare_keys, the first letter of each key in kBareKeys becomes '?';
+// - the text is cut, at a character boundary, to max_bytes so that its line fits the 63-character
+//   line of the form whole.
+std::string CsvText(const std::string& text, size_t max_bytes, bool break_bare_keys) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t n = 1;
+    std::string piece;
+    if (c >= 0x80) {
+      n = measfile::Utf8SequenceLength(text, i);
+      if (n == 0) {
+        n = 1;
+        piece = "?";
+      } else {
+        piece = text.substr(i, n);
+      }
+    } else if (c < 0x20 || c == 0x7F || c == ';' || c == '<' || c == '>' || c == '"') {
+      piece = "?";
+    } else {
+      piece = std::string(1, static_cast<char>(c));
+    }
+    if (out.size() + piece.size() > max_bytes) break;
+    out += piece;
+    i += n;
+  }
+  if (break_bare_keys) {
+    for (const char* key : kBareKeys)
+      for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1)) out[at] = '?';
+  }
   return out;
 }
+
+// Room for a text on its line: 63 characters less the rest of the line and its line end.
+constexpr size_t kMcTextMax = 63 - 3 - 1;              // "MC;" text "\n"
+constexpr size_t kAuthNodeTextMax = 63 - 11 - 12 - 1;  // "<auth_node>" text "</auth_node>\n"
 
 class CsvLineWriter {
  public:
@@ -202,9 +244,9 @@ bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& r) {
   CsvLineWriter line(file);
 
   line(Format("type;%s\n", ChannelMeasureTypeToName[type]));
-  if (measfile::HasMC(type)) line(Format("MC;%s\n", LineSafe(r.MC).c_str()));
+  if (measfile::HasMC(type)) line(Format("MC;%s\n", CsvText(r.MC, kMcTextMax, false).c_str()));
   if (measfile::HasRxGain(type)) line(Format("rx_gain;%d\n", r.rx_gain));
-  line(Format("<auth_node>%s</auth_node>\n", LineSafe(r.auth_node).c_str()));
+  line(Format("<auth_node>%s</auth_node>\n", CsvText(r.auth_node, kAuthNodeTextMax, true).c_str()));
   line(Format("date;%s\n", measfile::DateText().c_str()));
   line(Format("chip_id;%s\n", measfile::ChipName(r.chip_id)));
   if (measfile::HasInterval(r.family, type)) line(Format("interval;%u\n", unsigned{r.interval}));

@@ -67,6 +67,11 @@ bool ParseUnsigned(const char* text, int base, unsigned long& value);
 bool ParseSigned(const char* text, int base, long& value);
 bool ParseDouble(const char* text, double& value);
 
+// Length of the UTF-8 sequence that starts at s[i] (1 to 4), or 0 when it is not well formed
+// (overlong forms, surrogates, U+FFFE/U+FFFF and code points beyond U+10FFFF included). Bytes below
+// 0x80 are not sequences: 0.
+size_t Utf8SequenceLength(const std::string& s, size_t i);
+
 // printf into a std::string (no length limit).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "files/meas_file_common.h"
@@ -180,6 +181,119 @@ TEST_F(ChmonMeasCsv, SequenceFileYieldsRecordsInOrder) {
     }
   }
   std::fclose(in);
+}
+
+// Texts as an adapter (or a file read earlier) may hand them over, and what the file holds for each:
+// control bytes and malformed UTF-8 become '?' as in the XML form; the separator, the auth_node
+// markers and quotes become '?'; keys the reader finds without a separator are broken in the
+// auth_node text; well-formed UTF-8 stays.
+struct HostileText {
+  const char* mc;
+  const char* mc_read;  // what the reader gives back (its first 17 characters)
+  const char* auth_node;
+};
+const HostileText kHostileTexts[] = {
+    {"type;SNR_MEASURE", "type?SNR_MEASURE", "type;AMAP_MEASURE"},
+    {"a\nb\rc\x01\x1f\x7f""d", "a?b?c???d", "x\ny\r\nval;1;2"},
+    {"\xff\xfe\xc3\x28\xe2\x82", "??" "?(??", "\xc0\xaf\xed\xa0\x80"},  // invalid, cut short, overlong, surrogate
+    {"\xc3\xa9t\xc3\xa9;date;1", "\xc3\xa9t\xc3\xa9?date?1", "</auth_node>MC;0"},
+    {"\"quoted;\"", "?quoted??", "\"MC\";val;AMAP;disabledCarriers;band;chip_id;HVTK7A"},
+    {"", "", ""},
+};
+
+// Every kind of record written with hostile texts, one after another into one sequence file: the
+// reader finds exactly the records that were written, with their fields and the texts as written.
+TEST_F(ChmonMeasCsv, HostileTextsReadBackAsWritten) {
+  std::string path = m_dir.file("hostile.seq");
+  FILE* out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(nullptr, out);
+  std::vector<tS_MeasData> written;
+  for (const HostileText& h : kHostileTexts) {
+    for (const NamedRecord& n : GoldenRecords()) {
+      tS_MeasData w = n.make();
+      w.MC = h.mc;
+      w.auth_node = h.auth_node;
+      ASSERT_TRUE(chmon::SaveMeasToCsvFile(out, w));
+      written.push_back(w);
+    }
+  }
+  std::fclose(out);
+
+  std::string bytes = testsupport::ReadFile(path);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    ASSERT_TRUE(c >= 0x20 || c == '\n') << "control byte " << int(c) << " at " << i;
+    ASSERT_NE(c, 0x7F);
+    if (c >= 0x80) {
+      size_t n = chmon::measfile::Utf8SequenceLength(bytes, i);
+      ASSERT_NE(n, 0u) << "malformed UTF-8 at " << i;
+      i += n - 1;
+    }
+  }
+
+  FILE* in = std::fopen(path.c_str(), "r");
+  ASSERT_NE(nullptr, in);
+  size_t read = 0;
+  bool end = false;
+  while (!end) {
+    tS_MeasData r;
+    long seconds = 0;
+    std::string error;
+    ASSERT_TRUE(chmon::readCSVFile(in, r, seconds, end, error)) << error << " after " << read << " records";
+    ASSERT_LT(read, written.size()) << "more records read than written";
+    const tS_MeasData& w = written[read];
+    const HostileText& h = kHostileTexts[read / GoldenRecords().size()];
+    SCOPED_TRACE(std::to_string(read) + " " + GoldenRecords()[read % GoldenRecords().size()].name);
+    tS_MeasData expect = w;
+    expect.MC = h.mc_read;
+    ExpectCsvFieldsEqual(expect, r);
+    ++read;
+  }
+  std::fclose(in);
+  EXPECT_EQ(written.size(), read);
+}
+
+// The same file through Python's csv module (semicolon-separated, strict UTF-8): one row per line,
+// as many type rows as records written, and the MC texts as the reader above gives them.
+TEST_F(ChmonMeasCsv, HostileTextsReadBackThroughPythonsCsvModule) {
+  if (std::system("python3 -c 'import csv' > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 with its csv module";
+  std::string path = m_dir.file("hostile.csv");
+  FILE* out = std::fopen(path.c_str(), "w");
+  ASSERT_NE(nullptr, out);
+  size_t records = 0;
+  std::string expected_mc;
+  for (const HostileText& h : kHostileTexts) {
+    for (const NamedRecord& n : GoldenRecords()) {
+      tS_MeasData w = n.make();
+      w.MC = h.mc;
+      w.auth_node = h.auth_node;
+      ASSERT_TRUE(chmon::SaveMeasToCsvFile(out, w));
+      ++records;
+      if (chmon::measfile::HasMC(w.type)) expected_mc += std::string("[") + h.mc_read + "]\n";
+    }
+  }
+  std::fclose(out);
+  std::string script = m_dir.file("read.py");
+  std::ofstream(script) << "import csv, sys\n"
+                           "lines = 0\n"
+                           "types = 0\n"
+                           "mcs = []\n"
+                           "with open(sys.argv[1], newline='', encoding='utf-8', errors='strict') as f:\n"
+                           "    raw = f.read().split('\\n')\n"
+                           "with open(sys.argv[1], newline='', encoding='utf-8', errors='strict') as f:\n"
+                           "    for row in csv.reader(f, delimiter=';'):\n"
+                           "        lines += 1\n"
+                           "        if row and row[0] == 'type':\n"
+                           "            types += 1\n"
+                           "        if row and row[0] == 'MC':\n"
+                           "            mcs.append('[' + ';'.join(row[1:])[:17] + ']')\n"
+                           "print(types)\n"
+                           "print(lines == len(raw) - 1)\n"
+                           "for m in mcs:\n"
+                           "    print(m)\n";
+  std::string result = m_dir.file("result.txt");
+  ASSERT_EQ(0, std::system(("PYTHONIOENCODING=utf-8 python3 '" + script + "' '" + path + "' > '" + result + "'").c_str()));
+  EXPECT_EQ(std::to_string(records) + "\nTrue\n" + expected_mc, testsupport::ReadFile(result));
 }
 
 TEST_F(ChmonMeasCsv, GermanLocaleWritesAndReadsTheSameBytes) {
