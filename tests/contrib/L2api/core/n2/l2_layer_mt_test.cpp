@@ -149,24 +149,43 @@ void CountingCallback(const uint8_t*, uint16_t) {
 }
 
 TEST_F(L2LayerThreads, NoCallbackRunsAfterUnsubscribeReturns) {
+  // The deliverer counts every indication it has handed over completely.
   std::atomic<bool> stop{false};
+  std::atomic<unsigned long> delivered{0};
   std::thread deliverer([&] {
-    while (!stop) peer.Deliver(ScriptedPeer::V2(MMTYPE_APCHANNEL_MONITOR_IND, 1, {0, 1, 2, 3}));
+    while (!stop) {
+      peer.Deliver(ScriptedPeer::V2(MMTYPE_APCHANNEL_MONITOR_IND, 1, {0, 1, 2, 3}));
+      ++delivered;
+    }
   });
-  for (int i = 0; i < 300; ++i) {
+  // Waits (bounded only against a stalled thread) until `n` more indications went through.
+  auto let_through = [&](unsigned long n) {
+    unsigned long target = delivered + n;
+    auto until = Clock::now() + std::chrono::seconds(20);
+    while (delivered < target && Clock::now() < until) std::this_thread::yield();
+    return delivered >= target;
+  };
+  int late_cycles = 0;
+  for (int i = 0; i < 200; ++i) {
     g_subscribed = true;
     layer.Subscribe(CountingCallback, MMTYPE_APCHANNEL_MONITOR_IND);
-    // Let at least one indication through before unsubscribing (bounded, in case the thread stalls).
+    // At least one indication reaches the callback while subscribed.
     int seen = g_calls;
-    auto until = Clock::now() + std::chrono::milliseconds(50);
+    auto until = Clock::now() + std::chrono::seconds(20);
     while (g_calls == seen && Clock::now() < until) std::this_thread::yield();
     layer.Unsubscribe(CountingCallback);
     g_subscribed = false;
+    const int after = g_calls;
+    // Keep delivering for a while: an indication that was already on its way when Unsubscribe
+    // returned, or a subscription that survived it, would reach the callback now.
+    ASSERT_TRUE(let_through(5)) << "the deliverer stalled";
+    if (g_calls != after) ++late_cycles;
   }
   stop = true;
   deliverer.join();
   EXPECT_EQ(g_calls_while_unsubscribed.load(), 0);
-  EXPECT_GT(g_calls.load(), 0);
+  EXPECT_EQ(late_cycles, 0) << "cycles in which the count grew after Unsubscribe returned";
+  EXPECT_GE(g_calls.load(), 200);
 }
 
 }  // namespace

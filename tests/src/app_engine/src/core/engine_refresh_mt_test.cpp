@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <list>
+#include <map>
 #include <thread>
 
 #include "core/MIBManager.h"
@@ -152,18 +153,33 @@ TEST(EngineRefreshThreadRace, ReadersNodeEventsAndTwoRefreshesAtOnce) {
       std::this_thread::yield();
     }
   });
+  std::atomic<unsigned long> refreshes{0};
   threads.emplace_back([&] {  // a post-login refresh, and answers that move the station between networks
     bool a = true;
     while (!stop) {
       mib.Refresh();
       tx.Answer(FakeTransactions::kNwInfo, {true, NwInfo({{a ? kNidB : kNidA, 2, 0, 1}})});
       a = !a;
+      ++refreshes;
     }
   });
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-  while (std::chrono::steady_clock::now() < end &&
-         (mib.RefreshThread()->ThreadPasses() < 20 || reads.load() < 100))
+  // Runs until what is checked below has happened (the second network came in through a refresh)
+  // and every thread has done a fair share of its work meanwhile. Networks are never forgotten, so
+  // what was seen here is still there after the stop. The bound only guards against a hang: a
+  // loaded machine may schedule the threads late, and the test waits for them.
+  auto networks_seen = [&] {
+    std::map<NID, tS_DiscoveredNetwork*> networks;
+    mib.GetNetworks(networks);
+    return networks.size();
+  };
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  bool done = false;
+  while (!(done = mib.RefreshThread()->ThreadPasses() >= 20 && reads.load() >= 100 && refreshes.load() >= 4 &&
+                  networks_seen() >= 2) &&
+         std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(done) << "passes " << mib.RefreshThread()->ThreadPasses() << ", reads " << reads.load()
+                    << ", refreshes " << refreshes.load() << ", networks " << networks_seen();
   stop = true;
   for (auto& t : threads) t.join();
   mib.UnsetTransactionsManager();
