@@ -14,6 +14,9 @@
 #include "LedOptions.h"
 #include "LedOptions2.h"
 #include "LedOutputSel.h"
+#include "LedQtyOutputSel.h"
+#include "LedQtyThreshold.h"
+#include "LedTiming.h"
 #include "NNICtrl.h"
 #include "PowerMgrStandbyControl.h"
 #include "PowerMgrStandbyTimeout.h"
@@ -45,7 +48,8 @@ const Pool::Row<uint16_t> kRows16[] = {
     {board_options2, &Pool::Make<BoardOptions2, uint16_t>},
     {user_options_manufacturer, &Pool::MakeForParam<UserOptions, uint16_t>},
     {user_options, &Pool::MakeForParam<UserOptions, uint16_t>},
-    // LED and button options.
+    // LED timing: led_timing_3 is two bytes wide in the K3 tables (four in the K7 ones).
+    {led_timing_3, &Pool::Make<LedTiming3, uint16_t>},
 };
 
 // 32-bit parameters.
@@ -61,8 +65,18 @@ const Pool::Row<uint32_t> kRows32[] = {
     {led_ctrl_power_aon, &Pool::Make<LedCtrlPowerAON, uint32_t>},
     {led_ctrl_stdby_aon, &Pool::Make<LedCtrlStdbyAON, uint32_t>},
     {led_ctrl_poweronpairing_aon, &Pool::Make<LedCtrlPowerOnPairingAON, uint32_t>},
-    // led_fr_ind_configured, led_nmk_ind_configured, led_dimming, led_ctrl_poweronfr_aon and
-    // led_period_noconnect_ind have option classes but no row: their values get no comment.
+    // LED timing and link quality. led_timing_2 is four bytes wide only in the K7 tables.
+    {led_timing, &Pool::MakeByFamily<LedTimingK3, LedTimingK7, uint32_t>},
+    {led_timing_2, &Pool::MakeByFamily<LedTiming2, LedTiming2_K7, uint32_t>},
+    {led_qty_threshold, &Pool::Make<LedQtyThreshold, uint32_t>},
+    {led_qty_threshold2, &Pool::Make<LedQtyThreshold2, uint32_t>},
+    {led_new_qty_threshold1, &Pool::Make<LedNewQtyThreshold1, uint32_t>},
+    {led_new_qty_threshold2, &Pool::Make<LedNewQtyThreshold2, uint32_t>},
+    {led_qty_output_sel, &Pool::Make<LedQtyOutputSel, uint32_t>},
+    {led_qty_output_sel_2, &Pool::Make<LedQtyOutputSel2, uint32_t>},
+    // led_fr_ind_configured, led_nmk_ind_configured, led_dimming, led_ctrl_poweronfr_aon,
+    // led_period_noconnect_ind, led_qty_threshold3 and led_timing_4 have option classes but no
+    // row: their values get no comment.
 };
 
 template <typename T, size_t N>

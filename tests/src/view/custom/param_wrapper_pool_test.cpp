@@ -20,6 +20,9 @@
 #include "LedOptions.h"
 #include "LedOptions2.h"
 #include "LedOutputSel.h"
+#include "LedQtyOutputSel.h"
+#include "LedQtyThreshold.h"
+#include "LedTiming.h"
 #include "NNICtrl.h"
 #include "ParamWrapperPool.h"
 #include "PowerMgrStandbyControl.h"
@@ -62,13 +65,22 @@ std::map<std::pair<t_param, int>, Built> ExpectedTable() {
       {{board_options2, 16}, Same<BoardOptions2>()},
       {{user_options_manufacturer, 16}, Same<UserOptions>()},
       {{user_options, 16}, Same<UserOptions>()},
+      {{led_timing_3, 16}, Same<LedTiming3>()},
       // 32 bits.
       {{led_control, 32}, ByFamily<LedControlK3, LedControlK7>()},
       {{led_options, 32}, ByFamily<LedOptionsK3, LedOptionsK7>()},
       {{led_output_sel, 32}, ByFamily<LedOutputSelK3, LedOutputSelK7>()},
+      {{led_timing, 32}, ByFamily<LedTimingK3, LedTimingK7>()},
+      {{led_qty_threshold, 32}, Same<LedQtyThreshold>()},
+      {{led_qty_output_sel, 32}, Same<LedQtyOutputSel>()},
+      {{led_timing_2, 32}, ByFamily<LedTiming2, LedTiming2_K7>()},
+      {{led_qty_output_sel_2, 32}, Same<LedQtyOutputSel2>()},
       {{led_gpio_map, 32}, Same<LedLinkToGpio>()},
       {{board_options3, 32}, Same<BoardOptions3>()},
       {{led_options2, 32}, Same<LedOptions2>()},
+      {{led_qty_threshold2, 32}, Same<LedQtyThreshold2>()},
+      {{led_new_qty_threshold1, 32}, Same<LedNewQtyThreshold1>()},
+      {{led_new_qty_threshold2, 32}, Same<LedNewQtyThreshold2>()},
       {{led_ctrl_power_aon, 32}, Same<LedCtrlPowerAON>()},
       {{led_ctrl_stdby_aon, 32}, Same<LedCtrlStdbyAON>()},
       {{led_ctrl_poweronpairing_aon, 32}, Same<LedCtrlPowerOnPairingAON>()},
