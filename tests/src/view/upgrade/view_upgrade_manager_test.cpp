@@ -106,7 +106,9 @@ TEST(ViewUpgradeManagerTest, TR069BoardChecksBeforeTheFileDialog) {
     upgradetest::FakeDeployment deployment(dir.path());
     UpgraderK4 upgrader(kTarget, tS_UpgradeEnv{bridge.get(), &deployment});
     EXPECT_EQ(upgrader.Init(), c.code) << c.what;
-    if (c.code == 5) EXPECT_EQ(upgrader.SlaveMac(), "00:13:d7:0a:0b:0c");
+    if (c.code == 5) {
+      EXPECT_EQ(upgrader.SlaveMac(), "00:13:d7:0a:0b:0c");
+    }
   }
 }
 
@@ -157,7 +159,9 @@ TEST(ViewUpgradeManagerTest, K7PackageChecks) {
     ASSERT_TRUE(upgrade_utils::UnTarTVK(path, folder, files));
     EXPECT_EQ(upgrader.CheckIsValidTVKForDeviceType(path, files), c.code) << c.what;
     // Equal releases ask nothing (no display needed).
-    if (c.code == 0 && c.hw == k7a) EXPECT_EQ(upgrader.CheckChipVersion(path), 0) << c.what;
+    if (c.code == 0 && c.hw == k7a) {
+      EXPECT_EQ(upgrader.CheckChipVersion(path), 0) << c.what;
+    }
   }
 }
 

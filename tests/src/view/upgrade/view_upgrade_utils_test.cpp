@@ -211,7 +211,9 @@ TEST_F(ViewUpgradePackageTest, DamagedPackagesFailAndListWhatWasTried) {
     EXPECT_EQ(names, c.names) << c.what;
     const std::string root = folder.Path();
     upgrade_utils::DeleteFiles(folder, names);
-    if (!root.empty()) EXPECT_FALSE(fs::exists(root)) << c.what;
+    if (!root.empty()) {
+      EXPECT_FALSE(fs::exists(root)) << c.what;
+    }
   }
   // Eleven members are more than a package holds.
   TarBuilder many;
@@ -248,7 +250,9 @@ TEST_F(ViewUpgradePackageTest, ChipInformationOfAPackage) {
     engine_app::tS_ChipInfo info{9, 9, 9};
     EXPECT_EQ(upgrade_utils::GetChipInfoFromTVK(Package(c.bytes), info), c.found) << c.what;
     EXPECT_EQ(info.sub_value, c.release) << c.what;
-    if (c.found) EXPECT_EQ(info.chip_type, 8u) << c.what;
+    if (c.found) {
+      EXPECT_EQ(info.chip_type, 8u) << c.what;
+    }
   }
   // Nothing of these extractions is left behind.
   EXPECT_TRUE(fs::is_empty(tmp));

@@ -286,14 +286,15 @@ TEST_F(ViewUpgradeWorkersTest, TR069BoardWorker) {
     EXPECT_EQ(worker.ExitCode(), c.code) << c.what;
     const std::vector<std::string> sent = Sent();
     EXPECT_EQ(!sent.empty() && sent[0] == "invalidate", c.invalidates) << c.what;
-    if (c.code == 0)
+    if (c.code == 0) {
       EXPECT_EQ(std::vector<std::string>(sent.end() - 5, sent.end()),
                 (std::vector<std::string>{"upgrade:2:paramconfig.bin", "upgrade:1:bin_upgrade.bin",
                                           "upgrade:9:tr069cfg.bin", "upgrade:8:fw_upgrade_tr069slave.bin",
                                           "upgrade:0:fw_upgrade.bin"}))
           << c.what;
-    else
+    } else {
       EXPECT_EQ(sent.size(), c.code == 14 ? 1u : 0u) << c.what;
+    }
   }
   // The settings rewrite: the adapter's parameters into the parameter image, the entity's 28 into the
   // TR-069 configuration, the entity reached with the factory phrase.

@@ -13,6 +13,7 @@
 
 #include "CEngineWrapper.h"
 #include "ParamFlash.h"
+#include "UpgradeManager.h"
 #include "UpgradeThreads.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "src/view/custom/paramflash_image_support.h"
@@ -75,14 +76,19 @@ class ViewUpgradeWorkersNet : public EngineNetBase {
     EngineNetBase::TearDown();
     ::unsetenv("TMPDIR");
     // Nothing unpacked or copied is left behind.
-    if (fs::exists(scratch_.file("tmp"))) EXPECT_TRUE(fs::is_empty(scratch_.file("tmp")));
-    if (fs::exists(scratch_.file("home"))) EXPECT_TRUE(fs::is_empty(scratch_.file("home")));
+    if (fs::exists(scratch_.file("tmp"))) {
+      EXPECT_TRUE(fs::is_empty(scratch_.file("tmp")));
+    }
+    if (fs::exists(scratch_.file("home"))) {
+      EXPECT_TRUE(fs::is_empty(scratch_.file("home")));
+    }
   }
 
   struct BoardStation {
     Mac mac;
     simadapter::DeviceProfile profile;
     t_param_channel channel;
+    uint8_t intf = 0;  // the adapter-side interface it answers discovery through
   };
 
   // One segment whose stations have the given profiles, all logged in with kPassword; the first is
@@ -104,6 +110,7 @@ class ViewUpgradeWorkersNet : public EngineNetBase {
       r.mac = s.mac;
       r.hfid = "board";
       r.mmv = 2;
+      r.interface = s.intf;
       seg->discovery->AddStation(r);
       members.push_back(s.mac);
     }
@@ -296,6 +303,90 @@ TEST_F(ViewUpgradeWorkersNet, TR069BoardWithASilentEntity) {
   EXPECT_TRUE(upgrade_.Log().empty());  // neither invalidated nor sent
   upgrade_utils::DeleteFiles(folder_, names_);
   EXPECT_TRUE(fs::is_empty(scratch_.file("tmp")));
+}
+
+// The values a station keeps for the parameters of a list, as the image stores them.
+std::vector<uint32_t> StoredValues(simadapter::SimFlashDevices& devices, const Mac& mac, const t_ParamDescriptorAttributes& d) {
+  simadapter::Bytes stored;
+  EXPECT_TRUE(devices.Stored(mac, d.flashIndex, &stored)) << d.name;
+  std::vector<uint32_t> values;
+  for (size_t i = 0; i < d.elementCount && (i + 1) * d.elementSize <= stored.size(); ++i) {
+    uint32_t v = 0;
+    for (unsigned b = 0; b < unsigned(d.elementSize); ++b) v |= uint32_t(stored[i * d.elementSize + b]) << (8 * b);
+    values.push_back(v);
+  }
+  return values;
+}
+
+TEST_F(ViewUpgradeWorkersNet, TR069BoardKeepsTheSettingsOfBothChips) {
+  const Mac kEntity = {0x02, 0x26, 0x0A, 0, 0, 0x7E};
+  const uint32_t entityRev = ParamDescriptorLibGetSupportedSVNRevisions(PARAM_CHANNEL_K4_TR069).back();
+  simadapter::DeviceProfile plc = Profile(simadapter::kChipWordK3, kK3Rev);
+  plc.hardware_word = simadapter::kHwWordTR069BoardSU32;  // its flash is not invalidated
+  MakeBoard({{kTarget, plc, PARAM_CHANNEL_K3},
+             {kEntity, Profile(simadapter::kChipWordTR069Entity, entityRev), PARAM_CHANNEL_K4_TR069}});
+  if (HasFatalFailure()) return;
+  CEngineWrapper bridge(nullptr);
+  Unpack({{"paramconfig.bin", ParamImage(PARAM_CHANNEL_K3, kK3Rev)},
+          {"tr069cfg.bin", ParamImage(PARAM_CHANNEL_K4_TR069, entityRev)},
+          {"fw_upgrade.bin", Pattern(900, 9)},
+          {"bin_upgrade.bin", Pattern(800, 10)}});
+  {
+    UpgradeThreadK4 worker(&bridge, &deployment_, target_, "02:26:0a:00:00:7e", folder_, names_, true);
+    EXPECT_EQ(Run(worker), upgrade_utils::EXIT_DONE);
+  }
+  EXPECT_FALSE(Invalidated());
+  ASSERT_EQ(Targets(), (std::vector<std::string>{"paramconfig00", "tr069_cfgimage", "microcode", "binimage"}));
+  for (const auto& r : upgrade_.Log()) EXPECT_EQ(r.station, kTarget);
+  const auto files = upgrade_.Files();
+  ParamFlash plcImage(FLASH_TYPE_K3_PARAMCONFIG, files[0].bytes.data(), uint32_t(files[0].bytes.size()));
+  ParamFlash entityImage(FLASH_TYPE_K4_PARAMCONFIG_A, files[1].bytes.data(), uint32_t(files[1].bytes.size()));
+  ASSERT_TRUE(plcImage.integrityCheck());
+  ASSERT_TRUE(entityImage.integrityCheck());
+  size_t plcKept = 0, entityKept = 0;
+  for (t_param p : KeptPlcParameters()) {
+    t_ParamDescriptorAttributes d;
+    if (!ParamDescriptorLibGetParamAttribs(PARAM_CHANNEL_K3, p, kK3Rev, d)) continue;
+    EXPECT_EQ(plcImage.readParameterValue(p), StoredValues(devices_, kTarget, d)) << d.name;
+    ++plcKept;
+  }
+  for (t_param p : KeptTR069Parameters()) {
+    t_ParamDescriptorAttributes d;
+    if (!ParamDescriptorLibGetParamAttribs(PARAM_CHANNEL_K4_TR069, p, entityRev, d)) continue;
+    EXPECT_EQ(entityImage.readParameterValue(p), StoredValues(devices_, kEntity, d)) << d.name;
+    ++entityKept;
+  }
+  EXPECT_GT(plcKept, 5u);
+  EXPECT_GT(entityKept, 5u);
+  // The board's adapter is the authenticated one again.
+  std::string now;
+  ASSERT_TRUE(bridge.GetAuthDevice(now));
+  EXPECT_EQ(now, "02:26:0a:00:00:01");
+  upgrade_utils::DeleteFiles(folder_, names_);
+}
+
+TEST_F(ViewUpgradeWorkersNet, ManagerRefusesBoardsItCannotUpgrade) {
+  // A TR-069 board answering through its power-line side, and a K7 board with external memory: the
+  // upgrade ends before any window.
+  simadapter::DeviceProfile tr069 = Profile(simadapter::kChipWordK3, kK3Rev);
+  tr069.hardware_word = simadapter::kHwWordTR069Board;
+  simadapter::DeviceProfile extmem = Profile(simadapter::kChipWordK7, kK7Rev);
+  extmem.hardware_word = simadapter::kHwWordK7ExtMem;
+  MakeBoard({{kTarget, tr069, PARAM_CHANNEL_K3, 3}, {kOther, extmem, PARAM_CHANNEL_K7}});
+  if (HasFatalFailure()) return;
+  CEngineWrapper bridge(nullptr);
+  {
+    TUpgradeManager manager(tS_UpgradeEnv{&bridge, &deployment_});
+    EXPECT_EQ(manager.Upgrade(target_), upgrade_utils::EXIT_NOT_UPGRADABLE_THROUGH_PLC);
+  }
+  Login(kOther);
+  uint8_t other[6];
+  ToArray(kOther, other);
+  {
+    TUpgradeManager manager(tS_UpgradeEnv{&bridge, &deployment_});
+    EXPECT_EQ(manager.Upgrade(other), upgrade_utils::EXIT_DEVICE_NOT_UPGRADABLE);
+  }
+  EXPECT_TRUE(upgrade_.Log().empty());
 }
 
 TEST_F(ViewUpgradeWorkersNet, LinuxImageAndStandbyFix) {
