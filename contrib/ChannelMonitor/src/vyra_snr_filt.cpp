@@ -65,33 +65,34 @@ bool ProcessVyraMeas::ProcessSNRfilt(ChannelMeasureType type, std::vector<tS_Mea
   const bool mimo = (flags & 0x08) != 0;
   const bool own_length = (flags & 0x20) != 0;
 
-  size_t list_at, list_bytes, P;
+  // counts_at: where n_active_carriers and nb_groups follow the boundary list.
+  size_t list_at, list_bytes, counts_at;
   bool found_length = false;
   if (own_length) {
     if (!p.has(10, 1)) return false;
-    const size_t L = p.u8(10);
+    const size_t listed_carriers = p.u8(10);
     // The boundary-carrier table holds 64 carriers; a longer list cannot be applied.
-    if (L > kBoundaryTableSize) return false;
+    if (listed_carriers > kBoundaryTableSize) return false;
     list_at = 11;
-    list_bytes = 2 * L;
-    P = 11 + 2 * L;
+    list_bytes = 2 * listed_carriers;
+    counts_at = 11 + list_bytes;
   } else if (type == SNR_FILT_MEASURE) {
     list_at = 10;
     list_bytes = FindBoundaryVectorLength(p, hpav20);
-    P = 10 + list_bytes;
+    counts_at = 10 + list_bytes;
     found_length = true;
   } else {
     const int registered = GetRegisteredBoundaryVectorLength(p);
     if (registered < 0) return false;  // no length known yet for this remote adapter
     list_at = 10;
     list_bytes = static_cast<size_t>(registered);
-    P = 10 + list_bytes;
+    counts_at = 10 + list_bytes;
   }
-  if (!p.has(P, 4)) return false;
-  const size_t n_active = p.le16(P);
-  const size_t nb_groups = p.le16(P + 2);
+  if (!p.has(counts_at, 4)) return false;
+  const size_t n_active = p.le16(counts_at);
+  const size_t nb_groups = p.le16(counts_at + 2);
   if (n_active > static_cast<size_t>(kLastHpav20Carrier) || nb_groups > n_active) return false;
-  const size_t values_at = P + 6;
+  const size_t values_at = counts_at + 6;
 
   std::vector<tS_MeasData> records;
   if (!hpav20) {
@@ -106,42 +107,51 @@ bool ProcessVyraMeas::ProcessSNRfilt(ChannelMeasureType type, std::vector<tS_Mea
     m_boundaryCarriers.fill(0);
     const size_t listed = std::min(list_bytes / 2, kBoundaryTableSize);
     for (size_t i = 0; i < listed; ++i) m_boundaryCarriers[i] = p.le16(list_at + 2 * i);
-    const size_t g_low = tonemapfilter_grp_size_lb[code];
-    const size_t g_ext = tonemapfilter_grp_size_ext[code];
+    const size_t low_band_group_size = tonemapfilter_grp_size_lb[code];
+    const size_t ext_band_group_size = tonemapfilter_grp_size_ext[code];
     // Carrier numbers relative to carrier 74 as 16-bit values: an unused (zero) table entry wraps
     // to a boundary that is never reached.
     const auto boundary = [&](size_t t) { return static_cast<uint16_t>(m_boundaryCarriers[t] - kFirstCarrier); };
 
     for (size_t path = 0; path < paths; ++path) {
-      const size_t V = values_at + path * nb_groups;
+      const size_t path_values_at = values_at + path * nb_groups;
       tS_MeasData r = NewRecord(type, p);
       std::vector<tS_MeasSingleValue>& series = r.values;
-      size_t u = 0, q = 0, t = 1, G = g_low;
+      size_t carrier = 0;          // next carrier to place, counted from carrier 74
+      size_t value = 0;            // index of the next group value of this path
+      size_t next_table_slot = 1;  // boundary-carrier table entry that follows `boundary_carrier`
+      size_t group_size = low_band_group_size;
       bool low_band = true;
-      size_t b = boundary(0);
-      const auto add = [&](size_t from, size_t count, size_t value_at) {
-        if (!p.has(value_at, 1)) return;  // no value byte: the group adds nothing
-        const double y = p.u8(value_at) / 4.0;
+      size_t boundary_carrier = boundary(0);  // the sub-band boundary ahead (relative carrier)
+      const auto add = [&](size_t from, size_t count, size_t value_index) {
+        const size_t at = path_values_at + value_index;
+        if (!p.has(at, 1)) return;  // no value byte: the group adds nothing
+        const double y = p.u8(at) / 4.0;
         for (size_t k = 0; k < count; ++k) series.push_back({CarrierIndexToMHz(from + k), y});
       };
-      while (u < n_active) {
-        add(u, G, V + q);
-        u += G;
-        q += 1;
-        if (u + G > b && b != n_active) {
+      while (carrier < n_active) {
+        add(carrier, group_size, value);
+        carrier += group_size;
+        value += 1;
+        if (carrier + group_size > boundary_carrier && boundary_carrier != n_active) {
           // A group never straddles a boundary: the carriers up to it form a short group.
-          const uint8_t r_count = static_cast<uint8_t>(b - u + 1);
-          if (r_count != G) {
-            add(u, r_count, V + q);
-            u = b + 1;
-            q += 2;
+          const uint8_t short_group = static_cast<uint8_t>(boundary_carrier - carrier + 1);
+          if (short_group != group_size) {
+            add(carrier, short_group, value);
+            carrier = boundary_carrier + 1;
+            // The step of two: the firmware gives a group that a boundary cuts two values, one for
+            // its part up to the boundary (taken just above) and one for the part beyond it. As
+            // grouping starts afresh right after the boundary, that second value covers none of
+            // the carriers placed here and is passed over. A remainder of exactly one group is no
+            // cut group: it has one value and nothing is skipped.
+            value += 2;
           }
-          b = t <= kBoundaryTableSize - 1 ? boundary(t) : n_active;
-          t += 1;
+          boundary_carrier = next_table_slot <= kBoundaryTableSize - 1 ? boundary(next_table_slot) : n_active;
+          next_table_slot += 1;
         }
-        if (low_band && u > static_cast<size_t>(kHpav11Carriers - 1)) {
+        if (low_band && carrier > static_cast<size_t>(kHpav11Carriers - 1)) {
           low_band = false;
-          G = g_ext;
+          group_size = ext_band_group_size;
         }
       }
       series.resize(n_active, tS_MeasSingleValue{0, 0});
