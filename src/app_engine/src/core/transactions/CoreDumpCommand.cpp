@@ -64,8 +64,7 @@ void CoreDumpCommand::OnIndication(const uint8_t* data, uint16_t length) {
     c.state = kOutOfOrder;
   }
   Slot& slot = static_cast<Slot*>(c.slots)[sequence];
-  slot.length = length;
-  std::memcpy(slot.bytes, data, length);
+  slot.assign(data, data + length);
 }
 
 int CoreDumpCommand::exec() {
@@ -99,19 +98,24 @@ int CoreDumpCommand::Finish() {
   if (!f) return COREDUMP_FILE_NOT_CREATED;
   bool ok = true;
   {
-    std::vector<uint8_t> zeros(kFileHead, 0);
-    ok = std::fwrite(zeros.data(), 1, zeros.size(), f) == zeros.size();
+    // The head in pieces from one block of zeros that exists anyway.
+    static const uint8_t kZeros[64 * 1024] = {};
+    for (size_t left = kFileHead; ok && left > 0;) {
+      const size_t n = left < sizeof kZeros ? left : sizeof kZeros;
+      ok = std::fwrite(kZeros, 1, n, f) == n;
+      left -= n;
+    }
   }
-  for (size_t i = 0; ok && i < m_slots.size() && m_slots[i].length != 0; ++i) {
+  for (size_t i = 0; ok && i < m_slots.size() && !m_slots[i].empty(); ++i) {
     const Slot& s = m_slots[i];
     // Bytes 7 and 8 give the data length; the data never reaches past the indication that carried it.
-    size_t declared = s.length >= kDataOffset ? (static_cast<size_t>(s.bytes[7]) << 8) | s.bytes[8] : 0;
-    size_t available = s.length > kDataOffset ? s.length - kDataOffset : 0;
+    size_t declared = s.size() >= kDataOffset ? (static_cast<size_t>(s[7]) << 8) | s[8] : 0;
+    size_t available = s.size() > kDataOffset ? s.size() - kDataOffset : 0;
     if (declared > available) {
       ++m_clipped;
       declared = available;
     }
-    if (declared) ok = std::fwrite(s.bytes + kDataOffset, 1, declared, f) == declared;
+    if (declared) ok = std::fwrite(s.data() + kDataOffset, 1, declared, f) == declared;
   }
   if (std::fclose(f) != 0) ok = false;
   return ok ? COREDUMP_FILE_WRITTEN : COREDUMP_FILE_NOT_CREATED;

@@ -45,10 +45,10 @@ class CoreDumpCommand {
   unsigned ClippedIndications() const { return m_clipped; }
 
  private:
-  struct Slot {
-    uint16_t length = 0;
-    uint8_t bytes[kSlotBytes];
-  };
+  // One slot per sequence number, holding the indication's bytes (at most kSlotBytes); empty until
+  // one came. A slot takes memory only for what arrived: setting up 1,000 fixed 1,500-byte slots
+  // for every capture cost more than a whole capture of a short dump.
+  typedef std::vector<uint8_t> Slot;
   uint8_t m_host[6];
   std::string m_fileName;
   std::vector<Slot> m_slots;
