@@ -6,6 +6,11 @@
 #include "BoardOptions.h"
 #include "BoardOptions2.h"
 #include "BoardOptions3.h"
+#include "ButtonControl.h"
+#include "ButtonInputSel.h"
+#include "ButtonLinkToGpio.h"
+#include "ButtonOptions.h"
+#include "ButtonTrigTimeSet.h"
 #include "CenelecRegulationOptions.h"
 #include "IGMPSnooping.h"
 #include "LedControl.h"
@@ -48,6 +53,13 @@ const Pool::Row<uint16_t> kRows16[] = {
     {board_options2, &Pool::Make<BoardOptions2, uint16_t>},
     {user_options_manufacturer, &Pool::MakeForParam<UserOptions, uint16_t>},
     {user_options, &Pool::MakeForParam<UserOptions, uint16_t>},
+    // Buttons; every family gets the family-neutral input-pin class.
+    {button_control, &Pool::Make<ButtonControl, uint16_t>},
+    {button_options, &Pool::Make<ButtonOptions, uint16_t>},
+    {button_input_sel, &Pool::Make<ButtonInputSel, uint16_t>},
+    {button_sc_trig_time_set, &Pool::Make<ButtonSCTrigTimeSet, uint16_t>},
+    {button_gen_encryp_key_fr_trig_time_set, &Pool::Make<ButtonGenEncrypKeyFRTrigTimeSet, uint16_t>},
+    {button_stdby_trig_time_set, &Pool::Make<ButtonStdbyTrigTimeSet, uint16_t>},
     // LED timing: led_timing_3 is two bytes wide in the K3 tables (four in the K7 ones).
     {led_timing_3, &Pool::Make<LedTiming3, uint16_t>},
 };
@@ -61,6 +73,7 @@ const Pool::Row<uint32_t> kRows32[] = {
     {led_options, &Pool::MakeByFamily<LedOptionsK3, LedOptionsK7, uint32_t>},
     {led_output_sel, &Pool::MakeByFamily<LedOutputSelK3, LedOutputSelK7, uint32_t>},
     {led_gpio_map, &Pool::Make<LedLinkToGpio, uint32_t>},
+    {button_gpio_map, &Pool::Make<ButtonLinkToGpio, uint32_t>},
     {led_options2, &Pool::Make<LedOptions2, uint32_t>},
     {led_ctrl_power_aon, &Pool::Make<LedCtrlPowerAON, uint32_t>},
     {led_ctrl_stdby_aon, &Pool::Make<LedCtrlStdbyAON, uint32_t>},

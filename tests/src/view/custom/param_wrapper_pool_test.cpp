@@ -12,6 +12,11 @@
 #include "BoardOptions.h"
 #include "BoardOptions2.h"
 #include "BoardOptions3.h"
+#include "ButtonControl.h"
+#include "ButtonInputSel.h"
+#include "ButtonLinkToGpio.h"
+#include "ButtonOptions.h"
+#include "ButtonTrigTimeSet.h"
 #include "CenelecRegulationOptions.h"
 #include "IGMPSnooping.h"
 #include "LedControl.h"
@@ -60,6 +65,12 @@ std::map<std::pair<t_param, int>, Built> ExpectedTable() {
       {{nni_ctrl, 8}, Same<NNICtrl>()},
       // 16 bits.
       {{powermgr_standby_timeout, 16}, Same<PowerMgrStandbyTimeout>()},
+      {{button_control, 16}, Same<ButtonControl>()},
+      {{button_options, 16}, Same<ButtonOptions>()},
+      {{button_input_sel, 16}, Same<ButtonInputSel>()},
+      {{button_sc_trig_time_set, 16}, Same<ButtonSCTrigTimeSet>()},
+      {{button_gen_encryp_key_fr_trig_time_set, 16}, Same<ButtonGenEncrypKeyFRTrigTimeSet>()},
+      {{button_stdby_trig_time_set, 16}, Same<ButtonStdbyTrigTimeSet>()},
       {{avlnmgr_uke_control, 16}, Same<AvlnMgrUkeControl>()},
       {{powermgr_standby_control, 16}, Same<PowerMgrStandbyControl>()},
       {{board_options2, 16}, Same<BoardOptions2>()},
@@ -76,6 +87,7 @@ std::map<std::pair<t_param, int>, Built> ExpectedTable() {
       {{led_timing_2, 32}, ByFamily<LedTiming2, LedTiming2_K7>()},
       {{led_qty_output_sel_2, 32}, Same<LedQtyOutputSel2>()},
       {{led_gpio_map, 32}, Same<LedLinkToGpio>()},
+      {{button_gpio_map, 32}, Same<ButtonLinkToGpio>()},
       {{board_options3, 32}, Same<BoardOptions3>()},
       {{led_options2, 32}, Same<LedOptions2>()},
       {{led_qty_threshold2, 32}, Same<LedQtyThreshold2>()},
