@@ -23,6 +23,7 @@
 #include "AppEnv.h"
 #include "AuthHelper.h"
 #include "DeploymentManager.h"
+#include "ParamModelErrors.h"
 #include "StatusBarHelper.h"
 #include "common_ui.h"
 #include "utils.h"
@@ -130,6 +131,10 @@ bool viewApp::OnInit() {
 
   // 5. view.log in the program folder receives fatal errors and failed assertions from here on.
   wxAppErrorHandler::GetInstance()->Init(appPath, this);
+  // The parameter model's fatal errors take the same road.
+  SetParamModelFatalHandler([](const char* file, long line, const char* message) {
+    wxAppErrorHandler::GetInstance()->fatalError(file, line, "%s", message);
+  });
   TraceStep("start: error log");
 
   // 6. The command line.
