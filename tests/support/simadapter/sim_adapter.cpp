@@ -221,6 +221,11 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
     faults = fit->second;
     if (fit->second.count > 0 && --fit->second.count == 0) m_faults.erase(fit);
   }
+  if (!faults.mix.empty()) {
+    std::vector<Faults> mix = faults.mix;
+    faults = mix[std::uniform_int_distribution<size_t>(0, mix.size() - 1)(m_faultRng)];
+  }
+  const bool lost = faults.loss_percent > 0 && std::uniform_int_distribution<int>(0, 99)(m_faultRng) < faults.loss_percent;
 
   Reply reply;
   reply.type = static_cast<uint16_t>(h.type + 1);
@@ -231,7 +236,7 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
     reply.payload = {0, 0, static_cast<uint8_t>(faults.error_code), static_cast<uint8_t>(faults.error_code >> 8)};
     answer = true;
   }
-  if (faults.drop) answer = false;
+  if (faults.drop || lost) answer = false;
   seen.answered = answer;
   m_log.push_back(seen);
   if (!answer) return out;

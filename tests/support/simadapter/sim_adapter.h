@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,10 @@ struct Faults {
   uint16_t error_code = 0x0001;
   bool bad_crc = false;         // version 1: the CRC of the plain body is off by one bit
   bool short_frame = false;     // the frame is cut a few bytes into the body
+  int loss_percent = 0;         // this share of the requests (0 to 100) gets no answer, at random
+  // When not empty: each request gets one of these, picked at random, in place of the switches
+  // above (a mix of faults on one request type; their own loss_percent applies, their count not).
+  std::vector<Faults> mix;
   int count = -1;               // how many more requests it applies to (-1: every one)
 };
 
@@ -149,6 +154,7 @@ class SimAdapter {
   std::vector<Seen> m_log;
   std::vector<std::pair<std::string, std::array<uint8_t, 16>>> m_candidates;  // password and its key
   std::map<Mac, std::chrono::steady_clock::time_point> m_silentUntil;
+  std::mt19937 m_faultRng{0x5EED};  // loss and mixes: the same choices in every run
 
   pcap_t* m_pcap = nullptr;
   std::thread m_thread;
