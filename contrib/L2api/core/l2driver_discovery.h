@@ -38,6 +38,8 @@ constexpr size_t kDiscoveryConstantSize = 16;
 // The 16 request bytes at offset 23: the default, or what l2driver_set_discovery_constant set.
 void l2driver_get_discovery_constant(uint8_t out[kDiscoveryConstantSize]);
 void l2driver_set_discovery_constant(const uint8_t constant[kDiscoveryConstantSize]);
+// The built-in 16 request bytes, whatever was set.
+void l2driver_get_default_discovery_constant(uint8_t out[kDiscoveryConstantSize]);
 
 // Writes the 60-byte request into buffer; false (buffer untouched) when length is below 60.
 bool l2driver_init_discoverytxbuffer(uint8_t* buffer, size_t length);

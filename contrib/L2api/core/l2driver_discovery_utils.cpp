@@ -12,8 +12,11 @@ namespace {
 constexpr size_t kConfirmFixedSize = 25;  // up to and including the HFID length
 constexpr size_t kMaxCapturedFrame = 1518;
 
+// The built-in request constant of this system; adapters that expect another value can be given it.
+constexpr uint8_t kDefaultConstant[kDiscoveryConstantSize] = {0x43, 0x56, 0x2D, 0x44, 0x49, 0x53, 0x43, 0x4F,
+                                                              0x56, 0x45, 0x52, 0x59, 0x2D, 0x52, 0x51, 0x01};
+
 std::mutex g_constantMutex;
-// The request constant of this system; adapters that expect another value can be given it.
 uint8_t g_constant[kDiscoveryConstantSize] = {0x43, 0x56, 0x2D, 0x44, 0x49, 0x53, 0x43, 0x4F,
                                               0x56, 0x45, 0x52, 0x59, 0x2D, 0x52, 0x51, 0x01};
 
@@ -22,6 +25,10 @@ uint8_t g_constant[kDiscoveryConstantSize] = {0x43, 0x56, 0x2D, 0x44, 0x49, 0x53
 void l2driver_get_discovery_constant(uint8_t out[kDiscoveryConstantSize]) {
   std::lock_guard<std::mutex> lock(g_constantMutex);
   std::memcpy(out, g_constant, kDiscoveryConstantSize);
+}
+
+void l2driver_get_default_discovery_constant(uint8_t out[kDiscoveryConstantSize]) {
+  std::memcpy(out, kDefaultConstant, kDiscoveryConstantSize);
 }
 
 void l2driver_set_discovery_constant(const uint8_t constant[kDiscoveryConstantSize]) {

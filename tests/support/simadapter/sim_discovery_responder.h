@@ -54,6 +54,18 @@ class DiscoveryResponder {
     }
   }
   size_t RequestsSeen() const { return m_requests.load(); }
+  // Like an adapter that expects a fixed request constant (bytes 23 to 38): requests carrying another
+  // one are counted but not answered. Empty: every request is answered.
+  void ExpectConstant(const Bytes& constant) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_expected = constant;
+  }
+  size_t RequestsRefused() const { return m_refused.load(); }
+  // The request constant of the latest request (empty before the first).
+  Bytes LastConstant() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastConstant;
+  }
 
   bool Start(std::string* error) {
     char errbuf[PCAP_ERRBUF_SIZE] = {0};
@@ -114,6 +126,13 @@ class DiscoveryResponder {
     std::vector<RespondingStation> stations;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
+      m_lastConstant.clear();
+      if (length >= kConstantOffset + kConstantSize)
+        m_lastConstant.assign(frame + kConstantOffset, frame + kConstantOffset + kConstantSize);
+      if (!m_expected.empty() && m_lastConstant != m_expected) {
+        ++m_refused;
+        return;
+      }
       stations = m_stations;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -127,9 +146,14 @@ class DiscoveryResponder {
     }
   }
 
+  static constexpr size_t kConstantOffset = 23;
+  static constexpr size_t kConstantSize = 16;
+
   const std::string m_interface;
-  std::mutex m_mutex;
+  mutable std::mutex m_mutex;
   std::vector<RespondingStation> m_stations;
+  Bytes m_expected, m_lastConstant;
+  std::atomic<size_t> m_refused{0};
   std::atomic<size_t> m_requests{0};
   pcap_t* m_pcap = nullptr;
   std::thread m_thread;

@@ -63,9 +63,10 @@ bool DiscoveryManager::Init(MibManagerNotifInterface* target) {
   }, &m_skipped);
   for (const auto& s : m_skipped) Report("discovery: interface " + s.device_name + " skipped: " + s.reason);
   if (!m_interfaceName.empty() && m_sessions->Threads().empty() && m_skipped.empty()) {
+    m_namedMissing = true;
     Report("discovery: no interface named " + m_interfaceName);
   }
-  m_thread = std::make_unique<DiscoveryThread>(m_sessions.get(), m_nodes.get(), m_options.sleeper);
+  m_thread = std::make_unique<DiscoveryThread>(m_sessions.get(), m_nodes.get(), m_options.sleeper, m_options.pass_ms);
   m_thread->Suspend(m_suspended);
   if (m_options.start_discovery_thread) m_thread->Start();
   return m_skipped.empty();
@@ -78,6 +79,8 @@ void DiscoveryManager::EnableAdapter(const uint8_t (&mac)[6], bool on) {
     const net_dev* d = t.second->Adapter();
     if (d && d->mac && MacAddr(std::string(d->mac)) == wanted) t.second->Enable(on);
   }
+  // The discovery thread may be waiting out its pass: the new interface's first broadcast goes now.
+  if (on && m_thread) m_thread->Wake();
 }
 
 void DiscoveryManager::GetNetworkAdapters(std::vector<tS_NetworkAdapter>& out) const {

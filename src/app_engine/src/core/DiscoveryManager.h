@@ -30,6 +30,7 @@ class DiscoveryManager {
     DiscoveryManagerDataHandler::Clock clock = DiscoveryManagerDataHandler::SteadySeconds;
     DiscoveryManagerDataHandler::Delivery delivery = DiscoveryManagerDataHandler::Delivery::kNotifierThread;
     DiscoveryThread::Sleeper sleeper;
+    int pass_ms = DiscoveryThread::kPassMs;
     size_t max_nodes = DiscoveryManagerDataHandler::kDefaultMaxNodes;
     bool start_discovery_thread = true;
   };
@@ -52,6 +53,8 @@ class DiscoveryManager {
   void EnableAdapter(const uint8_t (&mac)[6], bool on);
   void GetNetworkAdapters(std::vector<tS_NetworkAdapter>& out) const;
   std::vector<SnifferSessionsHandler::Skipped> GetSkippedAdapters() const;
+  // Made for one named interface that the host's interface list does not hold.
+  bool NamedInterfaceMissing() const { return m_namedMissing; }
 
   // Every captured frame of every capture thread.
   void GotPacket(uint8_t index, const uint8_t* frame, unsigned length);
@@ -77,6 +80,7 @@ class DiscoveryManager {
   std::unique_ptr<DiscoveryManagerDataHandler> m_nodes;
   std::unique_ptr<DiscoveryThread> m_thread;
   std::vector<SnifferSessionsHandler::Skipped> m_skipped;
+  bool m_namedMissing = false;
 
   std::atomic<uint8_t> m_forcedVersion{L2_CONFIG_PROTOCOL_FOLLOW_STATION};
   std::atomic<uint8_t> m_ignoredInterface{kDiscoveryIFNone};

@@ -9,8 +9,9 @@
 
 namespace engine_app {
 
-DiscoveryThread::DiscoveryThread(SnifferSessionsHandler* sessions, DiscoveryManagerDataHandler* nodes, Sleeper sleeper)
-    : IDiscoveryThread(sessions, nodes), m_sleeper(std::move(sleeper)) {}
+DiscoveryThread::DiscoveryThread(SnifferSessionsHandler* sessions, DiscoveryManagerDataHandler* nodes, Sleeper sleeper,
+                                 int passMs)
+    : IDiscoveryThread(sessions, nodes), m_sleeper(std::move(sleeper)), m_passMs(passMs) {}
 
 DiscoveryThread::~DiscoveryThread() {
   {
@@ -26,13 +27,23 @@ void DiscoveryThread::Start() {
   m_thread = std::thread(&DiscoveryThread::ThreadMain, this);
 }
 
+void DiscoveryThread::Wake() {
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_wake = true;
+  }
+  m_cv.notify_all();
+}
+
 void DiscoveryThread::Wait(int ms) {
+  ++m_waits;
   if (m_sleeper) {
     m_sleeper(ms);
     return;
   }
   std::unique_lock<std::mutex> lk(m_lock);
-  m_cv.wait_for(lk, std::chrono::milliseconds(ms), [this] { return m_stop; });
+  m_cv.wait_for(lk, std::chrono::milliseconds(ms), [this] { return m_stop || m_wake; });
+  m_wake = false;
 }
 
 void DiscoveryThread::RunOnce() {
@@ -43,10 +54,10 @@ void DiscoveryThread::RunOnce() {
         if (t.second->IsEnabled() && t.second->SendDiscoveryPacket()) ++m_sent;
       }
     }
-    Wait(kPassMs);
+    Wait(m_passMs);
     if (m_nodes) m_nodes->Purge();
   } else {
-    Wait(kPassMs);
+    Wait(m_passMs);
     if (m_nodes) m_nodes->KeepConnectedNodesAlive();
   }
 }

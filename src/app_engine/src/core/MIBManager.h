@@ -24,6 +24,8 @@ class TransactionsManager;
 class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterface {
  public:
   static MIBManager* GetInstance();
+  // The instance, or null; never creates one.
+  static MIBManager* Existing() { return s_instance; }
   static void Destroy();
 
   MIBManager() = default;

@@ -30,6 +30,13 @@ Engine* Engine::GetInstance(const char* adapterName) {
   return g_instance;
 }
 
+Engine* Engine::Current() {
+  std::lock_guard<std::mutex> lock(g_lifeLock);
+  return g_instance;
+}
+
+void Engine::SetDiscoveryRequestConstant(const std::string& text) { EngineImpl::SetDiscoveryRequestConstant(text); }
+
 void Engine::Destroy() {
   std::lock_guard<std::mutex> lock(g_lifeLock);
   Engine* engine = g_instance;
@@ -55,6 +62,10 @@ void Engine::GetDiscoveredNetworks(std::vector<tS_DiscoveredNetwork>& networks) 
   m_impl->GetDiscoveredNetworks(networks);
 }
 void Engine::GetNetworkAdapters(std::vector<tS_NetworkAdapter>& adapters) { m_impl->GetNetworkAdapters(adapters); }
+void Engine::GetSkippedNetworkAdapters(std::vector<tS_SkippedAdapter>& skipped) {
+  m_impl->GetSkippedNetworkAdapters(skipped);
+}
+std::string Engine::GetMissingNetworkAdapter() { return m_impl->GetMissingNetworkAdapter(); }
 
 void Engine::EnableNetworkAdapter(const tS_NetworkAdapter& adapter, bool on) {
   m_impl->EnableNetworkAdapter(adapter.mac, on);

@@ -24,9 +24,22 @@ class Engine {
   static constexpr int kAuthAuthenticated = 1;
   static constexpr int kAuthFailed = 3;
 
+  // A host interface discovery could not use, and why.
+  struct tS_SkippedAdapter {
+    std::string device_name;
+    std::string reason;
+  };
+
   // The first call creates the engine for the Ethernet interface of that name (null or empty: all
   // interfaces); later calls return the same engine and ignore the argument.
   static Engine* GetInstance(const char* adapterName = nullptr);
+  // The running engine, or null; never creates one (callers that must not start an engine again once
+  // the program has destroyed it).
+  static Engine* Current();
+  // The discovery request constant the next engine broadcasts, as configured (32 hexadecimal digits;
+  // empty: none configured). The engine says in engine.log which value it uses; a text that is not
+  // 32 hexadecimal digits is ignored there and the built-in value used.
+  static void SetDiscoveryRequestConstant(const std::string& text);
   // Stops every engine thread and deletes the engine; a second call does nothing. Must not be called
   // from inside a notification.
   static void Destroy();
@@ -40,6 +53,10 @@ class Engine {
   void GetDiscoveredStations(std::vector<tS_DiscoveredSTA>& stations);
   void GetDiscoveredNetworks(std::vector<tS_DiscoveredNetwork>& networks);
   void GetNetworkAdapters(std::vector<tS_NetworkAdapter>& adapters);
+  // The interfaces left out at start (no Ethernet address, capture could not be opened), in index order.
+  void GetSkippedNetworkAdapters(std::vector<tS_SkippedAdapter>& skipped);
+  // Started for one named interface that the host does not have: that name; otherwise empty.
+  std::string GetMissingNetworkAdapter();
 
   // Host adapters on which discovery runs.
   void EnableNetworkAdapter(const tS_NetworkAdapter& adapter, bool on);

@@ -6,14 +6,17 @@
 #include <map>
 
 #include "core/DiscoveryManager.h"
+#include "core/DiscoveryRequestConstant.h"
 #include "core/MIBManager.h"
 #include "core/MacAddr.h"
 #include "core/NID.h"
 #include "core/Sta.h"
 #include "core/transactions/TransactionsManager.h"
 #include "error_handler.h"
+#include "l2driver_discovery.h"
 #include "interface/ErrorHandler.h"
 #include "interface/StaActionsImpl.h"
+#include "interface/StaInfoImpl.h"
 #include "monitor.h"
 
 namespace engine_app {
@@ -23,12 +26,18 @@ thread_local bool TransactionsRequestLock::t_heldByThisThread = false;
 namespace {
 std::mutex g_optionsLock;
 EngineImpl::Options g_options;
+std::string g_requestConstant;  // as configured; guarded by g_optionsLock
 thread_local int t_notificationDepth = 0;
 }  // namespace
 
 void EngineImpl::SetOptionsForTesting(const Options& options) {
   std::lock_guard<std::mutex> lock(g_optionsLock);
   g_options = options;
+}
+
+void EngineImpl::SetDiscoveryRequestConstant(const std::string& text) {
+  std::lock_guard<std::mutex> lock(g_optionsLock);
+  g_requestConstant = text;
 }
 
 bool EngineImpl::InNotification() { return t_notificationDepth > 0; }
@@ -40,10 +49,13 @@ EngineImpl::EngineImpl(const char* adapterName) {
     options = g_options;
   }
   const char* name = adapterName && *adapterName ? adapterName : nullptr;
+  m_adapterName = name ? name : "";
 
   // 1. The error log, reporting to this engine.
   m_errors = ErrorHandler::GetInstance();
   m_errors->Init(this);
+  // Before any capture thread builds its discovery frame.
+  ApplyDiscoveryRequestConstant();
   // 2. The station database and the transactions manager; the channel monitor.
   m_stations = MIBManager::GetInstance();
   m_transactions = TransactionsManager::GetInstance();
@@ -55,6 +67,9 @@ EngineImpl::EngineImpl(const char* adapterName) {
   // 5. The station database reports to this engine and asks the transactions manager; its refresh
   //    thread starts.
   m_stations->Init(m_transactions, this, options.refresh_sleeper);
+  // Interfaces discovery leaves out, and a named interface the host does not have, go to engine.log.
+  ErrorHandler* errors = m_errors;
+  m_discovery->SetReporter([errors](const std::string& text) { errors->notice(text); });
   // 6. Discovery reports to the station database: capture threads made, discovery thread started. An
   //    interface that cannot be captured on is skipped; the engine carries on with the others.
   m_discovery->Init(m_stations);
@@ -65,6 +80,8 @@ EngineImpl::EngineImpl(const char* adapterName) {
 }
 
 EngineImpl::~EngineImpl() {
+  // Views of stations bound under this engine see no station from now on.
+  NextEngineGeneration();
   // No new deliveries; those under way on other threads finish first (one of them may be the thread
   // whose sink asked for this destruction).
   {
@@ -98,6 +115,37 @@ EngineImpl::~EngineImpl() {
   m_errors->Init(nullptr);
   ErrorHandler::Destroy();
   m_errors = nullptr;
+}
+
+void EngineImpl::ApplyDiscoveryRequestConstant() {
+  std::string text;
+  {
+    std::lock_guard<std::mutex> lock(g_optionsLock);
+    text = g_requestConstant;
+  }
+  uint8_t builtIn[kDiscoveryConstantSize];
+  l2driver_get_default_discovery_constant(builtIn);
+  uint8_t configured[kDiscoveryConstantSize];
+  const tE_ConstantText parsed = ParseDiscoveryRequestConstant(text, configured);
+  if (parsed == tE_ConstantText::kValid) {
+    l2driver_set_discovery_constant(configured);
+    m_errors->notice("discovery: the configured request constant " + DiscoveryRequestConstantText(configured) +
+                     " is used");
+    return;
+  }
+  // A value left by an earlier engine of this process does not carry over.
+  l2driver_set_discovery_constant(builtIn);
+  if (parsed == tE_ConstantText::kMalformed) {
+    // The configured text is outside input: only printable characters of its start are shown.
+    std::string shown;
+    for (char c : text.substr(0, 40)) shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+    m_errors->notice("discovery: the configured request constant '" + shown +
+                     "' is not 32 hexadecimal digits and is ignored; the built-in value " +
+                     DiscoveryRequestConstantText(builtIn) + " is used");
+  } else {
+    m_errors->notice("discovery: no request constant configured; the built-in value " +
+                     DiscoveryRequestConstantText(builtIn) + " is used");
+  }
 }
 
 // Sinks ------------------------------------------------------------------------------------------
@@ -232,6 +280,14 @@ void EngineImpl::GetDiscoveredNetworks(std::vector<tS_DiscoveredNetwork>& out) {
 }
 
 void EngineImpl::GetNetworkAdapters(std::vector<tS_NetworkAdapter>& out) { m_discovery->GetNetworkAdapters(out); }
+
+void EngineImpl::GetSkippedNetworkAdapters(std::vector<Engine::tS_SkippedAdapter>& out) {
+  for (const auto& s : m_discovery->GetSkippedAdapters()) out.push_back(Engine::tS_SkippedAdapter{s.device_name, s.reason});
+}
+
+std::string EngineImpl::GetMissingNetworkAdapter() {
+  return m_discovery->NamedInterfaceMissing() ? m_adapterName : std::string();
+}
 
 void EngineImpl::EnableNetworkAdapter(const uint8_t (&mac)[6], bool on) { m_discovery->EnableAdapter(mac, on); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/EngineImplNotification.h"
+#include "interface/Engine.h"
 #include "interface/Notification.h"
 #include "interface/StaActions.h"
 #include "interface/TransactionsRequestLock.h"
@@ -39,6 +40,8 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   };
   // Tests only: options of the next engine made.
   static void SetOptionsForTesting(const Options& options);
+  // The configured discovery request constant the next engine takes (see Engine).
+  static void SetDiscoveryRequestConstant(const std::string& text);
 
   explicit EngineImpl(const char* adapterName);
   ~EngineImpl() override;
@@ -51,6 +54,8 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   void GetDiscoveredStations(std::vector<tS_DiscoveredSTA>& out);
   void GetDiscoveredNetworks(std::vector<tS_DiscoveredNetwork>& out);
   void GetNetworkAdapters(std::vector<tS_NetworkAdapter>& out);
+  void GetSkippedNetworkAdapters(std::vector<Engine::tS_SkippedAdapter>& out);
+  std::string GetMissingNetworkAdapter();
   void EnableNetworkAdapter(const uint8_t (&mac)[6], bool on);
   void EnableNetworkAdapter(uint8_t index, bool on);
   void EnableAllNetworkAdapters(bool on);
@@ -85,12 +90,16 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   chmon::Monitor* ChannelMonitor() const { return m_monitor; }
 
  private:
+  // Puts the configured (or the built-in) discovery request constant into the library and says in
+  // engine.log which one is used.
+  void ApplyDiscoveryRequestConstant();
   // The station's record for the sinks: MAC, HFID, MII flag and discovery interface.
   static tS_DiscoveredSTA EventRecord(const Sta* station);
   // Calls fn for every registered sink, in registration order, on this thread. A sink unregistered
   // meanwhile is skipped.
   void Dispatch(const std::function<void(Notification*)>& fn);
 
+  std::string m_adapterName;  // the one interface to use, or empty for all
   ErrorHandler* m_errors = nullptr;
   MIBManager* m_stations = nullptr;
   TransactionsManager* m_transactions = nullptr;

@@ -106,6 +106,12 @@ void ErrorHandler::fatalError(const char* file, long line, const char* format, .
   Report(file, line, text.c_str());
 }
 
+void ErrorHandler::notice(const std::string& text) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // Cut like every other record of the shared buffer.
+  WriteRecordLocked(text.substr(0, kBufferSize - 1).c_str());
+}
+
 void ErrorHandler::message(const char*, ...) {}
 
 void ErrorHandler::trace_bytes(const uint8_t*, int) {}

@@ -35,6 +35,9 @@ class ErrorHandler {
   // The record "<FATAL_ERROR> file: '%s' line: '%d'\n", then the formatted message as a second
   // record; the log is closed and the engine is told OnErrorFatal(file, line, message).
   void fatalError(const char* file, long line, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  // One record of what the engine did that the user may need to know (an interface it could not use,
+  // the discovery value it took); the log stays open and nobody is told.
+  void notice(const std::string& text);
   // Diagnostics that are not recorded.
   void message(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void trace_bytes(const uint8_t* bytes, int count);

@@ -1,6 +1,7 @@
 // StaInfo: the read-only view of one station.
 #include "interface/StaInfo.h"
 
+#include <atomic>
 #include <cstdio>
 #include <list>
 #include <new>
@@ -13,6 +14,13 @@
 #include "n3/apcm_brg_info.h"
 
 namespace engine_app {
+
+namespace {
+std::atomic<uint64_t> g_engineGeneration{0};
+}  // namespace
+
+uint64_t EngineGeneration() { return g_engineGeneration.load(); }
+void NextEngineGeneration() { ++g_engineGeneration; }
 
 namespace {
 std::unique_ptr<StaInfoImpl> MakeImpl(Sta* station) {
@@ -73,9 +81,12 @@ void StaInfo::GetTrackerInfo(tS_TrackerInfo& info) const {
 void StaInfo::GetVisibleStations(std::vector<tS_VisibleStation>& stations) const {
   Sta* s = Station();
   if (!s) return;
+  // The station database of the running engine; none is made when the engine is gone.
+  MIBManager* database = MIBManager::Existing();
+  if (!database) return;
   std::list<tS_VisibleStation> rates, newcomers;
-  MIBManager::GetInstance()->GetPHYRates(s, rates);
-  MIBManager::GetInstance()->GetNewSta(s, newcomers);
+  database->GetPHYRates(s, rates);
+  database->GetNewSta(s, newcomers);
   stations.insert(stations.end(), rates.begin(), rates.end());
   stations.insert(stations.end(), newcomers.begin(), newcomers.end());
 }
@@ -85,7 +96,9 @@ void StaInfo::GetBridgeTable(tS_BridgeTableEntry& entry) const {
   if (!bound) return;
   // The check that the bound station is the authenticated one and the exchange share one hold of the
   // transactions mutex.
-  TransactionsManager::GetInstance()->RunForAuthenticated(false, [&](Sta* authenticated) {
+  TransactionsManager* transactions = TransactionsManager::Existing();
+  if (!transactions) return;
+  transactions->RunForAuthenticated(false, [&](Sta* authenticated) {
     if (authenticated != bound) return false;
     tS_APCM_BRG_INFO_Result r{};
     Exec_APCM_BRG_INFO(&r);

@@ -38,6 +38,8 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // The singleton: created on the first call (which builds the descriptor registry and reads the
   // latest revision of every parameter family), deleted by Destroy.
   static TransactionsManager* GetInstance();
+  // The instance, or null; never creates one.
+  static TransactionsManager* Existing() { return s_instance; }
   static void Destroy();
 
   TransactionsManager();
