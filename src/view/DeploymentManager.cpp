@@ -18,17 +18,16 @@ namespace {
 
 DeploymentManager* g_instance = nullptr;
 
-// The engine's host interfaces as the deployment manager sees them.
+// The running engine's host interfaces as the deployment manager sees them; nothing once the engine
+// is gone (saving then keeps what was saved).
 class EngineNetAdapters : public IEngineNetAdapters {
  public:
-  explicit EngineNetAdapters(engine_app::Engine* engine) : m_engine(engine) {}
   void GetNetworkAdapters(std::vector<engine_app::tS_NetworkAdapter>& adapters) override {
-    m_engine->GetNetworkAdapters(adapters);
+    if (engine_app::Engine* engine = engine_app::Engine::Current()) engine->GetNetworkAdapters(adapters);
   }
-  void EnableNetworkAdapter(uint8_t index, bool on) override { m_engine->EnableNetworkAdapter(index, on); }
-
- private:
-  engine_app::Engine* m_engine;
+  void EnableNetworkAdapter(uint8_t index, bool on) override {
+    if (engine_app::Engine* engine = engine_app::Engine::Current()) engine->EnableNetworkAdapter(index, on);
+  }
 };
 
 std::string ExecutableFolder() {
@@ -65,7 +64,7 @@ void DeploymentManager::Init(const wxString& startPath) {
 }
 
 void DeploymentManager::AppEngineStarted() {
-  m_runningEngine.reset(new EngineNetAdapters(engine_app::Engine::GetInstance()));
+  m_runningEngine.reset(new EngineNetAdapters());
   AppEngineStarted(m_runningEngine.get());
 }
 
@@ -101,7 +100,12 @@ void DeploymentManager::SaveNetAdapters() {
   if (!m_engine) return;  // no engine, nothing known to save
   std::vector<engine_app::tS_NetworkAdapter> adapters;
   m_engine->GetNetworkAdapters(adapters);
-  WriteValue("EnableAdapters", utils::towxString(deployment::FormatEnabledAdapters(adapters)));
+  // Saved interfaces this run did not list (another interface named on the command line, a capture
+  // that could not be opened) keep their saved state.
+  wxString saved;
+  ReadVerInfo("EnableAdapters", saved);
+  WriteValue("EnableAdapters",
+             utils::towxString(deployment::MergeEnabledAdapters(utils::tostdString(saved), adapters)));
 }
 
 void DeploymentManager::InitNetAdapters() {

@@ -59,7 +59,7 @@ class DeploymentManager : public IDeploymentManager {
   // True when "Temperature" exists and is exactly "TRUE".
   bool GetTempOpt() override;
   void SetTempOpt(bool on) override;
-  // Writes "EnableAdapters" from the engine's enabled interfaces.
+  // Writes "EnableAdapters" from the engine's interfaces; saved ones the engine does not list are kept.
   void SaveNetAdapters() override;
   // The user's home folder until a folder was set.
   wxString GetUpgradeDirectory() override;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace deployment {
 
@@ -75,6 +76,22 @@ std::string FormatEnabledAdapters(const std::vector<engine_app::tS_NetworkAdapte
     std::snprintf(number, sizeof number, "%d;", static_cast<int>(a.index));
     text += number;
   }
+  return text;
+}
+
+std::string MergeEnabledAdapters(const std::string& savedText, const std::vector<engine_app::tS_NetworkAdapter>& listed) {
+  std::set<uint8_t> known, enabled;
+  for (const engine_app::tS_NetworkAdapter& a : listed) {
+    known.insert(a.index);
+    if (a.enabled) enabled.insert(a.index);
+  }
+  std::vector<uint8_t> saved;
+  if (ParseEnabledAdapters(savedText, saved)) {
+    for (uint8_t index : saved)
+      if (!known.count(index)) enabled.insert(index);
+  }
+  std::string text;
+  for (uint8_t index : enabled) text += std::to_string(static_cast<int>(index)) + ";";
   return text;
 }
 

@@ -19,6 +19,12 @@ std::string FindAppPath(const std::string& startPath, const std::string& working
 // Each enabled interface's index followed by ';', in the given order ("" when none is enabled).
 std::string FormatEnabledAdapters(const std::vector<engine_app::tS_NetworkAdapter>& adapters);
 
+// The "EnableAdapters" text to save at shutdown: the interfaces the engine lists are saved as enabled
+// or not by their flag; every index of the saved text that the engine does not list (it was started
+// for one named interface, or could not open that interface's capture) is kept as it was. Ascending
+// index order, each index once. A malformed saved text keeps nothing of it.
+std::string MergeEnabledAdapters(const std::string& savedText, const std::vector<engine_app::tS_NetworkAdapter>& listed);
+
 // The indices of a stored "EnableAdapters" text, each the low byte of a base-10 number ended by ';'.
 // False, and nothing in `indices`, when a token is not a number (an empty token included); characters
 // after the last ';' are ignored.

@@ -52,8 +52,9 @@ class IEngineBridgeBackend {
   }
 };
 
-// The running engine: every call fetches Engine::GetInstance() and, for the station operations, its
-// StaActions object anew.
+// The running engine: every call fetches Engine::Current() and, for the station operations, its
+// StaActions object anew. Once the program has destroyed the engine, calls give their failure results
+// (no station, nothing appended) and start no engine again.
 class EngineBridgeBackend : public IEngineBridgeBackend {
  public:
   void GetDiscoveredStations(std::vector<engine_app::tS_DiscoveredSTA>& stations) override;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <wx/cmdline.h>
 #include <wx/image.h>
@@ -23,9 +24,11 @@
 #include "AppEnv.h"
 #include "AuthHelper.h"
 #include "DeploymentManager.h"
+#include "InterfaceReport.h"
 #include "ParamModelErrors.h"
 #include "StatusBarHelper.h"
 #include "common_ui.h"
+#include "interface/Engine.h"
 #include "utils.h"
 #include "viewApp_Engine.h"
 #include "viewFrame.h"
@@ -33,6 +36,7 @@
 const char* const viewApp::kFatalCaption = "Orvanto Configuration Tool problem";
 const char* const viewApp::kAnotherInstanceText = "Another Orvanto Tool instance is already running.";
 const char* const viewApp::kCmdLineParamText = "Run Corvanta using only one ethernet interface";
+const char* const viewApp::kDiscoveryConstantKey = "DiscoveryRequestConstant";
 
 namespace {
 std::mutex g_observerLock;
@@ -146,6 +150,12 @@ bool viewApp::OnInit() {
   const bool rights = HasCaptureRights(&noRights);
   if (!rights) std::fprintf(stderr, "%s\n", noRights.c_str());
 
+  // The discovery request constant the adapters expect, when the settings give one; the engine says
+  // in engine.log which value it broadcasts.
+  wxString requestConstant;
+  deployment->ReadVerInfo(kDiscoveryConstantKey, requestConstant);
+  engine_app::Engine::SetDiscoveryRequestConstant(utils::tostdString(requestConstant));
+
   // 7. The engine and its notification sink (disconnect wait 5 s).
   m_engine = new viewApp_Engine(this, m_interfaceName, false);
   TraceStep("start: engine and sink");
@@ -175,8 +185,34 @@ bool viewApp::OnInit() {
       box.ShowModal();
     });
   }
+  ReportUnusedInterfaces(rights);
   (void)frame;
   return true;
+}
+
+void viewApp::ReportUnusedInterfaces(bool captureRights) {
+  engine_app::Engine* engine = engine_app::Engine::Current();
+  if (!engine) return;
+  // engine.log has them already; the user learns of them here.
+  const std::string missing = engine->GetMissingNetworkAdapter();
+  if (!missing.empty()) {
+    StatusBar_SetStatusText(utils::towxString(interface_report::MissingStatusText(missing)));
+    const wxString text = utils::towxString(interface_report::MissingMessage(missing));
+    const wxString caption = utils::towxString(interface_report::MissingCaption());
+    CallAfter([this, text, caption] {
+      wxWindow* parent = m_mainFrame ? m_mainFrame->GetFrame() : nullptr;
+      wxMessageDialog box(parent, text, caption, wxOK | wxICON_WARNING | wxCENTRE);
+      box.ShowModal();
+    });
+    return;
+  }
+  // Without the capture capability every interface is left out; the status bar says why already.
+  if (!captureRights) return;
+  std::vector<engine_app::Engine::tS_SkippedAdapter> skipped;
+  engine->GetSkippedNetworkAdapters(skipped);
+  std::vector<interface_report::Skipped> texts;
+  for (const auto& s : skipped) texts.emplace_back(s.device_name, s.reason);
+  if (!texts.empty()) StatusBar_SetStatusText(utils::towxString(interface_report::SkippedStatusText(texts)));
 }
 
 int viewApp::OnRun() {
@@ -335,6 +371,9 @@ void viewApp::ShutDown() {
   TraceStep("shutdown: instance checker deleted");
   wxAppErrorHandler::ReleaseInstance();
   TraceStep("shutdown: error log released");
+  // The start-up's use of the environment ends: with the frame gone it is deleted, and its temporary
+  // folder removed.
+  AppEnv::ReleaseInstance();
   std::free(m_interfaceName);
   m_interfaceName = nullptr;
   TraceStep("shutdown: done");

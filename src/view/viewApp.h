@@ -92,6 +92,8 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   static const char* const kFatalCaption;
   static const char* const kAnotherInstanceText;
   static const char* const kCmdLineParamText;
+  // The settings value that holds the discovery request constant (32 hexadecimal digits).
+  static const char* const kDiscoveryConstantKey;
 
   // False, with the reason for the user, when this process may not open a raw packet socket (the
   // CAP_NET_RAW capability is missing); other failures are left to the captures themselves.
@@ -104,6 +106,8 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
 
  private:
   static void ShowFatalBoxAndExit(const wxString& text);
+  // Tells the user of interfaces the engine left out and of a named interface the host does not have.
+  void ReportUnusedInterfaces(bool captureRights);
   static void OnTerminateSignal(int signal);
 
   viewApp_MainFrame* m_mainFrame = nullptr;    // owned

@@ -17,17 +17,22 @@ viewApp_Engine::viewApp_Engine(chmon::INotifier* receiver, char* interfaceName, 
 viewApp_Engine::~viewApp_Engine() {
   m_receiver = nullptr;
   DestroyTVKEngine();
-  // After a fatal error the engine went down on another thread; this waits until it is gone, so no
-  // engine thread is still inside this sink when it is deleted.
+  // Also when this sink never had an engine of its own to destroy.
   engine_app::Engine::Destroy();
 }
 
+void viewApp_Engine::StopDeliveries() {
+  engine_app::Engine* engine = m_engine.load();
+  if (!engine || m_unregistered.exchange(true)) return;
+  // Waits for deliveries to this sink under way on other threads (not for the one it is called from).
+  engine->Unregister(this);
+}
+
 void viewApp_Engine::DestroyTVKEngine() {
+  StopDeliveries();
   engine_app::Engine* engine = m_engine.exchange(nullptr);
   if (!engine) return;
-  // Unregistering waits for deliveries to this sink to finish (unless called from one); Destroy
-  // hands the engine to another thread when called on one of its own threads.
-  engine->Unregister(this);
+  // At the program's shutdown, on the GUI thread: no call of the GUI is in flight any more.
   engine_app::Engine::Destroy();
 }
 
@@ -56,5 +61,7 @@ void viewApp_Engine::ChannelMeasureRecv(const chmon::tS_MeasData& meas) {
 
 void viewApp_Engine::OnErrorFatal(const char* file, long line, const char* message) {
   if (chmon::INotifier* receiver = m_receiver.load()) receiver->OnErrorFatal(file, line, message);
-  DestroyTVKEngine();
+  // Nothing more reaches the application; the engine itself stays until the program's shutdown
+  // destroys it, because the GUI thread may be inside an exchange right now.
+  StopDeliveries();
 }

@@ -3,7 +3,7 @@
 
 #include <wx/datetime.h>
 
-#include "AppEnv.h"
+#include "CEngineWrapper.h"
 #include "IEngineWrapper.h"
 #include "utils.h"
 
@@ -25,7 +25,10 @@ Logger* Logger::GetInstance() {
     struct Made : Logger {
       explicit Made(IEngineWrapper* b) : Logger(b) {}
     };
-    g_instance = new Made(AppEnv::GetInstance()->GetEngineWrapper());
+    // Naming a network needs no engine and no environment: a bridge of its own, kept as long as the
+    // log, so the application environment can go at shutdown while engine threads may still log.
+    static IEngineWrapper* const namer = new CEngineWrapper(nullptr);
+    g_instance = new Made(namer);
   }
   return g_instance;
 }

@@ -23,8 +23,7 @@ class Logger {
     wxString event;
   };
 
-  // Creates the log on first use. The first call (the engine sink's constructor, on the GUI thread)
-  // also takes the engine bridge that names the networks.
+  // Creates the log on first use, with an engine bridge of its own that names the networks.
   static Logger* GetInstance();
   virtual ~Logger() = default;
 

@@ -138,6 +138,9 @@ viewFrame::~viewFrame() {
   if (viewApp* app = viewApp::Get()) app->FrameGone(this);
   // Destroyed without Dealloc (the program ended another way): the helper must not outlive the bar.
   if (!m_deallocated) StatusBarHelper::Destroy();
+  // The frame's use of the environment (taken in the constructor) ends here.
+  m_deployment = nullptr;
+  AppEnv::ReleaseInstance();
 }
 
 bool viewFrame::Init() { return true; }

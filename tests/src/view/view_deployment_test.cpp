@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,55 @@ TEST_F(ViewSettingsTest, SaveNetAdaptersWritesTheEnabledOnes) {
   ASSERT_TRUE(dm->ReadVerInfo("EnableAdapters", value));
   EXPECT_EQ(value, wxString(""));
 }
+
+// The settings file before and after the shutdown's save, against what the engine of that run lists.
+struct SaveCase {
+  const char* name;
+  const char* before;  // the whole file; null: no file
+  std::vector<std::pair<int, bool>> listed;  // index and enabled flag of each interface the engine lists
+  const char* after;  // the "EnableAdapters" line written
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+class ViewSaveNetAdaptersTest : public ViewSettingsTest, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(ViewSaveNetAdaptersTest, KeepsWhatTheEngineDidNotList) {
+  const SaveCase& c = GetParam();
+  if (c.before) WriteLocal(c.before);
+  FakeAdapters engine;
+  for (const auto& l : c.listed) {
+    engine_app::tS_NetworkAdapter a;
+    a.index = static_cast<uint8_t>(l.first);
+    a.enabled = l.second;
+    engine.adapters.push_back(a);
+  }
+  DeploymentManager* dm = DeploymentManager::GetInstance();
+  dm->AppEngineStarted(&engine);
+  dm->SaveNetAdapters();
+  const std::string file = testsupport::ReadFile(local);
+  EXPECT_NE(file.find(std::string("EnableAdapters=") + c.after + "\n"), std::string::npos) << file;
+  // Nothing else of the file is lost.
+  if (c.before && std::string(c.before).find("Temperature=TRUE") != std::string::npos)
+    EXPECT_NE(file.find("Temperature=TRUE"), std::string::npos) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewSaveNetAdaptersTest,
+    testing::Values(
+        // Without the capture capability (or with a misspelt interface name) the engine lists nothing.
+        SaveCase{"nothing_listed", "Temperature=TRUE\nEnableAdapters=1;2;3;\n", {}, "1;2;3;"},
+        // Started for one named interface: only that one is listed.
+        SaveCase{"one_named_listed_enabled", "EnableAdapters=1;2;3;\n", {{2, true}}, "1;2;3;"},
+        SaveCase{"one_named_listed_disabled", "EnableAdapters=1;2;3;\n", {{2, false}}, "1;3;"},
+        SaveCase{"one_named_newly_enabled", "EnableAdapters=1;3;\n", {{2, true}}, "1;2;3;"},
+        // Every interface listed: the engine's flags decide.
+        SaveCase{"all_listed", "EnableAdapters=1;2;\n", {{1, false}, {2, true}, {3, true}}, "2;3;"},
+        SaveCase{"no_file", nullptr, {{2, true}, {5, true}}, "2;5;"},
+        // A malformed saved list keeps nothing of it.
+        SaveCase{"malformed_saved", "EnableAdapters=1;x;3;\n", {{2, true}}, "2;"},
+        SaveCase{"nothing_at_all", "EnableAdapters=\n", {}, ""}),
+    [](const testing::TestParamInfo<SaveCase>& i) { return std::string(i.param.name); });
 
 TEST(ViewSettingsPathTest, DefaultFileUnderVendorAndApplication) {
   ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);

@@ -35,8 +35,10 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 
+#include "AppEnv.h"
 #include "Log.h"
 #include "Logger.h"
 #include "interface/Engine.h"
@@ -143,6 +145,13 @@ class ViewAppNet : public ::testing::Test {
     std::ofstream(SettingsPath()) << "EnableAdapters=" << enabled_ << "\n";
   }
   std::string SettingsPath() const { return config_ + "/Halvetic/Corvanta.conf"; }
+  // The "EnableAdapters" value of the settings file ("<none>" when there is none).
+  std::string SavedEnableAdapters() const {
+    const std::string saved = ReadAll(SettingsPath());
+    const size_t at = saved.find("EnableAdapters=");
+    if (at == std::string::npos) return "<none>";
+    return saved.substr(at + 15, saved.find('\n', at) - at - 15);
+  }
 
   void SetArgs(const std::vector<std::string>& args) {
     argStore_ = args;
@@ -246,6 +255,12 @@ TEST_F(ViewAppNet, AllInterfacesStationEventsInTheViewerScreenshotAndOrderedShut
   std::vector<simnet::Mac> all;
   for (const auto& seg : rig_.segments()) all.insert(all.end(), seg->stations.begin(), seg->stations.end());
 
+  // A window's private temporary folder of this run; the environment removes it when it goes.
+  std::string tmp;
+  ASSERT_TRUE(AppEnv::GetInstance()->GetTmpPathDir(tmp));
+  AppEnv::ReleaseInstance();
+  ASSERT_TRUE(Exists(tmp));
+
   std::vector<std::string> rows;
   int phase = 0;
   RunMainLoop(
@@ -289,13 +304,20 @@ TEST_F(ViewAppNet, AllInterfacesStationEventsInTheViewerScreenshotAndOrderedShut
   // Saved at shutdown from the engine's enabled interfaces, which were the saved ones.
   EXPECT_NE(ReadAll(SettingsPath()).find("EnableAdapters=" + enabled_), std::string::npos) << ReadAll(SettingsPath());
   EXPECT_NE(ReadAll(SettingsPath()).find("Temperature=FALSE"), std::string::npos);
-  // The engine's log in the working folder; no failure was recorded anywhere.
+  // The engine's log in the working folder says which discovery value went out; no failure was
+  // recorded anywhere.
   EXPECT_TRUE(Exists(work_ + "/engine.log"));
-  EXPECT_EQ(ReadAll(work_ + "/engine.log"), "");
+  const std::string engineLog = ReadAll(work_ + "/engine.log");
+  EXPECT_NE(engineLog.find("discovery: no request constant configured; the built-in value"), std::string::npos)
+      << engineLog;
+  EXPECT_EQ(engineLog.find("FATAL"), std::string::npos) << engineLog;
+  EXPECT_EQ(engineLog.find("ASSERT"), std::string::npos) << engineLog;
   EXPECT_FALSE(Exists(work_ + "/l2drv_err.log"));
   EXPECT_FALSE(Exists(prog_ + "/view.log"));
   // The single-instance lock is gone with the program.
   EXPECT_FALSE(Exists(home_ + "/viewApp-" + wxGetUserId().ToStdString()));
+  // The environment went with the program, and its temporary folder with it.
+  EXPECT_FALSE(Exists(tmp)) << tmp;
 }
 
 TEST_F(ViewAppNet, OneNamedInterfaceOnly) {
@@ -327,13 +349,68 @@ TEST_F(ViewAppNet, OneNamedInterfaceOnly) {
   EXPECT_EQ(rig_.segments()[0]->discovery->RequestsSeen(), 0u);
   EXPECT_GT(rig_.segments()[1]->discovery->RequestsSeen(), 0u);
   EXPECT_NE(std::find(Steps().begin(), Steps().end(), "start: interface " + named), Steps().end());
-  // Only the named interface exists for the engine, so only it is saved as enabled.
-  const std::string saved = ReadAll(SettingsPath());
-  const size_t at = saved.find("EnableAdapters=");
-  ASSERT_NE(at, std::string::npos);
-  const std::string value = saved.substr(at + 15, saved.find('\n', at) - at - 15);
-  EXPECT_EQ(std::count(value.begin(), value.end(), ';'), 1) << value;
-  EXPECT_NE(enabled_.find(value), std::string::npos) << value << " not in " << enabled_;
+  // Only the named interface exists for the engine; the other saved interface, which this run did
+  // not use, stays saved as enabled.
+  EXPECT_EQ(std::count(enabled_.begin(), enabled_.end(), ';'), 2) << enabled_;
+  EXPECT_EQ(SavedEnableAdapters(), enabled_);
+}
+
+TEST_F(ViewAppNet, MisspeltInterfaceNameIsLoggedToldAndTheSavedInterfacesAreKept) {
+  StartRig("vf", 2, 1);
+  const std::string before = SavedEnableAdapters();
+  ASSERT_EQ(before, enabled_);
+  SetArgs({"corvanta", "vfnosuch0"});
+  testsupport::DialogRecorder boxes;
+  ASSERT_TRUE(app_->OnInit());
+  wxString status;
+  RunMainLoop(
+      [&] {
+        if (boxes.shown.empty()) return true;  // the box comes once the main loop runs
+        status = Frame()->GetStatusBar()->GetStatusText(0);
+        Frame()->Close(true);
+        return false;
+      },
+      30s);
+  app_->ShutDown();
+
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "Unknown network interface");
+  EXPECT_NE(boxes.shown[0].message.ToStdString().find("no network interface named \"vfnosuch0\""), std::string::npos)
+      << boxes.shown[0].message;
+  EXPECT_TRUE(boxes.shown[0].style & wxICON_WARNING);
+  EXPECT_EQ(status, "No network interface named \"vfnosuch0\"");
+  const std::string engineLog = ReadAll(work_ + "/engine.log");
+  EXPECT_NE(engineLog.find("] discovery: no interface named vfnosuch0\n"), std::string::npos) << engineLog;
+  // Nothing was discovered, and the saved interfaces survive the run.
+  for (const auto& seg : rig_.segments()) EXPECT_EQ(seg->discovery->RequestsSeen(), 0u);
+  EXPECT_EQ(SavedEnableAdapters(), before);
+}
+
+TEST_F(ViewAppNet, DiscoveryRequestConstantFromTheSettingsFileGoesOnTheWire) {
+  StartRig("vg", 1, 2);
+  const simadapter::Bytes configured = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7,
+                                        0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF};
+  // These adapters answer only a request with their value.
+  for (const auto& seg : rig_.segments()) seg->discovery->ExpectConstant(configured);
+  std::ofstream(SettingsPath(), std::ios::app) << viewApp::kDiscoveryConstantKey << "=a0a1a2a3a4a5a6a7a8a9aaabacadaeaf\n";
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  const auto& wanted = rig_.segments()[0]->stations;
+  RunMainLoop(
+      [&] {
+        const auto events = Events();
+        for (const auto& m : wanted)
+          if (Count(events, Connected(m)) == 0) return true;
+        Frame()->Close(true);
+        return false;
+      },
+      30s);
+  app_->ShutDown();
+  EXPECT_EQ(rig_.segments()[0]->discovery->LastConstant(), configured);
+  const std::string engineLog = ReadAll(work_ + "/engine.log");
+  EXPECT_NE(engineLog.find("discovery: the configured request constant A0A1A2A3A4A5A6A7A8A9AAABACADAEAF is used"),
+            std::string::npos)
+      << engineLog;
 }
 
 TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOrder) {
