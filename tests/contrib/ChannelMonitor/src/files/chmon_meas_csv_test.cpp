@@ -46,20 +46,28 @@ class ChmonMeasCsv : public ::testing::Test {
 void ExpectCsvFieldsEqual(const tS_MeasData& w, const tS_MeasData& r) {
   EXPECT_EQ(chmon::HPAV, r.band);
   EXPECT_EQ(w.type, r.type);
-  if (chmon::measfile::HasMC(w.type)) EXPECT_EQ(w.MC.substr(0, 17), r.MC);
+  if (chmon::measfile::HasMC(w.type)) {
+    EXPECT_EQ(w.MC.substr(0, 17), r.MC);
+  }
   EXPECT_EQ(ReadBackChip(w.chip_id), r.chip_id);
   EXPECT_EQ(ReadBackChip(w.chip_id) == chmon::kChipHVTK3A ? chmon::kFamilyPensa : chmon::kFamilyVyra, r.family);
-  if (chmon::measfile::HasRxGain(w.type)) EXPECT_EQ(w.rx_gain, r.rx_gain);
+  if (chmon::measfile::HasRxGain(w.type)) {
+    EXPECT_EQ(w.rx_gain, r.rx_gain);
+  }
   if (chmon::measfile::HasInterval(w.family, w.type)) {
     EXPECT_EQ(w.interval, r.interval);
     EXPECT_NEAR(w.max_freq, r.max_freq, 5e-7);
   }
-  if (chmon::measfile::HasPath(w.family, w.type)) EXPECT_EQ(w.path, r.path);
+  if (chmon::measfile::HasPath(w.family, w.type)) {
+    EXPECT_EQ(w.path, r.path);
+  }
   if (chmon::measfile::HasBpsAndTmi(w.family, w.type)) {
     EXPECT_EQ(w.bps, r.bps);
     EXPECT_EQ(w.valid_tmi, r.valid_tmi);
   }
-  if (chmon::measfile::HasAngle(w.family, w.type)) EXPECT_EQ(w.angle, r.angle);
+  if (chmon::measfile::HasAngle(w.family, w.type)) {
+    EXPECT_EQ(w.angle, r.angle);
+  }
   EXPECT_EQ(chmon::measfile::HasSNRType(w.family, w.type) ? w.SNRType : chmon::SNR_TYPE_UNKNOWN, r.SNRType);
   if (chmon::measfile::HasValues(w.type) || w.type == chmon::AMAP_MEASURE) ExpectPointsNear(w.values, r.values, 5e-5);
   if (w.type == chmon::BLER_MEASURE) {
