@@ -257,8 +257,16 @@ TEST_F(ViewUpgradeGuiTest, K7LinuxImageAfterTheStandbyFix) {
   FILE* f = std::fopen(mips.c_str(), "wb");
   std::fputs("MIPS", f);
   std::fclose(f);
+  // The image is taken only once the progress window has pulsed (the worker may otherwise finish first).
+  std::atomic<int> pulses{0};
   engine.onUpgrade = [&](const ScriptedEngine::Sent& s) {
-    if (s.bytes == "MIPS") engine.memWord = 0xAD0A0000;
+    if (s.bytes == "MIPS") {
+      engine.memWord = 0xAD0A0000;
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pulses.load() < 1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   };
   const std::string image = dir.file("packages/hvt_flash_image.bin");
   f = std::fopen(image.c_str(), "wb");
@@ -266,7 +274,10 @@ TEST_F(ViewUpgradeGuiTest, K7LinuxImageAfterTheStandbyFix) {
   std::fclose(f);
   dialogs.chosen = wxString::FromUTF8(image.c_str());
   std::vector<wxString> titles;
-  IUpgrader::s_pulseObserver = [&](wxWindow* progress, const wxString&) { titles.push_back(progress->GetLabel()); };
+  IUpgrader::s_pulseObserver = [&](wxWindow* progress, const wxString&) {
+    titles.push_back(progress->GetLabel());
+    ++pulses;
+  };
   EXPECT_EQ(Upgrade(), upgrade_utils::EXIT_DONE_15);
   ASSERT_FALSE(titles.empty());
   EXPECT_EQ(titles[0], "bin: hvt_flash_image");
