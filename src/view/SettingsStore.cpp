@@ -95,3 +95,34 @@ bool SettingsStore::Write(const wxString& key, const wxString& value) {
   m_written = true;
   return m_config->Write(key, value);
 }
+
+bool SettingsStore::Read(const wxString& key, long& value) {
+  long read = 0;
+  if (!m_config->Read(key, &read)) return false;
+  value = read;
+  return true;
+}
+
+bool SettingsStore::Write(const wxString& key, long value) {
+  m_written = true;
+  return m_config->Write(key, value);
+}
+
+std::vector<wxString> SettingsStore::EntryNames(const wxString& group) {
+  std::vector<wxString> names;
+  if (!m_config->HasGroup(group)) return names;
+  const wxString previous = m_config->GetPath();
+  m_config->SetPath(group);
+  wxString name;
+  long cookie = 0;
+  for (bool more = m_config->GetFirstEntry(name, cookie); more; more = m_config->GetNextEntry(name, cookie))
+    names.push_back(name);
+  m_config->SetPath(previous);
+  return names;
+}
+
+bool SettingsStore::DeleteEntry(const wxString& key) {
+  if (!m_config->HasEntry(key)) return false;
+  m_written = true;
+  return m_config->DeleteEntry(key, false);
+}

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -21,6 +22,13 @@ class SettingsStore {
   // True and the text when the value exists.
   bool Read(const wxString& key, wxString& value);
   bool Write(const wxString& key, const wxString& value);
+  // Integers: false (and `value` unchanged) when the value is missing or not a number.
+  bool Read(const wxString& key, long& value);
+  bool Write(const wxString& key, long value);
+  // The value names of a group ("/Dev"), in the file's order; the machine-wide file's included.
+  std::vector<wxString> EntryNames(const wxString& group);
+  // Removes a value from the user file; true when it existed.
+  bool DeleteEntry(const wxString& key);
 
   const std::string& LocalPath() const { return m_localPath; }
 

@@ -15,6 +15,7 @@
 
 #include "AppEnv.h"
 #include "AuthHelper.h"
+#include "PersistenceHelper.h"
 #include "DeploymentManager.h"
 #include "Log.h"
 #include "StatusBarHelper.h"
@@ -208,6 +209,7 @@ void viewFrame::Dealloc() {
     viewApp::TraceStep("frame: event viewer destroyed");
 
     StatusBarHelper::Destroy();
+    PersistenceHelper::Destroy();  // writes the saved device passwords back in mode High
     AuthHelper::Destroy();
     viewApp::TraceStep("frame: status-bar helper and device login destroyed");
   }

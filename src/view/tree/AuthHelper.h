@@ -1,16 +1,28 @@
-// AuthHelper: the one device-login object. It keeps the prompt that asks the user for a device
-// password; a login that needs a password from the user goes through AskPassword.
+// AuthHelper: device login. It decides which device passwords to try on an adapter and in which order:
+// the fixed default password, the one the engine derives from the MAC, a saved one, or one the user
+// types into the prompt the main-frame owner registers. Logins run on the GUI thread; one started
+// while another runs (a timer tick during the prompt) returns 0 at once.
 #pragma once
 
+#include <pthread.h>
+
+#include <cstdint>
 #include <mutex>
 #include <string>
+
+class PersistenceHelper;
 
 class AuthHelper {
  public:
   // true: `password` holds the text to try; false: the user gave none.
   using PasswordPrompt = bool (*)(void* context, std::string& password);
 
-  // Creates the object on first use.
+  // The 49-character phrase every adapter accepts until its device password is changed.
+  static const char* const kFixedDefaultPassword;
+  // AuthenticatePromptUser when the user gave no password.
+  static constexpr int kPromptCancelled = 4;
+
+  // Creates the helper on first use (and with it the saved passwords).
   static AuthHelper* GetInstance();
   // Deletes it; a later GetInstance makes a new one (with no prompt).
   static void Destroy();
@@ -20,10 +32,35 @@ class AuthHelper {
   bool AskPassword(std::string& password);
   bool HasPasswordPrompt() const;
 
- private:
-  AuthHelper() = default;
+  // 1 logged in; 0 not (another login running, adapter not alive, all tried passwords refused); for
+  // local and version-2 adapters the engine's refusal code is passed through.
+  int Authenticate(const unsigned char (&mac)[6]);
+  int Authenticate(const std::string& mac);
 
-  mutable std::mutex m_mutex;  // the prompt and its context
+  // On the engine bridge's list of discovered stations.
+  bool IsLocalMACAddress(const unsigned char (&mac)[6]);
+  bool IsConnected(const unsigned char (&mac)[6]);
+  bool IsMMV2(const unsigned char (&mac)[6]);
+  // IsConnected; when false, pauses one second first.
+  bool WaitRemoteToBeConnected(const unsigned char (&mac)[6]);
+
+  // The strategies; each returns the engine's login result (1 success).
+  int AuthenticateTVKDefault(const unsigned char (&mac)[6]);
+  int AuthenticateDPWBasedMAC(const unsigned char (&mac)[6]);
+  int AuthenticatePromptUser(const unsigned char (&mac)[6]);
+  int AuthenticateMMV1Device(const unsigned char (&mac)[6]);
+
+ private:
+  AuthHelper();
+  ~AuthHelper();
+  AuthHelper(const AuthHelper&) = delete;
+  AuthHelper& operator=(const AuthHelper&) = delete;
+
+  int Login(const unsigned char (&mac)[6], const std::string& password);
+
+  PersistenceHelper* m_persistence;
+  mutable std::mutex m_promptLock;  // the prompt and its context
   PasswordPrompt m_prompt = nullptr;
   void* m_context = nullptr;
+  pthread_mutex_t m_loginMutex;  // taken with a try-lock: logins never nest
 };

@@ -91,8 +91,14 @@ void SimAdapter::SilenceUntil(const Mac& mac, std::chrono::steady_clock::time_po
 std::vector<std::string> SimAdapter::LoginPasswords(const Mac& mac) const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   std::vector<std::string> out;
-  for (const Seen& s : m_log)
-    if (s.station == mac && s.type == kLoginReq && s.mmv == 1) out.push_back(s.sealed_with);
+  const Seen* last = nullptr;
+  for (const Seen& s : m_log) {
+    if (s.station != mac || s.type != kLoginReq || s.mmv != 1) continue;
+    // A request sent again (same message id, same password) belongs to the same login.
+    const bool again = last && last->msgid == s.msgid && last->sealed_with == s.sealed_with;
+    if (!again) out.push_back(s.sealed_with);
+    last = &s;
+  }
   return out;
 }
 
@@ -202,6 +208,7 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
       Bytes scratch_iv;
       if (OpenV1(probe, body, body_len, false, &scratch, &scratch_iv)) {
         seen.sealed_with = candidate.first;
+        if (!seen.opened) req.msgid = scratch.msgid;  // tells a login sent again from the next login
         break;
       }
     }

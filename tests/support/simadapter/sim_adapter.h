@@ -123,8 +123,8 @@ class SimAdapter {
 
   std::vector<Seen> Log() const;
   void ClearLog();
-  // For each version-1 login request seen by that station, in order: the candidate that sealed it
-  // ("" when none of the listed ones did).
+  // For each version-1 login seen by that station, in order: the candidate that sealed it ("" when
+  // none of the listed ones did). A request sent again with the same message id counts once.
   std::vector<std::string> LoginPasswords(const Mac& mac) const;
   size_t CountSeen(uint16_t type) const;
   size_t CountAnswered(uint16_t type) const;

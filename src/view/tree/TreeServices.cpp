@@ -1,0 +1,51 @@
+// The real waits of the tree's device helpers and the engine bridge they ask.
+#include "TreeServices.h"
+
+#include <chrono>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include "AppEnv.h"
+
+namespace {
+
+class RealWaits : public ITreeWaits {
+ public:
+  long long NowSeconds() override {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void SleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  // Only with a running toolkit: the helpers also run in programs without one.
+  void SafeYield() override {
+    if (wxTheApp) wxSafeYield(nullptr, true);
+  }
+  void BusyCursor(bool on) override {
+    if (!wxTheApp) return;
+    if (on)
+      wxBeginBusyCursor();
+    else
+      wxEndBusyCursor();
+  }
+};
+
+ITreeWaits* g_testWaits = nullptr;
+IEngineWrapper* g_testWrapper = nullptr;
+
+}  // namespace
+
+ITreeWaits* TreeWaits() {
+  static RealWaits real;
+  return g_testWaits ? g_testWaits : &real;
+}
+
+void SetTreeWaitsForTesting(ITreeWaits* waits) { g_testWaits = waits; }
+
+TreeEnvScope::TreeEnvScope() : m_env(AppEnv::GetInstance()) {}
+TreeEnvScope::~TreeEnvScope() { AppEnv::ReleaseInstance(); }
+
+IEngineWrapper* TreeEnvScope::Wrapper() { return g_testWrapper ? g_testWrapper : m_env->GetEngineWrapper(); }
+
+void SetTreeEngineWrapperForTesting(IEngineWrapper* wrapper) { g_testWrapper = wrapper; }

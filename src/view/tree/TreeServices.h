@@ -1,0 +1,37 @@
+// What the tree's device helpers wait with and ask through: a monotonic clock, sleeping, letting
+// pending events run, the busy cursor, and the engine bridge of the application environment. Tests put
+// an injected clock and a scripted bridge in their place, so that long waits (restarts, the pause for
+// an adapter not seen alive) cost no real time.
+#pragma once
+
+class AppEnv;
+class IEngineWrapper;
+
+class ITreeWaits {
+ public:
+  virtual ~ITreeWaits() = default;
+  virtual long long NowSeconds() = 0;  // monotonic
+  virtual void SleepMs(int ms) = 0;    // without processing events
+  virtual void SafeYield() = 0;        // pending events, without user input
+  virtual void BusyCursor(bool on) = 0;
+};
+
+// The waits in use: the real ones unless a test set others.
+ITreeWaits* TreeWaits();
+// Null restores the real waits; the object is not owned.
+void SetTreeWaitsForTesting(ITreeWaits* waits);
+
+// Holds the application environment for one operation and hands out its engine bridge (or the test's).
+class TreeEnvScope {
+ public:
+  TreeEnvScope();
+  ~TreeEnvScope();
+  TreeEnvScope(const TreeEnvScope&) = delete;
+  TreeEnvScope& operator=(const TreeEnvScope&) = delete;
+  IEngineWrapper* Wrapper();
+
+ private:
+  AppEnv* m_env;
+};
+// Null restores the environment's bridge; the object is not owned.
+void SetTreeEngineWrapperForTesting(IEngineWrapper* wrapper);
