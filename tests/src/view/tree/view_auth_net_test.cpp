@@ -2,7 +2,8 @@
 // the local adapter only ever with the fixed phrase; remote version-1 adapters across saved passwords,
 // guess levels and persistence modes, the passwords tried in order as the simulated adapter's log
 // names them, the prompt answered through the dialog hook; a version-2 adapter; an adapter not seen
-// alive; and a second login started while the first one's prompt is open.
+// alive; a second login started while the first one's prompt is open; a restarted adapter logged in
+// again once it answers; and the adapter name written on the worker thread behind the progress dialog.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display
 // (the prompt is a real text-entry dialog).
@@ -25,9 +26,11 @@
 #include "AuthHelper.h"
 #include "IEngineWrapper.h"
 #include "PersistenceHelper.h"
+#include "RestartHelper.h"
 #include "SettingsStore.h"
 #include "common_ui.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
+#include "support/simadapter/sim_restart.h"
 #include "support/test_paths.h"
 #include "utils.h"
 
@@ -109,6 +112,8 @@ class ViewAuthNet : public EngineNetBase {
   }
   void TearDown() override {
     if (env) {
+      RestartHelper::Destroy();
+      ChangeParamHelper::Destroy();
       AuthHelper::Destroy();
       PersistenceHelper::Destroy();
       AppEnv::ReleaseInstance();
@@ -281,6 +286,47 @@ TEST_F(ViewAuthNet, SecondLoginWhileThePromptIsOpenReturnsAtOnce) {
   EXPECT_LT(prompt.nestedTook, 500ms);
   EXPECT_TRUE(Sim().LoginPasswords(kLocal).empty());  // the second login sent nothing
   EXPECT_EQ(Sim().LoginPasswords(kRemote), (std::vector<std::string>{kFixed, kTyped}));
+}
+
+TEST_F(ViewAuthNet, RestartedAdapterLoggedInAgainOnceItAnswers) {
+  simadapter::SimRestarts restarts(Sim(), *segments_[0]->discovery, 3000ms);
+  restarts.Install();
+  Settings(0, 0);
+  // While the engine still lists the silent adapter, the fixed phrase goes unanswered and the user is
+  // asked; the user cancels and the helper keeps trying.
+  PromptAnswerer prompt;
+  prompt.answer = wxID_CANCEL;
+  ASSERT_EQ(Login(kRemote), 1);  // the adapter takes the fixed phrase
+  Sim().ClearLog();
+  EXPECT_TRUE(RestartHelper::GetInstance()->Restart());
+  const auto returned = std::chrono::steady_clock::now();
+  EXPECT_EQ(restarts.Restarts(kRemote), 1u);
+  EXPECT_GE(returned, restarts.BackAt(kRemote));  // logged in only once it answered again
+  std::string mac;
+  ASSERT_TRUE(env->GetEngineWrapper()->GetAuthDevice(mac));
+  EXPECT_EQ(mac, "02:16:0a:00:00:02");
+  const std::vector<std::string> logins = Sim().LoginPasswords(kRemote);
+  ASSERT_FALSE(logins.empty());
+  EXPECT_EQ(logins.back(), kFixed);
+
+  // A factory reset comes back the same way.
+  EXPECT_TRUE(RestartHelper::GetInstance()->FactoryReset());
+  EXPECT_EQ(restarts.FactoryResets(kRemote), 1u);
+  mac.clear();
+  ASSERT_TRUE(env->GetEngineWrapper()->GetAuthDevice(mac));
+  EXPECT_EQ(mac, "02:16:0a:00:00:02");
+}
+
+TEST_F(ViewAuthNet, AdapterNameWrittenOnTheWorkerThread) {
+  EXPECT_EQ(ChangeParamHelper::GetInstance()->U8ParamString(statinfo_user_sta_hfid, std::string(64, 'x')), 0);
+  ASSERT_EQ(Login(kLocal), 1);
+  const std::string name = std::string("Desk by the window") + std::string(46, '\0');
+  EXPECT_EQ(ChangeParamHelper::GetInstance()->U8ParamString(statinfo_user_sta_hfid, name), 1);
+  const uint16_t index = txntest::DescriptorOf(PARAM_CHANNEL_K7, statinfo_user_sta_hfid, kK7Rev).flashIndex;
+  simadapter::Bytes stored;
+  ASSERT_TRUE(devices_.Stored(kLocal, index, &stored));
+  EXPECT_EQ(std::string(stored.begin(), stored.end()), name);
+  EXPECT_EQ(ChangeParamHelper::GetInstance()->U8ParamString(statinfo_user_sta_hfid, "short"), 2);
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// RestartHelper and ChangeParamHelper: restart with reconnection, and the threaded parameter write.
+#include "RestartHelper.h"
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/busyinfo.h>
+#include <wx/progdlg.h>
+#include <wx/utils.h>
+
+#include "AuthHelper.h"
+#include "DeviceEngine.h"
+#include "IEngineWrapper.h"
+#include "TreeServices.h"
+
+namespace {
+RestartHelper* g_restart = nullptr;
+ChangeParamHelper* g_changeParam = nullptr;
+}  // namespace
+
+RestartHelper* RestartHelper::GetInstance() {
+  if (!g_restart) g_restart = new RestartHelper();
+  return g_restart;
+}
+
+void RestartHelper::Destroy() {
+  delete g_restart;
+  g_restart = nullptr;
+}
+
+bool RestartHelper::Restart() { return RunWithBusyDisplay(OPERATION_RESTART); }
+bool RestartHelper::FactoryReset() { return RunWithBusyDisplay(OPERATION_FACTORY_RESET); }
+
+bool RestartHelper::RunWithBusyDisplay(Operation op) {
+  // The display exists only with a running toolkit; the helper also runs without one.
+  std::unique_ptr<wxWindowDisabler> disabler;
+  std::unique_ptr<wxBusyInfo> busy;
+  if (wxTheApp) {
+    disabler.reset(new wxWindowDisabler());
+    busy.reset(new wxBusyInfo("Restarting adapter, please wait..."));
+  }
+  ITreeWaits* waits = TreeWaits();
+  waits->BusyCursor(true);
+  const bool result = execOperation(op);
+  waits->BusyCursor(false);
+  return result;
+}
+
+bool RestartHelper::execOperation(Operation op) {
+  std::string mac;
+  {
+    TreeEnvScope env;
+    IEngineWrapper* wrapper = env.Wrapper();
+    if (!wrapper->GetAuthDevice(mac)) return false;
+    bool extmem = false;
+    if (!wrapper->Is_EXTMEM_ME(extmem)) return false;
+    m_extmem = extmem;
+  }
+  const int accepted = op == OPERATION_FACTORY_RESET ? DeviceEngine()->FactoryReset() : DeviceEngine()->Restart();
+  TreeWaits()->SleepMs(2000);  // the adapter goes down; no events meanwhile
+  if (accepted != 1) return false;
+  connectToRestartedAdaptorAgain(mac);  // the caller only needs the restart itself
+  return true;
+}
+
+bool RestartHelper::connectToRestartedAdaptorAgain(const std::string& mac) {
+  ITreeWaits* waits = TreeWaits();
+  const long long window = m_extmem ? MAX_SLEEP_TIME_VYRA_LINUX : MAX_SLEEP_TIME;
+  const long long start = waits->NowSeconds();
+  long long elapsed = 0;
+  do {
+    if (staIsAuthenticatedAfterRestart(mac)) return true;
+    elapsed = waits->NowSeconds() - start;
+    waits->SafeYield();
+  } while (window > elapsed);
+  return false;
+}
+
+bool RestartHelper::staIsAuthenticatedAfterRestart(const std::string& mac) {
+  if (AuthHelper::GetInstance()->Authenticate(mac) != 1) return false;
+  TreeEnvScope env;
+  std::string authenticated;
+  return env.Wrapper()->GetAuthDevice(authenticated) && authenticated == mac;
+}
+
+ChangeParamHelper* ChangeParamHelper::GetInstance() {
+  if (!g_changeParam) g_changeParam = new ChangeParamHelper();
+  return g_changeParam;
+}
+
+void ChangeParamHelper::Destroy() {
+  delete g_changeParam;  // the worker's thread is joined with it
+  g_changeParam = nullptr;
+}
+
+int ChangeParamHelper::U8ParamString(t_param param, const std::string& value) {
+  if (!m_worker.Start(param, value)) return 2;
+  ITreeWaits* waits = TreeWaits();
+  waits->BusyCursor(true);
+  {
+    std::unique_ptr<wxProgressDialog> progress;
+    if (wxTheApp) {
+      progress.reset(new wxProgressDialog("Changing parameter", wxEmptyString, 100, nullptr,
+                                          wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH));
+      progress->SetSize(200, 150);
+      progress->Centre();
+    }
+    while (!m_worker.Done()) {
+      if (progress) progress->Pulse(wxEmptyString);
+      waits->SleepMs(500);
+    }
+  }
+  waits->BusyCursor(false);
+  m_worker.Join();
+  return m_worker.Result();
+}
