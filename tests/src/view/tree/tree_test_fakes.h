@@ -74,6 +74,12 @@ class FakeEngineWrapper : public IEngineWrapper {
     return false;
   }
   bool Upgrade(const std::string&, engine_app::UpgradeType) override { return false; }
+  bool UpgradeInvalidateFlash() override { return false; }
+  bool ReadMem(const uint32_t&, uint32_t&) override { return false; }
+  int UpdateParamConfigBinFile(engine_app::UpgradeType, const std::string&, const std::string&,
+                               const std::vector<t_param>&, const std::string&, bool, const std::string&) override {
+    return 0;
+  }
 };
 
 class ScriptedEngine : public IDeviceEngine {
