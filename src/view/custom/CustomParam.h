@@ -11,6 +11,10 @@
 #include "ParamFlash.h"
 
 class IParamEngineBridge;
+class SessionScriptFile;
+namespace tinyxml2 {
+class XMLDocument;
+}
 
 class CustomParam {
  public:
@@ -71,6 +75,16 @@ class CustomParam {
   // Writes the value to the adapter through the bridge with the scalar or list write of its item
   // width; on success clears the modified flag. Without a descriptor: true, nothing written.
   bool SaveToAdaptor();
+
+  // Adds the parameter's lines to a session script: "<param>", "<id>", "<value>", the summary comment
+  // of a single item with an option class, "</param>". False, adding nothing, when unsupported; false
+  // after the "<param>" and "<id>" lines when the item width is not 1, 2 or 4 bytes.
+  bool SaveToXML(SessionScriptFile& file) const;
+  // Applies the script's value for this parameter: the first "param" whose last "id" is the name in
+  // upper or in lower case, its last "value" read as hexadecimal (a list split at ","). Written even
+  // when equal, which flags the parameter. Nothing happens when unsupported, when no entry names it,
+  // or when a list holds fewer items than the parameter.
+  void ApplyXML(const tinyxml2::XMLDocument& document);
 
   // Same parameter and the same items.
   bool operator==(const CustomParam& other) const;

@@ -15,6 +15,7 @@
 #include "core/EngineTypes.h"
 
 class IParamEngineBridge;
+class SessionScriptFile;
 class TPrivateTempDir;
 
 // Where the container's image came from.
@@ -134,6 +135,24 @@ class CustomParamContainer {
     int count = 0;
     return SaveContentToAdaptor(count);
   }
+
+  // Session scripts. InitXMLFile creates a missing file empty (an existing one is left as it is until
+  // the script is closed) and starts the lines with "<session>"; CloseXMLFile ends them with
+  // "</session>" and writes them with CR LF line ends.
+  static std::unique_ptr<SessionScriptFile> InitXMLFile(const std::string& path);
+  static bool CloseXMLFile(std::unique_ptr<SessionScriptFile> file);
+  // The supported parameters of the list; on success the count of changes becomes 0. When one cannot
+  // be written nothing is written (a new file stays empty, an existing one keeps its content).
+  bool SaveContentToXML(const std::string& path);
+  // The given parameters in that order (unsupported ones skipped); the count of changes is left. A
+  // parameter the container does not hold, or one that cannot be written, fails the save and removes
+  // the file at the path.
+  bool SaveContentToXML(const std::string& path, const std::vector<t_param>& params);
+  // Applies a script to every parameter of the list; false, nothing changed, without an image or when
+  // the file cannot be read or parsed or its root is not "session". The count of changes is left.
+  bool ApplyXML(const std::string& path);
+  // The "value" text of the first "param" whose "id" equals id without regard to case.
+  static bool GetParamValueFromXML(const std::string& path, const std::string& id, std::string& value);
 
   // The full paths of the files extracted from the loaded package, in extraction order.
   std::vector<std::string> GetExtractedFiles() const;

@@ -1,0 +1,97 @@
+// Fuzz target over session scripts: the first byte picks a K3 or a K7 image (an adapter buffer of a
+// known revision), the rest is the script file. The script is applied to a container holding
+// parameters of every shape (single items of each width, short and long lists), read back by name,
+// and the lines a save would write are written and applied once more.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CustomParamContainer.h"
+#include "IParamEngineBridge.h"
+#include "SessionScript.h"
+
+namespace {
+
+class Bridge : public IParamEngineBridge {
+ public:
+  engine_app::tE_ChipLine line = engine_app::CHIP_LINE_K7;
+  bool GetChipLine(engine_app::tE_ChipLine& out) override {
+    out = line;
+    return true;
+  }
+  bool SetParam(const t_param&, const uint8_t&) override { return true; }
+  bool SetParam(const t_param&, const uint16_t&) override { return true; }
+  bool SetParam(const t_param&, const uint32_t&) override { return true; }
+  bool SetParam(const t_param&, const std::vector<uint8_t>&) override { return true; }
+  bool SetParam(const t_param&, const std::vector<uint16_t>&) override { return true; }
+  bool SetParam(const t_param&, const std::vector<uint32_t>&) override { return true; }
+};
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    char name[] = "/tmp/session_script_fuzz_XXXXXX";
+    const char* made = mkdtemp(name);
+    return std::string(made ? made : "/tmp");
+  }();
+  return folder;
+}
+
+// An adapter buffer whose header carries a revision the descriptor tables know.
+std::vector<uint8_t> Buffer(bool k7) {
+  std::vector<uint8_t> b(8192, 0x5A);
+  if (k7) {
+    const uint32_t rev = 12538;
+    for (int i = 0; i < 4; ++i) b[16 + i] = static_cast<uint8_t>(rev >> (8 * i));
+  } else {
+    const uint32_t rev = 33994;
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(rev >> (24 - 8 * i));
+  }
+  return b;
+}
+
+void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const bool k7 = data[0] & 1;
+  Bridge bridge;
+  bridge.line = k7 ? engine_app::CHIP_LINE_K7 : engine_app::CHIP_LINE_OLDER_1;
+  CustomParamContainer box(&bridge);
+  const std::vector<uint8_t> buffer = Buffer(k7);
+  if (!box.Load(DATA_SOURCE_ADAPTER, buffer.data(), static_cast<uint32_t>(buffer.size()), engine_app::tS_ChipInfo()))
+    return 0;
+  const t_param params[] = {bridgefw_igmp_snooping, hardware_code, led_control, dsp_lb_tdmult_factor,
+                            classifier_rules_matching_order, plconfig_alternate_mgmt_oui, flow_control_config,
+                            tonemapboss_lb_amap, statinfo_user_sta_hfid, pbo_rx_linearity_table};
+  for (t_param p : params) box.AddParam(p);
+
+  const std::string script = Folder() + "/input.xml";
+  WriteFile(script, data + 1, size - 1);
+  box.ApplyXML(script);
+  std::string value;
+  CustomParamContainer::GetParamValueFromXML(script, "HARDWARE_CODE", value);
+
+  // The lines a save would write (the file itself is written without the save's flush to disk, which
+  // would dominate the run time), applied once more: a script the container wrote must apply.
+  SessionScriptFile lines(Folder() + "/again.xml");
+  lines.AddLine("<session>");
+  for (t_param p : params)
+    if (CustomParam* cp = box.GetCustomParam(p)) cp->SaveToXML(lines);
+  lines.AddLine("</session>");
+  const std::string text = lines.Text();
+  WriteFile(lines.GetPath(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  if (!box.ApplyXML(lines.GetPath())) std::abort();
+  return 0;
+}

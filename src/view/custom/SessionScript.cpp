@@ -1,0 +1,225 @@
+// Session scripts: writing the lines of parameters and of the whole container, and applying a script
+// to the container's parameters.
+#include "SessionScript.h"
+
+#include <tinyxml2.h>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+
+#include "CustomParam.h"
+#include "CustomParamContainer.h"
+
+std::string SessionScriptFile::Text() const {
+  std::string text;
+  for (const std::string& line : m_lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+namespace {
+
+const char kRoot[] = "session";
+const char kParam[] = "param";
+const char kId[] = "id";
+const char kValue[] = "value";
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+const char* TextOf(const tinyxml2::XMLElement* e) {
+  const char* text = e ? e->GetText() : nullptr;
+  return text ? text : "";
+}
+
+// The last child of the element with that name, or null.
+const tinyxml2::XMLElement* LastChild(const tinyxml2::XMLElement* parent, const char* name) {
+  return parent->LastChildElement(name);
+}
+
+// Reads and parses a script (bounded in size); null when it cannot be read or parsed, or when its
+// root is not a session.
+const tinyxml2::XMLElement* LoadScript(const std::string& path, tinyxml2::XMLDocument& doc) {
+  std::vector<uint8_t> bytes;
+  if (!ParamFlashReadFile(path, kSessionScriptMaxSize, bytes, nullptr)) return nullptr;
+  if (doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != tinyxml2::XML_SUCCESS) return nullptr;
+  const tinyxml2::XMLElement* root = doc.RootElement();
+  if (!root || std::string(root->Name()) != kRoot) return nullptr;
+  return root;
+}
+
+// The fields of a list value: split at every ","; an empty field between two commas is 0, a trailing
+// comma adds nothing.
+std::vector<uint32_t> ListItems(const std::string& text) {
+  std::vector<uint32_t> items;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t comma = text.find(',', start);
+    const size_t end = comma == std::string::npos ? text.size() : comma;
+    items.push_back(CustomParam::TransformToU32(text.substr(start, end - start)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+template <typename T>
+std::string Summary(const CustomParam& p, const t_param_channel& channel) {
+  T value = 0;
+  return p.GetValueDescription(value, channel);
+}
+
+}  // namespace
+
+// --- one parameter
+
+bool CustomParam::SaveToXML(SessionScriptFile& file) const {
+  t_ParamDescriptorAttributes d;
+  if (!GetParamInfo(d)) return false;
+  file.AddLine("<param>");
+  file.AddLine("<id>" + d.name + "</id>");
+  if (d.elementSize != PARAM_ITEM_SIZE_1 && d.elementSize != PARAM_ITEM_SIZE_2 && d.elementSize != PARAM_ITEM_SIZE_4)
+    return false;
+  t_param_channel channel = PARAM_CHANNEL_K3;
+  GetParamChannel(channel);
+  if (d.elementCount <= 1) {
+    uint32_t value = 0;
+    GetValue(value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2X", static_cast<unsigned>(value));
+    file.AddLine(std::string("<value>") + text + "</value>");
+    std::string summary;
+    switch (d.elementSize) {
+      case PARAM_ITEM_SIZE_1:
+        summary = Summary<uint8_t>(*this, channel);
+        break;
+      case PARAM_ITEM_SIZE_2:
+        summary = Summary<uint16_t>(*this, channel);
+        break;
+      default:
+        summary = Summary<uint32_t>(*this, channel);
+        break;
+    }
+    if (!summary.empty()) file.AddLine("<!-- " + summary + " -->");
+  } else {
+    file.AddLine("<value>" + GetValueTowxString() + "</value>");
+  }
+  file.AddLine("</param>");
+  return true;
+}
+
+void CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
+  t_ParamDescriptorAttributes d;
+  if (!GetParamInfo(d)) return;
+  const tinyxml2::XMLElement* root = document.RootElement();
+  if (!root) return;
+  const std::string upper = Upper(d.name);
+  const std::string lower = Lower(d.name);
+  const tinyxml2::XMLElement* match = nullptr;
+  for (const tinyxml2::XMLElement* e = root->FirstChildElement(kParam); e; e = e->NextSiblingElement(kParam)) {
+    const tinyxml2::XMLElement* id = LastChild(e, kId);
+    if (!id) continue;
+    const std::string name = TextOf(id);
+    if (name == upper || name == lower) {
+      match = e;
+      break;
+    }
+  }
+  if (!match) return;
+  const std::string value = TextOf(LastChild(match, kValue));
+  std::vector<uint32_t> items;
+  if (d.elementCount <= 1) {
+    items.push_back(TransformToU32(value));
+  } else {
+    items = ListItems(value);
+    // A list shorter than the parameter is not its value: the parameter keeps what it holds. A longer
+    // one gives its first items.
+    if (items.size() < d.elementCount) return;
+    items.resize(d.elementCount);
+  }
+  SetValue(items);  // flags the parameter even when the value is the same
+}
+
+// --- the container
+
+std::unique_ptr<SessionScriptFile> CustomParamContainer::InitXMLFile(const std::string& path) {
+  // A missing file is created empty now; an existing one keeps its content until the script is closed.
+  {
+    std::ifstream existing(path, std::ios::binary);
+    if (!existing) std::ofstream(path, std::ios::binary);
+  }
+  auto file = std::make_unique<SessionScriptFile>(path);
+  file->AddLine("<session>");
+  return file;
+}
+
+bool CustomParamContainer::CloseXMLFile(std::unique_ptr<SessionScriptFile> file) {
+  if (!file) return false;
+  file->AddLine("</session>");
+  const std::string text = file->Text();
+  return ParamFlashWriteFile(file->GetPath(), std::vector<uint8_t>(text.begin(), text.end()), nullptr);
+}
+
+bool CustomParamContainer::SaveContentToXML(const std::string& path) {
+  if (!m_image) return false;
+  std::unique_ptr<SessionScriptFile> file = InitXMLFile(path);
+  for (const auto& p : m_params) {
+    if (!p->IsSupported()) continue;
+    if (!p->SaveToXML(*file)) return false;
+  }
+  if (!CloseXMLFile(std::move(file))) return false;
+  m_modifiedCount = 0;
+  return true;
+}
+
+bool CustomParamContainer::SaveContentToXML(const std::string& path, const std::vector<t_param>& params) {
+  if (!m_image) return false;
+  std::unique_ptr<SessionScriptFile> file = InitXMLFile(path);
+  bool ok = true;
+  for (const t_param& id : params) {
+    CustomParam* p = GetCustomParam(id);
+    if (!p) {
+      ok = false;
+      break;
+    }
+    if (!p->IsSupported()) continue;
+    if (!p->SaveToXML(*file)) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok && CloseXMLFile(std::move(file))) return true;
+  // Neither a partial script nor an older file of that name may remain.
+  std::remove(path.c_str());
+  return false;
+}
+
+bool CustomParamContainer::ApplyXML(const std::string& path) {
+  if (!m_image) return false;
+  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  if (!LoadScript(path, doc)) return false;
+  for (const auto& p : m_params) p->ApplyXML(doc);
+  return true;
+}
+
+bool CustomParamContainer::GetParamValueFromXML(const std::string& path, const std::string& id, std::string& value) {
+  tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+  const tinyxml2::XMLElement* root = LoadScript(path, doc);
+  if (!root) return false;
+  const std::string wanted = Lower(id);
+  for (const tinyxml2::XMLElement* e = root->FirstChildElement(kParam); e; e = e->NextSiblingElement(kParam)) {
+    if (Lower(TextOf(e->FirstChildElement(kId))) != wanted) continue;
+    value = TextOf(e->FirstChildElement(kValue));
+    return true;
+  }
+  return false;
+}
