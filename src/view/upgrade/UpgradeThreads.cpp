@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "AuthHelper.h"
 #include "DeploymentManager.h"
 #include "IEngineWrapper.h"
 #include "ParamDescriptorLib.h"
@@ -19,8 +20,6 @@
 #include "utils.h"
 
 using upgrade_utils::tE_ExitCode;
-
-const char kTR069EntityPassword[] = "Fixed factory login phrase for all HPAV modules!!";
 
 namespace {
 
@@ -243,7 +242,9 @@ int UpgradeThreadK4::OverwriteParamConfig(const wxString& name, const engine_app
   }
   if (params.empty()) return engine_app::StaActions::kDone;
   const std::string file = utils::tostdString(upgrade_utils::GetImgFileFullPath(m_folder, name));
-  return m_bridge->UpdateParamConfigBinFile(type, file, file, params, m_slaveMac, flag, kTR069EntityPassword);
+  // The entity is read with the fixed default device password of the device login.
+  return m_bridge->UpdateParamConfigBinFile(type, file, file, params, m_slaveMac, flag,
+                                            AuthHelper::kFixedDefaultPassword);
 }
 
 int UpgradeThreadK4::KeepExistingParams() {

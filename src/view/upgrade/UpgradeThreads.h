@@ -23,9 +23,6 @@
 class IEngineWrapper;
 class IDeploymentManager;
 
-// The device password the TR-069 entity of a board is read with.
-extern const char kTR069EntityPassword[];
-
 class IUpgradeThread {
  public:
   enum tE_Status : int { STATUS_CREATED = 0, STATUS_RUNNING = 1, STATUS_FINISHED = 2 };
