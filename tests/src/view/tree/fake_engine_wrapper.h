@@ -2,6 +2,7 @@
 // active network and the discovered stations are plain fields; every other operation fails.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ class FakeEngineWrapper : public IEngineWrapper {
   std::string cco;
   std::vector<engine_app::tS_DiscoveredSTA> network;
   std::vector<engine_app::tS_DiscoveredSTA> all;
+  bool chipLineKnown = false;
+  engine_app::tE_ChipLine chipLine = engine_app::CHIP_LINE_UNKNOWN;
+  bool versioningKnown = false;
+  engine_app::StaInfo::tS_VersioningInfo versioning;
+  uint8_t authBytes[6] = {0, 0, 0, 0, 0, 0};
 
   bool IsAuthenticated() override { return authenticated; }
   bool GetAuthDevice(std::string& mac) override {
@@ -24,7 +30,11 @@ class FakeEngineWrapper : public IEngineWrapper {
     mac = authMac;
     return true;
   }
-  bool GetAuthDevice(uint8_t*) override { return false; }
+  bool GetAuthDevice(uint8_t* mac) override {
+    if (!authenticated || authMac.empty()) return false;
+    std::copy(authBytes, authBytes + 6, mac);
+    return true;
+  }
   bool IsDefaultNetwork(uint8_t*) override { return false; }
   bool GetLocalDeviceMACAddress(std::string& mac) override {
     if (localMac.empty()) return false;
@@ -42,13 +52,21 @@ class FakeEngineWrapper : public IEngineWrapper {
   }
   void GetAllDiscoveredDevices(std::vector<engine_app::tS_DiscoveredSTA>& stations) override { stations = all; }
   bool GetStationInfo(engine_app::StaInfo&) override { return false; }
-  bool GetVersioningInfo(engine_app::StaInfo::tS_VersioningInfo&) override { return false; }
+  bool GetVersioningInfo(engine_app::StaInfo::tS_VersioningInfo& info) override {
+    if (!versioningKnown) return false;
+    info = versioning;
+    return true;
+  }
   bool Is_EXTMEM_ME(bool&) override { return false; }
   bool Is_EXTMEM_ME(const uint16_t&) override { return false; }
   bool IsHVT9K3ATR69_PLC(bool&) override { return false; }
   bool HasNoDiagFW(bool&) override { return false; }
   bool IsMiniFWLoaded(bool&) override { return false; }
-  bool GetChipLine(engine_app::tE_ChipLine&) override { return false; }
+  bool GetChipLine(engine_app::tE_ChipLine& line) override {
+    if (!chipLineKnown) return false;
+    line = chipLine;
+    return true;
+  }
   bool GetChipType(engine_app::tS_ChipInfo&) override { return false; }
   bool GetDiscoveyInterface(engine_app::tE_DiscoveryIF&) override { return false; }
   bool GetFirmwareImageType(engine_app::tE_FirmwareImageType&) override { return false; }
