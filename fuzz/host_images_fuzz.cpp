@@ -1,17 +1,22 @@
-// Feeds arbitrary bytes to the images built on the host: as a TVK package to the K4 downloadable image
-// builder, whose image must agree with its own header and entry headers, and which must leave nothing
-// extracted behind (the extraction folder included).
+// Feeds arbitrary bytes to the images built on the host. First byte even: the rest is a TVK package for
+// the K4 downloadable image builder, whose image must agree with its own header and entry headers, and
+// which must leave nothing extracted behind (the extraction folder included). First byte odd: the rest
+// scripts an adapter's answers (chip line, revision, then item size, count and items per read) for the
+// K3, K7 and TR-069 dumpers, whose images must stay within their 4,096 bytes.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "HVTK4Toolbox.h"
+#include "ParamConfigDumper.h"
+#include "ParamDescriptorLib.h"
 
 namespace {
 
@@ -50,6 +55,86 @@ void BuildImage(const uint8_t* data, size_t size) {
   if (!std::filesystem::is_empty(g_tmp)) __builtin_trap();
 }
 
+// An adapter whose answers are read from the input; an exhausted input answers nothing.
+class FuzzBridge : public IParamDumpBridge {
+ public:
+  FuzzBridge(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  bool GetChipLine(engine_app::tE_ChipLine& line) override {
+    uint8_t b;
+    if (!Take(&b, 1)) return false;
+    line = static_cast<engine_app::tE_ChipLine>(b % 5);
+    return true;
+  }
+  bool GetParamConfigSVNver(uint32_t& revision) override {
+    // Mostly a revision the tables know, so that reads happen.
+    uint8_t pick;
+    if (!Take(&pick, 1)) return false;
+    const std::vector<unsigned> known = ParamDescriptorLibGetSupportedSVNRevisions(m_channel);
+    if (pick < 0xF0 && !known.empty()) {
+      revision = known[pick % known.size()];
+      return true;
+    }
+    return Take(reinterpret_cast<uint8_t*>(&revision), 4);
+  }
+  bool GetParam(uint32_t revision, t_param param, t_param_channel channel, tS_ParamRawRead& result) override {
+    uint8_t head[3];
+    if (!Take(head, 3)) return false;
+    // Mostly the descriptor's own shape, otherwise whatever the input says.
+    t_ParamDescriptorAttributes d;
+    if ((head[0] & 0x80) == 0 && ParamDescriptorLibGetParamAttribs(channel, param, revision, d)) {
+      result.element_size = static_cast<uint16_t>(d.elementSize);
+      result.element_count = d.elementCount;
+    } else {
+      result.element_size = head[0] & 7;
+      result.element_count = static_cast<uint16_t>(head[1] | head[2] << 8);
+    }
+    const size_t n = std::min<size_t>(result.element_count + (head[0] & 0x40 ? 1 : 0), 8192);
+    result.values.clear();
+    for (size_t i = 0; i < n; ++i) {
+      uint8_t b = 0;
+      Take(&b, 1);
+      result.values.push_back(b * 0x01010101u);
+    }
+    return true;
+  }
+  t_param_channel m_channel = PARAM_CHANNEL_K3;
+
+ private:
+  bool Take(uint8_t* out, size_t n) {
+    if (m_size - m_at < n) return false;
+    std::memcpy(out, m_data + m_at, n);
+    m_at += n;
+    return true;
+  }
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_at = 0;
+};
+
+void Dump(const uint8_t* data, size_t size) {
+  unsigned char buffer[dumper_utils::kImageSize];
+  unsigned int length = 0;
+  {
+    FuzzBridge bridge(data, size);
+    bridge.m_channel = size > 0 && (data[0] % 5 == 2 || data[0] % 5 == 3) ? PARAM_CHANNEL_K7 : PARAM_CHANNEL_K3;
+    if (dumpParamsFromAdaptor(&bridge, buffer, length)) {
+      if (length > dumper_utils::kImageSize) __builtin_trap();
+      g_sink += buffer[length - 1];
+    }
+  }
+  {
+    FuzzBridge bridge(data, size);
+    bridge.m_channel = PARAM_CHANNEL_K4_TR069;
+    TR69ParamConfigDumper dumper(&bridge);
+    if (dumper.Exec() == TR69ParamConfigDumper::DONE) {
+      dumper.getImageData(buffer, TR69ParamConfigDumper::IMG_A);
+      g_sink += buffer[4095];
+      dumper.getImageData(buffer, TR69ParamConfigDumper::IMG_B);
+      g_sink += buffer[4095];
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -66,6 +151,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  BuildImage(data, size);
+  if (size == 0) return 0;
+  if (data[0] & 1)
+    Dump(data + 1, size - 1);
+  else
+    BuildImage(data + 1, size - 1);
   return 0;
 }
