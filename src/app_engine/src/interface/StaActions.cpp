@@ -344,22 +344,31 @@ int StaActions::UKERandomizeKey(tE_uke_cmd_status& status) {
   return m_impl->Transactions()->UKERandomizeKey(status) ? kDone : kFailed;
 }
 
-// QoS rule block conversions (no device traffic; run under the transactions mutex) ------------------
+// QoS rule block conversions. They touch no device and need no authenticated adapter: a parameter
+// image edited offline is checked and saved with them too.
 
 int StaActions::SerializeQoS(const tS_QoSConnectionDataParamInfo& info, std::vector<TQoSRule>& rules,
                              std::vector<uint8_t>& block) {
-  return m_impl->Transactions()->RunForAuthenticated(kNoStation, [&](Sta*) {
-    QoSCommand command;
-    return command.SerializeQoS(info, rules, block);
-  });
+  QoSCommand command;
+  return command.SerializeQoS(info, rules, block);
 }
 
 int StaActions::DeserializeQoS(const std::vector<uint8_t>& block, const tS_QoSConnectionDataParamInfo& info,
                                std::vector<TQoSRule>& rules) {
-  return m_impl->Transactions()->RunForAuthenticated(kNoStation, [&](Sta*) {
-    QoSCommand command;
-    return command.DeserializeQoS(block, info, rules) ? kDone : kFailed;
-  });
+  QoSCommand command;
+  return command.DeserializeQoS(block, info, rules) ? kDone : kFailed;
+}
+
+bool DecodeQoSRuleTypes(const std::vector<uint8_t>& block, const tS_QoSConnectionDataParamInfo& info,
+                        std::vector<uint8_t>& firstTypes) {
+  std::vector<TQoSRule> rules;
+  if (!QoSCommand().DeserializeQoS(block, info, rules)) return false;
+  for (const TQoSRule& rule : rules) {
+    TClassifierRuleSet set;
+    rule.GetClassifierRuleSet(set);
+    firstTypes.push_back(static_cast<uint8_t>(set.GetRule(0)));
+  }
+  return true;
 }
 
 }  // namespace engine_app

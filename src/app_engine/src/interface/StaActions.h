@@ -144,8 +144,9 @@ class StaActions {
   int UKEStart(tE_uke_cmd_status& status);
   int UKERandomizeKey(tE_uke_cmd_status& status);
 
-  // QoS rule block conversions: SerializeQoS gives 13 (built), 14 (no descriptor), 16 (no rules, block
-  // all 0xFF) or 0; DeserializeQoS 1, 2 or 0.
+  // QoS rule block conversions, with or without an authenticated adapter (they send nothing):
+  // SerializeQoS gives 13 (built), 14 (no descriptor), 16 (no rules, block all 0xFF) or 0;
+  // DeserializeQoS 1 or 2.
   int SerializeQoS(const tS_QoSConnectionDataParamInfo& info, std::vector<TQoSRule>& rules,
                    std::vector<uint8_t>& block);
   int DeserializeQoS(const std::vector<uint8_t>& block, const tS_QoSConnectionDataParamInfo& info,
@@ -154,5 +155,10 @@ class StaActions {
  private:
   std::unique_ptr<StaActionsImpl> m_impl;
 };
+
+// The decoding the parameter model's QoS checks use (qos_utils::SetRuleBlockDecoder): the classifier
+// type of each rule's first classifier, in block order; false when the block does not decode.
+bool DecodeQoSRuleTypes(const std::vector<uint8_t>& block, const tS_QoSConnectionDataParamInfo& info,
+                        std::vector<uint8_t>& firstTypes);
 
 }  // namespace engine_app
