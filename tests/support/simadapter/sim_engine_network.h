@@ -29,6 +29,12 @@ class EngineNetwork {
     adapter.SetHandler(kBrgInfo, [this](Station&, const Request&, Reply& r) { return BrgInfo(r); });
   }
 
+  // Replaces the bridged addresses the adapter reports from now on.
+  void SetBridged(std::vector<Mac> bridged) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bridged = std::move(bridged);
+  }
+
   // Rate words of every peer: transmit word, receive word (rate in bits 0-10, fields in 12-15).
   static constexpr uint16_t kTxWord = 0x5123, kRxWord = 0x9045;
 
@@ -81,7 +87,7 @@ class EngineNetwork {
   std::mutex m_mutex;
   const Bytes m_nid;
   const std::vector<Mac> m_members;
-  const std::vector<Mac> m_bridged;
+  std::vector<Mac> m_bridged;
 };
 
 }  // namespace simadapter

@@ -1,0 +1,94 @@
+#include "BridgeTable.h"
+
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "AppEnv.h"
+#include "IEngineWrapper.h"
+#include "common_ui.h"
+
+const long BridgeTable::ID_GRID1 = wxNewId();
+const long BridgeTable::ID_PANEL1 = wxNewId();
+const long BridgeTable::ID_TIMER = wxNewId();
+
+wxBEGIN_EVENT_TABLE(BridgeTable, wxModalWindow)
+  EVT_TIMER(BridgeTable::ID_TIMER, BridgeTable::OnTimer)
+  EVT_CLOSE(BridgeTable::OnClose)
+wxEND_EVENT_TABLE()
+
+BridgeTable::BridgeTable(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size) {
+  // The main frame holds the environment for as long as the window is open.
+  AppEnv* env = AppEnv::GetInstance();
+  m_engine = env->GetEngineWrapper();
+  AppEnv::ReleaseInstance();
+  Build(parent, id, pos, size);
+}
+
+BridgeTable::BridgeTable(wxWindow* parent, IEngineWrapper* engine, int id, const wxPoint& pos, const wxSize& size)
+    : m_engine(engine) {
+  Build(parent, id, pos, size);
+}
+
+void BridgeTable::Build(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size) {
+  Create(parent, id, "Bridge Table", pos, size, wxDEFAULT_FRAME_STYLE);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  auto* panel = new wxPanel(this, ID_PANEL1);
+  auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+  m_grid = new wxGrid(panel, ID_GRID1);
+  m_grid->CreateGrid(0, 1);
+  m_grid->SetSelectionMode(wxGrid::wxGridSelectCells);
+  m_grid->SetColLabelValue(0, "Bridged destination");
+  m_grid->AutoSizeColLabelSize(0);
+  m_grid->EnableGridLines(true);
+  m_grid->SetRowLabelSize(1);
+  panelSizer->Add(m_grid, 1, wxALL | wxEXPAND, 5);
+  panel->SetSizer(panelSizer);
+  panelSizer->Fit(panel);
+  sizer->Add(panel, 1, wxEXPAND);
+  SetSizer(sizer);
+  sizer->Fit(this);
+  Centre();
+
+  m_timer.SetOwner(this, ID_TIMER);
+  Update();
+  m_timer.Start(kRefreshPeriodMs, wxTIMER_CONTINUOUS);
+  common_ui::SetWindowIcon(this);
+}
+
+BridgeTable::~BridgeTable() { m_timer.Stop(); }
+
+std::vector<std::string> BridgeTable::BridgedAddresses(IEngineWrapper* engine) {
+  engine_app::StaInfo info;
+  if (!engine || !engine->GetStationInfo(info)) return {};
+  engine_app::StaInfo::tS_BridgeTableEntry entry;
+  info.GetBridgeTable(entry);
+  if (!entry.valid) return {};
+  return entry.macs;
+}
+
+void BridgeTable::Update() {
+  if (!m_grid) return;  // before the window is built
+  if (m_grid->GetNumberRows() > 0) m_grid->DeleteRows(0, m_grid->GetNumberRows());
+  for (const std::string& mac : BridgedAddresses(m_engine)) {
+    m_grid->AppendRows(1);
+    const int row = m_grid->GetNumberRows() - 1;
+    m_grid->SetRowLabelValue(row, "");
+    m_grid->SetCellValue(row, 0, wxString::FromUTF8(mac.c_str()));
+    m_grid->SetReadOnly(row, 0, true);
+    m_grid->SetCellAlignment(row, 0, wxALIGN_CENTRE, wxALIGN_CENTRE);
+    m_grid->AutoSizeColumn(0);
+  }
+  m_grid->Fit();
+}
+
+void BridgeTable::OnTimer(wxTimerEvent&) { Update(); }
+
+void BridgeTable::OnClose(wxCloseEvent& event) {
+  m_timer.Stop();
+  if (IsModal()) {
+    EndModal(GetReturnCode());
+    return;
+  }
+  event.Skip();
+}

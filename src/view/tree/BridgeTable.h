@@ -1,0 +1,50 @@
+// BridgeTable: the "Bridge Table" window: the destination MAC addresses the authenticated adapter
+// bridges, refreshed on opening and every 30 seconds while the window is open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/timer.h>
+
+#include "wxModalWindow.h"
+
+class IEngineWrapper;
+class wxGrid;
+
+class BridgeTable : public wxModalWindow {
+ public:
+  static const long ID_GRID1;
+  static const long ID_PANEL1;
+  static const long ID_TIMER;
+  static constexpr int kRefreshPeriodMs = 30000;
+
+  // Takes the engine bridge from the application environment.
+  BridgeTable(wxWindow* parent, int id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize);
+  // The same with the engine bridge given (not owned).
+  BridgeTable(wxWindow* parent, IEngineWrapper* engine, int id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize);
+  ~BridgeTable() override;
+
+  // Refills the list from the authenticated adapter; an adapter that cannot be read leaves it empty.
+  void Update() override;
+
+  // The bridged addresses of the authenticated adapter in its table's order; empty when there is no
+  // adapter, its information cannot be read or its table is not valid.
+  static std::vector<std::string> BridgedAddresses(IEngineWrapper* engine);
+
+  wxGrid* Grid() const { return m_grid; }
+  wxTimer& RefreshTimer() { return m_timer; }
+
+ private:
+  void Build(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size);
+  void OnTimer(wxTimerEvent& event);
+  void OnClose(wxCloseEvent& event);
+
+  wxTimer m_timer;
+  wxGrid* m_grid = nullptr;
+  IEngineWrapper* m_engine = nullptr;
+
+  wxDECLARE_EVENT_TABLE();
+};
