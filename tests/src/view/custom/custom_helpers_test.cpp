@@ -329,7 +329,9 @@ TEST(QoSHelper, WhereTheRuleBlocksLie) {
     EXPECT_FALSE(user.split);
     EXPECT_EQ(manufacturer.split, c.split);
     EXPECT_EQ(manufacturer.first, c.manufacturerFirst);
-    if (c.split) EXPECT_EQ(manufacturer.second, c.manufacturerSecond);
+    if (c.split) {
+      EXPECT_EQ(manufacturer.second, c.manufacturerSecond);
+    }
     EXPECT_EQ(user.channel, flashTypeChannel(c.kind));
     EXPECT_EQ(manufacturer.svnRevision, RevisionOf(c.kind));
   }
