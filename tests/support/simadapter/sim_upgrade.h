@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/simadapter/sim_adapter.h"
+#include "support/simadapter/sim_wire_monitor.h"
 
 namespace simadapter {
 
@@ -56,6 +57,12 @@ class UpgradeExchange {
   // Registers the upgrade handler on the adapter.
   void Install(SimAdapter& adapter) {
     adapter.SetHandler(kUpgradeReq, [this](Station& st, const Request& req, Reply& reply) {
+      return Handle(st, req, reply);
+    });
+  }
+  // The same through a wire monitor, which fails the test when a request reaches another station.
+  void Install(SimAdapter& adapter, SimWireMonitor& monitor) {
+    monitor.Install(adapter, kUpgradeReq, [this](Station& st, const Request& req, Reply& reply) {
       return Handle(st, req, reply);
     });
   }
