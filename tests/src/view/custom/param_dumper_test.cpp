@@ -236,8 +236,11 @@ TEST(ParamDumperTest, ListFormsReadOnlyTheListedParameters) {
     for (uint32_t i = d.offset; i < d.endOffset(); ++i) placed.insert(i);
   }
   EXPECT_EQ(BE32(&buffer[4]), expectedLength);
-  for (uint32_t i = 16; i < 4092; ++i)
-    if (!placed.count(i)) ASSERT_EQ(buffer[i], 0xFF) << i;  // every other value keeps the fill
+  for (uint32_t i = 16; i < 4092; ++i) {
+    if (!placed.count(i)) {
+      ASSERT_EQ(buffer[i], 0xFF) << i;  // every other value keeps the fill
+    }
+  }
   ParamFlash image(FLASH_TYPE_K3_PARAMCONFIG, buffer.data(), length);
   EXPECT_TRUE(image.integrityCheck());
 }
