@@ -260,9 +260,10 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
     reply_body = out_iv;
     reply_body.insert(reply_body.end(), cipher.begin(), cipher.end());
   } else {
-    reply_body.push_back(id);
-    reply_body.insert(reply_body.end(), reply.payload.begin(), reply.payload.end());
-    if (reply_body.size() < kPlainMinimum) reply_body.resize(kPlainMinimum, 0);
+    // Made at its final size (gcc's bounds check misreads a vector grown from one byte).
+    reply_body.assign(std::max<size_t>(1 + reply.payload.size(), kPlainMinimum), 0);
+    reply_body[0] = id;
+    std::copy(reply.payload.begin(), reply.payload.end(), reply_body.begin() + 1);
   }
   Bytes f = BuildFrame(h.src, st->mac, h.mmv, reply.type, reply_body);
   if (faults.short_frame) f.resize(kBodyOffset + 5);

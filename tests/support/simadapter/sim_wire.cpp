@@ -91,7 +91,11 @@ Bytes PlainBodyV1(uint8_t msgid, const Bytes& payload, bool corrupt_crc) {
   inner.insert(inner.end(), payload.begin(), payload.end());
   uint32_t crc = Crc32(inner.data(), inner.size());
   if (corrupt_crc) crc ^= 0x00000001u;
-  Bytes plain = {static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8)};
+  // Room for the whole body at once (gcc's bounds check also misreads a growing two-byte start).
+  Bytes plain;
+  plain.reserve(2 + inner.size() + 4 + 32);
+  plain.push_back(static_cast<uint8_t>(l));
+  plain.push_back(static_cast<uint8_t>(l >> 8));
   plain.insert(plain.end(), inner.begin(), inner.end());
   for (int i = 0; i < 4; ++i) plain.push_back(static_cast<uint8_t>(crc >> (8 * i)));
   size_t rem = (l + 6) % 16;

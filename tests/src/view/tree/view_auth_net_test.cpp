@@ -218,7 +218,9 @@ TEST_F(ViewAuthNet, RemoteVersion1PasswordsInOrder) {
     EXPECT_EQ(Sim().LoginPasswords(kRemote), tried);
     const bool prompted = std::find(c.tried.begin(), c.tried.end(), kTyped) != c.tried.end() || c.answer == wxID_CANCEL;
     EXPECT_EQ(prompt.captions.size(), prompted ? 1u : 0u);
-    if (!prompt.captions.empty()) EXPECT_EQ(prompt.captions[0], wxString("Device Password"));
+    if (!prompt.captions.empty()) {
+      EXPECT_EQ(prompt.captions[0], wxString("Device Password"));
+    }
 
     std::map<std::string, std::string> saved = Saved();
     const std::string after = std::string(c.savedAfter) == "derived" ? derived : c.savedAfter;
@@ -237,7 +239,9 @@ TEST_F(ViewAuthNet, RemoteVersion1PasswordsInOrder) {
     SettingsStore store("Corvanta", "Halvetic");
     wxString inFile;
     EXPECT_EQ(store.Read("/Dev/02:16:0a:00:00:02", inFile) && !inFile.empty(), c.inFileAfterShutdown);
-    if (c.inFileAfterShutdown) EXPECT_EQ(utils::tostdString(inFile), after);
+    if (c.inFileAfterShutdown) {
+      EXPECT_EQ(utils::tostdString(inFile), after);
+    }
     PersistenceHelper::GetInstance()->Clear();
   }
 }

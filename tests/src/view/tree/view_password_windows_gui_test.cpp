@@ -204,11 +204,14 @@ TEST_F(ViewPasswordWindowsGuiTest, ChangeAdapterPasswordLengthsAndEndings) {
     wxString npw = "unchanged";
     EXPECT_EQ(window.GetNPW(npw), c.result);
     EXPECT_EQ(npw, c.result == wxID_OK ? typed : wxString());
-    if (c.result == wxID_OK) EXPECT_EQ(window.GetSecurityLevel(), c.secure ? 1 : 0);
+    if (c.result == wxID_OK) {
+      EXPECT_EQ(window.GetSecurityLevel(), c.secure ? 1 : 0);
+    }
     ASSERT_EQ(boxes.shown.size(), c.lengthBox ? 1u : 0u);
-    if (c.lengthBox)
+    if (c.lengthBox) {
       EXPECT_EQ(boxes.shown[0].message,
                 wxString("The length of a NPW shall be between 8 and 64 characters inclusive."));
+    }
   }
   EXPECT_EQ(wxID_OK, 5100);
   EXPECT_EQ(wxID_CANCEL, 5101);
