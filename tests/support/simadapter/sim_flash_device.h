@@ -94,6 +94,11 @@ class SimFlashDevices {
   size_t RefusedWrites(const Mac& mac) const { return Count(mac, &Device::refused); }
 
   // Answers every message the engine's sessions, queries and parameter commands use.
+  // The answer to parameter reads, for a test that wraps it in a handler of its own.
+  Handler ParamReads() {
+    return [this](Station& st, const Request& q, Reply& r) { return GetParam(st, q, r); };
+  }
+
   void Install(SimAdapter& adapter, SimWireMonitor* monitor = nullptr) {
     auto put = [&](uint16_t type, Handler h) {
       if (monitor)
@@ -106,7 +111,7 @@ class SimFlashDevices {
       return true;
     });
     put(kStationInfo, [this](Station& st, const Request&, Reply& r) { return StationInfo(st, r); });
-    put(kGetParam, [this](Station& st, const Request& q, Reply& r) { return GetParam(st, q, r); });
+    put(kGetParam, ParamReads());
     put(kSetParam, [this](Station& st, const Request& q, Reply& r) { return SetParam(st, q, r); });
     put(kRestart, [](Station&, const Request&, Reply& r) {
       r.payload = {0};

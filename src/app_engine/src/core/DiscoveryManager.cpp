@@ -83,6 +83,19 @@ void DiscoveryManager::EnableAdapter(const uint8_t (&mac)[6], bool on) {
   if (on && m_thread) m_thread->Wake();
 }
 
+void DiscoveryManager::EnableAdapterByIndex(uint8_t index, bool on) {
+  if (!m_sessions) return;
+  if (ISnifferThread* t = m_sessions->Find(index)) t->Enable(on);
+}
+
+void DiscoveryManager::EnableAdapterByName(const std::string& deviceName, bool on) {
+  if (!m_sessions) return;
+  for (const auto& t : m_sessions->Threads()) {
+    const net_dev* d = t.second->Adapter();
+    if (d && d->name && deviceName == d->name) t.second->Enable(on);
+  }
+}
+
 void DiscoveryManager::GetNetworkAdapters(std::vector<tS_NetworkAdapter>& out) const {
   if (!m_sessions) return;
   for (const auto& t : m_sessions->Threads()) {

@@ -50,7 +50,12 @@ class DiscoveryManager {
   // true when every interface was set up.
   bool Init(MibManagerNotifInterface* target);
 
+  // Every interface with that MAC.
   void EnableAdapter(const uint8_t (&mac)[6], bool on);
+  // The one interface of that index, or of that capture device name: several interfaces may share a
+  // MAC (VLANs, bonds, bridges), and enabling one of them must not enable the others.
+  void EnableAdapterByIndex(uint8_t index, bool on);
+  void EnableAdapterByName(const std::string& deviceName, bool on);
   void GetNetworkAdapters(std::vector<tS_NetworkAdapter>& out) const;
   std::vector<SnifferSessionsHandler::Skipped> GetSkippedAdapters() const;
   // Made for one named interface that the host's interface list does not hold.

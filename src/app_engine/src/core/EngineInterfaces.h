@@ -32,8 +32,10 @@ class MibManagerNotifInterface {
   virtual void PLCStationMMVHasBeenUpdated(TSTovikNodeWrapper& node) = 0;
 };
 
-// What the station database and the stations ask of the transactions manager. Every query returns false
-// without touching the wire when the result pointer is null or no station is authenticated.
+// What the station database and the stations ask of the transactions manager. Every query names the
+// station it is about and returns false without touching the wire when the result pointer is null or
+// that station is not the authenticated one; the check and the exchange happen in one hold of the
+// transactions mutex, so the answer is always that station's.
 class IMibToTransactionsManagerAdapter {
  public:
   virtual ~IMibToTransactionsManagerAdapter() = default;
@@ -45,12 +47,12 @@ class IMibToTransactionsManagerAdapter {
   // The authenticated station when it exists and is alive, else null.
   virtual Sta* GetAuthenticatedNode() = 0;
   // band: the band identifier byte of the request.
-  virtual bool GetNetworkStats(const NID& nid, uint8_t band, tS_APCM_NW_STATS_Result* result) = 0;
-  virtual bool GetNetworkInfo(uint8_t value, uint8_t band, tS_APCM_NW_INFO_Result* result) = 0;
-  virtual bool GetDebugStatus(tS_APFW_GET_DEBUG_Result* result) = 0;
-  virtual bool GetSTAVersioning(tS_APSTA_INFO_Result* result) = 0;
-  virtual bool GetProdTestValue(tE_ProdTest& value) = 0;
-  virtual bool GetNewSTA(tS_APCM_GET_NEWSTA_Result* result) = 0;
+  virtual bool GetNetworkStats(Sta* station, const NID& nid, uint8_t band, tS_APCM_NW_STATS_Result* result) = 0;
+  virtual bool GetNetworkInfo(Sta* station, uint8_t value, uint8_t band, tS_APCM_NW_INFO_Result* result) = 0;
+  virtual bool GetDebugStatus(Sta* station, tS_APFW_GET_DEBUG_Result* result) = 0;
+  virtual bool GetSTAVersioning(Sta* station, tS_APSTA_INFO_Result* result) = 0;
+  virtual bool GetProdTestValue(Sta* station, tE_ProdTest& value) = 0;
+  virtual bool GetNewSTA(Sta* station, tS_APCM_GET_NEWSTA_Result* result) = 0;
 };
 
 }  // namespace engine_app

@@ -5,6 +5,7 @@
 // and the discovery threads read them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -15,10 +16,16 @@
 namespace engine_app {
 
 class STAVersionInfoHandler;
+class Sta;
 
 class ISTAUpdateStatusHandler {
  public:
   virtual ~ISTAUpdateStatusHandler() = default;
+  // The station that owns this handler (set by the station when it takes the handler): the update
+  // operations ask the transactions manager about this station and no other.
+  void SetOwner(Sta* station) { m_owner = station; }
+  Sta* Owner() const { return m_owner.load(); }
+
   virtual void UpdateNetworkStats(bool& linkDown) = 0;
   virtual void UpdateNetworkInfo() = 0;
   virtual void UpdateDebugStatus() = 0;
@@ -52,6 +59,7 @@ class ISTAUpdateStatusHandler {
   mutable std::mutex m_lock;
 
  private:
+  std::atomic<Sta*> m_owner{nullptr};
   std::list<tS_VisibleStation> m_phyRates;
   std::list<tS_VisibleStation> m_newStations;
   NID m_nid;

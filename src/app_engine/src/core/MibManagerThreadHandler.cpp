@@ -10,8 +10,14 @@ namespace engine_app {
 
 bool MibUpdater::Run(UPDATE_OP op) {
   if (!m_transactions) return false;
-  Sta* station = m_transactions->GetAuthenticatedNode();
-  if (!station) return false;
+  return Run(op, m_transactions->GetAuthenticatedNode());
+}
+
+bool MibUpdater::Run(UPDATE_OP op, Sta* station) {
+  // The pass belongs to the station it started with: once another one is authenticated, its steps
+  // would record that one's answers as this station's. (Each query checks it again in the same hold
+  // of the transactions mutex as its exchange.)
+  if (!m_transactions || !station || m_transactions->GetAuthenticatedNode() != station) return false;
   bool linkDown = false;
   switch (op) {
     case UPDATE_VERSIONS: station->UpdateSTAVersioning(); break;
@@ -26,8 +32,10 @@ bool MibUpdater::Run(UPDATE_OP op) {
 }
 
 void MibUpdater::RunAll() {
+  if (!m_transactions) return;
+  Sta* station = m_transactions->GetAuthenticatedNode();
   for (int op = 0; op < kStepCount; ++op)
-    if (!Run(static_cast<UPDATE_OP>(op))) return;
+    if (!Run(static_cast<UPDATE_OP>(op), station)) return;
 }
 
 MibManagerThreadHandler::MibManagerThreadHandler(IMibToTransactionsManagerAdapter* transactions, Sleeper sleeper)

@@ -13,6 +13,8 @@
 
 namespace engine_app {
 
+class Sta;
+
 class MibUpdater {
  public:
   enum UPDATE_OP {
@@ -30,7 +32,10 @@ class MibUpdater {
   // Runs one step on the authenticated station. False when the pass must stop: no authenticated
   // station before the step, a link loss, or the station no longer authenticated or alive after it.
   bool Run(UPDATE_OP op);
-  // All steps in order, stopping as Run says.
+  // Runs one step on `station`, only while it is the authenticated one; false as above, and also when
+  // another station is authenticated by then.
+  bool Run(UPDATE_OP op, Sta* station);
+  // All steps in order for the station authenticated when the pass starts, stopping as Run says.
   void RunAll();
 
  private:

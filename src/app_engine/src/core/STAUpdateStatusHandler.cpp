@@ -68,7 +68,7 @@ std::list<tS_VisibleStation> STAUpdateStatusHandler::NewStationsOf(const tS_APCM
 
 void STAUpdateStatusHandler::UpdateNetworkInfo() {
   tS_APCM_NW_INFO_Result r{};
-  if (!m_transactions || !m_transactions->GetNetworkInfo(0, 0, &r)) return;
+  if (!m_transactions || !m_transactions->GetNetworkInfo(Owner(), 0, 0, &r)) return;
   if (r.status == L2_RESULT_CNF) {
     if (r.cnf.count == 0) {
       ClearNetwork();
@@ -94,7 +94,7 @@ void STAUpdateStatusHandler::UpdateNetworkStats(bool& linkDown) {
   NID nid;
   if (!GetNID(nid)) return;
   tS_APCM_NW_STATS_Result r{};
-  const bool ran = m_transactions && m_transactions->GetNetworkStats(nid, 0, &r);
+  const bool ran = m_transactions && m_transactions->GetNetworkStats(Owner(), nid, 0, &r);
   if (!ran || r.status == L2_RESULT_NO_ANSWER) {
     linkDown = true;
   } else if (r.status == L2_RESULT_CNF) {
@@ -126,7 +126,7 @@ void STAUpdateStatusHandler::FilterTemperature(int degrees) {
 
 void STAUpdateStatusHandler::UpdateDebugStatus() {
   tS_APFW_GET_DEBUG_Result r{};
-  if (m_transactions && m_transactions->GetDebugStatus(&r) && r.status == L2_RESULT_CNF && r.cnf.length > 0 &&
+  if (m_transactions && m_transactions->GetDebugStatus(Owner(), &r) && r.status == L2_RESULT_CNF && r.cnf.length > 0 &&
       r.cnf.data) {
     const uint8_t* d = r.cnf.data;
     FilterTemperature(static_cast<int8_t>(d[0]));
@@ -143,19 +143,19 @@ void STAUpdateStatusHandler::UpdateDebugStatus() {
 void STAUpdateStatusHandler::UpdateProdTest() {
   if (!ProdTestNeedsRead() || !m_transactions) return;
   tE_ProdTest value = 0;
-  if (m_transactions->GetProdTestValue(value)) SetProdTestValue(value);
+  if (m_transactions->GetProdTestValue(Owner(), value)) SetProdTestValue(value);
 }
 
 void STAUpdateStatusHandler::UpdateSTAVersioning(STAVersionInfoHandler* versioning) {
   if (!versioning || !m_transactions) return;
   tS_APSTA_INFO_Result r{};
-  if (m_transactions->GetSTAVersioning(&r) && r.status == L2_RESULT_CNF) versioning->SetVersioningInfo(r.cnf);
+  if (m_transactions->GetSTAVersioning(Owner(), &r) && r.status == L2_RESULT_CNF) versioning->SetVersioningInfo(r.cnf);
   Free_APSTA_INFO_CNF(&r.cnf);
 }
 
 void STAUpdateStatusHandler::UpdateGetNewSta() {
   tS_APCM_GET_NEWSTA_Result r{};
-  if (!m_transactions || !m_transactions->GetNewSTA(&r)) return;
+  if (!m_transactions || !m_transactions->GetNewSTA(Owner(), &r)) return;
   SetNewSta(r.status == L2_RESULT_CNF ? NewStationsOf(r.cnf) : std::list<tS_VisibleStation>());
   Free_APCM_GET_NEWSTA_CNF(&r.cnf);
 }

@@ -1,6 +1,7 @@
 // STAUpdateStatusHandler: the station database's refresh steps for one station (network information,
 // network statistics, debug status, production-test value, versions, new stations). Each step asks the
-// transactions manager for one message about the authenticated station and keeps what it answered.
+// transactions manager for one message about the handler's own station, which is answered only while
+// that station is the authenticated one, and keeps what it answered.
 #pragma once
 
 #include <mutex>

@@ -6,7 +6,9 @@
 namespace engine_app {
 
 Sta::Sta(const TSTovikNodeWrapper& node, ISTAUpdateStatusHandler* statusHandler)
-    : m_node(node), m_status(statusHandler) {}
+    : m_node(node), m_status(statusHandler) {
+  if (m_status) m_status->SetOwner(this);
+}
 
 Sta::~Sta() = default;
 

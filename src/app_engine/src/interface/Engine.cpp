@@ -68,7 +68,7 @@ void Engine::GetSkippedNetworkAdapters(std::vector<tS_SkippedAdapter>& skipped) 
 std::string Engine::GetMissingNetworkAdapter() { return m_impl->GetMissingNetworkAdapter(); }
 
 void Engine::EnableNetworkAdapter(const tS_NetworkAdapter& adapter, bool on) {
-  m_impl->EnableNetworkAdapter(adapter.mac, on);
+  m_impl->EnableNetworkAdapter(adapter, on);
 }
 void Engine::EnableNetworkAdapter(uint8_t index, bool on) { m_impl->EnableNetworkAdapter(index, on); }
 void Engine::EnableAllNetworkAdapters(bool on) { m_impl->EnableAllNetworkAdapters(on); }

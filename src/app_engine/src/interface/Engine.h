@@ -58,8 +58,10 @@ class Engine {
   // Started for one named interface that the host does not have: that name; otherwise empty.
   std::string GetMissingNetworkAdapter();
 
-  // Host adapters on which discovery runs.
+  // Host adapters on which discovery runs. A record that names its device enables that one interface
+  // (others may share its MAC); one without a device name, every interface with its MAC.
   void EnableNetworkAdapter(const tS_NetworkAdapter& adapter, bool on);
+  // The one interface of that index.
   void EnableNetworkAdapter(uint8_t index, bool on);
   void EnableAllNetworkAdapters(bool on);
   // Seconds after which an unseen station is reported disconnected (default 3).

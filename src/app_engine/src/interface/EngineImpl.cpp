@@ -291,13 +291,16 @@ std::string EngineImpl::GetMissingNetworkAdapter() {
 
 void EngineImpl::EnableNetworkAdapter(const uint8_t (&mac)[6], bool on) { m_discovery->EnableAdapter(mac, on); }
 
-void EngineImpl::EnableNetworkAdapter(uint8_t index, bool on) {
-  std::vector<tS_NetworkAdapter> adapters;
-  m_discovery->GetNetworkAdapters(adapters);
-  for (const tS_NetworkAdapter& a : adapters) {
-    if (a.index == index) m_discovery->EnableAdapter(a.mac, on);
-  }
+void EngineImpl::EnableNetworkAdapter(const tS_NetworkAdapter& adapter, bool on) {
+  // The record of an interface the engine listed names its device: that one interface, even when
+  // others share its MAC. A record made from a MAC alone enables every interface with that MAC.
+  if (!adapter.device_name.empty())
+    m_discovery->EnableAdapterByName(adapter.device_name, on);
+  else
+    m_discovery->EnableAdapter(adapter.mac, on);
 }
+
+void EngineImpl::EnableNetworkAdapter(uint8_t index, bool on) { m_discovery->EnableAdapterByIndex(index, on); }
 
 void EngineImpl::EnableAllNetworkAdapters(bool on) {
   std::vector<tS_NetworkAdapter> adapters;

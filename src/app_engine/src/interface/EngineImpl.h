@@ -57,6 +57,7 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   void GetSkippedNetworkAdapters(std::vector<Engine::tS_SkippedAdapter>& out);
   std::string GetMissingNetworkAdapter();
   void EnableNetworkAdapter(const uint8_t (&mac)[6], bool on);
+  void EnableNetworkAdapter(const tS_NetworkAdapter& adapter, bool on);
   void EnableNetworkAdapter(uint8_t index, bool on);
   void EnableAllNetworkAdapters(bool on);
   void ConfigureWaitTimeBeforeMarkANodeAsDisconnected(int seconds);

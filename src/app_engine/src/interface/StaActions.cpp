@@ -44,47 +44,44 @@ StaActions::StaActions(std::unique_ptr<StaActionsImpl> impl) : m_impl(std::move(
 StaActions::~StaActions() = default;
 
 // Values of the authenticated station ---------------------------------------------------------------
+// The engine already holds these: they are read from the station (under its own lock) without the
+// transactions mutex, so the GUI thread never waits behind an exchange in flight to read them.
+
+namespace {
+template <class Fn>
+int FromAuthenticated(TransactionsManager* tm, Fn&& fn) {
+  Sta* s = tm->GetAuthenticatedNode();
+  if (!s) return StaActions::kNoStation;
+  fn(s);
+  return StaActions::kDone;
+}
+}  // namespace
 
 int StaActions::GetMacAddress(uint8_t (&mac)[6]) {
-  return m_impl->Transactions()->RunForAuthenticated(kNoStation, [&](Sta* s) {
-    s->GetMAC().Get(mac);
-    return kDone;
-  });
+  return FromAuthenticated(m_impl->Transactions(), [&](Sta* s) { s->GetMAC().Get(mac); });
 }
 
 int StaActions::GetFirmwareType(tE_FirmwareType& type) {
-  return m_impl->Transactions()->RunForAuthenticated(kNoStation, [&](Sta* s) {
-    type = s->GetVersioningInfo().GetFirmwareType();
-    return kDone;
-  });
+  return FromAuthenticated(m_impl->Transactions(),
+                           [&](Sta* s) { type = s->GetVersioningInfo().GetFirmwareType(); });
 }
 
 int StaActions::GetFirmwareImageType(tE_FirmwareImageType& type) {
-  return m_impl->Transactions()->RunForAuthenticated(kNoStation, [&](Sta* s) {
-    type = s->GetVersioningInfo().GetFirmwareImageType();
-    return kDone;
-  });
+  return FromAuthenticated(m_impl->Transactions(),
+                           [&](Sta* s) { type = s->GetVersioningInfo().GetFirmwareImageType(); });
 }
 
 int StaActions::GetChipInfo(tS_ChipInfo& info) {
-  return m_impl->Transactions()->RunForAuthenticated(kNoStation, [&](Sta* s) {
-    info = s->GetVersioningInfo().GetChipInfo();
-    return kDone;
-  });
+  return FromAuthenticated(m_impl->Transactions(), [&](Sta* s) { info = s->GetVersioningInfo().GetChipInfo(); });
 }
 
 int StaActions::GetDiscoveyInterface(tE_DiscoveryIF& intf) {
-  return m_impl->Transactions()->RunForAuthenticated(kNoStation, [&](Sta* s) {
-    intf = static_cast<tE_DiscoveryIF>(s->GetDiscoveredInterface());
-    return kDone;
-  });
+  return FromAuthenticated(m_impl->Transactions(),
+                           [&](Sta* s) { intf = static_cast<tE_DiscoveryIF>(s->GetDiscoveredInterface()); });
 }
 
 int StaActions::GetStationInfo(StaInfo& info) {
-  return m_impl->Transactions()->RunForAuthenticated(kNoStation, [&](Sta* s) {
-    info = StaInfo(s);
-    return kDone;
-  });
+  return FromAuthenticated(m_impl->Transactions(), [&](Sta* s) { info = StaInfo(s); });
 }
 
 // Parameters -------------------------------------------------------------------------------------
@@ -237,10 +234,12 @@ int StaActions::ChangeCurrentNPW(const std::string& networkPassword, SecurityLev
   uint8_t nmk[16];
   if (!l2driver_GenerateNMK(networkPassword.c_str(), nmk)) return kFailed;
   NID nid;
-  if (!m_impl->Transactions()->ChangeCurrentNPW(nmk, level, nid)) return kFailed;
-  // The new network joins the station database (no record, zero MAC) and becomes the station's.
+  Sta* written = nullptr;
+  if (!m_impl->Transactions()->ChangeCurrentNPW(nmk, level, nid, &written)) return kFailed;
+  // The new network joins the station database (no record, zero MAC) and becomes the network of the
+  // station it was written to, whoever is authenticated by now.
   m_impl->Stations()->AddNetwork(nid, std::string(), nullptr);
-  if (Sta* station = m_impl->Transactions()->GetAuthenticatedNode()) m_impl->Stations()->SetNetwork(nid, station);
+  if (written) m_impl->Stations()->SetNetwork(nid, written);
   return kDone;
 }
 

@@ -4,13 +4,13 @@
 // marks this thread, and the monitor's lock then does not take the mutex a second time.
 #pragma once
 
-#include <mutex>
+#include "core/transactions/FifoMutex.h"
 
 namespace engine_app {
 
 class TransactionsRequestLock {
  public:
-  explicit TransactionsRequestLock(std::mutex& transactionsMutex) : m_mutex(transactionsMutex) {}
+  explicit TransactionsRequestLock(FifoMutex& transactionsMutex) : m_mutex(transactionsMutex) {}
 
   void lock() {
     if (!t_heldByThisThread) m_mutex.lock();
@@ -33,7 +33,7 @@ class TransactionsRequestLock {
 
  private:
   static thread_local bool t_heldByThisThread;
-  std::mutex& m_mutex;
+  FifoMutex& m_mutex;
 };
 
 }  // namespace engine_app

@@ -31,8 +31,15 @@ Sta* L2SessionCommand::exec(Sta* station, const std::string& devicePassword) con
   if (host.GetStrValue().empty() || self.GetStrValue().empty()) return nullptr;
 
   l2driver_set_mmv(SessionVersion(m_version, station->GetMMV()));
-  if (!l2driver_open_by_MAC(host.GetStrValue().c_str(), self.GetStrValue().c_str(), devicePassword.c_str()))
-    return nullptr;
+  // The session leaves through the interface that captured the station's discovery reply. Several
+  // interfaces may share one MAC (VLANs, bonds, bridges), so the device name decides; the host MAC
+  // only when discovery named no device.
+  const std::string device = station->GetNode().GetPcapDeviceName();
+  const bool opened =
+      device.empty()
+          ? l2driver_open_by_MAC(host.GetStrValue().c_str(), self.GetStrValue().c_str(), devicePassword.c_str())
+          : l2driver_open_by_devicename(device.c_str(), self.GetStrValue().c_str(), devicePassword.c_str());
+  if (!opened) return nullptr;
 
   tS_APL2C_AUTH_REQ auth;
   host.Get(auth.host_mac);

@@ -1,5 +1,5 @@
-// L2SessionCommand: points the layer-2 library's one session at a station and authenticates the host
-// to it. Opening a session moves the library's endpoint: from then on every transaction goes to that
+// L2SessionCommand: points the layer-2 library's one session at a station, through the host interface
+// that captured the station's discovery reply, and authenticates the host to it. Opening a session moves the library's endpoint: from then on every transaction goes to that
 // station, so the transactions manager opens sessions only under its mutex.
 #pragma once
 
@@ -36,7 +36,7 @@ class L2SessionCommand {
 
  private:
   MibManagerDataInterface* m_stations;
-  std::string m_interfaceName;  // kept for the record; sessions find the host adapter by MAC
+  std::string m_interfaceName;  // kept for the record; sessions go by the station's capturing interface
   tE_L2ConfigProtocolVersion m_version;
 };
 

@@ -12,23 +12,24 @@ namespace engine_app {
 namespace {
 
 template <class T>
-bool ReadAs(TransactionsManager& manager, const t_param& param, std::vector<uint32_t>& values) {
+bool ReadAs(TransactionsManager& manager, Sta* station, const t_param& param, std::vector<uint32_t>& values) {
   std::vector<T> raw;
-  if (!manager.GetParam(param, raw)) return false;
+  if (!manager.GetParam(station, param, raw)) return false;
   for (T v : raw) values.push_back(v);
   return true;
 }
 
-// The station's current value of a parameter, each element widened to 32 bits.
-bool ReadParamValueBeforeDoUpgrade(TransactionsManager& manager, const t_param& param,
+// The station's current value of a parameter, each element widened to 32 bits. The value comes from
+// that station or not at all, whoever is authenticated meanwhile.
+bool ReadParamValueBeforeDoUpgrade(TransactionsManager& manager, Sta* station, const t_param& param,
                                    const t_ParamDescriptorAttributes& descriptor, std::vector<uint32_t>& values) {
   switch (descriptor.elementSize) {
     case PARAM_ITEM_SIZE_1:
-      return ReadAs<uint8_t>(manager, param, values);
+      return ReadAs<uint8_t>(manager, station, param, values);
     case PARAM_ITEM_SIZE_2:
-      return ReadAs<uint16_t>(manager, param, values);
+      return ReadAs<uint16_t>(manager, station, param, values);
     case PARAM_ITEM_SIZE_4:
-      return ReadAs<uint32_t>(manager, param, values);
+      return ReadAs<uint32_t>(manager, station, param, values);
   }
   return false;
 }
@@ -69,6 +70,7 @@ int UpdateParamConfigBinFile(TransactionsManager& manager, const UpgradeType& ki
   };
   t_param_channel family = PARAM_CHANNEL_K3;
   unsigned int revision = first->GetVersioningInfo().GetParamConfigNVMversion();
+  Sta* source = first;  // the station whose values are read
   if (tr069) {
     family = PARAM_CHANNEL_K4_TR069;
     Sta* slave = manager.AuthenticateHVTK4Slave(slaveMacText, slavePassword) ? manager.GetAuthenticatedNode() : nullptr;
@@ -80,13 +82,14 @@ int UpdateParamConfigBinFile(TransactionsManager& manager, const UpgradeType& ki
       if (slave) back();
       return PARAMCONFIG_BIN_SLAVE_LOGIN;
     }
+    source = slave;
   }
 
   for (const t_param& param : params) {
     t_ParamDescriptorAttributes d;
     if (!ParamDescriptorLibGetParamAttribs(family, param, revision, d)) continue;
     std::vector<uint32_t> values;
-    if (!ReadParamValueBeforeDoUpgrade(manager, param, d, values)) {
+    if (!ReadParamValueBeforeDoUpgrade(manager, source, param, d, values)) {
       note("parameter " + d.name + " could not be read");
       if (!tr069) return PARAMCONFIG_BIN_STATION_READ;
       back();

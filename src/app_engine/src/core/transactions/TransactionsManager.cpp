@@ -38,7 +38,7 @@ TransactionsManager::~TransactionsManager() {
 }
 
 void TransactionsManager::Init(const char* interfaceName) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::lock_guard<FifoMutex> lock(m_mutex);
   if (interfaceName && *interfaceName) m_interfaceName = interfaceName;
   if (!m_libraryStarted) {
     l2driver_ini();
@@ -71,9 +71,40 @@ void TransactionsManager::NodeDisconnected(Sta* station) {
   m_authenticated.compare_exchange_strong(expected, nullptr);
 }
 
+namespace {
+// The host interface a session to the station leaves through: its capture device name and MAC text.
+std::string RouteOf(const Sta* station) {
+  const TSTovikNodeWrapper node = station->GetNode();
+  return node.GetPcapDeviceName() + "|" + node.GetPcapMACAddress();
+}
+}  // namespace
+
 Sta* TransactionsManager::OpenSessionLocked(Sta* station, const std::string& devicePassword) {
   L2SessionCommand session(m_stations.load(), m_interfaceName, GetForcedL2ConfigProtocolVersion());
-  return session.exec(station, devicePassword);
+  // Whatever the outcome, the library's endpoint has moved: until the opening succeeded it points at
+  // no station the engine can name (a failed open disables every capture session; a failed
+  // authentication leaves the endpoint on a station that did not take it).
+  m_session = nullptr;
+  const std::string route = station ? RouteOf(station) : std::string();
+  Sta* opened = session.exec(station, devicePassword);
+  if (opened) {
+    m_sessionRoute = route;
+    m_session = opened;
+  }
+  return opened;
+}
+
+void TransactionsManager::ForgetSessionLocked() { m_session = nullptr; }
+
+bool TransactionsManager::PointSessionAtLocked(Sta* station) {
+  if (!station) return false;
+  if (m_session.load() == station && m_sessionRoute == RouteOf(station)) return true;
+  // The session was moved (a new station's query whose way back failed, a TR-069 slave, a capture)
+  // or the station now answers through another host interface: reopen it to this station.
+  if (OpenSessionLocked(station, kFactoryLoginPhrase)) return true;
+  Sta* expected = station;
+  m_authenticated.compare_exchange_strong(expected, nullptr);
+  return false;
 }
 
 void TransactionsManager::ReturnSessionLocked(Sta* previous) {
@@ -83,7 +114,7 @@ void TransactionsManager::ReturnSessionLocked(Sta* previous) {
 }
 
 int TransactionsManager::Authenticate(const MacAddr& mac, const std::string& devicePassword) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::lock_guard<FifoMutex> lock(m_mutex);
   Sta* previous = AuthenticatedLocked();
   MibManagerDataInterface* stations = m_stations.load();
   Sta* target = stations ? stations->GetSTA(mac) : nullptr;
@@ -119,7 +150,7 @@ bool TransactionsManager::ReadVersioningLocked(Sta* station) {
 
 bool TransactionsManager::getVersionInfoForK4Slave(Sta* station, const std::string& devicePassword) {
   if (!station) return false;
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::lock_guard<FifoMutex> lock(m_mutex);
   Sta* previous = AuthenticatedLocked();
   Sta* opened = OpenSessionLocked(station, devicePassword);
   const bool read = opened && ReadVersioningLocked(opened);
@@ -129,7 +160,7 @@ bool TransactionsManager::getVersionInfoForK4Slave(Sta* station, const std::stri
 
 void TransactionsManager::getVersionInfoForANewNode(Sta* station) {
   if (!station) return;
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::lock_guard<FifoMutex> lock(m_mutex);
   Sta* previous = AuthenticatedLocked();
   Sta* opened = OpenSessionLocked(station, kFactoryLoginPhrase);
   if (opened) ReadVersioningLocked(opened);
@@ -172,6 +203,57 @@ bool TransactionsManager::GetNetworkInfo(uint8_t value, uint8_t band, tS_APCM_NW
   });
 }
 
+bool TransactionsManager::GetSTAVersioning(Sta* station, tS_APSTA_INFO_Result* result) {
+  if (!result) return false;
+  return RunWhileAuthenticated(station, false, [&](Sta*) {
+    Exec_APSTA_INFO(result);
+    return true;
+  });
+}
+
+bool TransactionsManager::GetNewSTA(Sta* station, tS_APCM_GET_NEWSTA_Result* result) {
+  if (!result) return false;
+  return RunWhileAuthenticated(station, false, [&](Sta*) {
+    Exec_APCM_GET_NEWSTA(result);
+    return true;
+  });
+}
+
+bool TransactionsManager::GetNetworkStats(Sta* station, const NID& nid, uint8_t band,
+                                          tS_APCM_NW_STATS_Result* result) {
+  if (!result) return false;
+  uint8_t bytes[NID::kSize];
+  nid.GetBufValue(bytes);
+  return RunWhileAuthenticated(station, false, [&](Sta*) {
+    Exec_APCM_NW_STATS(band, bytes, result);
+    return true;
+  });
+}
+
+bool TransactionsManager::GetNetworkInfo(Sta* station, uint8_t value, uint8_t band, tS_APCM_NW_INFO_Result* result) {
+  if (!result) return false;
+  return RunWhileAuthenticated(station, false, [&](Sta*) {
+    Exec_APCM_NW_INFO(band, value, result);
+    return true;
+  });
+}
+
+bool TransactionsManager::GetDebugStatus(Sta* station, tS_APFW_GET_DEBUG_Result* result) {
+  if (!result) return false;
+  return RunWhileAuthenticated(station, false, [&](Sta*) { return DebugStatusLocked(result); });
+}
+
+bool TransactionsManager::GetProdTestValue(Sta* station, tE_ProdTest& value) {
+  std::vector<uint8_t> bytes;
+  const bool ok = RunWhileAuthenticated(station, false, [&](Sta* s) {
+    ParamCommand command(m_latest, prod_test, s);
+    return command.get(bytes);
+  });
+  if (!ok || bytes.empty()) return false;
+  value = bytes[0];
+  return true;
+}
+
 bool TransactionsManager::GetBridgingInfo(tS_APCM_BRG_INFO_Result* result) {
   if (!result) return false;
   return RunForAuthenticated(false, [&](Sta*) {
@@ -188,17 +270,19 @@ bool TransactionsManager::GetParamRaw(uint16_t id, tS_APFW_GET_PARAM_Result* res
   });
 }
 
+bool TransactionsManager::DebugStatusLocked(tS_APFW_GET_DEBUG_Result* result) {
+  // The debug-status request: operation 4 with the one data byte 2; the rest of the block is zero.
+  tS_APFW_GET_DEBUG_REQ request{};
+  request.operation = 4;
+  request.length = 1;
+  request.data[0] = 2;
+  Exec_APFW_GET_DEBUG(request, result);
+  return result->status == L2_RESULT_CNF;
+}
+
 bool TransactionsManager::GetDebugStatus(tS_APFW_GET_DEBUG_Result* result) {
   if (!result) return false;
-  return RunForAuthenticated(false, [&](Sta*) {
-    // The debug-status request: operation 4 with the one data byte 2; the rest of the block is zero.
-    tS_APFW_GET_DEBUG_REQ request{};
-    request.operation = 4;
-    request.length = 1;
-    request.data[0] = 2;
-    Exec_APFW_GET_DEBUG(request, result);
-    return result->status == L2_RESULT_CNF;
-  });
+  return RunForAuthenticated(false, [&](Sta*) { return DebugStatusLocked(result); });
 }
 
 // Device operations ------------------------------------------------------------------------------
@@ -223,6 +307,27 @@ bool TransactionsManager::SetParamT(const t_param& param, const std::vector<T>& 
     m_lastParamError = command.LastError();
     return ok;
   });
+}
+
+template <class T>
+bool TransactionsManager::GetStationParamT(Sta* station, const t_param& param, std::vector<T>& values) {
+  m_lastParamError = PARAM_NO_STATION;
+  return RunForStation(station, false, [&](Sta* s) {
+    ParamCommand command(m_latest, param, s);
+    const bool ok = command.get(values);
+    m_lastParamError = command.LastError();
+    return ok;
+  });
+}
+
+bool TransactionsManager::GetParam(Sta* s, const t_param& p, std::vector<uint8_t>& v) {
+  return GetStationParamT(s, p, v);
+}
+bool TransactionsManager::GetParam(Sta* s, const t_param& p, std::vector<uint16_t>& v) {
+  return GetStationParamT(s, p, v);
+}
+bool TransactionsManager::GetParam(Sta* s, const t_param& p, std::vector<uint32_t>& v) {
+  return GetStationParamT(s, p, v);
 }
 
 bool TransactionsManager::GetParam(const t_param& p, std::vector<uint8_t>& v) { return GetParamT(p, v); }

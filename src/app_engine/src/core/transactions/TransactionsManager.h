@@ -4,10 +4,14 @@
 // that the GUI thread, the refresh thread and the new-station queries never overlap on the wire. It
 // serves the station database through IMibToTransactionsManagerAdapter.
 //
-// Whatever moves the library's session (a login, a new station's version query, a TR-069 slave's
-// version read) also records where the session points in the same hold of the mutex: no other
-// transaction can run between the move and the record and leave the session on another adapter than
-// the one the engine holds authenticated.
+// The manager knows at every moment where the library's one session points: whatever moves it (a
+// login, a new station's version query, a TR-069 slave's version read, a core-dump capture) records
+// the move in the same hold of the mutex. Every command for a station first checks that the session
+// points at that station and reopens it (with the factory login phrase) when it does not; a station
+// that is gone gives the command's failure result, and nothing reaches another adapter instead.
+//
+// The mutex serves its callers in the order they came (FifoMutex), so the GUI thread is not starved
+// by the new-station and refresh threads that release it and ask again at once.
 #pragma once
 
 #include <atomic>
@@ -18,6 +22,7 @@
 
 #include "core/EngineInterfaces.h"
 #include "core/MacAddr.h"
+#include "core/transactions/FifoMutex.h"
 #include "core/transactions/ParamCommand.h"
 #include "core/transactions/DeviceManagementCommands.h"
 #include "core/transactions/DiagnosticsCommands.h"
@@ -79,16 +84,25 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   Sta* GetLastAuthenticatedNode() const { return m_lastAuthenticated.load(); }
   void NodeDisconnected(Sta* station) override;
 
-  // Queries of the station database: false without touching the wire when the result pointer is null
-  // or no station is authenticated, otherwise true after the message ran (its status says how).
-  bool GetSTAVersioning(tS_APSTA_INFO_Result* result) override;
-  bool GetNewSTA(tS_APCM_GET_NEWSTA_Result* result) override;
-  bool GetNetworkStats(const NID& nid, uint8_t band, tS_APCM_NW_STATS_Result* result) override;
-  bool GetNetworkInfo(uint8_t value, uint8_t band, tS_APCM_NW_INFO_Result* result) override;
+  // Queries: false without touching the wire when the result pointer is null or no station is
+  // authenticated, otherwise true after the message ran (its status says how).
+  bool GetSTAVersioning(tS_APSTA_INFO_Result* result);
+  bool GetNewSTA(tS_APCM_GET_NEWSTA_Result* result);
+  bool GetNetworkStats(const NID& nid, uint8_t band, tS_APCM_NW_STATS_Result* result);
+  bool GetNetworkInfo(uint8_t value, uint8_t band, tS_APCM_NW_INFO_Result* result);
   bool GetBridgingInfo(tS_APCM_BRG_INFO_Result* result);
   bool GetParamRaw(uint16_t id, tS_APFW_GET_PARAM_Result* result);
   // The debug-status block of the authenticated station; true when the confirm status is 1.
-  bool GetDebugStatus(tS_APFW_GET_DEBUG_Result* result) override;
+  bool GetDebugStatus(tS_APFW_GET_DEBUG_Result* result);
+
+  // The station database's refresh queries for one station: each runs only while that station is
+  // the authenticated one, checked in the same hold of the mutex as the exchange; false otherwise.
+  bool GetSTAVersioning(Sta* station, tS_APSTA_INFO_Result* result) override;
+  bool GetNewSTA(Sta* station, tS_APCM_GET_NEWSTA_Result* result) override;
+  bool GetNetworkStats(Sta* station, const NID& nid, uint8_t band, tS_APCM_NW_STATS_Result* result) override;
+  bool GetNetworkInfo(Sta* station, uint8_t value, uint8_t band, tS_APCM_NW_INFO_Result* result) override;
+  bool GetDebugStatus(Sta* station, tS_APFW_GET_DEBUG_Result* result) override;
+  bool GetProdTestValue(Sta* station, tE_ProdTest& value) override;
 
   // Device operations on the authenticated station; each fails (false) without one ------------------
   bool GetParam(const t_param& param, std::vector<uint8_t>& values);
@@ -99,8 +113,13 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   bool SetParam(const t_param& param, const std::vector<uint32_t>& values);
   bool GetParamInfo(const t_param& param, uint16_t& flashIndex, uint16_t& count);
   bool SetParamRaw(uint16_t flashIndex, const std::vector<uint8_t>& bytes);
+  // Reads of that station's parameters, whoever is authenticated: the session is pointed at it first;
+  // false when it is gone.
+  bool GetParam(Sta* station, const t_param& param, std::vector<uint8_t>& values);
+  bool GetParam(Sta* station, const t_param& param, std::vector<uint16_t>& values);
+  bool GetParam(Sta* station, const t_param& param, std::vector<uint32_t>& values);
   // The production-test value: the first element of the byte parameter prod_test.
-  bool GetProdTestValue(tE_ProdTest& value) override;
+  bool GetProdTestValue(tE_ProdTest& value);
   // Station restart; true when the confirm status is 1 and its result byte 0.
   bool Restart();
 
@@ -115,10 +134,12 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   bool SetMacSlaveTR069(const uint8_t (&mac)[6]);
   bool SetFWBackupIsPresent();
   bool IsFWBackupPresent(bool& present);
-  // Uses the station authenticated last, even when it is no longer alive.
+  // Writes to the station authenticated last: through the session when it still points there, else
+  // through a session reopened to it; false when that cannot be done (the station is gone).
   bool ChangeFactoryDefaultDPW(const uint8_t* dak);
   bool ChangeFactoryDefaultNPW(const uint8_t* nmk, SecurityLevel level);
-  bool ChangeCurrentNPW(const uint8_t* nmk, SecurityLevel level, NID& nid);
+  // `written`, when given, receives the station the new network was written to (null on failure).
+  bool ChangeCurrentNPW(const uint8_t* nmk, SecurityLevel level, NID& nid, Sta** written = nullptr);
   bool ReadCounters(uint8_t selector, std::vector<uint32_t>& words);
   bool ReadLogs(std::vector<uint32_t>& words);
   bool ReadMem(uint32_t address, uint32_t& word);
@@ -140,39 +161,73 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // Why the last parameter operation failed (PARAM_NO_STATION without an authenticated station).
   tE_ParamCommandError LastParamError() const { return m_lastParamError.load(); }
 
+  // The station the library's session points at (null: none, or unknown after a failed open).
+  Sta* GetSessionNode() const { return m_session.load(); }
+
   // The transactions mutex, for parts that must hold it around exchanges of their own (the channel
   // monitor's requests).
-  std::mutex& TransactionsMutex() { return m_mutex; }
+  FifoMutex& TransactionsMutex() { return m_mutex; }
 
-  // Runs fn(station) for the authenticated station under the transactions mutex and returns its
-  // result; returns `failure` without running it when no station is authenticated. Every device
-  // operation goes through here.
+  // Runs fn(station) for the authenticated station under the transactions mutex, with the session
+  // pointed at it, and returns its result; returns `failure` without running it when no station is
+  // authenticated or its session cannot be reopened. Every device operation goes through here.
   template <class R, class Fn>
   R RunForAuthenticated(R failure, Fn&& fn) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<FifoMutex> lock(m_mutex);
     Sta* station = AuthenticatedLocked();
-    if (!station) return failure;
+    if (!station || !PointSessionAtLocked(station)) return failure;
+    return fn(station);
+  }
+
+  // The same for a given station, whether or not it is the authenticated one.
+  template <class R, class Fn>
+  R RunForStation(Sta* station, R failure, Fn&& fn) {
+    std::lock_guard<FifoMutex> lock(m_mutex);
+    if (!station || !PointSessionAtLocked(station)) return failure;
+    return fn(station);
+  }
+
+  // The same, but only while `station` is the authenticated one (the refresh steps).
+  template <class R, class Fn>
+  R RunWhileAuthenticated(Sta* station, R failure, Fn&& fn) {
+    std::lock_guard<FifoMutex> lock(m_mutex);
+    if (!station || AuthenticatedLocked() != station || !PointSessionAtLocked(station)) return failure;
     return fn(station);
   }
 
  private:
   Sta* AuthenticatedLocked() const;
-  // Opens a session with the current forced version (mutex held).
+  // Opens a session with the current forced version and records where the session points (mutex
+  // held).
   Sta* OpenSessionLocked(Sta* station, const std::string& devicePassword);
+  // True when the session points at the station through its current host interface, after reopening
+  // it with the factory login phrase when it pointed elsewhere (mutex held). A failed reopen of the
+  // authenticated station leaves none authenticated.
+  bool PointSessionAtLocked(Sta* station);
+  // Something other than a session opening moved the library's endpoint (mutex held).
+  void ForgetSessionLocked();
   // The session was moved away from `previous` (the authenticated station before the move, or null):
   // point it back with the factory login phrase and record the outcome.
   void ReturnSessionLocked(Sta* previous);
+  // The debug-status exchange (mutex held, session pointed).
+  bool DebugStatusLocked(tS_APFW_GET_DEBUG_Result* result);
   // Reads the station-information message into the station (mutex held, session open to it).
   bool ReadVersioningLocked(Sta* station);
   template <class T>
   bool GetParamT(const t_param& param, std::vector<T>& values);
   template <class T>
+  bool GetStationParamT(Sta* station, const t_param& param, std::vector<T>& values);
+  template <class T>
   bool SetParamT(const t_param& param, const std::vector<T>& values);
 
   static TransactionsManager* s_instance;
 
-  std::mutex m_mutex;  // the transactions mutex: one exchange sequence at a time, never recursive
+  FifoMutex m_mutex;  // the transactions mutex: one exchange sequence at a time, never recursive
   std::atomic<Sta*> m_authenticated{nullptr};
+  // Where the library's session points, and the host interface it was opened through (written under
+  // the mutex).
+  std::atomic<Sta*> m_session{nullptr};
+  std::string m_sessionRoute;
   std::atomic<Sta*> m_lastAuthenticated{nullptr};
   std::atomic<uint8_t> m_forcedVersion{L2_CONFIG_PROTOCOL_FOLLOW_STATION};
   std::atomic<MibManagerDataInterface*> m_stations{nullptr};

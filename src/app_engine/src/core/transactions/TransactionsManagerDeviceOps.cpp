@@ -53,10 +53,9 @@ bool TransactionsManager::IsFWBackupPresent(bool& present) {
 }
 
 bool TransactionsManager::ChangeFactoryDefaultDPW(const uint8_t* dak) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  Sta* station = m_lastAuthenticated.load();
-  if (!station) return false;
-  return PasswordsCommand(m_latest, station).ChangeFactoryDefaultDPW(dak);
+  // The station authenticated last, alive or not; the key reaches it or nothing is written.
+  return RunForStation(m_lastAuthenticated.load(), false,
+                       [&](Sta* station) { return PasswordsCommand(m_latest, station).ChangeFactoryDefaultDPW(dak); });
 }
 
 bool TransactionsManager::ChangeFactoryDefaultNPW(const uint8_t* nmk, SecurityLevel level) {
@@ -65,9 +64,12 @@ bool TransactionsManager::ChangeFactoryDefaultNPW(const uint8_t* nmk, SecurityLe
   });
 }
 
-bool TransactionsManager::ChangeCurrentNPW(const uint8_t* nmk, SecurityLevel level, NID& nid) {
+bool TransactionsManager::ChangeCurrentNPW(const uint8_t* nmk, SecurityLevel level, NID& nid, Sta** written) {
+  if (written) *written = nullptr;
   return RunForAuthenticated(false, [&](Sta* station) {
-    return PasswordsCommand(m_latest, station).ChangeCurrentNPW(nmk, level, nid);
+    const bool ok = PasswordsCommand(m_latest, station).ChangeCurrentNPW(nmk, level, nid);
+    if (ok && written) *written = station;
+    return ok;
   });
 }
 
@@ -108,9 +110,10 @@ bool TransactionsManager::ActivateCoreDump(tS_APCM_STA_COREDUMP_Result& result, 
 }
 
 int TransactionsManager::getCoreDump(const uint8_t (&hostMac)[6], const std::string& fileName) {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::lock_guard<FifoMutex> lock(m_mutex);
   Sta* previous = AuthenticatedLocked();
   CoreDumpCommand command(hostMac, fileName);
+  ForgetSessionLocked();
   const int result = command.exec();
   // The capture pointed the library's one session at the broadcast station: point it back at the
   // authenticated station, or the next transaction would go to every adapter on that interface.

@@ -24,6 +24,7 @@ struct NodeEvent {
   std::string hfid;
   int mmv;
   std::string adapter;
+  std::string device;  // capture device name of the host adapter
   bool operator==(const NodeEvent& o) const { return kind == o.kind && last == o.last && hi == o.hi; }
 };
 
@@ -56,7 +57,8 @@ class RecordingMib : public engine_app::MibManagerNotifInterface {
  protected:
   virtual void Add(const char* kind, engine_app::TSTovikNodeWrapper& n) {
     std::lock_guard<std::mutex> g(m_lock);
-    m_events.push_back(NodeEvent{kind, n.MACBytes()[5], n.MACBytes()[4], n.GetIntf(), n.GetHFID(), n.GetMMV(), n.GetPcapMACAddress()});
+    m_events.push_back(NodeEvent{kind, n.MACBytes()[5], n.MACBytes()[4], n.GetIntf(), n.GetHFID(), n.GetMMV(), n.GetPcapMACAddress(),
+                                 n.GetPcapDeviceName()});
   }
   mutable std::mutex m_lock;
   std::vector<NodeEvent> m_events;

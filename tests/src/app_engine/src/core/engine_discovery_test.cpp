@@ -294,6 +294,38 @@ TEST_F(EngineDiscovery, OneNamedInterfaceOnly) {
   EXPECT_EQ(sniffers[2]->sent, 1);
 }
 
+// A VLAN, bond or bridge shares its MAC with another interface: enabling one by index or by device
+// name leaves the other alone, and the station keeps the name of the interface that heard it.
+TEST_F(EngineDiscovery, InterfacesSharingAMacAreEnabledOneByOne) {
+  interfaces = {{"eth0", "02:00:00:00:AA:01"}, {"eth0.7", "02:00:00:00:AA:01"}, {"br0", "02:00:00:00:AA:01"}};
+  ASSERT_TRUE(Make(false));
+  dm->EnableAdapterByIndex(2, true);
+  EXPECT_FALSE(sniffers[1]->IsEnabled());
+  EXPECT_TRUE(sniffers[2]->IsEnabled());
+  EXPECT_FALSE(sniffers[3]->IsEnabled());
+  dm->EnableAdapterByName("br0", true);
+  dm->EnableAdapterByIndex(2, false);
+  EXPECT_FALSE(sniffers[1]->IsEnabled());
+  EXPECT_FALSE(sniffers[2]->IsEnabled());
+  EXPECT_TRUE(sniffers[3]->IsEnabled());
+  Passes(1);
+  EXPECT_EQ(sniffers[1]->sent + sniffers[2]->sent, 0);
+  EXPECT_EQ(sniffers[3]->sent, 1);
+
+  // A reply through br0 names br0, not the first interface with that MAC.
+  Reply(3, 1, 0);
+  Reply(1, 2, 0);  // eth0 is disabled: dropped
+  auto events = mib.Take();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].device, "br0");
+  EXPECT_EQ(events[0].adapter, "02:00:00:00:AA:01");
+
+  // By MAC, every interface with it.
+  const uint8_t mac[6] = {0x02, 0, 0, 0, 0xAA, 0x01};
+  dm->EnableAdapter(mac, true);
+  for (uint8_t i = 1; i <= 3; ++i) EXPECT_TRUE(sniffers[i]->IsEnabled()) << int(i);
+}
+
 TEST_F(EngineDiscovery, FloodOfNewMacsIsCapped) {
   maxNodes = 16;
   ASSERT_TRUE(Make());

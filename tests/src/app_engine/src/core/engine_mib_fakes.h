@@ -49,6 +49,11 @@ class FakeTransactions : public engine_app::IMibToTransactionsManagerAdapter {
     std::lock_guard<std::mutex> g(m_lock);
     m_answers[q] = std::move(s);
   }
+  // Runs before a query is answered (the answer still goes only to the station authenticated then).
+  void BeforeAnswer(std::function<void(Query)> hook) {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_beforeAnswer = std::move(hook);
+  }
   void SetProdTest(bool ok, uint8_t value) {
     std::lock_guard<std::mutex> g(m_lock);
     m_prodOk = ok;
@@ -101,9 +106,9 @@ class FakeTransactions : public engine_app::IMibToTransactionsManagerAdapter {
     std::lock_guard<std::mutex> g(m_lock);
     return m_auth && m_auth->GetAliveStatus() ? m_auth : nullptr;
   }
-  bool GetNetworkStats(const engine_app::NID& nid, uint8_t, tS_APCM_NW_STATS_Result* r) override {
+  bool GetNetworkStats(engine_app::Sta* s, const engine_app::NID& nid, uint8_t, tS_APCM_NW_STATS_Result* r) override {
     Scripted a;
-    if (!Take(kNwStats, &a)) return false;
+    if (!Take(kNwStats, s, &a)) return false;
     {
       std::lock_guard<std::mutex> g(m_lock);
       m_lastNid.assign(7, 0);
@@ -112,42 +117,50 @@ class FakeTransactions : public engine_app::IMibToTransactionsManagerAdapter {
     Parse_APCM_NW_STATS_CNF(a.answered, n3msg::Confirm(0xA02D, a.payload, 1), 1, r);
     return true;
   }
-  bool GetNetworkInfo(uint8_t, uint8_t, tS_APCM_NW_INFO_Result* r) override {
+  bool GetNetworkInfo(engine_app::Sta* s, uint8_t, uint8_t, tS_APCM_NW_INFO_Result* r) override {
     Scripted a;
-    if (!Take(kNwInfo, &a)) return false;
+    if (!Take(kNwInfo, s, &a)) return false;
     Parse_APCM_NW_INFO_CNF(a.answered, n3msg::Confirm(0xA029, a.payload, 1), 1, r);
     return true;
   }
-  bool GetDebugStatus(tS_APFW_GET_DEBUG_Result* r) override {
+  bool GetDebugStatus(engine_app::Sta* s, tS_APFW_GET_DEBUG_Result* r) override {
     Scripted a;
-    if (!Take(kDebug, &a)) return false;
+    if (!Take(kDebug, s, &a)) return false;
     Parse_APFW_GET_DEBUG_CNF(a.answered, n3msg::Confirm(0xA061, a.payload, 1), 1, r);
     return r->status == 1;
   }
-  bool GetSTAVersioning(tS_APSTA_INFO_Result* r) override {
+  bool GetSTAVersioning(engine_app::Sta* s, tS_APSTA_INFO_Result* r) override {
     Scripted a;
-    if (!Take(kVersions, &a)) return false;
+    if (!Take(kVersions, s, &a)) return false;
     Parse_APSTA_INFO_CNF(a.answered, n3msg::Confirm(0xA04D, a.payload, 1), 1, r);
     return true;
   }
-  bool GetProdTestValue(engine_app::tE_ProdTest& v) override {
+  bool GetProdTestValue(engine_app::Sta* s, engine_app::tE_ProdTest& v) override {
     Scripted a;
-    if (!Take(kProdTest, &a)) return false;
+    if (!Take(kProdTest, s, &a)) return false;
     std::lock_guard<std::mutex> g(m_lock);
     v = m_prodValue;
     return m_prodOk;
   }
-  bool GetNewSTA(tS_APCM_GET_NEWSTA_Result* r) override {
+  bool GetNewSTA(engine_app::Sta* s, tS_APCM_GET_NEWSTA_Result* r) override {
     Scripted a;
-    if (!Take(kNewSta, &a)) return false;
+    if (!Take(kNewSta, s, &a)) return false;
     Parse_APCM_GET_NEWSTA_CNF(a.answered, n3msg::Confirm(0xA015, a.payload, 1), 1, r);
     return true;
   }
 
  private:
-  bool Take(Query q, Scripted* out) {
-    std::lock_guard<std::mutex> g(m_lock);
-    if (!m_auth || !m_auth->GetAliveStatus()) return false;
+  // Like the transactions manager: a query is answered only for the authenticated station.
+  bool Take(Query q, engine_app::Sta* asking, Scripted* out) {
+    std::unique_lock<std::mutex> g(m_lock);
+    if (!m_auth || !m_auth->GetAliveStatus() || asking != m_auth) return false;
+    if (m_beforeAnswer) {
+      auto hook = m_beforeAnswer;
+      g.unlock();
+      hook(q);
+      g.lock();
+      if (!m_auth || asking != m_auth) return false;
+    }
     ++m_counts[q];
     m_order.push_back(q);
     *out = m_answers[q];
@@ -155,6 +168,7 @@ class FakeTransactions : public engine_app::IMibToTransactionsManagerAdapter {
   }
 
   mutable std::mutex m_lock;
+  std::function<void(Query)> m_beforeAnswer;
   engine_app::Sta* m_auth = nullptr;
   std::map<Query, Scripted> m_answers;
   unsigned m_counts[kQueryCount] = {};

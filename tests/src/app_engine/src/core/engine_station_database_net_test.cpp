@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <list>
+#include <mutex>
 #include <thread>
 
 #include "engine_sim_network.h"
@@ -23,6 +25,16 @@ const Bytes kNidA = {0xB0, 0xF2, 0xE6, 0x95, 0x66, 0x6B, 0x03};
 const Bytes kNidB = {0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x07};
 const std::string kPassword = "DEVICEPASSWORD-0001";
 constexpr uint16_t kStationInfo = 0xA04C, kGetParam = 0xA05C;
+
+// Requests of the refresh steps that reached a station.
+size_t RefreshSteps(const simadapter::SimAdapter& sim, const Mac& st) {
+  size_t n = 0;
+  for (const auto& e : sim.Log())
+    for (uint16_t t : {kStationInfo, SimStationServices::kNwInfo, SimStationServices::kNwStats,
+                       SimStationServices::kGetDebug, kGetParam, SimStationServices::kNewSta})
+      n += e.station == st && e.type == t;
+  return n;
+}
 
 class EngineStationDatabaseNet : public SimNetwork {
  protected:
@@ -53,14 +65,7 @@ class EngineStationDatabaseNet : public SimNetwork {
       s.peers = peers;
     });
   }
-  // Requests of the refresh steps that reached a station.
-  size_t Steps(int side, const Mac& st) const {
-    size_t n = 0;
-    for (uint16_t t : {kStationInfo, SimStationServices::kNwInfo, SimStationServices::kNwStats,
-                       SimStationServices::kGetDebug, kGetParam, SimStationServices::kNewSta})
-      n += Seen(side, st, t);
-    return n;
-  }
+  size_t Steps(int side, const Mac& st) const { return RefreshSteps(*sims_[side], st); }
 };
 
 TEST_F(EngineStationDatabaseNet, TwoNetworksRefreshedEveryFiveSeconds) {
@@ -168,6 +173,77 @@ TEST_F(EngineStationDatabaseNet, AStationThatStopsAnsweringEndsThePassAtTheStati
   EXPECT_GE(Seen(0, kS1, SimStationServices::kNwStats), 1u);
   EXPECT_EQ(Seen(0, kS1, SimStationServices::kGetDebug), 0u);
   EXPECT_EQ(Seen(0, kS1, SimStationServices::kNewSta), 0u);
+}
+
+// A refresh pass belongs to the station it started with: a login to another station that completes
+// while the pass waits for the transactions mutex ends the pass, and nothing that station answers is
+// recorded as the first one's.
+class EngineRefreshPassNet : public SimNetwork {
+ protected:
+  void SetUp() override {
+    SimNetwork::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    AddDevice(0, kS1, kPassword, kSimK7, kSimK7Revision);
+    AddDevice(1, kS3, kPassword, kSimK3, kSimK3Revision);
+    Start();
+  }
+  size_t Steps(int side, const Mac& st) const { return RefreshSteps(*sims_[side], st); }
+};
+
+TEST_F(EngineRefreshPassNet, ALoginDuringAPassEndsItWithoutRecordingTheOtherStation) {
+  Sta* s1 = Connect(0, kS1, L2_CONFIG_PROTOCOL_V2);
+  Sta* s3 = Connect(1, kS3, L2_CONFIG_PROTOCOL_V2);
+  ASSERT_TRUE(s1 && s3);
+  ASSERT_EQ(s1->GetVersioningInfo().GetParamConfigNVMversion(), kSimK7Revision);
+  ASSERT_EQ(tm_->Authenticate(MacAddr(kS1.data()), kPassword), TransactionsManager::kAuthenticated);
+  // Room for the held login below: its answer comes when the test lets it.
+  TL2Layer::SetTimeoutOverrideForTesting(20000);
+
+  // S3 answers its login only when released, so the login holds the transactions mutex meanwhile.
+  std::mutex m;
+  std::condition_variable cv;
+  bool arrived = false, released = false;
+  sims_[1]->SetHandler(simadapter::SimFlashDevices::kAuth,
+                       [&](simadapter::Station&, const simadapter::Request&, simadapter::Reply& r) {
+                         std::unique_lock<std::mutex> g(m);
+                         arrived = true;
+                         cv.notify_all();
+                         cv.wait_for(g, std::chrono::seconds(20), [&] { return released; });
+                         r.payload = {};
+                         return true;
+                       });
+  ClearLogs();
+  std::thread login([&] { EXPECT_EQ(tm_->Authenticate(MacAddr(kS3.data()), kPassword), TransactionsManager::kAuthenticated); });
+  {
+    std::unique_lock<std::mutex> g(m);
+    ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(20), [&] { return arrived; }));
+  }
+  // A pass starts for S1 (still the authenticated station) and queues behind the login.
+  const unsigned long before = clock_.Sleeps();
+  clock_.Advance(MibManagerThreadHandler::kPeriodMs);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (tm_->TransactionsMutex().Waiting() == 0 && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  EXPECT_EQ(tm_->TransactionsMutex().Waiting(), 1u);
+  {
+    std::lock_guard<std::mutex> g(m);
+    released = true;
+  }
+  cv.notify_all();
+  login.join();
+  ASSERT_TRUE(clock_.WaitForSleep(before + 1));
+
+  // S1 keeps its own chip and revision; no refresh step reached S3 in that pass.
+  EXPECT_EQ(s1->GetVersioningInfo().GetChipInfo().chip_line, static_cast<uint32_t>(CHIP_LINE_K7));
+  EXPECT_EQ(s1->GetVersioningInfo().GetParamConfigNVMversion(), kSimK7Revision);
+  EXPECT_EQ(Steps(1, kS3), 0u);
+  EXPECT_EQ(Steps(0, kS1), 0u);
+  EXPECT_EQ(tm_->GetAuthenticatedNode(), s3);
+
+  // The next pass is S3's.
+  RefreshPeriod();
+  EXPECT_EQ(Steps(1, kS3), 4u);  // no network, so no statistics; a K3, so no production-test value
+  EXPECT_EQ(s3->GetVersioningInfo().GetParamConfigNVMversion(), kSimK3Revision);
+  EXPECT_EQ(s1->GetVersioningInfo().GetParamConfigNVMversion(), kSimK7Revision);
 }
 
 }  // namespace

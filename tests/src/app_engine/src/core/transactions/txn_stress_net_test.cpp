@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "n3/apcm_get_newsta.h"
@@ -128,6 +129,9 @@ TEST_F(TxnStress, GuiRefreshAndNewStationThreadsNeverShareTheWire) {
   refresh.join();
   newStations.join();
 
+  // How the mutex was shared: the GUI thread's 48 steps against the other two threads' turns.
+  std::printf("GUI steps 48, refresh passes %d, new-station queries %d, requests %zu\n", refreshPasses.load(),
+              queries.load(), monitor.Requests());
   for (const std::string& p : monitor.Problems()) ADD_FAILURE() << p;
   EXPECT_EQ(monitor.Overlaps(), 0u);
   EXPECT_EQ(monitor.Refused(), 0u);

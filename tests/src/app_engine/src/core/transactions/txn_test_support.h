@@ -38,14 +38,17 @@ class StatusHandler : public engine_app::ISTAUpdateStatusHandler {
 class StationDb : public engine_app::MibManagerDataInterface {
  public:
   // A live station answering through the host adapter with that MAC text, announcing that version.
+  // deviceName: the capture device name of that host adapter, when discovery would know it.
   Sta* Add(const simadapter::Mac& mac, const std::string& hostMacText, engine_app::tE_L2ConfigProtocolVersion mmv,
-           uint8_t intf = 0) {
+           uint8_t intf = 0, const std::string& deviceName = "") {
     engine_app::TSTovikNodeWrapper node;
     node.SetMAC(mac.data());
     node.SetMMV(mmv);
     net_dev adapter{};
     std::string text = hostMacText;
+    std::string name = deviceName;
     adapter.mac = &text[0];
+    if (!name.empty()) adapter.name = &name[0];
     node.SetIntf(intf, &adapter);
     auto* handler = new StatusHandler();
     std::lock_guard<std::mutex> lock(m_mutex);
