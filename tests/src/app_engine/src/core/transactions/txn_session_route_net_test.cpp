@@ -265,33 +265,31 @@ TEST_F(TxnRoute, ANewNetworkBelongsToTheStationItWasWrittenTo) {
 TEST_F(TxnRoute, HeldValuesAreReadWhileAnExchangeIsInFlight) {
   StartStations();
   if (HasFatalFailure()) return;
-  TL2Layer::SetTimeoutOverrideForTesting(20000);
+  TL2Layer::SetTimeoutOverrideForTesting(30000);
   StaActions actions(std::make_unique<engine_app::StaActionsImpl>(nullptr, tm_, nullptr));
   ASSERT_EQ(tm_->Authenticate(a_, kPwA), TransactionsManager::kAuthenticated);
 
-  // A's parameter reads are answered 3 seconds late; the test learns when the read reached A.
+  // A's parameter read is answered only once the test lets it (or after 20 s, against a hang), and a
+  // little late besides: the exchange is in flight, holding the transactions mutex, meanwhile.
   std::mutex m;
   std::condition_variable cv;
-  bool arrived = false;
+  bool arrived = false, released = false, answered = false;
   simadapter::Handler reads = devices_.ParamReads();
   simadapter::Faults slow;
-  slow.delay_ms = 3000;
+  slow.delay_ms = 50;
   sims_[0]->SetFaults(SimFlashDevices::kGetParam, slow);
   sims_[0]->SetHandler(SimFlashDevices::kGetParam,
                        [&](simadapter::Station& st, const simadapter::Request& q, simadapter::Reply& r) {
-                         {
-                           std::lock_guard<std::mutex> g(m);
-                           arrived = true;
-                         }
+                         std::unique_lock<std::mutex> g(m);
+                         arrived = true;
                          cv.notify_all();
+                         cv.wait_for(g, kBound, [&] { return released; });
+                         answered = true;
                          return reads(st, q, r);
                        });
-  std::atomic<bool> readDone{false};
   auto read = std::async(std::launch::async, [&] {
     uint8_t v = 0;
-    const int r = actions.GetParam(watchdog1_timer, v);
-    readDone = true;
-    return r;
+    return actions.GetParam(watchdog1_timer, v);
   });
   {
     std::unique_lock<std::mutex> g(m);
@@ -309,12 +307,20 @@ TEST_F(TxnRoute, HeldValuesAreReadWhileAnExchangeIsInFlight) {
   EXPECT_EQ(actions.GetFirmwareImageType(image), StaActions::kDone);
   EXPECT_EQ(actions.GetDiscoveyInterface(intf), StaActions::kDone);
   EXPECT_EQ(actions.GetStationInfo(info), StaActions::kDone);
-  // Every getter returned while the read was still waiting for its answer.
-  EXPECT_FALSE(readDone);
+  {
+    // Every getter returned while the read was still waiting for its answer.
+    std::lock_guard<std::mutex> g(m);
+    EXPECT_FALSE(answered);
+    released = true;
+  }
+  cv.notify_all();
   EXPECT_EQ(simadapter::Bytes(mac, mac + 6), simadapter::Bytes(kA.begin(), kA.end()));
   EXPECT_EQ(chip.chip_line, engine_app::CHIP_LINE_OLDER_0);  // a K3
   EXPECT_TRUE(info.IsValid());
   EXPECT_EQ(read.get(), StaActions::kDone);
+  // Without a station the getters say so at once.
+  a_->PLCStationHasBeenDisconnected();
+  EXPECT_EQ(actions.GetChipInfo(chip), StaActions::kNoStation);
 }
 
 }  // namespace
