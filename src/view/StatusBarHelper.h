@@ -9,7 +9,7 @@
 
 #include "ITreeItemActionsHandler.h"
 #include "TreeItem.h"
-#include "core/transactions/DeviceManagementCommands.h"
+#include "interface/StaActionsTypes.h"
 #include "upgrade_utils.h"
 
 class wxStatusBar;

@@ -95,7 +95,8 @@ class Engine {
   // 3 nothing received, 4 out of order, 5 the file could not be created.
   int getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName);
 
-  EngineImpl* Impl() { return m_impl; }
+  // The implementation is not part of the application's face; tests reach it through a seam.
+  friend class EngineTestAccess;
 
  private:
   explicit Engine(EngineImpl* impl) : m_impl(impl) {}

@@ -16,8 +16,7 @@
 
 #include "ParamDescriptorAttributes.h"
 #include "core/EngineTypes.h"
-#include "core/transactions/DeviceManagementCommands.h"
-#include "core/transactions/DiagnosticsCommands.h"
+#include "interface/StaActionsTypes.h"
 #include "interface/StaInfo.h"
 #include "meas_data.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interface/StaActions.h"
+#include "n3/apchannel_monitor.h"
 
 namespace chmon {
 class Monitor;

@@ -43,6 +43,7 @@
 #include "Logger.h"
 #include "interface/Engine.h"
 #include "interface/EngineImpl.h"
+#include "support/engine_test_access.h"
 #include "interface/ErrorHandler.h"
 #include "n2/l2_layer.h"
 #include "support/netns.h"
@@ -586,7 +587,7 @@ TEST_F(ViewAppNet, MeasurementFromTheChannelMonitorThreadReachesTheGuiThreadAsIt
   engine_app::Engine* engine = engine_app::Engine::GetInstance();
   std::thread monitor([&] {
     // The channel monitor's handler thread delivers through the engine's chmon::INotifier side.
-    chmon::INotifier* fromMonitor = engine->Impl();
+    chmon::INotifier* fromMonitor = engine_app::EngineTestAccess::Impl(engine);
     fromMonitor->ChannelMeasureRecv(full);
     fromMonitor->ChannelMeasureRecv(empty);
   });

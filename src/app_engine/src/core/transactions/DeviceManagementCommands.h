@@ -11,24 +11,9 @@
 #include "core/NID.h"
 #include "core/transactions/ICommand.h"
 #include "core/transactions/ParamCommand.h"
+#include "interface/StaActionsTypes.h"
 
 namespace engine_app {
-
-// The security level of a network password; mixed into the NID derived from its NMK.
-enum SecurityLevel : uint8_t {
-  SECURITY_LEVEL_SIMPLE_CONNECT = 0,
-  SECURITY_LEVEL_HIGH_SECURITY = 1,
-};
-
-// The authorisation outcome as the adapter reports it (0 to 5); 1 also stands for a missing answer.
-enum tE_AUTHORIZE_CNF : uint8_t {
-  AUTHORIZE_CNF_SUCCESS = 0,
-  AUTHORIZE_CNF_FAILED = 1,
-  AUTHORIZE_CNF_STARTED = 3,  // the outcome follows as an indication
-};
-
-// The simple-connect status byte of the adapter.
-typedef uint8_t tE_uke_cmd_status;
 
 enum tE_UKECmdAction : uint8_t {
   UKE_START_PAIRING = 0,

@@ -10,31 +10,9 @@
 #include "n3/apchannel_monitor.h"
 #include "n3/apcm_sta_coredump.h"
 #include "n3/apfw_get_debug.h"
+#include "interface/StaActionsTypes.h"
 
 namespace engine_app {
-
-// A GPIO bank number.
-enum tE_HalgpioBank : uint8_t {};
-
-// The traffic generator request, in wire order.
-struct tS_TrafficGeneratorRequest {
-  uint16_t duration = 0;  // 0xFFFF asks for the counters
-  uint16_t value2 = 0;
-  uint8_t mac[6] = {0, 0, 0, 0, 0, 0};  // the peer
-  uint16_t value3 = 0;
-  uint8_t direction = 0;  // 0 or 1
-  uint16_t length = 0;    // packet length
-};
-
-struct tS_TrafficGeneratorCounters {
-  uint32_t counters[5] = {0, 0, 0, 0, 0};
-};
-
-struct tS_SnifferRequest {
-  uint8_t mac[6] = {0, 0, 0, 0, 0, 0};
-  uint32_t value = 0;
-  uint32_t further = 0;  // sent as the request's last byte
-};
 
 class DebugCommand : public ICommand {
  public:

@@ -9,6 +9,7 @@
 
 #include "engine_net_fixture.h"
 #include "interface/EngineImpl.h"
+#include "support/engine_test_access.h"
 #include "main.h"
 
 namespace enginetest {
@@ -93,7 +94,7 @@ TEST_F(EngineLifecycleNet, FatalErrorOnAnEngineThreadDestroysWithoutJoiningItsel
 TEST_F(EngineLifecycleNet, AnAssertionOfANullStationIsLoggedAndReportedAndTheEngineCarriesOn) {
   MakeNetwork();
   StartEngine(nullptr);
-  engine_->Impl()->OnStationConnected(nullptr);
+  engine_app::EngineTestAccess::Impl(engine_)->OnStationConnected(nullptr);
   ASSERT_EQ(sink_.Fatal().size(), 1u);
   EXPECT_NE(sink_.Fatal()[0].find("<ASSERT> file: '"), std::string::npos);
   ASSERT_TRUE(sink_.WaitFor("connected", kS1, 10s));
