@@ -37,15 +37,17 @@ class Transactions : public engine_app::IMibToTransactionsManagerAdapter {
   void NodeDisconnected(engine_app::Sta*) override {}
   void getVersionInfoForANewNode(engine_app::Sta*) override {}
   engine_app::Sta* GetAuthenticatedNode() override { return nullptr; }
-  bool GetNetworkStats(const engine_app::NID&, uint8_t, tS_APCM_NW_STATS_Result*) override { return false; }
-  bool GetNetworkInfo(uint8_t, uint8_t, tS_APCM_NW_INFO_Result*) override { return false; }
-  bool GetDebugStatus(tS_APFW_GET_DEBUG_Result* r) override {
+  bool GetNetworkStats(engine_app::Sta*, const engine_app::NID&, uint8_t, tS_APCM_NW_STATS_Result*) override {
+    return false;
+  }
+  bool GetNetworkInfo(engine_app::Sta*, uint8_t, uint8_t, tS_APCM_NW_INFO_Result*) override { return false; }
+  bool GetDebugStatus(engine_app::Sta*, tS_APFW_GET_DEBUG_Result* r) override {
     Exec_APFW_GET_DEBUG(engine_app::DebugCommand::StatusRequest(), r);
     return r->status == 1;
   }
-  bool GetSTAVersioning(tS_APSTA_INFO_Result*) override { return false; }
-  bool GetProdTestValue(engine_app::tE_ProdTest&) override { return false; }
-  bool GetNewSTA(tS_APCM_GET_NEWSTA_Result*) override { return false; }
+  bool GetSTAVersioning(engine_app::Sta*, tS_APSTA_INFO_Result*) override { return false; }
+  bool GetProdTestValue(engine_app::Sta*, engine_app::tE_ProdTest&) override { return false; }
+  bool GetNewSTA(engine_app::Sta*, tS_APCM_GET_NEWSTA_Result*) override { return false; }
 };
 
 }  // namespace
