@@ -7,7 +7,7 @@
 
 #include <wx/string.h>
 
-#include "core/transactions/DeviceManagementCommands.h"
+#include "interface/StaActionsTypes.h"
 
 class TreeItem;
 
