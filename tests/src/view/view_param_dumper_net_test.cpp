@@ -141,5 +141,58 @@ TEST_F(ViewParamDumperNet, TwoByteItemsWhereTheTableSaysOneAbort) {
   EXPECT_EQ(buffer, std::vector<uint8_t>(4096, 0xAB));
 }
 
+TEST_F(ViewParamDumperNet, TR069DumpOfAK4Entity) {
+  const Mac kEntity = {0x02, 0x16, 0x0D, 0, 0, 0x14};
+  const char kEntityPassword[] = "dumper-k4-entity-pw";
+  constexpr uint32_t kK4Rev = 33994;
+  MakeSegments("vpt", {{{kK3, "Cellar", kK3Password, simadapter::kChipWordK3, kK3Rev, 1}}});
+  // The TR-069 entity keeps the family-1 parameters of its revision.
+  simadapter::DeviceProfile k4;
+  k4.chip_word = simadapter::kChipWordTR069Entity;
+  k4.revision = kK4Rev;
+  k4.layout = txntest::LayoutOf(PARAM_CHANNEL_K4_TR069, kK4Rev);
+  devices_.AddDevice(*segments_[0]->sim, kEntity, kEntityPassword, k4);
+  simadapter::DiscoveryResponder::RespondingStation r;
+  r.mac = kEntity;
+  r.hfid = "entity";
+  r.interface = 1;
+  segments_[0]->discovery->AddStation(r);
+  StartEngine(nullptr);
+  ASSERT_TRUE(sink_.WaitFor("connected", kEntity, 10s));
+  Authenticate(kEntity, kEntityPassword);
+  CEngineWrapper engine(nullptr);
+  EngineDumpBridge bridge(engine);
+  TR69ParamConfigDumper dumper(&bridge);
+  ASSERT_EQ(dumper.Exec(), TR69ParamConfigDumper::DONE);
+  std::vector<uint8_t> a(4096), b(4096);
+  dumper.getImageData(a.data(), TR69ParamConfigDumper::IMG_A);
+  dumper.getImageData(b.data(), TR69ParamConfigDumper::IMG_B);
+  // 174 at offset 4092 lands at byte 16 of image B, its items as the entity holds them.
+  const t_ParamDescriptorAttributes d =
+      txntest::DescriptorOf(PARAM_CHANNEL_K4_TR069, manufacturer_connection_request_username, kK4Rev);
+  EXPECT_EQ(d.offset, 4092u);
+  Bytes raw;
+  ASSERT_TRUE(devices_.Stored(kEntity, d.flashIndex, &raw));
+  EXPECT_EQ(Bytes(b.begin() + 16, b.begin() + 16 + raw.size()), raw);
+  // Both images pass the header check and read back every value of their block.
+  ParamFlash imageA(FLASH_TYPE_K4_PARAMCONFIG_A, a.data(), 4096);
+  ParamFlash imageB(FLASH_TYPE_K4_PARAMCONFIG_B, b.data(), 4096);
+  EXPECT_TRUE(imageA.integrityCheck());
+  EXPECT_TRUE(imageB.integrityCheck());
+  for (t_param p : ParamDescriptorLibGetParamOrderedByFlashIndex(PARAM_CHANNEL_K4_TR069, kK4Rev)) {
+    const t_ParamDescriptorAttributes pd = txntest::DescriptorOf(PARAM_CHANNEL_K4_TR069, p, kK4Rev);
+    ASSERT_TRUE(devices_.Stored(kEntity, pd.flashIndex, &raw));
+    const std::vector<uint32_t> items = (pd.offset < 4092 ? imageA : imageB).readParameterValue(p);
+    ASSERT_EQ(items.size(), pd.elementCount) << p;
+    const unsigned size = pd.elementSize;
+    for (unsigned i = 0; i < pd.elementCount; ++i) {
+      uint32_t v = 0;
+      for (unsigned k = 0; k < size; ++k) v |= uint32_t(raw[i * size + k]) << (8 * k);
+      ASSERT_EQ(items[i], p == plconfig_prev_state ? 0u : v) << p << " item " << i;
+    }
+  }
+  EXPECT_EQ(monitor_->Refused(), 0u) << (monitor_->Problems().empty() ? "" : monitor_->Problems().front());
+}
+
 }  // namespace
 }  // namespace enginetest
