@@ -1,15 +1,79 @@
 # corvanta_add_tests(DIR <folder> LIBS <libs...>)
 #
-# Every <name>_test.cpp in the folder becomes one test program, and every gtest case one ctest test
-# (so each case runs in a process of its own). Naming conventions:
+# The test files of a folder build into one test program per kind, named after the folder (its path
+# under tests/, "/" written as "_"), so that a new test file is picked up by the next configure without
+# touching any CMake list. File-name conventions:
+#   *_test.cpp      plain                        -> <folder>_tests
 #   *_mt_test.cpp   threaded: also built and run under ThreadSanitizer
-#   *_net_test.cpp  sends or captures frames: runs in a private network namespace (see
-#                   tests/support/netns.h), threaded too
-#   *_gui_test.cpp  opens wxWidgets windows: its main starts wxWidgets on the display (skipped without one)
-# The ThreadSanitizer build (CORVANTA_SANITIZER=thread) builds only those two kinds.
+#                                                -> <folder>_mt_tests
+#   *_net_test.cpp  sends or captures frames: main() first enters a private network namespace (see
+#                   tests/support/netns.h); threaded too, so also under ThreadSanitizer
+#                                                -> <folder>_net_tests
+#   *_gui_test.cpp  opens wxWidgets windows: main() starts wxWidgets on the display (skipped without one)
+#                                                -> <folder>_gui_tests
+# A test file with a main() of its own stays a program of its own, named after the file.
+# corvanta_test_program_of(<file name without .cpp> <variable>) gives the program a test file is built
+# into (for definitions or dependencies of that program); every test file may keep pictures and other
+# outputs in CORVANTA_ARTEFACT_DIR.
+# The files of a folder share one program: file-local helpers belong in an anonymous namespace, and a
+# test suite name is used by one file only.
+#
+# Every gtest case is still one ctest test (named Suite.Case) and runs in a process of its own, so a
+# case may exit, fork or leave global state behind. The ThreadSanitizer build (CORVANTA_SANITIZER=thread)
+# builds only the threaded and network kinds. The target corvanta_tests builds every test program and
+# only the libraries they link.
+if(NOT TARGET corvanta_tests)
+  add_custom_target(corvanta_tests)
+endif()
+
+# One test program and its ctest tests.
+function(_corvanta_test_program name kind srcs libs ownmain)
+  if(TARGET ${name})
+    message(FATAL_ERROR "two test programs are named ${name}")
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${libs} corvanta_testsupport GTest::gmock)
+  if(NOT ownmain)
+    if(kind STREQUAL "net")
+      target_link_libraries(${name} PRIVATE corvanta_netns_main)
+    elseif(kind STREQUAL "gui")
+      target_link_libraries(${name} PRIVATE corvanta_wx_main)
+    else()
+      target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    endif()
+  endif()
+  add_dependencies(corvanta_tests ${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${kind} TIMEOUT 300 SKIP_RETURN_CODE 77)
+endfunction()
+
+function(corvanta_test_program_of file var)
+  get_property(_program GLOBAL PROPERTY corvanta_test_program_${file})
+  if(NOT _program)
+    message(FATAL_ERROR "no test program holds ${file}.cpp (or it is not built in this configuration)")
+  endif()
+  set(${var} ${_program} PARENT_SCOPE)
+endfunction()
+
 function(corvanta_add_tests)
   cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${T_DIR}/*_test.cpp)
+  list(SORT _srcs)
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR}/tests ${T_DIR})
+  string(REGEX REPLACE "[/.-]+" "_" _folder "${_folder}")
+  string(REGEX REPLACE "^_+|_+$" "" _folder "${_folder}")
+  if(_folder STREQUAL "")
+    set(_folder tests)
+  endif()
+  foreach(kind plain threaded net gui)
+    set(_group_${kind})
+  endforeach()
+  set(_suffix_plain _tests)
+  set(_suffix_threaded _mt_tests)
+  set(_suffix_net _net_tests)
+  set(_suffix_gui _gui_tests)
   foreach(src ${_srcs})
     get_filename_component(name ${src} NAME_WE)
     set(kind plain)
@@ -23,20 +87,18 @@ function(corvanta_add_tests)
     if(CORVANTA_SANITIZER STREQUAL "thread" AND kind MATCHES "^(plain|gui)$")
       continue()
     endif()
-    if(TARGET ${name})
-      message(FATAL_ERROR "two test files are named ${name}")
-    endif()
-    add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE ${T_LIBS} corvanta_testsupport GTest::gmock)
-    if(kind STREQUAL "net")
-      target_link_libraries(${name} PRIVATE corvanta_netns_main)
-    elseif(kind STREQUAL "gui")
-      target_link_libraries(${name} PRIVATE corvanta_wx_main)
+    file(STRINGS ${src} _main REGEX "^int main\\(")
+    if(_main)
+      _corvanta_test_program(${name} ${kind} "${src}" "${T_LIBS}" TRUE)
+      set_property(GLOBAL PROPERTY corvanta_test_program_${name} ${name})
     else()
-      target_link_libraries(${name} PRIVATE GTest::gtest_main)
+      list(APPEND _group_${kind} ${src})
+      set_property(GLOBAL PROPERTY corvanta_test_program_${name} ${_folder}${_suffix_${kind}})
     endif()
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${kind} TIMEOUT 300 SKIP_RETURN_CODE 77)
+  endforeach()
+  foreach(kind plain threaded net gui)
+    if(_group_${kind})
+      _corvanta_test_program(${_folder}${_suffix_${kind}} ${kind} "${_group_${kind}}" "${T_LIBS}" FALSE)
+    endif()
   endforeach()
 endfunction()

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian 12 machine, builds, and then either starts the program
 # ("run", the default) or runs every test ("test"): unit and network tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threaded ones again under ThreadSanitizer, and each fuzz target for a
-# bounded time.
+# UndefinedBehaviorSanitizer, the threaded ones again under ThreadSanitizer, and the fuzz targets for a
+# bounded time; the time of each stage is printed at the end. Runs as root, or with sudo (used only to
+# install missing packages).
 set -euo pipefail
 mode=${1:-run}
 shift || true
 cd "$(dirname "$0")/.."
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
+  cmake ninja-build g++ clang lld libclang-rt-14-dev pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpcap-dev libwxgtk3.2-dev libtinyxml2-dev libssl-dev libxml2-utils
   xvfb xauth iproute2 procps
@@ -20,7 +21,10 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "missing packages (${missing[*]}): run this as root, or with sudo" >&2; exit 1; }
+    sudo=sudo
+  fi
   echo "installing: ${missing[*]}"
   $sudo apt-get update -qq
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
@@ -42,17 +46,58 @@ test)
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
-  fuzz_seconds=${FUZZ_SECONDS:-30}
   xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
-  # 1. Every test under AddressSanitizer + UBSan; the same build carries the fuzz targets.
-  cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  # The time of each stage, printed at the end (also when a stage fails).
+  stage_names=()
+  stage_times=()
+  stage_name=""
+  stage_start=$SECONDS
+  all_start=$SECONDS
+  stage() {
+    if [ -n "$stage_name" ]; then
+      stage_names+=("$stage_name")
+      stage_times+=($((SECONDS - stage_start)))
+    fi
+    stage_name=$1
+    stage_start=$SECONDS
+  }
+  report() {
+    local status=$? i failed=$stage_name
+    stage ""
+    echo
+    echo "stage times ($jobs cores):"
+    for i in "${!stage_names[@]}"; do
+      printf '  %-28s %4d:%02d\n' "${stage_names[$i]}" $((stage_times[i] / 60)) $((stage_times[i] % 60))
+    done
+    printf '  %-28s %4d:%02d\n' "total" $(((SECONDS - all_start) / 60)) $(((SECONDS - all_start) % 60))
+    [ "$status" -eq 0 ] || echo "FAILED (exit status $status) in stage: ${failed:-set-up}"
+  }
+  trap report EXIT
+
+  # The test builds link with lld when it is there (far faster than the default linker on the many
+  # sanitizer executables) and keep only line tables as debug information: enough for the sanitizers'
+  # stack traces, and much less to compile and link. A build for the debugger is configured by hand.
+  build_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    "-DCMAKE_C_FLAGS_DEBUG=-gline-tables-only" "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only")
+  if command -v ld.lld >/dev/null; then
+    build_flags+=("-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld" "-DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld")
+  fi
+
+  # 1. Every test under AddressSanitizer + UBSan; the same build carries the fuzz targets and the
+  #    benchmarks (built, so that they keep building; run by hand).
+  stage "asan: configure"
+  cmake -S . -B build/asan -G Ninja "${build_flags[@]}" \
     -DCORVANTA_SANITIZER=address -DCORVANTA_FUZZ=ON -DCORVANTA_BENCH=ON
+  stage "asan: build"
   cmake --build build/asan -j "$jobs"
+  stage "asan: tests"
   "${xvfb[@]}" ctest --test-dir build/asan -j "$jobs" --output-on-failure --no-tests=error
 
-  # 2. Each fuzz target for a bounded time, from a copy of its corpus, as many at once as there are cores.
+  # 2. Fuzzing, from a copy of each target's corpus, as many targets at once as there are cores.
+  #    FUZZ_SECONDS=<n> fuzzes every target for n seconds; without it the targets share a budget of
+  #    FUZZ_BUDGET seconds of wall time (120 by default), at least 5 seconds each.
+  stage "fuzz"
   fuzz_one() {
     local fuzzer=$1 seconds=$2 name work
     name=$(basename "$fuzzer")
@@ -72,15 +117,27 @@ test)
   shopt -s nullglob
   fuzzers=()
   for f in build/asan/fuzz/*_fuzz; do fuzzers+=("$PWD/$f"); done
-  echo "fuzzing ${#fuzzers[@]} targets for ${fuzz_seconds}s each, $jobs at a time"
-  printf '%s\n' "${fuzzers[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$fuzz_seconds"
+  if [ ${#fuzzers[@]} -gt 0 ]; then
+    if [ -n "${FUZZ_SECONDS:-}" ]; then
+      fuzz_seconds=$FUZZ_SECONDS
+    else
+      fuzz_seconds=$(((${FUZZ_BUDGET:-120} * jobs) / ${#fuzzers[@]}))
+      [ "$fuzz_seconds" -ge 5 ] || fuzz_seconds=5
+    fi
+    echo "fuzzing ${#fuzzers[@]} targets for ${fuzz_seconds}s each, $jobs at a time"
+    printf '%s\n' "${fuzzers[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$fuzz_seconds"
+  fi
 
-  # 3. Threaded and network tests again under ThreadSanitizer.
-  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  # 3. Threaded and network tests again under ThreadSanitizer: only their programs and the libraries
+  #    they link are built.
+  stage "tsan: configure"
+  cmake -S . -B build/tsan -G Ninja "${build_flags[@]}" \
     -DCORVANTA_SANITIZER=thread -DCORVANTA_GUI=OFF
-  cmake --build build/tsan -j "$jobs"
+  stage "tsan: build"
+  cmake --build build/tsan -j "$jobs" --target corvanta_tests
+  stage "tsan: tests"
   ctest --test-dir build/tsan -j "$jobs" --output-on-failure --no-tests=error
+  stage ""
   ;;
 *)
   echo "usage: $0 [run|test] [program arguments]" >&2

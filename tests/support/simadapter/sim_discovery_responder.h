@@ -10,6 +10,7 @@
 #include <pcap/pcap.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -138,8 +139,12 @@ class DiscoveryResponder {
     const auto now = std::chrono::steady_clock::now();
     for (const RespondingStation& st : stations) {
       if (st.silent || now < st.silent_until) continue;
-      Bytes body = {0, st.interface, static_cast<uint8_t>(st.hfid.size())};
-      body.insert(body.end(), st.hfid.begin(), st.hfid.end());
+      // Sized once and filled in place (growing a three-byte vector by the text makes gcc's Release
+      // build warn about the copy it inlines).
+      Bytes body(3 + st.hfid.size(), 0);
+      body[1] = st.interface;
+      body[2] = static_cast<uint8_t>(st.hfid.size());
+      std::copy(st.hfid.begin(), st.hfid.end(), body.begin() + 3);
       Bytes f = BuildFrame(h.src, st.mac, st.mmv, 0xA071, body);
       if (f.size() < 60) f.resize(60, 0);
       pcap_sendpacket(m_pcap, f.data(), static_cast<int>(f.size()));

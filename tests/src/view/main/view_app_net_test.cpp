@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,7 @@
 #include "interface/ErrorHandler.h"
 #include "n2/l2_layer.h"
 #include "support/netns.h"
+#include "support/private_display.h"
 #include "support/simnet/sim_network_rig.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
@@ -79,10 +81,9 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// Copies the whole screen (every window of the display) into a PNG file of the artefact folder.
-std::string ScreenToPng(const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
+// A picture of the screen. The screen is this program's own (see main()): it holds this process's
+// windows and those of the program it starts, nobody else's.
+wxImage ScreenImage() {
   wxScreenDC screen;
   const wxSize size = screen.GetSize();
   wxBitmap bitmap(size.x, size.y);
@@ -90,10 +91,29 @@ std::string ScreenToPng(const std::string& name) {
     wxMemoryDC target(bitmap);
     target.Blit(0, 0, size.x, size.y, &screen, 0, 0);
   }
+  return bitmap.ConvertToImage();
+}
+
+// The number of distinct colours of a picture, counted up to `enough`: an empty X screen has one or
+// two, a drawn window many.
+size_t Colours(const wxImage& image, size_t enough) {
+  std::set<uint32_t> seen;
+  const unsigned char* rgb = image.GetData();
+  const size_t pixels = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+  for (size_t i = 0; i < pixels && seen.size() < enough; ++i)
+    seen.insert(uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2]);
+  return seen.size();
+}
+
+// Keeps a picture as a PNG file of the artefact folder.
+std::string KeepPng(const wxImage& image, const std::string& name) {
+  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
+  const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+  image.SaveFile(path, wxBITMAP_TYPE_PNG);
   return path;
 }
+std::string ScreenToPng(const std::string& name) { return KeepPng(ScreenImage(), name); }
 
 // Lets the display and the queued calls run for a while.
 void Pump(std::chrono::milliseconds span) {
@@ -465,8 +485,15 @@ TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOr
   };
   while (!running() && Clock::now() < deadline) Pump(50ms);
   ASSERT_TRUE(running()) << "the program did not start";
-  Pump(1500ms);  // the window is drawn
-  ScreenToPng("view_app_running_program.png");
+  // The picture is kept once the program's window is drawn on the (otherwise empty) screen.
+  wxImage shot = ScreenImage();
+  const auto drawnBy = Clock::now() + 30s;
+  while (Colours(shot, 16) < 16 && Clock::now() < drawnBy) {
+    Pump(100ms);
+    shot = ScreenImage();
+  }
+  EXPECT_GE(Colours(shot, 16), 16u) << "the screen shows no window of the program";
+  KeepPng(shot, "view_app_running_program.png");
 
   // A second instance under the same user: the logged error, nothing else made.
   const size_t logged = g_log->messages.size();
@@ -664,6 +691,15 @@ int main(int argc, char** argv) {
   if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // The screen pictures kept by these tests must show only their own windows and the program they
+  // start, so each process draws on an X server of its own rather than the display shared by the
+  // tests running beside it. Without Xvfb the shared display is used, if there is one.
+  static testsupport::PrivateDisplay display;
+  std::string noDisplay;
+  if (display.Start(&noDisplay))
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+  else
+    std::fprintf(stderr, "no display of its own (%s): screen pictures may show other windows\n", noDisplay.c_str());
   const char* x11 = std::getenv("DISPLAY");
   if (!x11 || !*x11) {
     std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");

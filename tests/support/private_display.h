@@ -1,0 +1,34 @@
+// An X server of the calling process's own, for tests that capture the screen.
+//
+// GUI tests normally share one display (xvfb-run around ctest), and cases of several test programs draw
+// on it at once; a capture of that screen shows whatever they all have open. A test program that keeps
+// pictures of the screen starts its own server (Xvfb) instead, before it opens the display: the screen
+// then holds only the windows of this process and of the programs it starts.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace testsupport {
+
+class PrivateDisplay {
+ public:
+  PrivateDisplay() = default;
+  ~PrivateDisplay();
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+  // Starts Xvfb on a free display number (screen 0 of the given size, 24-bit) and waits until it takes
+  // connections, at most timeoutSeconds. False, with the reason, when it cannot.
+  bool Start(std::string* why, int width = 1280, int height = 1024, int timeoutSeconds = 60);
+
+  // ":N" once started.
+  const std::string& name() const { return m_name; }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_name;
+};
+
+}  // namespace testsupport
