@@ -86,10 +86,7 @@ class RecordingStatusBar : public IStatusBarHelper {
 };
 
 std::string ArtefactDir() {
-  char self[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string dir = n > 0 ? fs::path(std::string(self, size_t(n))).parent_path().string() : ".";
-  dir += "/artefacts";
+  const std::string dir = CORVANTA_ARTEFACT_DIR;
   fs::create_directories(dir);
   return dir;
 }
