@@ -18,10 +18,26 @@
 # The files of a folder share one program: file-local helpers belong in an anonymous namespace, and a
 # test suite name is used by one file only.
 #
-# Every gtest case is still one ctest test (named Suite.Case) and runs in a process of its own, so a
-# case may exit, fork or leave global state behind. The ThreadSanitizer build (CORVANTA_SANITIZER=thread)
-# builds only the threaded and network kinds. The target corvanta_tests builds every test program and
-# only the libraries they link.
+# How ctest runs the cases (CORVANTA_TEST_RUNS):
+#   case     every gtest case is a ctest test of its own (named Suite.Case, so ctest -R picks cases),
+#            run in a process of its own
+#   program  (the CI) one ctest test per test program, named after it: tests/support/run_test_program.py
+#            runs its cases in one process and decides each case that does not pass there (or ends
+#            the process) by a run of its own, so the verdicts are those of a process per case at a
+#            fraction of the start-up cost; it names every case that failed or ended the process
+# Either way a case may exit, fork or leave global state behind. A test file with a main() of its own
+# is always run a case per process.
+# The ThreadSanitizer build (CORVANTA_SANITIZER=thread) builds only the threaded and network kinds. The
+# target corvanta_tests builds every test program and only the libraries they link.
+set(CORVANTA_TEST_RUNS "case" CACHE STRING "case: a ctest test per gtest case | program: a ctest test per test program")
+set_property(CACHE CORVANTA_TEST_RUNS PROPERTY STRINGS case program)
+if(NOT CORVANTA_TEST_RUNS MATCHES "^(case|program)$")
+  message(FATAL_ERROR "CORVANTA_TEST_RUNS must be case or program")
+endif()
+if(CORVANTA_TEST_RUNS STREQUAL "program")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+endif()
+set(CORVANTA_TEST_RUNNER ${CMAKE_CURRENT_LIST_DIR}/../tests/support/run_test_program.py)
 if(NOT TARGET corvanta_tests)
   add_custom_target(corvanta_tests)
 endif()
@@ -43,10 +59,17 @@ function(_corvanta_test_program name kind srcs libs ownmain)
     endif()
   endif()
   add_dependencies(corvanta_tests ${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${kind} TIMEOUT 300 SKIP_RETURN_CODE 77)
+  if(CORVANTA_TEST_RUNS STREQUAL "program" AND NOT ownmain)
+    # A case still has 300 s before it counts as hung; the program as a whole gets a bound against a
+    # hang outside any case.
+    add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${CORVANTA_TEST_RUNNER} --case-timeout 300 $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS ${kind} TIMEOUT 3600 SKIP_RETURN_CODE 77)
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${kind} TIMEOUT 300 SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
 
 function(corvanta_test_program_of file var)

@@ -78,8 +78,11 @@ test)
   # The test builds link with lld when it is there (far faster than the default linker on the many
   # sanitizer executables) and keep only line tables as debug information: enough for the sanitizers'
   # stack traces, and much less to compile and link. A build for the debugger is configured by hand.
+  # Each test program is one ctest test whose cases share a process; a case that does not pass there
+  # is decided by a run of its own (see cmake/Testing.cmake).
   build_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-    "-DCMAKE_C_FLAGS_DEBUG=-gline-tables-only" "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only")
+    "-DCMAKE_C_FLAGS_DEBUG=-gline-tables-only" "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only"
+    -DCORVANTA_TEST_RUNS=program)
   if command -v ld.lld >/dev/null; then
     build_flags+=("-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld" "-DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld")
   fi
