@@ -12,6 +12,7 @@
 #include <pcap/pcap.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -159,8 +160,11 @@ class ExtraFrames {
     for (int r = 0; r < rounds; ++r) {
       for (const DiscoveryStation& st : stations) {
         if (r >= st.answers) continue;
-        Bytes body = {0, st.interface, static_cast<uint8_t>(st.hfid.size())};
-        body.insert(body.end(), st.hfid.begin(), st.hfid.end());
+        // Made at its final size (gcc's bounds check misreads a vector grown from three bytes).
+        Bytes body(3 + st.hfid.size(), 0);
+        body[1] = st.interface;
+        body[2] = static_cast<uint8_t>(st.hfid.size());
+        std::copy(st.hfid.begin(), st.hfid.end(), body.begin() + 3);
         Bytes f = BuildFrame(h.src, st.mac, st.mmv, kDiscoveryCnf, body);
         if (f.size() < 60) f.resize(60, 0);
         Send(f);
