@@ -46,7 +46,9 @@ TEST(InfoPageRulesTest, WhichStationsEachGridLists) {
               c.speedRates ? 1u : 0u);
     const auto nodes = info_pages::VisibleNodesRows({c.station});
     ASSERT_EQ(nodes.size(), c.linkType ? 1u : 0u);
-    if (c.linkType) EXPECT_EQ(nodes[0].third, c.linkType);
+    if (c.linkType) {
+      EXPECT_EQ(nodes[0].third, c.linkType);
+    }
   }
 }
 
