@@ -14,27 +14,11 @@
 #include "CustomParamContainer.h"
 #include "ParamWrapperPool.h"
 #include "TvkPackageWriter.h"
-#include "crc_utils.h"
+#include "sealed_param_image.h"
 
 namespace {
 
 constexpr uint32_t kRevision = 12538;
-
-std::vector<uint8_t> SealedK7Image() {
-  std::vector<uint8_t> b(4096);
-  for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7 + 3);
-  const uint32_t length = 4096 - 32;
-  auto le32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  for (size_t i = 0; i < 32; ++i) b[i] = 0;
-  b[0] = 1;
-  le32(4, length);
-  le32(12, crc_utils::CRC32(b.data() + 32, length));
-  le32(16, kRevision);
-  le32(28, crc_utils::CRC32(b.data(), 28));
-  return b;
-}
 
 struct Files {
   std::string folder, image, package, saved;
@@ -44,13 +28,13 @@ struct Files {
     image = folder + "/paramconfig.bin";
     package = folder + "/package.tvk";
     saved = folder + "/saved.tvk";
-    Write(image, SealedK7Image());
+    Write(image, SealedK7Image(kRevision));
     // A package as a firmware upgrade carries it: the version text, a 1 MiB firmware image, the
     // parameter image.
     TvkPackageWriter writer;
     writer.AddMember("hw_version.txt", {'h', 'w', ':', '1', '\n'}, 0);
     writer.AddMember("firmware.bin", std::vector<uint8_t>(1 << 20, 0xA5), 0);
-    writer.AddMember("paramconfig.bin", SealedK7Image(), 0);
+    writer.AddMember("paramconfig.bin", SealedK7Image(kRevision), 0);
     Write(package, writer.Finish());
   }
   ~Files() {

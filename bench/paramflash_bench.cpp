@@ -8,24 +8,11 @@
 #include "ParamDescriptorLib.h"
 #include "ParamFlash.h"
 #include "crc_utils.h"
+#include "sealed_param_image.h"
 
 namespace {
 
-std::vector<uint8_t> SealedK7Image() {
-  std::vector<uint8_t> b(4096);
-  for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7 + 3);
-  const uint32_t length = 4096 - 32;
-  auto le32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  for (size_t i = 0; i < 32; ++i) b[i] = 0;
-  b[0] = 1;
-  le32(4, length);
-  le32(12, crc_utils::CRC32(b.data() + 32, length));
-  le32(16, 14017);
-  le32(28, crc_utils::CRC32(b.data(), 28));
-  return b;
-}
+constexpr uint32_t kRevision = 14017;
 
 void BM_Crc32(benchmark::State& state) {
   std::vector<uint8_t> data(static_cast<size_t>(state.range(0)), 0x5A);
@@ -53,9 +40,9 @@ void BM_CheckK4FullImageBlockB(benchmark::State& state) {
 BENCHMARK(BM_CheckK4FullImageBlockB);
 
 void BM_ReadEveryK7Parameter(benchmark::State& state) {
-  const std::vector<uint8_t> b = SealedK7Image();
+  const std::vector<uint8_t> b = SealedK7Image(kRevision);
   ParamFlash image(FLASH_TYPE_K7_PARAMCONFIG, b.data(), static_cast<uint32_t>(b.size()));
-  const std::vector<t_param> params = ParamDescriptorLibGetParamOrderedByFlashIndex(PARAM_CHANNEL_K7, 14017);
+  const std::vector<t_param> params = ParamDescriptorLibGetParamOrderedByFlashIndex(PARAM_CHANNEL_K7, kRevision);
   for (auto _ : state) {
     size_t items = 0;
     for (t_param p : params) items += image.readParameterValue(p).size();
@@ -66,7 +53,7 @@ void BM_ReadEveryK7Parameter(benchmark::State& state) {
 BENCHMARK(BM_ReadEveryK7Parameter);
 
 void BM_WriteOneK7Value(benchmark::State& state) {
-  const std::vector<uint8_t> b = SealedK7Image();
+  const std::vector<uint8_t> b = SealedK7Image(kRevision);
   ParamFlash image(FLASH_TYPE_K7_PARAMCONFIG, b.data(), static_cast<uint32_t>(b.size()));
   uint32_t v = 0;
   for (auto _ : state) benchmark::DoNotOptimize(image.writeParameterValue(led_control, {++v}));

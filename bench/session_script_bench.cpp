@@ -13,27 +13,11 @@
 #include "AMAPHelpers.h"
 #include "CustomParamContainer.h"
 #include "IMyCustomHelper.h"
-#include "crc_utils.h"
+#include "sealed_param_image.h"
 
 namespace {
 
 constexpr uint32_t kRevision = 12538;
-
-std::vector<uint8_t> SealedK7Image() {
-  std::vector<uint8_t> b(4096);
-  for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7 + 3);
-  const uint32_t length = 4096 - 32;
-  auto le32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  for (size_t i = 0; i < 32; ++i) b[i] = 0;
-  b[0] = 1;
-  le32(4, length);
-  le32(12, crc_utils::CRC32(b.data() + 32, length));
-  le32(16, kRevision);
-  le32(28, crc_utils::CRC32(b.data(), 28));
-  return b;
-}
 
 struct Loaded {
   std::string folder, image, script;
@@ -43,7 +27,7 @@ struct Loaded {
     folder = mkdtemp(name) ? name : "/tmp";
     image = folder + "/paramconfig.bin";
     script = folder + "/session.xml";
-    const std::vector<uint8_t> bytes = SealedK7Image();
+    const std::vector<uint8_t> bytes = SealedK7Image(kRevision);
     FILE* f = std::fopen(image.c_str(), "wb");
     if (f) {
       std::fwrite(bytes.data(), 1, bytes.size(), f);
