@@ -13,33 +13,14 @@
 #include <vector>
 
 #include "CustomParamContainer.h"
-#include "IParamEngineBridge.h"
+#include "param_container_fuzz_support.h"
 #include "BoardOptions2.h"
 #include "ParamFlash.h"
 
 namespace {
 
-class Bridge : public IParamEngineBridge {
- public:
-  engine_app::tE_ChipLine line = engine_app::CHIP_LINE_K7;
-  bool GetChipLine(engine_app::tE_ChipLine& out) override {
-    out = line;
-    return true;
-  }
-  bool SetParam(const t_param&, const uint8_t&) override { return true; }
-  bool SetParam(const t_param&, const uint16_t&) override { return true; }
-  bool SetParam(const t_param&, const uint32_t&) override { return false; }
-  bool SetParam(const t_param&, const std::vector<uint8_t>&) override { return true; }
-  bool SetParam(const t_param&, const std::vector<uint16_t>&) override { return true; }
-  bool SetParam(const t_param&, const std::vector<uint32_t>&) override { return true; }
-};
-
 const std::string& Folder() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/custom_container_fuzz_XXXXXX";
-    const char* made = mkdtemp(name);
-    return std::string(made ? made : "/tmp");
-  }();
+  static const std::string folder = MakeFuzzFolder("/tmp/custom_container_fuzz_XXXXXX");
   return folder;
 }
 
@@ -92,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)CustomParam::TransformToU32(std::string(reinterpret_cast<const char*>(body), length));
     return 0;
   }
-  Bridge bridge;
+  FuzzParamBridge bridge;
+  bridge.accept_u32 = false;
   CustomParamContainer box(&bridge);
   if (mode == 3 || mode == 4) {
     bridge.line = mode == 3 ? engine_app::CHIP_LINE_OLDER_0 : engine_app::CHIP_LINE_K7;

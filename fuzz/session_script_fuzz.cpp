@@ -12,32 +12,13 @@
 #include <vector>
 
 #include "CustomParamContainer.h"
-#include "IParamEngineBridge.h"
+#include "param_container_fuzz_support.h"
 #include "SessionScript.h"
 
 namespace {
 
-class Bridge : public IParamEngineBridge {
- public:
-  engine_app::tE_ChipLine line = engine_app::CHIP_LINE_K7;
-  bool GetChipLine(engine_app::tE_ChipLine& out) override {
-    out = line;
-    return true;
-  }
-  bool SetParam(const t_param&, const uint8_t&) override { return true; }
-  bool SetParam(const t_param&, const uint16_t&) override { return true; }
-  bool SetParam(const t_param&, const uint32_t&) override { return true; }
-  bool SetParam(const t_param&, const std::vector<uint8_t>&) override { return true; }
-  bool SetParam(const t_param&, const std::vector<uint16_t>&) override { return true; }
-  bool SetParam(const t_param&, const std::vector<uint32_t>&) override { return true; }
-};
-
 const std::string& Folder() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/session_script_fuzz_XXXXXX";
-    const char* made = mkdtemp(name);
-    return std::string(made ? made : "/tmp");
-  }();
+  static const std::string folder = MakeFuzzFolder("/tmp/session_script_fuzz_XXXXXX");
   return folder;
 }
 
@@ -66,7 +47,7 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool k7 = data[0] & 1;
-  Bridge bridge;
+  FuzzParamBridge bridge;
   bridge.line = k7 ? engine_app::CHIP_LINE_K7 : engine_app::CHIP_LINE_OLDER_1;
   CustomParamContainer box(&bridge);
   const std::vector<uint8_t> buffer = Buffer(k7);
