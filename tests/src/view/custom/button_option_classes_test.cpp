@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OC_FLAG_ARG(ButtonOptions, uint16_t, getOption, setOption, Opt(5), 2),
                       OC_FLAG_ARG(ButtonOptions, uint16_t, getOption, setOption, Opt(6), 1),
                       OC_FLAG_ARG(ButtonOptions, uint16_t, getOption, setOption, Opt(7), 0)),
-    [](const ::testing::TestParamInfo<FlagRow>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 // --- the value a setter leaves
 
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         OC_SET(ButtonLinkToGpio, uint32_t, 0, setLinkButton2(gpio_t(9)), 0x00000090),
         OC_SET(ButtonLinkToGpio, uint32_t, 0xFFFFFFFF, setLinkButton1(gpio_t(0)), 0xFFFFFFF0),
         OC_SET(ButtonLinkToGpio, uint32_t, 0xFFFFFFFF, setLinkButton2(gpio_t(0)), 0xFFFFFF0F)),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 // --- what a getter reads
 
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         OC_GET(ButtonStdbyTrigTimeSet, uint16_t, 0xFFFF, getPressPeriod(E(0)), 0),
         OC_GET(ButtonLinkToGpio, uint32_t, 0x000000A5, getLinkButton1(), 0x5),
         OC_GET(ButtonLinkToGpio, uint32_t, 0x000000A5, getLinkButton2(), 0xA)),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 // --- ButtonTrigTimeSet over the three values together
 
@@ -212,18 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "\n\tBTN_TRIGGER_ENTER_STDBY_MIN: 0x05\n\tBTN_TRIGGER_ENTER_STDBY_PRESS_PER: 0x03\n"
                    "\tBTN_TRIGGER_EXIT_STDBY_MIN: 0x0a\n\tBTN_TRIGGER_EXIT_STDBY_PRESS_PER: 0x06\n"),
         OC_SUMMARY(ButtonLinkToGpio, uint32_t, 0xFFFFFFA5, "\n\tLINK_BUTTON1: 0x05\n\tLINK_BUTTON2: 0x0a\n")),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 // --- over the parameter container
 
 using namespace customtest;
 
-template <typename T>
-T Stored(CustomParamContainer& c, t_param p) {
-  T v = 0;
-  EXPECT_TRUE(c.GetParamValue(p, v)) << p;
-  return v;
-}
+using optioncases::Stored;
 
 TEST(ButtonClassesOverContainer, K3ImageChangedAndWrittenBack) {
   LoadedContainer k3(FLASH_TYPE_K3_PARAMCONFIG);

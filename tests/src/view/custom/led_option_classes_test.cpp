@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         OC_FLAG(LedDimming, uint16_t, isLedsOutOfDimmingOnEthLinkUp, setLedsOutOfDimmingOnEthLinkUp, 8),
         OC_FLAG(LedDimming, uint16_t, isLedsOutOfDimmingOnLinkButtonPush, setLedsOutOfDimmingOnLinkButtonPush, 9),
         OC_FLAG(LedDimming, uint16_t, isLedsDimmingAfterXMinIndicationEnabled, setLedsDimmingAfterXMinIndication, 15)),
-    [](const ::testing::TestParamInfo<FlagRow>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 // --- fields: the value a setter leaves
 
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         OC_SET(LedCtrlPowerOnFrAON, uint32_t, 0, setOnValue(0xFFFFFFFF), 0x1FFF0000),
         OC_SET(LedCtrlPowerOnFrAON, uint32_t, 0xFFFFFFFF, setOnValue(0), 0xE000FFFF),
         OC_SET(LedCtrlPowerOnFrAON, uint32_t, 0xFFFFFFFF, setOffValue(0), 0xFFFFE000)),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 // --- fields: what a getter reads
 
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         OC_GET(LedCtrlPowerOnFrAON, uint32_t, 0x12345678, getOnValue(), 0x1234),
         OC_GET(LedCtrlPowerOnFrAON, uint32_t, 0x12345678, getOffValue(), 0x1678),
         OC_GET(LedCtrlPowerOnFrAON, uint32_t, 0xFFFFFFFF, getOnValue(), 0x1FFF)),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 // The K3 LED page writes the LED6, LED5 and LED4 inversion boxes in this order, so that the LED4 box
 // decides the bit the two LEDs share; bit 16 (the K7 power LED) is never touched.
@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
         OC_SUMMARY(LedCtrlStdbyAON, uint32_t, 0x00050007, "\n\tON_VALUE_PER: 0x07\n\tOFF_VALUE_PER: 0x05\n"),
         OC_SUMMARY(LedCtrlPowerOnPairingAON, uint32_t, 0xFFFFFFFF, "\n\tON_VALUE_PER: 0x1ff\n\tOFF_VALUE_PER: 0x1ff\n"),
         OC_SUMMARY(LedCtrlPowerOnFrAON, uint32_t, 0x12345678, "\n\tON_VALUE_PER: 0x1234\n\tOFF_VALUE_PER: 0x1678\n")),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 #undef LED_CONTROL_COMMON_86A5B5DB
 #undef LED_OPTIONS_COMMON_A5C3B2C6
@@ -414,12 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 using namespace customtest;
 
-template <typename T>
-T Stored(CustomParamContainer& c, t_param p) {
-  T v = 0;
-  EXPECT_TRUE(c.GetParamValue(p, v)) << p;
-  return v;
-}
+using optioncases::Stored;
 
 TEST(LedOptionClassesOverContainer, K3ImageChangedAndWrittenBack) {
   LoadedContainer k3(FLASH_TYPE_K3_PARAMCONFIG);

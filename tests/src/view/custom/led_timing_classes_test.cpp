@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         OC_SET(LedQtyOutputSel2, uint32_t, 0xFFFFFFFF, setCombinedPLCLinkQtyLed(L(4), Led(0)), 0xFFFFF1FF),
         OC_SET(LedQtyOutputSel2, uint32_t, 0, setPLCLinkQtyLed(L(0), Led(7)), 0x00000000),
         OC_SET(LedQtyOutputSel2, uint32_t, 0, setCombinedPLCLinkQtyLed(L(2), Led(7)), 0x00000000)),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 // --- fields: what a getter reads
 
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         OC_GET(LedQtyOutputSel2, uint32_t, 0x000008D1, getCombinedPLCLinkQtyLed(L(4)), 4),
         OC_GET(LedQtyOutputSel2, uint32_t, 0xFFFFFFFF, getPLCLinkQtyLed(L(0)), 0),
         OC_GET(LedQtyOutputSel2, uint32_t, 0xFFFFFFFF, getCombinedPLCLinkQtyLed(L(2)), 0)),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 // --- summaries
 
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
         OC_SUMMARY(LedQtyOutputSel2, uint32_t, 0x000008D1,
                    "\n\tLEV4_QTY_LED1_SEL: 0x01\n\n\tLEV4_QTY_LED2_SEL: 0x02\n\n\tLEV5_QTY_LED1_SEL: 0x03\n"
                    "\n\tLEV5_QTY_LED2_SEL: 0x04\n")),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return optioncases::CaseName(info.index); });
+    optioncases::ByIndex());
 
 #undef LED_TIMING_COMMON_87654321
 #undef LED_TIMING2_COMMON_05A94C62
@@ -260,12 +260,7 @@ TEST(LedTimingSummaryLines, SevenForK3AndFiveForK7) {
 
 using namespace customtest;
 
-template <typename T>
-T Stored(CustomParamContainer& c, t_param p) {
-  T v = 0;
-  EXPECT_TRUE(c.GetParamValue(p, v)) << p;
-  return v;
-}
+using optioncases::Stored;
 
 TEST(LedTimingClassesOverContainer, K3ImageChangedAndWrittenBack) {
   LoadedContainer k3(FLASH_TYPE_K3_PARAMCONFIG);

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "CustomParamContainer.h"
+
 namespace optioncases {
 
 // A one-bit flag of a 16- or 32-bit option class. `inverted` flags are on while the bit is clear.
@@ -46,6 +48,22 @@ struct TextCase {
 };
 
 inline std::string CaseName(size_t index) { return "case" + std::to_string(index); }
+
+// Names the instances of a case table by their place in it: case0, case1, ...
+struct ByIndex {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return CaseName(info.index);
+  }
+};
+
+// The value a parameter holds in the container, as the type T; a parameter it cannot read fails.
+template <typename T>
+T Stored(CustomParamContainer& c, t_param p) {
+  T v = 0;
+  EXPECT_TRUE(c.GetParamValue(p, v)) << p;
+  return v;
+}
 
 // Cases print as what they test (in failure messages and test listings).
 inline void PrintTo(const FlagRow& r, std::ostream* os) { *os << r.what; }
