@@ -14,10 +14,11 @@
 #include "DeviceEngine.h"
 #include "IEngineWrapper.h"
 #include "TreeServices.h"
+#include "refusing_engine_wrapper.h"
 
 namespace treetest {
 
-class FakeEngineWrapper : public IEngineWrapper {
+class FakeEngineWrapper : public RefusingEngineWrapper {
  public:
   std::function<std::vector<engine_app::tS_DiscoveredSTA>()> stations = [] {
     return std::vector<engine_app::tS_DiscoveredSTA>{};
@@ -26,59 +27,22 @@ class FakeEngineWrapper : public IEngineWrapper {
   bool boardReadable = true;
   bool extmem = false;
 
+  using RefusingEngineWrapper::GetAuthDevice;
+  using RefusingEngineWrapper::Is_EXTMEM_ME;
+
   bool IsAuthenticated() override { return !authenticated.empty(); }
   bool GetAuthDevice(std::string& mac) override {
     if (authenticated.empty()) return false;
     mac = authenticated;
     return true;
   }
-  bool GetAuthDevice(uint8_t*) override { return false; }
-  bool IsDefaultNetwork(uint8_t*) override { return false; }
-  bool GetLocalDeviceMACAddress(std::string&) override { return false; }
-  bool GetSlaveMACAddress(std::string&) override { return false; }
-  bool GetActiveNetwork(std::vector<engine_app::tS_DiscoveredSTA>&, std::string&, std::string&) override {
-    return false;
-  }
   void GetAllDiscoveredDevices(std::vector<engine_app::tS_DiscoveredSTA>& out) override {
     for (const auto& s : stations()) out.push_back(s);
   }
-  bool GetStationInfo(engine_app::StaInfo&) override { return false; }
-  bool GetVersioningInfo(engine_app::StaInfo::tS_VersioningInfo&) override { return false; }
   bool Is_EXTMEM_ME(bool& flag) override {
     if (!boardReadable) return false;
     flag = extmem;
     return true;
-  }
-  bool Is_EXTMEM_ME(const uint16_t&) override { return false; }
-  bool IsHVT9K3ATR69_PLC(bool&) override { return false; }
-  bool HasNoDiagFW(bool&) override { return false; }
-  bool IsMiniFWLoaded(bool&) override { return false; }
-  bool GetChipLine(engine_app::tE_ChipLine&) override { return false; }
-  bool GetChipType(engine_app::tS_ChipInfo&) override { return false; }
-  bool GetDiscoveyInterface(engine_app::tE_DiscoveryIF&) override { return false; }
-  bool GetFirmwareImageType(engine_app::tE_FirmwareImageType&) override { return false; }
-  bool GetFWSvnRevision(uint32_t&) override { return false; }
-  bool GetParamConfigChannel(t_param_channel&) override { return false; }
-  bool GetParamConfigSVNver(uint32_t&) override { return false; }
-  bool IsParamConfigSupported(const uint32_t&, const t_param_channel&) override { return false; }
-  bool SetParam(const t_param&, const uint8_t&) override { return false; }
-  bool SetParam(const t_param&, const uint16_t&) override { return false; }
-  bool SetParam(const t_param&, const uint32_t&) override { return false; }
-  bool SetParam(const t_param&, const std::vector<uint8_t>&) override { return false; }
-  bool SetParam(const t_param&, const std::vector<uint16_t>&) override { return false; }
-  bool SetParam(const t_param&, const std::vector<uint32_t>&) override { return false; }
-  bool GetParam(const t_param&, uint8_t&) override { return false; }
-  bool GetParam(const t_param&, std::vector<uint8_t>&) override { return false; }
-  bool GetParam(const uint32_t&, const t_param&, const t_param_channel&,
-                engine_app::StaActions::tS_ParamRawResult*) override {
-    return false;
-  }
-  bool Upgrade(const std::string&, engine_app::UpgradeType) override { return false; }
-  bool UpgradeInvalidateFlash() override { return false; }
-  bool ReadMem(const uint32_t&, uint32_t&) override { return false; }
-  int UpdateParamConfigBinFile(engine_app::UpgradeType, const std::string&, const std::string&,
-                               const std::vector<t_param>&, const std::string&, bool, const std::string&) override {
-    return 0;
   }
 };
 
