@@ -24,6 +24,7 @@
 #include "StatusBarHelper.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
+#include "upgrade_dialogs.h"
 #include "upgrade_scripted_engine.h"
 #include "utils.h"
 
@@ -34,44 +35,7 @@ using upgradetest::ScriptedEngine;
 
 // Answers the file dialog with `chosen` (cancelled when empty) and every message box with OK;
 // records what was shown.
-class CertificateDialogs : public wxModalDialogHook {
- public:
-  struct Shown {
-    std::string kind;
-    wxString title, message, wildcard, name, directory;
-    long style = 0;
-  };
-  CertificateDialogs() { Register(); }
-  ~CertificateDialogs() override { Unregister(); }
-  wxString chosen;
-  std::vector<Shown> shown;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    Shown s;
-    if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
-      s.kind = "file";
-      s.title = file->GetMessage();
-      s.wildcard = file->GetWildcard();
-      s.name = file->GetName();
-      s.style = file->GetWindowStyle();
-      s.directory = file->GetDirectory();
-      shown.push_back(s);
-      if (chosen.empty()) return wxID_CANCEL;
-      file->SetPath(chosen);
-      return wxID_OK;
-    }
-    s.kind = "message";
-    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-      s.message = box->GetMessage();
-      s.title = box->GetCaption();
-      s.style = box->GetMessageDialogStyle();
-    }
-    shown.push_back(s);
-    return wxID_OK;
-  }
-  void Exit(wxDialog*) override {}
-};
+using CertificateDialogs = upgradetest::ScriptedDialogs;
 
 // The status-bar helper's calls.
 class RecordingStatusBar : public IStatusBarHelper {
@@ -116,7 +80,7 @@ class ViewSslCertificatesGuiTest : public testing::Test {
   ScriptedEngine engine;
   CEngineWrapper bridge{nullptr, &engine};
   RecordingStatusBar status;
-  CertificateDialogs dialogs;
+  CertificateDialogs dialogs{wxID_OK};
   HVTK4SSLManagementWnd* window = nullptr;
 };
 

@@ -23,6 +23,7 @@
 #include "support/tar_builder.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
+#include "upgrade_dialogs.h"
 #include "upgrade_scripted_engine.h"
 #include "utils.h"
 
@@ -35,50 +36,7 @@ const uint8_t kTarget[6] = {0x00, 0x13, 0xd7, 0x00, 0x00, 0x01};
 
 // Answers the upgrade's modal dialogs: the file dialog with `chosen` (cancelled when empty), every
 // message box with the next of `answers` (Cancel when none is left); records what was shown.
-class UpgradeDialogs : public wxModalDialogHook {
- public:
-  struct Shown {
-    std::string kind;  // "file" or "message"
-    wxString title, message, directory, wildcard, name;
-    long style = 0;
-  };
-
-  UpgradeDialogs() { Register(); }
-  ~UpgradeDialogs() override { Unregister(); }
-
-  wxString chosen;
-  std::deque<int> answers;
-  std::vector<Shown> shown;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    Shown s;
-    if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
-      s.kind = "file";
-      s.title = file->GetMessage();
-      s.directory = file->GetDirectory();
-      s.wildcard = file->GetWildcard();
-      s.name = file->GetName();
-      s.style = file->GetWindowStyle();
-      shown.push_back(s);
-      if (chosen.empty()) return wxID_CANCEL;
-      file->SetPath(chosen);
-      return wxID_OK;
-    }
-    s.kind = "message";
-    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-      s.message = box->GetMessage();
-      s.title = box->GetCaption();
-      s.style = box->GetMessageDialogStyle();
-    }
-    shown.push_back(s);
-    if (answers.empty()) return wxID_CANCEL;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  void Exit(wxDialog*) override {}
-};
+using UpgradeDialogs = upgradetest::ScriptedDialogs;
 
 // The folder kept screenshots go to: "artefacts" beside the test program.
 std::string ArtefactDir() {
