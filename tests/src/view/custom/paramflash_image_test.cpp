@@ -305,7 +305,9 @@ TEST_P(ParamFlashDetect, KindFromTheFirstBytes) {
   WriteAll(path, c.head);
   t_flash_type kind = FLASH_TYPE_NONE;
   EXPECT_EQ(ParamFlashGetFlashType(path, c.file, kind), c.ok);
-  if (c.ok) EXPECT_EQ(kind, c.kind);
+  if (c.ok) {
+    EXPECT_EQ(kind, c.kind);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
