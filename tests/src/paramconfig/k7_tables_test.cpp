@@ -182,7 +182,9 @@ void CheckRevisionSize(const K7Size& s) {
     EXPECT_EQ(d.offset, running);
     EXPECT_GT(static_cast<int>(d.flashIndex), lastFlash);
     EXPECT_TRUE(d.flashIndex != 32 && d.flashIndex != 91 && d.flashIndex != 102);
-    if (d.elementCount > 1) EXPECT_EQ(d.elementSize, PARAM_ITEM_SIZE_1);
+    if (d.elementCount > 1) {
+      EXPECT_EQ(d.elementSize, PARAM_ITEM_SIZE_1);
+    }
     lastFlash = d.flashIndex;
     running = d.endOffset();
   }
@@ -550,7 +552,9 @@ TEST_P(K7SameRowsTest, EveryParameterAnswersAlike) {
       t_ParamDescriptorAttributes b;
       const bool hasB = ParamDescriptorLibGetParamAttribs(K7, e.value, svns[i], b);
       ASSERT_EQ(hasA, hasB) << e.name << " under " << svns[i];
-      if (hasA) EXPECT_EQ(a, b) << e.name << " under " << svns[i];
+      if (hasA) {
+        EXPECT_EQ(a, b) << e.name << " under " << svns[i];
+      }
     }
   }
 }

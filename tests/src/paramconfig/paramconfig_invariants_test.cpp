@@ -1,6 +1,8 @@
 // Walks every registered descriptor table, whatever its family, and checks the layout rules:
 // names, widths, unique flash indexes, offsets as running sums, the family's flash-index rule,
 // and the count and end that the table's data promises.
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +16,9 @@ namespace {
 
 std::vector<ParamconfigTableInfo> AllTables() {
   std::vector<ParamconfigTableInfo> all;
-  all.insert(all.end(), kParamconfigTablesK3.begin(), kParamconfigTablesK3.end());
-  all.insert(all.end(), kParamconfigTablesK4.begin(), kParamconfigTablesK4.end());
-  all.insert(all.end(), kParamconfigTablesK7.begin(), kParamconfigTablesK7.end());
+  std::copy(kParamconfigTablesK3.begin(), kParamconfigTablesK3.end(), std::back_inserter(all));
+  std::copy(kParamconfigTablesK4.begin(), kParamconfigTablesK4.end(), std::back_inserter(all));
+  std::copy(kParamconfigTablesK7.begin(), kParamconfigTablesK7.end(), std::back_inserter(all));
   return all;
 }
 
@@ -51,7 +53,9 @@ void CheckTable(const ParamconfigTableInfo& t) {
     EXPECT_TRUE(d.name2.empty());
     EXPECT_TRUE(d.elementSize == 1 || d.elementSize == 2 || d.elementSize == 4);
     EXPECT_GE(d.elementCount, 1);
-    if (i > 0) EXPECT_GT(d.flashIndex, rows[i - 1].d.flashIndex);  // no repeats
+    if (i > 0) {
+      EXPECT_GT(d.flashIndex, rows[i - 1].d.flashIndex);  // no repeats
+    }
   }
 
   // Offset order is registration order: each value starts where the previous one ends.
@@ -80,7 +84,9 @@ void CheckTable(const ParamconfigTableInfo& t) {
       EXPECT_EQ(d.flashIndex, swapped);
     } else if (t.channel == PARAM_CHANNEL_K4_TR069) {
       EXPECT_EQ(d.flashIndex, pos);
-      if (d.elementCount > 1) EXPECT_EQ(d.elementSize, 1);
+      if (d.elementCount > 1) {
+        EXPECT_EQ(d.elementSize, 1);
+      }
       EXPECT_EQ(d.offset >= 4092, pos >= byOffset.size() - std::count_if(byOffset.begin(), byOffset.end(), [](const Row& r) {
                                              return r.d.offset >= 4092;
                                            }));
@@ -90,7 +96,9 @@ void CheckTable(const ParamconfigTableInfo& t) {
     EXPECT_EQ(runs, 1);
     EXPECT_LE(t.expectedEnd, 4092u);
   }
-  if (t.channel == PARAM_CHANNEL_K4_TR069) EXPECT_EQ(runs, 2);
+  if (t.channel == PARAM_CHANNEL_K4_TR069) {
+    EXPECT_EQ(runs, 2);
+  }
 
   const std::vector<unsigned> revisions = ParamDescriptorLibGetSupportedSVNRevisions(t.channel);
   EXPECT_NE(std::find(revisions.begin(), revisions.end(), t.svn), revisions.end());

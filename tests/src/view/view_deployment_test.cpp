@@ -307,8 +307,9 @@ TEST_P(ViewSaveNetAdaptersTest, KeepsWhatTheEngineDidNotList) {
   const std::string file = testsupport::ReadFile(local);
   EXPECT_NE(file.find(std::string("EnableAdapters=") + c.after + "\n"), std::string::npos) << file;
   // Nothing else of the file is lost.
-  if (c.before && std::string(c.before).find("Temperature=TRUE") != std::string::npos)
+  if (c.before && std::string(c.before).find("Temperature=TRUE") != std::string::npos) {
     EXPECT_NE(file.find("Temperature=TRUE"), std::string::npos) << file;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

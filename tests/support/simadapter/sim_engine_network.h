@@ -6,6 +6,8 @@
 // Usage: install after the other answers of the adapter (it replaces those four message types).
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -42,7 +44,7 @@ class EngineNetwork {
   // byte, then the measurement payload.
   static Bytes ChannelMonitorIndication(const Mac& host, const Mac& station, const Bytes& payload) {
     Bytes body = {0x00, 0x00};
-    body.insert(body.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), std::back_inserter(body));
     return BuildFrame(host, station, 2, kChannelMonitorInd, body);
   }
 

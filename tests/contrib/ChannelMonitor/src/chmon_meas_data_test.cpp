@@ -15,9 +15,10 @@ TEST(ChmonMeasData, TypeNamesAreDistinctAndNoneContainsAnother) {
   EXPECT_EQ(names.size(), 23u);
   for (int i = 0; i < kChannelMeasureTypeCount; ++i)
     for (int j = 0; j < kChannelMeasureTypeCount; ++j)
-      if (i != j)
+      if (i != j) {
         EXPECT_EQ(std::string(ChannelMeasureTypeToName[i]).find(ChannelMeasureTypeToName[j]), std::string::npos)
             << ChannelMeasureTypeToName[j] << " inside " << ChannelMeasureTypeToName[i];
+      }
   EXPECT_STREQ(ChannelMeasureTypeToName[SNR_MEASURE], "SNR_MEASURE");
   EXPECT_STREQ(ChannelMeasureTypeToName[BLER_MEASURE], "BLER_MEASURE");
   EXPECT_STREQ(ChannelMeasureTypeToName[SNR_FILT_MEASURE], "SNR_FILT_MEASURE");

@@ -1,4 +1,6 @@
 // Discovery request frame and confirm parsing, without a network.
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +16,7 @@ using Bytes = std::vector<uint8_t>;
 Bytes Confirm(const Bytes& mac, uint8_t mmv, uint8_t iface, uint8_t hfid_len, const std::string& hfid,
               size_t frame_size = 60) {
   Bytes f = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
-  f.insert(f.end(), mac.begin(), mac.end());
+  std::copy(mac.begin(), mac.end(), std::back_inserter(f));
   Bytes rest = {0x89, 0x12, mmv, 0x71, 0xA0, 0, 0, 0x02, 0xB7, 0x5E, 0x00, iface, hfid_len};
   f.insert(f.end(), rest.begin(), rest.end());
   f.insert(f.end(), hfid.begin(), hfid.end());

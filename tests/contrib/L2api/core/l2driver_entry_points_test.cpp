@@ -78,10 +78,14 @@ TEST_P(L2driverPasswordGate, Lengths) {
   uint8_t out[16];
   std::memset(out, 0xEE, sizeof out);
   EXPECT_EQ(l2driver_GenerateDAK(pw.c_str(), out), GetParam().dak);
-  if (!GetParam().dak) EXPECT_EQ(out[0], 0xEE);
+  if (!GetParam().dak) {
+    EXPECT_EQ(out[0], 0xEE);
+  }
   std::memset(out, 0xEE, sizeof out);
   EXPECT_EQ(l2driver_GenerateNMK(pw.c_str(), out), GetParam().nmk);
-  if (!GetParam().nmk) EXPECT_EQ(out[0], 0xEE);
+  if (!GetParam().nmk) {
+    EXPECT_EQ(out[0], 0xEE);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, L2driverPasswordGate,

@@ -1,4 +1,6 @@
 // QoS rule block: packing, unpacking and the classifier split, with the limits the block imposes.
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,7 +34,7 @@ TEST(L2DriverQoS, OneRuleInTheLargeBlock) {
   Bytes block(1300, 0);
   ASSERT_EQ(l2driver_WriteDataNVRAM(kLarge, 1, &rule, block.data()), QOS_DONE);
   Bytes record = {0x00, 0x14, 0x78, 0x00, 0x02, 0x00, 0x06, 0xFF, 0xFF};
-  record.insert(record.end(), kTenValues.begin(), kTenValues.end());
+  std::copy(kTenValues.begin(), kTenValues.end(), std::back_inserter(record));
   record.insert(record.end(), 6, 0xFF);
   EXPECT_EQ(Bytes(block.begin(), block.begin() + 25), record);
   for (size_t i = 25; i < block.size(); ++i) ASSERT_EQ(block[i], 0xFF) << i;

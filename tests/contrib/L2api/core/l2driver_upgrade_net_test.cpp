@@ -136,6 +136,17 @@ TEST_P(L2driverUpgrade, BlockLogOfWholeAndPartialFiles) {
   }
 }
 
+// Built by a function rather than nested braces: gcc 12 takes the braced form's strings for
+// uninitialised (-Wmaybe-uninitialized) in a Release build.
+simadapter::UpgradeAnswer MakeStart(bool answer, uint16_t code, uint16_t value, const std::string& text) {
+  simadapter::UpgradeAnswer a;
+  a.answer = answer;
+  a.code = code;
+  a.value = value;
+  a.text = text;
+  return a;
+}
+
 TEST_P(L2driverUpgrade, ConfirmCodesAndTexts) {
   const std::string path = File("img.bin", Pattern(700, 4));
   const std::string t79(79, 't'), t80(80, 't');
@@ -147,11 +158,11 @@ TEST_P(L2driverUpgrade, ConfirmCodesAndTexts) {
     std::string text;
   };
   const Case cases[] = {
-      {"code 3 without a text is success", {true, 3, 0, ""}, true, 0, ""},
-      {"code 3 with a text is failure 5", {true, 3, 0, "image too large"}, false, 5, "image too large"},
-      {"the adapter's own code", {true, 0x0102, 0x55AA, ""}, false, 0x0102, ""},
-      {"a text of 79 characters is kept", {true, 9, 0, t79}, false, 5, t79},
-      {"a text of 80 characters is not", {true, 9, 0, t80}, false, 5, ""},
+      {"code 3 without a text is success", MakeStart(true, 3, 0, ""), true, 0, ""},
+      {"code 3 with a text is failure 5", MakeStart(true, 3, 0, "image too large"), false, 5, "image too large"},
+      {"the adapter's own code", MakeStart(true, 0x0102, 0x55AA, ""), false, 0x0102, ""},
+      {"a text of 79 characters is kept", MakeStart(true, 9, 0, t79), false, 5, t79},
+      {"a text of 80 characters is not", MakeStart(true, 9, 0, t80), false, 5, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -110,6 +110,16 @@ std::string Pattern(size_t n, unsigned seed) {
   return s;
 }
 
+// Built by a function rather than nested braces: gcc 12 takes the braced form's strings for
+// uninitialised (-Wmaybe-uninitialized) in a Release build.
+Answer MakeAnswer(Answer::Kind kind, uint16_t code, const std::string& text) {
+  Answer a;
+  a.kind = kind;
+  a.code = code;
+  a.text = text;
+  return a;
+}
+
 TEST_F(UpgradeDriver, ConfirmsBecomeCodesAndTexts) {
   struct Case {
     const char* what;
@@ -120,13 +130,13 @@ TEST_F(UpgradeDriver, ConfirmsBecomeCodesAndTexts) {
   };
   const std::string t79(79, 'e'), t80(80, 'e');
   const Case cases[] = {
-      {"code 3, no text", {Answer::Confirm, 3, ""}, true, 0, ""},
-      {"code 3 with a text", {Answer::Confirm, 3, "flash busy"}, false, 5, "flash busy"},
-      {"adapter code, no text", {Answer::Confirm, 9, ""}, false, 9, ""},
-      {"text of 79", {Answer::Confirm, 3, t79}, false, 5, t79},
-      {"text of 80", {Answer::Confirm, 3, t80}, false, 5, ""},
-      {"no answer", {Answer::None, 0, ""}, false, -1, "Link is down"},
-      {"error confirm", {Answer::ErrorCnf, 0, ""}, false, -2, "APL2C_ERROR.CNF arrived"},
+      {"code 3, no text", MakeAnswer(Answer::Confirm, 3, ""), true, 0, ""},
+      {"code 3 with a text", MakeAnswer(Answer::Confirm, 3, "flash busy"), false, 5, "flash busy"},
+      {"adapter code, no text", MakeAnswer(Answer::Confirm, 9, ""), false, 9, ""},
+      {"text of 79", MakeAnswer(Answer::Confirm, 3, t79), false, 5, t79},
+      {"text of 80", MakeAnswer(Answer::Confirm, 3, t80), false, 5, ""},
+      {"no answer", MakeAnswer(Answer::None, 0, ""), false, -1, "Link is down"},
+      {"error confirm", MakeAnswer(Answer::ErrorCnf, 0, ""), false, -2, "APL2C_ERROR.CNF arrived"},
   };
   std::string path = File("img.bin", Pattern(100, 1));
   for (const Case& c : cases) {

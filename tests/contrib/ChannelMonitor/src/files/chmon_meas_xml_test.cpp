@@ -43,17 +43,23 @@ void ExpectXmlFieldsEqual(const tS_MeasData& w, const tS_MeasData& r) {
   EXPECT_EQ(chmon::measfile::HasMC(w.type) ? w.MC : "Unknown MAC", r.MC);
   EXPECT_EQ(ReadBackChip(w.chip_id), r.chip_id);
   EXPECT_EQ(ReadBackChip(w.chip_id) == chmon::kChipHVTK3A ? chmon::kFamilyPensa : chmon::kFamilyVyra, r.family);
-  if (chmon::measfile::HasRxGain(w.type)) EXPECT_EQ(w.rx_gain, r.rx_gain);
+  if (chmon::measfile::HasRxGain(w.type)) {
+    EXPECT_EQ(w.rx_gain, r.rx_gain);
+  }
   if (chmon::measfile::HasInterval(w.family, w.type)) {
     EXPECT_EQ(w.interval, r.interval);
     EXPECT_NEAR(w.max_freq, r.max_freq, 5e-5);
   }
-  if (chmon::measfile::HasPath(w.family, w.type)) EXPECT_EQ(w.path, r.path);
+  if (chmon::measfile::HasPath(w.family, w.type)) {
+    EXPECT_EQ(w.path, r.path);
+  }
   if (chmon::measfile::HasBpsAndTmi(w.family, w.type)) {
     EXPECT_EQ(w.bps, r.bps);
     EXPECT_EQ(w.valid_tmi, r.valid_tmi);
   }
-  if (chmon::measfile::HasAngle(w.family, w.type)) EXPECT_EQ(w.angle, r.angle);
+  if (chmon::measfile::HasAngle(w.family, w.type)) {
+    EXPECT_EQ(w.angle, r.angle);
+  }
   EXPECT_EQ(chmon::measfile::HasSNRType(w.family, w.type) ? w.SNRType : chmon::SNR_TYPE_UNKNOWN, r.SNRType);
   if (chmon::measfile::HasValues(w.type) || w.type == chmon::AMAP_MEASURE) ExpectPointsNear(w.values, r.values, 5e-5);
   if (w.type == chmon::BLER_MEASURE) {

@@ -65,7 +65,9 @@ struct Rig {
 
 Bytes Header(uint8_t mmv, uint16_t type, uint8_t fragment_byte, uint8_t seq, bool oui) {
   Bytes h = {mmv, static_cast<uint8_t>(type), static_cast<uint8_t>(type >> 8), fragment_byte, seq};
-  if (oui) h.insert(h.end(), {0x02, 0xB7, 0x5E});
+  if (oui) {
+    for (uint8_t b : {0x02, 0xB7, 0x5E}) h.push_back(b);
+  }
   return h;
 }
 

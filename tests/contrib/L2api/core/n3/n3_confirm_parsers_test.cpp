@@ -197,7 +197,9 @@ TEST_P(N3ConfirmExamples, ParseAsExpected) {
     TRxPacket rx = Confirm(n3msg::CnfType(c.msg), c.payload, c.mmv, c.pad);
     n3msg::Parsed p = ParseAndDescribe(c.msg, true, rx, c.mmv);
     EXPECT_EQ(p.status, c.status) << L2ResultStatusName(p.status);
-    if (c.status == L2_RESULT_CNF && !c.text.empty()) EXPECT_EQ(p.text, c.text);
+    if (c.status == L2_RESULT_CNF && !c.text.empty()) {
+      EXPECT_EQ(p.text, c.text);
+    }
   }
   EXPECT_GT(rows, 0) << "no worked example for this message";
 }

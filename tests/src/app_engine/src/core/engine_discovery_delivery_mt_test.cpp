@@ -168,7 +168,9 @@ TEST(EngineDiscoveryDelivery, CaptureThreadsAndPurgeAtOnce) {
   for (const NodeEvent& e : mib.Take()) {
     std::string& prev = last[{e.hi, e.last}];
     EXPECT_NE(prev, e.kind) << int(e.hi) << "/" << int(e.last);
-    if (prev.empty()) EXPECT_EQ(e.kind, "connected");
+    if (prev.empty()) {
+      EXPECT_EQ(e.kind, "connected");
+    }
     prev = e.kind;
   }
   EXPECT_EQ(last.size(), 100u);

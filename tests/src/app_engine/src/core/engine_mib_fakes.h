@@ -3,6 +3,8 @@
 // notification, node records and an injected clock for the refresh thread.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -273,7 +275,7 @@ inline Bytes NwStats(const std::vector<Rate>& rates) {
 
 inline Bytes DebugBlock(const Bytes& data) {
   Bytes p = {static_cast<uint8_t>(data.size()), static_cast<uint8_t>(data.size() >> 8)};
-  p.insert(p.end(), data.begin(), data.end());
+  std::copy(data.begin(), data.end(), std::back_inserter(p));
   return p;
 }
 

@@ -49,7 +49,9 @@ class EngineRefreshThread : public ::testing::Test {
   void Run(int ms, bool wakes = true) {
     const unsigned long before = clock.Sleeps();
     clock.Advance(ms);
-    if (wakes) ASSERT_TRUE(clock.WaitForSleep(before + 1));
+    if (wakes) {
+      ASSERT_TRUE(clock.WaitForSleep(before + 1));
+    }
   }
   unsigned Passes() const { return tx.Count(FakeTransactions::kVersions); }
 

@@ -1,6 +1,8 @@
 // Diagnostics commands against a stand-in transaction: the debug request blocks, word order of memory,
 // counters and logs, GPIO read-modify-write, confirms shorter than what a command takes, the traffic
 // generator and sniffer, and the core-dump indications and file.
+#include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -29,7 +31,7 @@ constexpr uint32_t kK7 = 0x017F024E;
 Bytes DebugData(const Bytes& data, int declared = -1) {
   const uint16_t n = static_cast<uint16_t>(declared >= 0 ? declared : data.size());
   Bytes p = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)};
-  p.insert(p.end(), data.begin(), data.end());
+  std::copy(data.begin(), data.end(), std::back_inserter(p));
   return p;
 }
 

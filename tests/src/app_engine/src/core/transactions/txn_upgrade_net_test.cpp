@@ -51,7 +51,9 @@ class TxnUpgradeNet : public TxnNet {
   void TearDown() override {
     TxnNet::TearDown();
     ::unsetenv("TMPDIR");
-    if (fs::exists(scratch_.file("tmp"))) EXPECT_TRUE(fs::is_empty(scratch_.file("tmp")));
+    if (fs::exists(scratch_.file("tmp"))) {
+      EXPECT_TRUE(fs::is_empty(scratch_.file("tmp")));
+    }
   }
 
   // One station of the given chip and firmware version word, logged in.
