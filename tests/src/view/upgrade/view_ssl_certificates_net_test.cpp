@@ -30,6 +30,7 @@
 #include "support/test_paths.h"
 #include "upgrade_dialogs.h"
 #include "utils.h"
+#include "support/netns_wx_main.h"
 
 namespace enginetest {
 namespace {
@@ -147,33 +148,4 @@ TEST_F(ViewSslCertificatesNet, EachLoadSendsItsBinToItsOwnTarget) {
 }  // namespace
 }  // namespace enginetest
 
-// GTK and the libraries under it keep caches for the life of the process on purpose.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
-         "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
-         "leak:libcairo.so\nleak:libharfbuzz.so\nleak:libX11.so\nleak:libatk-1.0.so\nleak:libatk-bridge-2.0.so\n"
-         "leak:libatspi.so\nleak:libdbus-1.so\nleak:libgdk_pixbuf-2.0.so\n";
-}
-
-int main(int argc, char** argv) {
-  std::string why;
-  if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
-  testing::InitGoogleTest(&argc, argv);
-  if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const char* x11 = std::getenv("DISPLAY");
-  if (!x11 || !*x11) {
-    std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
-    return 77;
-  }
-  wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("SKIPPED: wxWidgets could not start on the display '%s'\n", x11);
-    return 77;
-  }
-  wxTheApp->SetAppName("Corvanta");
-  wxTheApp->SetVendorName("Halvetic");
-  delete wxLog::SetActiveTarget(new wxLogStderr());
-  const int result = RUN_ALL_TESTS();
-  wxEntryCleanup();
-  return result;
-}
+int main(int argc, char** argv) { return testsupport::RunNetnsWxTests(argc, argv); }
