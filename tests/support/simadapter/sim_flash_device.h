@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,6 +35,10 @@ struct DeviceProfile {
   uint32_t revision = 0;   // versioning word 5: revision of the parameter image
   uint32_t firmware = 0x00050403;  // versioning word 2
   std::string build_text = "SIMFLASH";  // kBuildTextDual, kBuildTextMini: other firmware images
+  // The first two optional words: the firmware release (major, minor, patch in bits 16-23, 8-15 and
+  // 0-7) and the firmware kind (low four bits 2: with diagnostics; 0: the build text decides).
+  uint32_t release_word = 0;
+  uint32_t kind_word = 0;
   std::vector<FlashSlot> layout;
 };
 
@@ -76,6 +81,14 @@ class SimFlashDevices {
       }
       d.values[s.index] = raw;
     }
+  }
+
+  // Changes a station's profile after AddDevice (its stored values stay); read by its next station
+  // information answer.
+  void EditProfile(const Mac& mac, const std::function<void(DeviceProfile&)>& edit) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto d = m_devices.find(mac);
+    if (d != m_devices.end()) edit(d->second.profile);
   }
 
   // The stored items of a flash index (little-endian, item_size bytes each); false when the layout
@@ -169,8 +182,8 @@ class SimFlashDevices {
     return nullptr;
   }
 
-  // Six words (0 chip, 2 firmware, 5 revision), no identifier pairs, a word, the build text, three
-  // optional words and two optional bytes.
+  // Six words (0 chip, 1 hardware, 2 firmware, 5 revision), no identifier pairs, a word, the build
+  // text, three optional words (release, kind, 0) and two optional bytes.
   bool StationInfo(Station& st, Reply& reply) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto d = m_devices.find(st.mac);
@@ -184,7 +197,9 @@ class SimFlashDevices {
     Le32(b, 0x0000C0DE);
     b.push_back(static_cast<uint8_t>(p.build_text.size()));
     b.insert(b.end(), p.build_text.begin(), p.build_text.end());
-    for (int i = 0; i < 3; ++i) Le32(b, 0);
+    Le32(b, p.release_word);
+    Le32(b, p.kind_word);
+    Le32(b, 0);
     b.push_back(0);
     b.push_back(0);
     return true;
