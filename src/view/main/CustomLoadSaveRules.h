@@ -1,0 +1,62 @@
+// The rules of the main frame's customisation load and save that need no window: loading every
+// helper from one source, the name shown for a customisation state, the checks before a save with
+// their texts, and the write to each kind of target.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "CustomParamContainer.h"
+#include "core/EngineTypes.h"
+
+class IMyCustomHelper;
+class QoSCustomHelper;
+class EthernetSettingsHelper;
+
+namespace custom_rules {
+
+// What the customisation holds: nothing (or the last load failed), or where it was loaded from.
+enum CustomState : int32_t {
+  CUSTOM_STATE_NONE = 0,
+  CUSTOM_STATE_ADAPTOR = 1,
+  CUSTOM_STATE_TVK = 2,
+  CUSTOM_STATE_PARAMCONFIG = 3,
+  CUSTOM_STATE_CASTELOR = 4,
+};
+
+// Loads the helpers in list order from a buffer read from the adapter (each helper's LoadFromL2);
+// true when one failed: the later ones are then not called and the container keeps what the earlier
+// ones loaded. An empty list succeeds.
+bool ItFailsLoadCustomHelpers(const std::vector<IMyCustomHelper*>& helpers, const unsigned char* buffer,
+                              unsigned short size, const engine_app::tS_ChipInfo& chip);
+// The same from a file: kind 0 a TVK package, 1 a parameter-configuration image, 2 a full flash
+// image; any other kind counts as a success without a call.
+bool ItFailsLoadCustomHelpers(const std::vector<IMyCustomHelper*>& helpers, const std::string& path,
+                              const tE_dataSource& kind);
+
+// The name a state shows: for file states (2 to 4) the part after the last "\" or "/", else the whole
+// text; read as UTF-8 (text that is not valid UTF-8 shows as nothing).
+wxString ShownName(int32_t state, const std::string& text);
+
+// A file path as the container and the helpers take it: in the file system's encoding.
+std::string FilePath(const wxString& path);
+// A file path as the state shows it: in the local 8-bit encoding.
+std::string LocalPath(const wxString& path);
+
+enum class SaveTarget { Adaptor, TVK, Paramconfig, Castelor, Script };
+
+// The checks before a save, in order: an image is loaded, the QoS rules are consistent, the software
+// pause bit could be cleared (which may already change the container). The text of the first that
+// fails, empty when all pass.
+wxString SaveCheckFailure(SaveTarget target, const CustomParamContainer& container, QoSCustomHelper& qos,
+                          EthernetSettingsHelper& ethernet);
+// The text of a failed write.
+wxString WriteFailureText(SaveTarget target);
+// The write of a file target: a TVK package is rebuilt, an image file gets the whole image as loaded,
+// a script the supported parameters. False for the adapter (it is written otherwise).
+bool WriteToFile(SaveTarget target, CustomParamContainer& container, const std::string& path);
+
+}  // namespace custom_rules

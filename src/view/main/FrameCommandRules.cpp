@@ -1,0 +1,83 @@
+// The main frame's command rules that need no window.
+#include "FrameCommandRules.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+namespace frame_commands {
+
+const char* const kHelpCaption = "Orvanto Configuration Tool Help...";
+
+namespace {
+
+class DesktopDefaultOpener : public IDesktopOpener {
+ public:
+  bool Open(const wxString& path) override { return wxLaunchDefaultApplication(path); }
+};
+
+IDesktopOpener* g_testOpener = nullptr;
+
+}  // namespace
+
+IDesktopOpener& DesktopOpener() {
+  static DesktopDefaultOpener desktop;
+  return g_testOpener ? *g_testOpener : desktop;
+}
+
+void SetDesktopOpenerForTesting(IDesktopOpener* opener) { g_testOpener = opener; }
+
+wxString HelpFilePath(const wxString& executablePath) {
+  wxFileName name(executablePath);
+  return name.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + "help.chm";
+}
+
+int OpenHelp(const wxString& helpPath, IDesktopOpener& opener) {
+  if (!wxFileName::FileExists(helpPath)) return kHelpNotFound;
+  return opener.Open(helpPath) ? kHelpOpened : kHelpLaunchFailed;
+}
+
+wxString HelpErrorMessage(int code, const wxString& helpPath) {
+  wxString text;
+  switch (code) {
+    case 2:
+    case 3: text = "Help.chm file not found\nPlease check the folder and file name\n" + helpPath; break;
+    case 31: text = "There is no application associated with the chm file."; break;
+    case 8: text = "There was not enough memory to complete the operation."; break;
+    default: text = "Error opening help.chm file"; break;
+  }
+  return text + wxString::Format("\nError Code: %d.", code);
+}
+
+bool WriteWholeFile(const std::string& path, const unsigned char* bytes, uint32_t size) {
+  if (path.empty() || (size > 0 && !bytes)) return false;
+  std::vector<char> temp(path.begin(), path.end());
+  const std::string suffix = ".partXXXXXX";
+  temp.insert(temp.end(), suffix.begin(), suffix.end());
+  temp.push_back('\0');
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  // The file gets the mode a plain creation would give it, not the temporary file's 0600.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  (void)::fchmod(fd, 0666 & ~mask);
+  FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    ::unlink(temp.data());
+    return false;
+  }
+  bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
+  ok = (std::fclose(f) == 0) && ok;
+  if (ok) ok = std::rename(temp.data(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.data());
+  return ok;
+}
+
+}  // namespace frame_commands
