@@ -1,0 +1,71 @@
+// Plots and AGC charts of the per-carrier viewers.
+#include "CarrierPlotAdapter.h"
+
+#include "Chart.h"
+
+using carrierview::CurveRole;
+
+wxGenericPen WxCurvePlot::PenOf(CurveRole role) {
+  switch (role) {
+    case CurveRole::RangeUpper:
+    case CurveRole::RangeLower:
+      return wxGenericPen(wxColour(255, 255, 255));
+    case CurveRole::Current:
+      return wxGenericPen(wxColour(192, 192, 192));
+    case CurveRole::Min:
+      return wxGenericPen(wxColour(255, 0, 0));
+    case CurveRole::Max:
+      return wxGenericPen(wxColour(0, 255, 0));
+  }
+  return wxGenericPen(wxColour(0, 0, 0));
+}
+
+void WxCurvePlot::RemoveAllCurves() { m_plot->DeleteCurve(-1, false); }
+
+void WxCurvePlot::AddRangeCurve(CurveRole role, double x0, double y0, double x1, double y1) {
+  wxPlotData d;
+  d.Create(2, true);
+  d.SetValue(0, x0, y0);
+  d.SetValue(1, x1, y1);
+  d.SetPen(wxPLOTPEN_NORMAL, PenOf(role));
+  m_plot->AddCurve(d, false, false);
+}
+
+void WxCurvePlot::AddViewCurve(CurveRole role, const double* x, const double* y, size_t n) {
+  wxPlotData d;
+  // The plot views the viewer's lists; the logic removes the curves before it refills them.
+  if (!d.Create(const_cast<double*>(x), const_cast<double*>(y), static_cast<int>(n), true)) return;
+  d.SetPen(wxPLOTPEN_NORMAL, PenOf(role));
+  m_plot->AddCurve(d, false, false);
+}
+
+void WxCurvePlot::SetFitting(bool fit) { m_plot->SetFitPlotOnNewCurve(fit); }
+
+Chart* BuildAgcChart(const std::array<double, carrierview::kAgcSteps>& counts) {
+  wxString labels[carrierview::kAgcSteps];
+  for (int i = 0; i < carrierview::kAgcSteps; ++i) labels[i] = carrierview::kAgcStepLabels[i];
+  auto* dataset = new CategorySimpleDataset(labels, carrierview::kAgcSteps);
+  std::array<double, carrierview::kAgcSteps> values = counts;
+  dataset->AddSerie("AGC", values.data(), carrierview::kAgcSteps);
+  auto* renderer = new BarRenderer(new NormalBarType(10, 0, 0.0));
+  const wxColour salmon(255, 160, 122);
+  renderer->SetBarDraw(0, new FillAreaDraw(salmon, salmon));
+  dataset->SetRenderer(renderer);
+
+  auto* plot = new BarPlot();
+  auto* left = new NumberAxis(AXIS_LEFT);
+  left->SetMargins(5, 0);
+  left->IntegerValues();
+  left->SetLabelCount(3);
+  auto* bottom = new CategoryAxis(AXIS_BOTTOM);
+  bottom->SetMargins(5, 0);
+  bottom->SetVerticalLabelText(true);
+  plot->AddAxis(left);
+  plot->AddAxis(bottom);
+  plot->AddDataset(dataset);
+  plot->LinkDataHorizontalAxis(0, 0);
+  plot->LinkDataVerticalAxis(0, 0);
+  plot->SetDrawGrid(true, false);
+  plot->SetLegend(new Legend(wxCENTER, wxRIGHT, new FillAreaDraw(*wxBLACK_PEN, *wxWHITE_BRUSH), 2, 2));
+  return new Chart(plot, wxEmptyString);
+}

@@ -1,0 +1,35 @@
+// The per-carrier viewers' plots and AGC charts: a wxPlotCtrl driven by the viewer logic (each curve
+// role with its pen) and the bar chart of AGC step counts.
+#pragma once
+
+#include <array>
+
+#include "CarrierCurves.h"
+#include "CfrViewLogic.h"
+#include "wxPlotCtrl.h"
+
+class Chart;
+
+// A wxPlotCtrl as the viewer logic's plot: range curves in white (not seen on the white plot), the
+// current curve light grey, the minimum red, the maximum green, all 1 pixel solid; no curve is
+// selected and no event sent.
+class WxCurvePlot : public carrierview::ICurvePlot {
+ public:
+  explicit WxCurvePlot(wxPlotCtrl* plot) : m_plot(plot) {}
+  void RemoveAllCurves() override;
+  void AddRangeCurve(carrierview::CurveRole role, double x0, double y0, double x1, double y1) override;
+  void AddViewCurve(carrierview::CurveRole role, const double* x, const double* y, size_t n) override;
+  void SetFitting(bool fit) override;
+
+  static wxGenericPen PenOf(carrierview::CurveRole role);
+
+ private:
+  wxPlotCtrl* m_plot;
+};
+
+// The AGC chart of one path: the 20 steps "-12" to "45" as categories, one series "AGC" with the
+// counts, normal bars 10 pixels wide filled and outlined in (255, 160, 122), a number axis on the left
+// (margins 5 and 0, whole numbers, 3 labels), a category axis at the bottom (margins 5 and 0, labels
+// written vertically), grid lines of the value axis, a legend centred at the right on white with a
+// black border, and an empty title. The caller gives it to a wxChartPanel, which owns it.
+Chart* BuildAgcChart(const std::array<double, carrierview::kAgcSteps>& counts);
