@@ -1,0 +1,72 @@
+// The K7 unregister window: the shared grid and its three runs.
+#include "CHMUnregisterMeasVyra.h"
+
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "MeasVyraGrid.h"
+#include "common_ui.h"
+
+const long CHMUnregisterMeasVyra::ID_PANEL1 = wxNewId();
+const long CHMUnregisterMeasVyra::ID_GRID1 = wxNewId();
+const long CHMUnregisterMeasVyra::ID_BUTTON1 = wxNewId();
+const long CHMUnregisterMeasVyra::ID_BUTTON2 = wxNewId();
+const long CHMUnregisterMeasVyra::ID_BUTTON3 = wxNewId();
+const long CHMUnregisterMeasVyra::ID_BUTTON4 = wxNewId();
+
+CHMUnregisterMeasVyra::CHMUnregisterMeasVyra(meas_vyra::IMeasVyraServices* services, wxWindow* parent,
+                                             wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : m_services(services) {
+  wxASSERT(m_services);
+  Create(parent, id, "Unregister Channel Measures", pos, size, wxDEFAULT_FRAME_STYLE);
+  auto* panel = new wxPanel(this, ID_PANEL1);
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  m_grid = new wxGrid(panel, ID_GRID1);
+  m_grid->CreateGrid(0, 5);
+  const char* columns[5] = {"Target Adaptor", "Remote Adaptor", "Measure type", "Interval mask", "Path2 added"};
+  for (int col = 0; col < 5; ++col) m_grid->SetColLabelValue(col, columns[col]);
+  m_grid->EnableGridLines(true);
+  m_grid->SetDefaultCellFont(m_grid->GetFont());
+  m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
+  top->Add(m_grid, 1, wxALL | wxEXPAND, 5);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(new wxButton(panel, ID_BUTTON3, "Re-Register All"), 0, wxALL, 5);
+  buttons->Add(new wxButton(panel, ID_BUTTON4, "Unregister All"), 0, wxALL, 5);
+  buttons->Add(new wxButton(panel, ID_BUTTON1, "Unregister Selected"), 0, wxALL, 5);
+  buttons->Add(new wxButton(panel, ID_BUTTON2, "Close"), 0, wxALL, 5);
+  top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
+  panel->SetSizer(top);
+  SetClientSize(694, 450);
+  Centre();
+  common_ui::SetWindowIcon(this);
+
+  Bind(wxEVT_BUTTON, &CHMUnregisterMeasVyra::OnReRegisterAllClick, this, ID_BUTTON3);
+  Bind(wxEVT_BUTTON, &CHMUnregisterMeasVyra::OnUnregAllClick, this, ID_BUTTON4);
+  Bind(wxEVT_BUTTON, &CHMUnregisterMeasVyra::OnButtonOkClick, this, ID_BUTTON1);
+  Bind(wxEVT_BUTTON, &CHMUnregisterMeasVyra::OnButtonCancelClick, this, ID_BUTTON2);
+  Bind(wxEVT_CLOSE_WINDOW, &CHMUnregisterMeasVyra::OnClose, this);
+}
+
+bool CHMUnregisterMeasVyra::Show(bool show) {
+  if (show) meas_vyra::UpdateGrid(m_grid, m_registrationsCopy, *m_services);
+  return wxFrame::Show(show);
+}
+
+void CHMUnregisterMeasVyra::OnReRegisterAllClick(wxCommandEvent&) {
+  meas_vyra::ReRegisterAll(m_grid, m_registrationsCopy, *m_services);
+}
+
+void CHMUnregisterMeasVyra::OnUnregAllClick(wxCommandEvent&) {
+  meas_vyra::UnRegisterAll(m_grid, m_registrationsCopy, *m_services);
+}
+
+void CHMUnregisterMeasVyra::OnButtonOkClick(wxCommandEvent&) {
+  meas_vyra::UnRegisterSelected(m_grid, m_registrationsCopy, *m_services);
+}
+
+void CHMUnregisterMeasVyra::OnButtonCancelClick(wxCommandEvent&) { Show(false); }
+
+// Closing only hides the window; its owner destroys it.
+void CHMUnregisterMeasVyra::OnClose(wxCloseEvent&) { Show(false); }

@@ -1,0 +1,57 @@
+// The shared grid of registered K7 measurements and its row runs.
+#include "MeasVyraGrid.h"
+
+#include <wx/grid.h>
+
+#include "MeasPanelRules.h"
+
+namespace meas_vyra {
+
+void UpdateGrid(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
+  if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
+  copy.clear();
+  services.GetRegisteredMeasures(copy);
+  for (const VyraRegistration& r : copy) {
+    grid->AppendRows(1);
+    const int row = grid->GetNumberRows() - 1;
+    const auto cells = GridRowTexts(r);
+    for (int col = 0; col < 5; ++col) {
+      grid->SetCellValue(row, col, wxString::FromUTF8(cells[col].c_str()));
+      grid->SetReadOnly(row, col, true);
+      grid->SetCellAlignment(row, col, wxALIGN_CENTRE, wxALIGN_CENTRE);
+      grid->AutoSizeColumn(col);
+    }
+  }
+  grid->AutoSize();
+}
+
+namespace {
+void SelectEveryRow(wxGrid* grid) {
+  grid->ClearSelection();
+  for (int row = 0; row < grid->GetNumberRows(); ++row) grid->SelectRow(row, true);
+}
+}  // namespace
+
+void ReRegisterAll(wxGrid* grid, const std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
+  SelectEveryRow(grid);
+  std::vector<int> rows;
+  for (int row = 0; row < grid->GetNumberRows(); ++row) rows.push_back(row);
+  ReRegisterRows(services, rows, copy);
+  grid->ClearSelection();
+}
+
+void UnRegisterAll(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
+  SelectEveryRow(grid);
+  UnRegisterSelected(grid, copy, services);
+}
+
+void UnRegisterSelected(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
+  const wxArrayInt selected = grid->GetSelectedRows();
+  const std::vector<int> rows(selected.begin(), selected.end());
+  // The run works on its own copy: removing registrations must not move the rows it still has to do.
+  const std::vector<VyraRegistration> listed = copy;
+  UnregisterRows(services, rows, listed);
+  UpdateGrid(grid, copy, services);
+}
+
+}  // namespace meas_vyra
