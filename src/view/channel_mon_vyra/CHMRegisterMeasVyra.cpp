@@ -135,6 +135,11 @@ CHMRegisterMeasVyra::CHMRegisterMeasVyra(meas_vyra::IMeasVyraServices* services,
 
 CHMRegisterMeasVyra::~CHMRegisterMeasVyra() { m_timer.Stop(); }
 
+bool CHMRegisterMeasVyra::Destroy() {
+  m_timer.Stop();
+  return wxFrame::Destroy();
+}
+
 bool CHMRegisterMeasVyra::isValidMACAddressFormat(const std::string& text) {
   return meas_vyra::isValidMACAddressFormat(text);
 }

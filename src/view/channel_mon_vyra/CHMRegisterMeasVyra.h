@@ -27,6 +27,8 @@ class CHMRegisterMeasVyra : public wxFrame {
   CHMRegisterMeasVyra(meas_vyra::IMeasVyraServices* services, wxWindow* parent, wxWindowID id = -1,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
   ~CHMRegisterMeasVyra() override;
+  // The timer stops at once: the panel's deletion waits for the next idle time, its ticks must not.
+  bool Destroy() override;
 
   // Shows (after a refresh) or hides the panel; the timer acts only while it is shown.
   bool Show(bool show = true) override;
