@@ -1,0 +1,92 @@
+// File-menu rules of the measurement viewers.
+#include "ViewerFileRules.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "files/meas_csv_file.h"
+#include "files/meas_xml_file.h"
+
+namespace vyra_view {
+
+const char* const kStatusListening = "Listening..";
+const char* const kStatusOnHold = "On hold..";
+const char* const kStatusScanning = "Scanning file...";
+const char* const kSaveWildcard = "cvs files (*.csv)|*.csv|Meas files (*.mea)|*.mea";
+const char* const kLoadWildcard =
+    "cvs files (*.csv)|*.csv|Meas files (*.mea)|*.mea|Meas sequence files (*.seq)|*.seq";
+
+namespace {
+struct FileCloser {
+  void operator()(FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+}  // namespace
+
+std::string ScreenshotFileName(const std::string& folder, chmon::ChannelMeasureType type, const std::tm& when) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%.4d%.2d%.2d_%.2d%.2d%.2d", when.tm_year + 1900, when.tm_mon + 1,
+                when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+  std::string name = "screenshot_" + chmon::ChannelMeasureTypeName(type) + "_" + stamp + ".jpg";
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool IsRecordSavable(const chmon::tS_MeasData& record) {
+  if (!record.values.empty()) return true;
+  switch (record.type) {
+    case chmon::BLER_MEASURE:
+    case chmon::OVERVIEW_MEASURE:
+    case chmon::SNIFFER_MEASURE:
+    case chmon::FLR_STATS_MEASURE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SaveRecordToPath(const std::string& path, int filterIndex, const chmon::tS_MeasData& record,
+                      std::string& error) {
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
+  if (!file) {
+    error = "Could not open file";
+    return false;
+  }
+  bool ok = filterIndex == kFilterCsv ? chmon::SaveMeasToCsvFile(file.get(), record)
+                                      : chmon::SaveMeasToFile(file.get(), record, "meas");
+  if (std::fclose(file.release()) != 0) ok = false;
+  if (!ok) error = "Could not write file";
+  return ok;
+}
+
+chmon::tS_MeasData LoadStartRecord() {
+  chmon::tS_MeasData r;
+  r.band = chmon::HPAV;
+  r.family = chmon::kFamilyVyra;
+  r.chip_id = chmon::kChipHVTK7A;
+  r.interval = 0;
+  r.path = 0;
+  r.rx_gain = 0;
+  r.bps = 0;
+  r.valid_tmi = 0;
+  r.angle = chmon::THETA;
+  return r;
+}
+
+bool LoadSingleRecord(const std::string& path, int filterIndex, chmon::tS_MeasData& record, std::string& error) {
+  if (filterIndex == kFilterCsv) {
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    long seconds = 0;
+    bool end = false;
+    // A null file gives the reader's own "Could not open file".
+    return chmon::readCSVFile(file.get(), record, seconds, end, error);
+  }
+  if (filterIndex == kFilterMea) return chmon::readXMLfile(path, record, error);
+  error = "Unknown file kind";
+  return false;
+}
+
+const char* HoldStatusText(bool hold) { return hold ? kStatusOnHold : kStatusListening; }
+
+}  // namespace vyra_view

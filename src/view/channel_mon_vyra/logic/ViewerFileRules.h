@@ -1,0 +1,46 @@
+// The rules of a viewer's File menu that need no window: screenshot names, which records "Save as"
+// writes and how, what "Load file" reads, and the hold state's status texts.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "meas_data.h"
+
+namespace vyra_view {
+
+// Status texts of a viewer.
+extern const char* const kStatusListening;  // "Listening.."
+extern const char* const kStatusOnHold;     // "On hold.."
+extern const char* const kStatusScanning;   // "Scanning file..."
+
+// The name of the screenshot of a viewer of `type` taken at local time `when`, in `folder`:
+// "screenshot_<type name>_<YYYYMMDD_hhmmss>.jpg".
+std::string ScreenshotFileName(const std::string& folder, chmon::ChannelMeasureType type, const std::tm& when);
+
+// "Save as" writes a record with points; of the records without points only those that carry other
+// data (BLER, overview, sniffer and FLR records).
+bool IsRecordSavable(const chmon::tS_MeasData& record);
+
+// File dialog filters and their indexes.
+extern const char* const kSaveWildcard;  // csv, mea
+extern const char* const kLoadWildcard;  // csv, mea, seq
+enum FileFilterIndex { kFilterCsv = 0, kFilterMea = 1, kFilterSeq = 2 };
+
+// Writes the record to `path` (replacing the file): as a CSV record for filter 0, else as an XML
+// document under "meas". False with `error` set when the file cannot be opened or refuses a write.
+bool SaveRecordToPath(const std::string& path, int filterIndex, const chmon::tS_MeasData& record,
+                      std::string& error);
+
+// The record "Load file" starts from before a reader fills it: HPAV, a Vyra record of an HVTK7A chip,
+// interval and path 0, no gain, bits per symbol, valid TMI or angle.
+chmon::tS_MeasData LoadStartRecord();
+
+// Reads the first record of a ".csv" file (filter 0) or the record of a ".mea" file (filter 1) into
+// `record` (which starts from LoadStartRecord()). False with the reader's error text otherwise.
+bool LoadSingleRecord(const std::string& path, int filterIndex, chmon::tS_MeasData& record, std::string& error);
+
+// The status text after "Hold/Release" turned the hold to `hold`.
+const char* HoldStatusText(bool hold);
+
+}  // namespace vyra_view
