@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "SnrViewLogic.h"
-#include "ViewerFileRules.h"
 
-using vyra_view::SnrDrawPlan;
-using vyra_view::SnrViewFilter;
-using vyra_view::SnrViewLogic;
+using carrierview::SnrDrawPlan;
+using carrierview::SnrViewFilter;
+using carrierview::SnrViewLogic;
 
 namespace {
 
@@ -34,8 +33,8 @@ std::vector<double> Ramp(size_t n, double start, double step) {
   return v;
 }
 
-std::vector<vyra_view::SnrCurveKind> Kinds(const SnrDrawPlan& p) {
-  std::vector<vyra_view::SnrCurveKind> k;
+std::vector<carrierview::SnrCurveKind> Kinds(const SnrDrawPlan& p) {
+  std::vector<carrierview::SnrCurveKind> k;
   for (const auto& c : p.curves) k.push_back(c.kind);
   return k;
 }
@@ -74,7 +73,7 @@ TEST(SnrViewLogic, WhichRecordsAreShown) {
       {"variance companion of path 2", Snr({1, 2}, chmon::SNR_VARIANCE_MEASURE, 1), withPath2, 0,
        SnrDrawPlan::kStored, 2},
       {"SNR record without points", Snr({}), plain, 0, SnrDrawPlan::kCleared, 1},
-      {"a kept record never received", Snr({}, vyra_view::kNoMeasureType), plain, 0, SnrDrawPlan::kDropped, 1},
+      {"a kept record never received", Snr({}, carrierview::kNoMeasureType), plain, 0, SnrDrawPlan::kDropped, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,7 +122,7 @@ TEST(SnrViewLogic, CompanionCurvesAreDrawnWithTheNextSnrRecordOfTheirPath) {
   SnrDrawPlan p1 = logic.Apply(Snr({10, 20, 30}), f, "t");
   ASSERT_EQ(p1.outcome, SnrDrawPlan::kDrawn);
   // Default curve mask: current, filtered, variance (no variance received, the alternate is path 2's).
-  EXPECT_EQ(Kinds(p1), (std::vector<vyra_view::SnrCurveKind>{vyra_view::kSnrCurrent, vyra_view::kSnrFiltered}));
+  EXPECT_EQ(Kinds(p1), (std::vector<carrierview::SnrCurveKind>{carrierview::kSnrCurrent, carrierview::kSnrFiltered}));
   EXPECT_EQ(p1.curves[1].lists->y, (std::vector<double>{5, 6, 7}));
   EXPECT_EQ(p1.curves[1].red, 0);
   EXPECT_EQ(p1.curves[1].blue, 255);
@@ -133,11 +132,11 @@ TEST(SnrViewLogic, CompanionCurvesAreDrawnWithTheNextSnrRecordOfTheirPath) {
   logic.ToggleMenuItem(49);  // show alternate
   SnrDrawPlan p2 = logic.Apply(Snr({3, 3, 3}, chmon::SNR_MEASURE, 1), f, "t");
   ASSERT_EQ(p2.path, 2);
-  EXPECT_EQ(Kinds(p2), (std::vector<vyra_view::SnrCurveKind>{vyra_view::kSnrCurrent, vyra_view::kSnrMinimum,
-                                                               vyra_view::kSnrMaximum, vyra_view::kSnrAlternate}));
+  EXPECT_EQ(Kinds(p2), (std::vector<carrierview::SnrCurveKind>{carrierview::kSnrCurrent, carrierview::kSnrMinimum,
+                                                               carrierview::kSnrMaximum, carrierview::kSnrAlternate}));
   f.showOnlyLast = true;
   SnrDrawPlan last = logic.Apply(Snr({3, 3, 3}, chmon::SNR_MEASURE, 1), f, "t");
-  EXPECT_EQ(Kinds(last), (std::vector<vyra_view::SnrCurveKind>{vyra_view::kSnrCurrent}));
+  EXPECT_EQ(Kinds(last), (std::vector<carrierview::SnrCurveKind>{carrierview::kSnrCurrent}));
 }
 
 TEST(SnrViewLogic, RunningMinimumAndMaximumRestartWithAnotherLength) {
@@ -170,12 +169,12 @@ TEST(SnrViewLogic, GainClassesWithoutOverflow) {
   const Case cases[] = {{-13, "-12"}, {-12, "-12"}, {-9, "-9"}, {0, "0"},      {2, "0"},
                         {44, "42"},   {45, "45"},   {60, "45"},  {INT_MIN, "-12"}, {INT_MAX, "45"}};
   for (const Case& c : cases) {
-    EXPECT_STREQ(SnrViewLogic::kAgcLabels[SnrViewLogic::AgcClassIndex(c.gain)], c.label) << c.gain;
+    EXPECT_STREQ(carrierview::kAgcStepLabels[carrierview::AgcStepIndex(c.gain)], c.label) << c.gain;
     SnrViewLogic logic;
     logic.Apply(Snr({1}, chmon::SNR_MEASURE, 0, 0, 0, c.gain), SnrViewFilter{}, "t");
     const auto& h = logic.Path(1).agcHistogram;
-    for (int i = 0; i < vyra_view::kAgcClasses; ++i)
-      EXPECT_EQ(h[i], std::string(SnrViewLogic::kAgcLabels[i]) == c.label ? 1.0 : 0.0) << c.gain << " class " << i;
+    for (int i = 0; i < carrierview::kAgcSteps; ++i)
+      EXPECT_EQ(h[i], std::string(carrierview::kAgcStepLabels[i]) == c.label ? 1.0 : 0.0) << c.gain << " class " << i;
   }
 }
 
@@ -216,9 +215,13 @@ TEST(SnrViewLogic, MenuRedrawDoesNotCountGains) {
   EXPECT_EQ(logic.Path(1).agcHistogram[4], 1.0);
   logic.Apply(Snr({1, 2}, chmon::SNR_MEASURE, 0, 0, 0, 0), f, "t");
   EXPECT_EQ(logic.Path(1).agcHistogram[4], 2.0);
-  // Saving: a path without any record keeps nothing to save.
-  EXPECT_TRUE(vyra_view::IsRecordSavable(logic.Path(1).lastSnr));
-  EXPECT_FALSE(vyra_view::IsRecordSavable(logic.Path(2).lastSnr));
+  // Saving: path 1 first; a path without any record keeps a record without points (no dialog).
+  auto entries = logic.SaveEntries();
+  EXPECT_STREQ(entries[0].caption, "Save SNR Path 1 measurement");
+  EXPECT_EQ(entries[0].record->values.size(), 2u);
+  EXPECT_STREQ(entries[1].caption, "Save SNR Path 2 measurement");
+  EXPECT_TRUE(entries[1].record->values.empty());
+  EXPECT_EQ(entries[1].record->type, carrierview::kNoMeasureType);
 }
 
 // A companion record of another length replaces its lists while the shown curve still views the old

@@ -4,11 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace vyra_view {
-
-const char* const SnrViewLogic::kAgcLabels[kAgcClasses] = {"-12", "-9", "-6", "-3", "0",  "3",  "6",
-                                                           "9",   "12", "15", "18", "21", "24", "27",
-                                                           "30",  "33", "36", "39", "42", "45"};
+namespace carrierview {
 
 namespace {
 
@@ -117,17 +113,11 @@ CurveLists& SnrPathState::Lists(SnrCurveKind kind) {
   }
 }
 
-SnrViewLogic::SnrViewLogic() {
-  m_path1.lastSnr.type = kNoMeasureType;
-  m_path2.lastSnr.type = kNoMeasureType;
-}
+SnrViewLogic::SnrViewLogic() = default;
 
-int SnrViewLogic::AgcClassIndex(int32_t gain) {
-  // (gain + 18) / 3, truncated toward zero, limited to the classes 2 to 21; 64-bit so that no gain a
-  // file may hold overflows.
-  int64_t c = (static_cast<int64_t>(gain) + 18) / 3;
-  c = std::clamp<int64_t>(c, 2, 21);
-  return static_cast<int>(c - 2);
+std::array<SaveEntry, 2> SnrViewLogic::SaveEntries() const {
+  return {SaveEntry{&m_path1.lastSnr, "Save SNR Path 1 measurement"},
+          SaveEntry{&m_path2.lastSnr, "Save SNR Path 2 measurement"}};
 }
 
 bool SnrViewLogic::SnrTypeShown(uint32_t mask, int32_t kind) {
@@ -200,16 +190,13 @@ SnrDrawPlan SnrViewLogic::Apply(const chmon::tS_MeasData& record, const SnrViewF
   plan.info = line;
   std::snprintf(line, sizeof line, "Avg: %.2f\n", plan.average);
   plan.info += line;
-  const uint8_t m = filter.intervalMask;
-  std::snprintf(line, sizeof line, "Interval mask: (i0..i7)=(%d %d %d %d %d %d %d %d)\n", m & 1, (m >> 1) & 1,
-                (m >> 2) & 1, (m >> 3) & 1, (m >> 4) & 1, (m >> 5) & 1, (m >> 6) & 1, (m >> 7) & 1);
-  plan.info += line;
+  plan.info += CfrViewLogic::IntervalMaskLine(filter.intervalMask);
   plan.info += SnrTypeText(record.SNRType);
   std::snprintf(line, sizeof line, "Last rx on int%d at ", record.interval);
   plan.info += line;
   plan.info += timeText;
 
-  if (m_countAgc) ps.agcHistogram[AgcClassIndex(record.rx_gain)] += 1;
+  if (m_countAgc) ps.agcHistogram[AgcStepIndex(record.rx_gain)] += 1;
   m_countAgc = true;
   plan.outcome = SnrDrawPlan::kDrawn;
   return plan;
@@ -243,4 +230,4 @@ bool SnrViewLogic::ToggleMenuItem(int id) {
   return false;
 }
 
-}  // namespace vyra_view
+}  // namespace carrierview

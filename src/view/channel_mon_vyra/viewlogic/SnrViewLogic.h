@@ -4,13 +4,16 @@
 // plan lists and keeps the plan until its plot no longer views the storage the plan retires.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "CarrierCurves.h"
+#include "CfrViewLogic.h"
 #include "meas_data.h"
 
-namespace vyra_view {
+namespace carrierview {
 
 // The x and y values of one curve; a shown curve views these arrays (never copies them).
 struct CurveLists {
@@ -22,17 +25,13 @@ struct CurveLists {
 // Bits of the curve mask, and the curves of a path in drawing order.
 enum SnrCurveKind { kSnrCurrent = 0, kSnrMinimum, kSnrMaximum, kSnrFiltered, kSnrVariance, kSnrAlternate };
 
-// The type of a kept record that never arrived (no measurement type).
-constexpr chmon::ChannelMeasureType kNoMeasureType = static_cast<chmon::ChannelMeasureType>(23);
-
-constexpr int kAgcClasses = 20;  // 3 dB classes from -12 dB to 45 dB
-
 struct SnrPathState {
   CurveLists current, minimum, maximum, filtered, variance, alternate;
   int32_t gainMax = -100;
   int32_t gainMin = 100;
-  double agcHistogram[kAgcClasses] = {};
-  chmon::tS_MeasData lastSnr;  // last SNR_MEASURE record of the path, kept for saving and redrawing
+  double agcHistogram[kAgcSteps] = {};
+  chmon::tS_MeasData lastSnr = EmptyStoredRecord();  // last SNR_MEASURE record of the path, kept for
+                                                    // saving and redrawing
   // Storage that lists gave up while a shown curve may still view it: released only after the path's
   // curves were drawn anew.
   std::vector<std::vector<double>> retired;
@@ -105,10 +104,9 @@ class SnrViewLogic {
   uint32_t CurveMask() const { return m_curveMask; }
   const SnrPathState& Path(int path) const { return path == 2 ? m_path2 : m_path1; }
   SnrPathState& Path(int path) { return path == 2 ? m_path2 : m_path1; }
-
-  // Index (0 to 19) of the 3 dB class of a gain in dB; any 32-bit gain is classed without overflow.
-  static int AgcClassIndex(int32_t gain);
-  static const char* const kAgcLabels[kAgcClasses];
+  // The kept records with the messages of their save dialogs, path 1 first (the save skips a record
+  // without points, so a path that never received one opens no dialog).
+  std::array<SaveEntry, 2> SaveEntries() const;
 
   // Whether a record of SNRType `kind` is shown under `mask` (kinds outside 0 to 31 count as bit 31,
   // an unknown kind like 3).
@@ -121,4 +119,4 @@ class SnrViewLogic {
   SnrPathState m_path1, m_path2;
 };
 
-}  // namespace vyra_view
+}  // namespace carrierview
