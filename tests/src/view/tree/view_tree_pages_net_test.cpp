@@ -1,6 +1,6 @@
 // The network tree and the information pages against simulated adapters in a private network
 // namespace, through the running engine: a window holding the real tree control and the three page
-// controls, driven every 500 ms as the main frame drives them, shows the network, selects the local
+// controls, driven by a 500 ms wxTimer as the main frame drives them, shows the network, selects the local
 // adapter once logged in, lists its speed rates, visible nodes and version line; an adapter that falls
 // silent loses its node and returns; the "Bridge Table" window lists and refreshes the bridged
 // addresses. Screenshots are kept beside the test program.
@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <wx/app.h>
@@ -23,7 +22,9 @@
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/evtloop.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include "AppEnv.h"
@@ -108,9 +109,14 @@ class ViewTreePagesNet : public EngineNetBase {
     phy = std::make_unique<PhyRatesTabHandler>(rates);
     visible = std::make_unique<VisibleNodesTabHandler>(nodes);
     versioning = std::make_unique<VersioningTabHandler>(version);
+    timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      Tick();
+      if (afterTick) afterTick();
+    });
     frame->Show();
   }
   void TearDown() override {
+    timer.Stop();
     if (env) {
       phy.reset();
       visible.reset();
@@ -127,7 +133,7 @@ class ViewTreePagesNet : public EngineNetBase {
     SettingsStore::SetPathsForTesting("", "");
   }
 
-  // One tick of the main frame's timer.
+  // What one tick of the main frame's timer does.
   void Tick() {
     bool slow = false;
     controller->OnTimer(slow);
@@ -141,17 +147,28 @@ class ViewTreePagesNet : public EngineNetBase {
       visible->Reset();
       versioning->Reset();
     }
-    wxYield();
   }
-  // Ticks every 500 ms until `done` holds or the bound passes.
+  // Runs the event loop with the 500 ms timer going until `done` holds after one of its ticks, or the
+  // bound passes; the timer stops again before this returns.
   bool TickUntil(const std::function<bool()>& done, std::chrono::seconds bound = 30s) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (std::chrono::steady_clock::now() < end) {
-      Tick();
-      if (done()) return true;
-      std::this_thread::sleep_for(500ms);
-    }
-    return false;
+    bool met = false;
+    wxGUIEventLoop loop;
+    afterTick = [&] {
+      if (!met && done()) {
+        met = true;
+        timer.Stop();
+        loop.ScheduleExit();
+      }
+    };
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.ScheduleExit(); });
+    watchdog.StartOnce(static_cast<int>(std::chrono::milliseconds(bound).count()));
+    timer.Start(kTickMs);
+    EXPECT_EQ(timer.GetInterval(), 500);
+    loop.Run();
+    timer.Stop();
+    afterTick = nullptr;
+    return met;
   }
   std::vector<std::string> Column(wxGrid* grid, int col) {
     std::vector<std::string> cells;
@@ -165,8 +182,11 @@ class ViewTreePagesNet : public EngineNetBase {
     utils::Screenshot(frame, wxString::FromUTF8((ArtefactDir() + "/" + name).c_str()));
   }
 
+  static constexpr int kTickMs = 500;  // the main frame's period
   testsupport::ScratchDir dir;
   AppEnv* env = nullptr;
+  wxTimer timer;
+  std::function<void()> afterTick;
   wxFrame* frame = nullptr;
   wxTreeCtrl* treeCtrl = nullptr;
   wxGrid* rates = nullptr;
@@ -207,13 +227,13 @@ TEST_F(ViewTreePagesNet, NetworkPagesAndAnAdapterFallingSilent) {
   const uint32_t firmware = simadapter::DeviceProfile{}.firmware;  // no feature word: revision and branch
   EXPECT_EQ(page, "Versioning Information:\n\tFirmware Version: " + std::to_string(firmware & 0xFFFFF) +
                       " (branch: " + std::to_string((firmware >> 20) & 0xFF) + ")");
-  Shot("tree_pages_network.png");
+  Shot("tree_pages_network.jpg");
 
   // The remote adapter falls silent: its node goes; it answers again: a new node, the connected text.
   segments_[0]->discovery->SetSilent(kRemote, true);
   ASSERT_TRUE(TickUntil([&] { return tree->GetTreeItem(Text(kRemote)) == nullptr; }));
   EXPECT_NE(tree->GetTreeItem(Text(kLocal)), nullptr);
-  Shot("tree_pages_adapter_silent.png");
+  Shot("tree_pages_adapter_silent.jpg");
   status.texts.clear();
   segments_[0]->discovery->SetSilent(kRemote, false);
   ASSERT_TRUE(TickUntil([&] { return tree->GetTreeItem(Text(kRemote)) != nullptr; }));
@@ -240,7 +260,7 @@ TEST_F(ViewTreePagesNet, BridgeTableListsAndRefreshes) {
   EXPECT_EQ(Column(window->Grid(), 0), learnt);
   window->Show();
   wxYield();
-  utils::Screenshot(window, wxString::FromUTF8((ArtefactDir() + "/bridge_table.png").c_str()));
+  utils::Screenshot(window, wxString::FromUTF8((ArtefactDir() + "/bridge_table.jpg").c_str()));
 
   // An empty table: the column label and no rows.
   segments_[0]->network->SetBridged({});
