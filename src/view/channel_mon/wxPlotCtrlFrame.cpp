@@ -1,0 +1,160 @@
+// wxPlotCtrlFrame: the live plot frame of one K3 registration.
+#include "wxPlotCtrlFrame.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/thread.h>
+
+#include "AppEnv.h"
+#include "K3WindowHelpers.h"
+#include "DeploymentManager.h"
+#include "common_ui.h"
+#include "files/meas_xml_file.h"
+#include "utils/utils.h"
+#include "wxPlotCtrl.h"
+#include "wxPlotData.h"
+
+wxBEGIN_EVENT_TABLE(wxPlotCtrlFrame, wxFrame)
+  EVT_MENU(wxID_ANY, wxPlotCtrlFrame::OnMenu)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// Takes the semaphore for a scope and posts it on every way out.
+class SemaphoreScope {
+ public:
+  explicit SemaphoreScope(wxSemaphore* s) : s_(s) { s_->Wait(); }
+  ~SemaphoreScope() { s_->Post(); }
+
+ private:
+  wxSemaphore* s_;
+};
+
+
+}  // namespace
+
+wxPlotCtrlFrame::wxPlotCtrlFrame(viewMeasuresManager::tS_MeasRegistered registration, const std::string& targetMac)
+    : targetMac_(targetMac),
+      measType_(registration.type),
+      band_(registration.band),
+      remoteMac_(registration.remoteMac),
+      records_(registration.type) {
+  Create(nullptr, wxID_ANY, "Channel Monitor", wxDefaultPosition, wxSize(600, 430), wxDEFAULT_FRAME_STYLE, "frame");
+  plotLock_ = new wxSemaphore(1, 1);
+  CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
+
+  auto* file = new wxMenu();
+  file->Append(ID_SAVE_AS, "&Save as...\tCtrl-S", "Save measure data to a file...");
+  file->Append(ID_SCREENSHOT, "&Screenshot\tCtrl-T", "...");
+  file->AppendSeparator();
+  file->Append(ID_EXIT, "E&xit\tAlt-X", "Quit this program");
+  auto* bar = new wxMenuBar();
+  bar->Append(file, "&File");
+  SetMenuBar(bar);
+
+  auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+  splitter->SetMinimumPaneSize(50);
+  splitter->SetSashGravity(0.9);
+  infoText_ = new wxTextCtrl(splitter, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                             wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+  plot_ = new wxPlotCtrl(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxPLOTCTRL_DEFAULT, "wxPlotCtrl");
+  splitter->SplitHorizontally(plot_, infoText_, 300);
+
+  plot_->SetDrawSymbols(false);
+  plot_->SetDrawLines(true);
+  plot_->SetDrawGrid(true);
+  plot_->SetShowXAxis(true);
+  plot_->SetShowYAxis(true);
+  plot_->SetShowXAxisLabel(true);
+  plot_->SetShowYAxisLabel(true);
+  plot_->SetShowKey(true);
+  plot_->SetShowPlotTitle(true);
+
+  const wxString title = GetPlotTitle();
+  plot_->SetPlotTitle(title);
+  SetTitle(title);
+
+  Bind(wxEVT_CLOSE_WINDOW, &wxPlotCtrlFrame::OnClose, this);
+  plot_->SetFitPlotOnNewCurve(true);
+  plot_->SetCorrectTicks(false);
+  common_ui::SetWindowIcon(this);
+}
+
+wxPlotCtrlFrame::~wxPlotCtrlFrame() {
+  delete plotLock_;
+  plotLock_ = nullptr;
+}
+
+wxString wxPlotCtrlFrame::GetPlotTitle() {
+  const k3meas::PlotTitle t = k3meas::LivePlotTitle(measType_, band_, utils::tostdString(remoteMac_), targetMac_);
+  if (t.setYLabel) plot_->SetYAxisLabel(t.yLabel);
+  if (t.setXLabel) plot_->SetXAxisLabel(t.xLabel);
+  return utils::towxString(t.title);
+}
+
+void wxPlotCtrlFrame::SetMeas(const chmon::tS_MeasData& record) {
+  SemaphoreScope lock(plotLock_);
+  const k3meas::LivePlotRecords::Drawing d = records_.Add(record);
+  plot_->DeleteCurve(-1, false);
+  for (const k3meas::Curve& c : d.curves) {
+    wxPlotData data;
+    if (!k3meas::MakeCurve(c, data)) return;
+    if (!plot_->AddCurve(data, c.selected, false)) return;
+  }
+  if (!d.textChanged) return;
+  infoText_->Clear();
+  infoText_->AppendText(utils::towxString(d.text));
+  const wxDateTime now = wxDateTime::Now();
+  lastMeasTime_ = wxString::Format("%s, %s", now.Format("%X"), now.Format("%x"));
+  infoText_->AppendText("Last measure received at " + lastMeasTime_);
+}
+
+bool wxPlotCtrlFrame::SaveLastMeas(const wxString& path) const {
+  if (!records_.HasRecord()) return false;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(utils::tostdString(path).c_str(), "w"), &std::fclose);
+  if (!file) return false;
+  return chmon::SaveMeasToFile(file.get(), records_.LastMeas(), "meas");
+}
+
+void wxPlotCtrlFrame::HideAndDestroy() {
+  Show(false);
+  Destroy();
+}
+
+void wxPlotCtrlFrame::OnMenu(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case ID_SAVE_AS: {
+      wxFileDialog dialog(this, wxEmptyString, wxEmptyString, wxEmptyString, "Meas files (*.mea)|*.mea",
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+      dialog.Centre();
+      dialog.SetDirectory(wxGetHomeDir());
+      if (dialog.ShowModal() == wxID_OK) SaveLastMeas(k3meas::ChosenPath(dialog));
+      break;
+    }
+    case ID_SCREENSHOT: {
+      AppEnv* env = AppEnv::GetInstance();
+      wxFileName program;
+      env->GetDeploymentManager()->GetAppPath(program);
+      AppEnv::ReleaseInstance();
+      wxString now;
+      utils::Now(now);
+      const wxFileName shot(program.GetPath(wxPATH_GET_VOLUME), "meas_screenshot_" + now, "jpg");
+      utils::Screenshot(this, shot.GetFullPath());
+      break;
+    }
+    case ID_EXIT:
+      Close(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void wxPlotCtrlFrame::OnClose(wxCloseEvent&) { Show(false); }

@@ -1,0 +1,207 @@
+// The K3 live plot frame and the saved-measurement viewer as real windows driven by their menu
+// commands: curves and text per record, "Save as" before the first record and to a folder that does
+// not exist, a saved record opened again in the viewer with the same curve, title, gain and average,
+// every refused file with its box, and the viewer's screenshot next to the opened file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include <wx/app.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include "CHMViewMeas.h"
+#include "k3_dialogs.h"
+#include "k3_meas_file_cases.h"
+#include "support/test_paths.h"
+#include "wxPlotCtrl.h"
+#include "wxPlotCtrlFrame.h"
+
+namespace {
+
+using k3meastest::K3Dialogs;
+
+void Menu(wxFrame* frame, int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(event);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+chmon::tS_MeasData Record(const std::vector<double>& ys, int32_t gain) {
+  chmon::tS_MeasData r;
+  r.type = chmon::CFR_PHASE_MEASURE;
+  r.band = chmon::MX;
+  r.rx_gain = gain;
+  r.MC = "02:5a:00:00:00:09";
+  r.auth_node = "02:16:0c:00:00:02";
+  r.family = 1;
+  r.chip_id = 3;
+  for (size_t i = 0; i < ys.size(); ++i) r.values.push_back({50.78125 + static_cast<double>(i), ys[i]});
+  return r;
+}
+
+viewMeasuresManager::tS_MeasRegistered Registration() {
+  viewMeasuresManager::tS_MeasRegistered reg;
+  reg.type = chmon::CFR_PHASE_MEASURE;
+  reg.band = chmon::MX;
+  reg.remoteMac = "02:5a:00:00:00:09";
+  return reg;
+}
+
+std::vector<std::string> Lines(wxTextCtrl* text) {
+  std::vector<std::string> out;
+  wxString all = text->GetValue();
+  for (const wxString& l : wxSplit(all, '\n', 0)) out.push_back(l.ToStdString());
+  return out;
+}
+
+TEST(K3LivePlotFrame, CurvesAndTextPerRecordAndExitOnlyHides) {
+  wxWeakRef<wxPlotCtrlFrame> frame(new wxPlotCtrlFrame(Registration(), "02:16:0c:00:00:02"));
+  EXPECT_FALSE(frame->IsShown());
+  EXPECT_EQ(frame->GetTitle(), "CFR Phase - MX 02:5a:00:00:00:09 to 02:16:0c:00:00:02");
+  EXPECT_EQ(frame->GetPlot()->GetPlotTitle(), frame->GetTitle());
+  EXPECT_EQ(frame->GetPlot()->GetYAxisLabel(), "ph");
+  EXPECT_EQ(frame->GetPlot()->GetXAxisLabel(), "MHz");
+
+  frame->Show(true);
+  frame->SetMeas(Record({10, -20, 30}, 7));
+  wxPlotCtrl* plot = frame->GetPlot();
+  ASSERT_EQ(plot->GetCurveCount(), 3);
+  EXPECT_EQ(plot->GetActiveIndex(), 2);
+  EXPECT_EQ(plot->GetCurve(0)->GetPen(wxPLOTPEN_NORMAL).GetColour(), *wxWHITE);
+  std::vector<std::string> lines = Lines(frame->GetInfoText());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Gain: 7 (max: 7, min: 7)");
+  EXPECT_EQ(lines[1], "Avg: 6.67");
+  EXPECT_EQ(lines[2].rfind("Last measure received at ", 0), 0u);
+
+  frame->SetMeas(Record({0, -10, 40}, 120));
+  ASSERT_EQ(plot->GetCurveCount(), 5);
+  EXPECT_EQ(plot->GetCurve(3)->GetPen(wxPLOTPEN_NORMAL).GetColour(), wxColour(255, 0, 0));
+  EXPECT_EQ(plot->GetCurve(3)->GetY(0), 0);
+  EXPECT_EQ(plot->GetCurve(4)->GetPen(wxPLOTPEN_NORMAL).GetColour(), wxColour(0, 255, 0));
+  EXPECT_EQ(plot->GetCurve(4)->GetY(1), -10);
+  EXPECT_EQ(Lines(frame->GetInfoText())[0], "Gain: 120 (max: 120, min: 7)");
+  // The view covers the range curves of CFR phase on MX at least.
+  const plotkit::PlotRange view = plot->GetViewRect();
+  EXPECT_LE(view.xMin, 50);
+  EXPECT_GE(view.xMax, 300);
+  EXPECT_LE(view.yMin, -180);
+  EXPECT_GE(view.yMax, 180);
+
+  Menu(frame, wxPlotCtrlFrame::ID_EXIT);
+  wxTheApp->ProcessIdle();
+  ASSERT_TRUE(frame);
+  EXPECT_FALSE(frame->IsShown());
+  frame->HideAndDestroy();
+  wxTheApp->ProcessIdle();
+  EXPECT_FALSE(frame);
+}
+
+TEST(K3LivePlotFrame, SaveAsWritesNothingBeforeARecordOrWhereItCannot) {
+  testsupport::ScratchDir dir;
+  K3Dialogs dialogs;
+  wxPlotCtrlFrame* frame = new wxPlotCtrlFrame(Registration(), "02:16:0c:00:00:02");
+  dialogs.paths = {dir.file("early.mea")};
+  Menu(frame, wxPlotCtrlFrame::ID_SAVE_AS);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_TRUE(dialogs.shown[0].file);
+  EXPECT_EQ(dialogs.shown[0].wildcard, "Meas files (*.mea)|*.mea");
+  EXPECT_TRUE(dialogs.shown[0].style & wxFD_OVERWRITE_PROMPT);
+  EXPECT_FALSE(Exists(dir.file("early.mea")));
+
+  frame->SetMeas(Record({1, 2}, 3));
+  dialogs.paths = {dir.file("no/such/folder/x.mea")};
+  Menu(frame, wxPlotCtrlFrame::ID_SAVE_AS);  // cannot be opened: nothing happens
+  EXPECT_FALSE(Exists(dir.file("no")));
+  Menu(frame, wxPlotCtrlFrame::ID_SAVE_AS);  // cancelled
+  EXPECT_TRUE(dialogs.Boxes().empty());
+  frame->HideAndDestroy();
+  wxTheApp->ProcessIdle();
+}
+
+TEST(K3SavedViewer, OpensWhatTheLivePlotSaved) {
+  testsupport::ScratchDir dir;
+  K3Dialogs dialogs;
+  wxPlotCtrlFrame* live = new wxPlotCtrlFrame(Registration(), "02:16:0c:00:00:02");
+  live->SetMeas(Record({12.5, -30.25, 170}, -9));
+  dialogs.paths = {dir.file("cfr.mea")};
+  Menu(live, wxPlotCtrlFrame::ID_SAVE_AS);
+  ASSERT_TRUE(Exists(dir.file("cfr.mea")));
+
+  CHMViewMeas* viewer = new CHMViewMeas();
+  EXPECT_FALSE(viewer->IsShown());
+  EXPECT_EQ(viewer->GetTitle(), "Channel Monitor Viewer");
+  // "&Screenshot" before any file does nothing.
+  Menu(viewer, CHMViewMeas::ID_SCREENSHOT);
+
+  dialogs.paths = {dir.file("cfr.mea")};
+  Menu(viewer, CHMViewMeas::ID_OPEN);
+  EXPECT_EQ(dialogs.shown.back().message, "Open file");
+  EXPECT_TRUE(dialogs.Boxes().empty());
+  EXPECT_EQ(viewer->GetTitle(), "CFR Phase - MX 02:5a:00:00:00:09 to 02:16:0c:00:00:02");
+  EXPECT_EQ(viewer->GetPlot()->GetYAxisLabel(), "ph");
+  wxPlotCtrl* plot = viewer->GetPlot();
+  ASSERT_EQ(plot->GetCurveCount(), 3);  // two range curves and the data
+  const wxPlotCurve* data = plot->GetCurve(2);
+  const wxPlotCurve* original = live->GetPlot()->GetCurve(2);
+  ASSERT_EQ(data->GetCount(), original->GetCount());
+  for (int i = 0; i < data->GetCount(); ++i) {
+    EXPECT_NEAR(data->GetX(i), original->GetX(i), 1e-4);
+    EXPECT_DOUBLE_EQ(data->GetY(i), original->GetY(i));
+  }
+  const std::vector<std::string> lines = Lines(viewer->GetInfoText());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Gain: -9");
+  EXPECT_EQ(lines[1], Lines(live->GetInfoText())[1]);  // the same average
+  EXPECT_EQ(lines[2].rfind("Last measure received at ", 0), 0u);
+
+  Menu(viewer, CHMViewMeas::ID_SCREENSHOT);
+  EXPECT_TRUE(Exists(dir.file("cfr.jpg")));
+
+  Menu(viewer, CHMViewMeas::ID_EXIT);
+  EXPECT_FALSE(viewer->IsShown());
+  live->HideAndDestroy();
+  viewer->Destroy();
+  wxTheApp->ProcessIdle();
+}
+
+TEST(K3SavedViewer, RefusedFilesShowTheBoxAndKeepThePlot) {
+  testsupport::ScratchDir dir;
+  K3Dialogs dialogs;
+  CHMViewMeas* viewer = new CHMViewMeas();
+  const std::string good = dir.file("good.mea");
+  std::ofstream(good) << k3meastest::kSavedSnrHpav;
+  ASSERT_TRUE(viewer->OpenFile(good));
+  const wxString title = viewer->GetTitle();
+  const wxString text = viewer->GetInfoText()->GetValue();
+  EXPECT_EQ(title, "SNR - HPAV 02:5a:00:00:00:09 to 02:16:0c:00:00:02");
+  EXPECT_EQ(viewer->GetPlot()->GetCurveCount(), 3);
+
+  for (const k3meastest::FileCase& c : k3meastest::Refused()) {
+    const std::string path = dir.file(std::string(c.name) + ".mea");
+    std::ofstream(path) << c.text;
+    dialogs.shown.clear();
+    EXPECT_FALSE(viewer->OpenFile(path)) << c.name;
+    const auto boxes = dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes[0].message, "Measure file is corrupted") << c.name;
+    EXPECT_EQ(boxes[0].caption, "Reading measure...") << c.name;
+    EXPECT_TRUE(boxes[0].style & wxICON_EXCLAMATION);
+    EXPECT_EQ(viewer->GetTitle(), title) << c.name;
+    EXPECT_EQ(viewer->GetInfoText()->GetValue(), text) << c.name;
+    EXPECT_EQ(viewer->GetPlot()->GetCurveCount(), 3) << c.name;
+    EXPECT_EQ(viewer->GetFilePath(), path);
+  }
+  viewer->Destroy();
+  wxTheApp->ProcessIdle();
+}
+
+}  // namespace
