@@ -50,7 +50,9 @@ TEST(MeasPanelPeriod, CheckedAfterTheCutTo16Bits) {
   for (const auto& c : cases) {
     uint16_t period = 7;
     EXPECT_EQ(ReportPeriodFromText(c.text, period), c.accepted) << c.text;
-    if (c.accepted) EXPECT_EQ(period, c.period) << c.text;
+    if (c.accepted) {
+      EXPECT_EQ(period, c.period) << c.text;
+    }
   }
 }
 
