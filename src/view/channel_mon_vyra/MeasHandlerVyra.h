@@ -1,24 +1,111 @@
-// MeasHandlerVyra: the Vyra (K7) path's measurement registrations. Holds the registrations a login
-// clears; the measurement windows fill it.
+// MeasHandlerVyra: the Vyra (K7) path's measurement registrations. Keeps the measurements registered on
+// adapters with one viewer frame each, decides for every received record which registrations accept
+// it, appends accepted records to the record file while recording, hands them to the viewers, and
+// keeps the interval mask last sent to an adapter per firmware request code. GUI thread only.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "meas_data.h"
+
+class wxFrame;
+class wxPlotCtrlFrameBase;
+class IDeploymentManager;
+class IVyraStaActions;
 
 class MeasHandlerVyra {
  public:
+  // One registered measurement; copied member by member.
+  struct tS_MeasVyraRegistered {
+    chmon::ChannelMeasureType type = chmon::SNR_MEASURE;
+    wxString remoteMac;  // peer of the measured link; for a sniffer the host receiving its reports
+    wxString targetMac;  // the adapter that measures (authenticated when the registration was made)
+    wxPlotCtrlFrameBase* viewer = nullptr;  // owned through the list entry
+    wxFrame* progressFrame = nullptr;       // hidden capture-progress window, owned likewise
+    uint64_t remoteMacKey = 0;              // remoteMac as a number, set when the entry is added
+    uint64_t targetMacKey = 0;
+    uint8_t intervalMask = 0;   // bit k: records of interval k are wanted
+    uint16_t reportPeriod = 0;  // ms between indications
+    uint8_t addPath2 = 0;       // 1: path-2 records are wanted as well
+  };
+
   // Made on first use.
   static MeasHandlerVyra* GetInstance();
-  // Deletes it; a later GetInstance makes a new one.
+  // Deletes it (every registration removed, see destroyActiveMeas); a later GetInstance makes a new one.
   static void Destroy();
 
-  // Forgets every registration.
+  // The first call in the manager's life removes every registration (and closes a record file); every
+  // call re-reads the authenticated adapter's MAC.
   void Reset();
-  size_t Count() const { return m_count; }
-  unsigned ResetCount() const { return m_resets; }
+
+  // Adds the registration (and its viewer) unless an equal one is listed. The request has already
+  // been sent to the adapter.
+  void Register(tS_MeasVyraRegistered& registration);
+  // Removes the registration equal to `key`, destroying its viewer and progress window. Sends nothing.
+  void UnRegister(const tS_MeasVyraRegistered& key);
+  // The first registration with the key's MAC keys, type, interval mask and path-2 flag (the report
+  // period takes no part); end of the list when none.
+  std::vector<tS_MeasVyraRegistered>::iterator FindMeas(const tS_MeasVyraRegistered& key);
+  void GetRegisteredMeasures(std::vector<tS_MeasVyraRegistered>& out) const;
+
+  // Delivers one record: recorded once and shown by every accepting registration's viewer.
+  void OnMeasDataRecv(const chmon::tS_MeasData& meas);
+  // Copies of the registrations that accept the record, in list order.
+  std::vector<tS_MeasVyraRegistered> AcceptMeas(const chmon::tS_MeasData& meas) const;
+  // The accepting rules over any list: positions of the accepting registrations, in order.
+  static std::vector<size_t> AcceptingPositions(const std::vector<tS_MeasVyraRegistered>& list,
+                                                const chmon::tS_MeasData& meas);
+
+  // Firmware request code of a measurement type (types outside 0 to 22 give code 0).
+  static chmon::DatadumpMeasureType GetfwReqType(chmon::ChannelMeasureType type);
+  uint8_t GetfwReqIntervalMask(chmon::ChannelMeasureType type) const;
+  void SetfwReqIntervalMask(chmon::ChannelMeasureType type, uint8_t mask);
+  // OR of the interval masks of the registrations with the type's request code on that target
+  // adapter; stored for the code and returned (0 when none). The remote text is not used.
+  uint8_t BuildAndGetNewReqIntervalMask(chmon::ChannelMeasureType type, const wxString& targetMac,
+                                        const wxString& remoteMac);
+
+  // The record file (null: not recording). The caller opens it; once set the manager closes it when
+  // it removes everything.
+  void SetMeasRecordFile(FILE* file) { recordFile = file; }
+  FILE* GetMeasRecordFile() const { return recordFile; }
+
+  // Screenshot folder shared by all viewers (the program folder at first).
+  void SetMeasSnapshotDir(const wxString& folder) { snapshotDir = folder; }
+  wxString GetMeasSnapshotDir() const { return snapshotDir; }
+
+  // The authenticated adapter's MAC text as last read (by addMeasure and Reset).
+  const std::string& GetAuthMacText() const { return authMacText; }
+  // Registrations held; how often Reset ran.
+  size_t Count() const { return registrations.size(); }
+  unsigned ResetCount() const { return resets; }
+
+  // MAC text without its colons read as a hexadecimal number; 0 when empty or unreadable.
+  static uint64_t MacKey(const wxString& text);
 
  private:
-  MeasHandlerVyra() = default;
+  MeasHandlerVyra();
+  ~MeasHandlerVyra();
+  MeasHandlerVyra(const MeasHandlerVyra&) = delete;
+  MeasHandlerVyra& operator=(const MeasHandlerVyra&) = delete;
 
-  size_t m_count = 0;
-  unsigned m_resets = 0;
+  void addMeasure(tS_MeasVyraRegistered& registration);
+  void destroyActiveMeas();
+  static void DestroyWindows(tS_MeasVyraRegistered& registration);
+
+  IVyraStaActions* staActions = nullptr;
+  IDeploymentManager* deploymentManager = nullptr;
+  std::string authMacText;
+  FILE* recordFile = nullptr;
+  wxString snapshotDir;
+  bool resetDone = false;
+  uint8_t fwReqIntervalMask[chmon::kDatadumpMeasureTypeCount] = {};
+  std::vector<tS_MeasVyraRegistered> registrations;
+  unsigned resets = 0;
 };

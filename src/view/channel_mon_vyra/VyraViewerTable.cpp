@@ -1,0 +1,52 @@
+// Type-to-viewer table of the Vyra measurement viewers.
+#include "VyraViewerTable.h"
+
+#include <map>
+
+#include "wxPlotCtrlFrameBase.h"
+
+namespace {
+
+// A viewer frame class constructed the way every viewer is.
+template <class Viewer>
+wxPlotCtrlFrameBase* Make(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac,
+                          bool offline) {
+  return new Viewer(registration, targetMac, offline);
+}
+
+// The viewer of each type; a type without an entry has none. One entry per line:
+//   {chmon::SNR_MEASURE, &Make<wxPlotCtrlFrameSNR>},
+const std::map<chmon::ChannelMeasureType, VyraViewerMaker>& OwnMakers() {
+  static const std::map<chmon::ChannelMeasureType, VyraViewerMaker> makers = {
+  };
+  return makers;
+}
+
+std::map<chmon::ChannelMeasureType, VyraViewerMaker>& TestMakers() {
+  static std::map<chmon::ChannelMeasureType, VyraViewerMaker> makers;
+  return makers;
+}
+
+const VyraViewerMaker* MakerOf(chmon::ChannelMeasureType type) {
+  auto t = TestMakers().find(type);
+  if (t != TestMakers().end()) return &t->second;
+  auto o = OwnMakers().find(type);
+  return o != OwnMakers().end() ? &o->second : nullptr;
+}
+
+}  // namespace
+
+bool HasVyraViewer(chmon::ChannelMeasureType type) { return MakerOf(type) != nullptr; }
+
+wxPlotCtrlFrameBase* MakeVyraViewer(const MeasHandlerVyra::tS_MeasVyraRegistered& registration,
+                                    const std::string& targetMac, bool offline) {
+  const VyraViewerMaker* maker = MakerOf(registration.type);
+  return maker ? (*maker)(registration, targetMac, offline) : nullptr;
+}
+
+void SetVyraViewerMakerForTesting(chmon::ChannelMeasureType type, VyraViewerMaker maker) {
+  if (maker)
+    TestMakers()[type] = std::move(maker);
+  else
+    TestMakers().erase(type);
+}

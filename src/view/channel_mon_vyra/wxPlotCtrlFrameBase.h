@@ -1,0 +1,126 @@
+// wxPlotCtrlFrameBase: the frame every Vyra measurement viewer derives from. It keeps the measurement's
+// identity and the record test (ViewerFrameLogic), the File menu and the status line, the lock around
+// the plotted data and, in an offline viewer, the playback thread that replays queued sequence files.
+// wxPlotCtrlFrameBaseIntFilt adds the "&PlotCtrl" menu of the per-carrier viewers.
+//
+// A viewer's constructor calls wxFrame::Create with its own title and size, builds its controls, then
+// CreateMenuStatusBars(), AppendToMenuBar(false) (interval-filtered viewers), AppendCustomToMenuBar(false)
+// (viewers with a menu of their own) and common_ui::SetWindowIcon(this).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/thread.h>
+
+#include "MeasHandlerVyra.h"
+#include "ViewerFrameLogic.h"
+#include "meas_data.h"
+#include "wxCHMeasEvent.h"
+
+class IDeploymentManager;
+class wxMenu;
+class wxMenuBar;
+class wxPlotCtrl;
+
+// Records and status texts an offline viewer's playback thread posts to its frame.
+wxDECLARE_EVENT(wxEVT_CH_MEAS_PLAYBACK_ACTION, wxCHMeasEvent);
+
+class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
+ public:
+  // The native window is not made here (see above). An offline viewer starts its playback thread; a
+  // live one binds its close and size events to OnClose and OnResize.
+  wxPlotCtrlFrameBase(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac,
+                      bool offline);
+  ~wxPlotCtrlFrameBase() override;
+
+  // Draws one record (after acceptMeas and the viewer's own tests). GUI thread.
+  virtual void SetMeas(const chmon::tS_MeasData& meas) = 0;
+  // "&PlotCtrl" items; nothing here.
+  virtual void OnMenuPlotIds(wxCommandEvent& event);
+  // Hides the frame (live viewers); the registration manager shows it again with the next record.
+  virtual void OnClose(wxCloseEvent& event);
+  // Title name + " - " + remoteMac + " to " + targetMac, the y label, "MHz" on x, the view fitted to
+  // every new curve, no tick correction. Nothing with a null plot.
+  virtual void SetPlotConfig(const wxString& name, wxPlotCtrl* plot, const wxString& yLabel);
+  virtual void ResetMinMax();
+  // Saves what the viewer shows ("&Save as...").
+  virtual void SaveAllMeasurements() = 0;
+  // A viewer's own menu; nothing here.
+  virtual void AppendCustomToMenuBar(bool replace);
+  virtual void OnMenuCustomIds(wxCommandEvent& event);
+  // Live viewers lay out their panes here; nothing in the bases.
+  virtual void OnResize(wxSizeEvent& event);
+
+  // Status bar "status_line" showing "Listening..", the File menu of a live or an offline viewer, and
+  // the menu bar holding it.
+  void CreateMenuStatusBars();
+
+  // Every menu event of the frame: the File item of its identifier, then OnMenuPlotIds and
+  // OnMenuCustomIds whatever the identifier.
+  void OnMenu(wxCommandEvent& event);
+
+  // Saving and playback of measurement files.
+  void SaveToFile(const chmon::tS_MeasData& meas, const wxString& message);
+  static void ErrorFileCorrupted(const wxString& text);
+  // Lets the user pick a remote adapter of the sequence file and queues the file for playback.
+  void launchMeasGenerator(const wxString& path);
+  // Body of the playback thread: waits for queued files and replays them until the frame goes.
+  void ThreadEntryPoint();
+  static void* StartMeasViewerThread(void* frame);
+  // A record or a status text (band 1, text in MC) posted by the playback thread.
+  void OnCHMeasPlayback(wxCHMeasEvent& event);
+
+  wxMenuBar* GetViewerMenuBar() const { return menuBar; }
+  // Playback threads running in the program (tests wait for a closed viewer's to end).
+  static int RunningPlaybackThreads();
+
+ protected:
+  // Queues a sequence file for the playback thread.
+  void QueuePlayback(const wxString& path);
+  // Ends and joins the playback thread (offline viewers; idempotent). The destructor calls it; a viewer
+  // whose playback reaches its own members calls it first in its own destructor.
+  void StopPlaybackThread();
+  // Replays one queued file on the playback thread.
+  void PlaySequenceFile(const wxString& path);
+
+  wxSemaphore* plotLock = nullptr;  // count 1, maximum 1: a mutex around the plotted data
+  wxMenuBar* menuBar = nullptr;     // owned by the frame once set
+  IDeploymentManager* deploymentManager = nullptr;
+  std::atomic<bool> loopPlayback{false};  // replay the current sequence file in a loop
+  std::atomic<bool> stopPlayback{false};  // end the file being replayed
+
+  // Offline viewers: the playback thread and its queue.
+  bool stopThread = false;  // under queueMutex
+  std::thread playbackThread;
+  std::deque<wxString> playQueue;  // under queueMutex
+  std::mutex queueMutex;
+  std::condition_variable queueCond;
+
+ private:
+  // File items.
+  void OnScreenshotLocation();
+  void OnTakeScreenshot();
+  void OnLoadFile();
+  void ToggleHold();
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+class wxPlotCtrlFrameBaseIntFilt : public wxPlotCtrlFrameBase, public IntervalFilterLogic {
+ public:
+  wxPlotCtrlFrameBaseIntFilt(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac,
+                             bool offline);
+
+  // A new "&PlotCtrl" menu appended (replace false) or put in place of the second menu (replace true).
+  void AppendToMenuBar(bool replace);
+  // Intervals 29 to 36 and the last-or-all switch 40 toggle and rebuild the menu; 39 resets min/max.
+  void OnMenuPlotIds(wxCommandEvent& event) override;
+  void OnResize(wxSizeEvent& event) override;
+};

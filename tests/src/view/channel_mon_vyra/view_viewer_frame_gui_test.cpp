@@ -1,0 +1,245 @@
+// The viewer frame base under a display, driven through menu commands and close events: a live viewer's
+// status line, File and "&PlotCtrl" menus with their identifiers and labels, hold and interval toggles,
+// hiding on close; an offline viewer's menu, destruction on close with its playback thread ended, and
+// the playback events posted from another thread; the plot configuration.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/weakref.h>
+
+#include "gui_wait.h"
+#include "support/wx_test_support.h"
+#include "test_viewers.h"
+#include "utils/utils.h"
+#include "wxPlotCtrl.h"
+
+namespace {
+
+using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using vyratest::IntFiltTestViewer;
+using vyratest::PlainTestViewer;
+using vyratest::RunUntil;
+
+const char kRemote[] = "00:0b:3c:00:00:0a";
+const char kTarget[] = "00:0b:3c:00:00:01";
+
+Reg Registration(chmon::ChannelMeasureType type, uint8_t mask) {
+  Reg r;
+  r.type = type;
+  r.remoteMac = kRemote;
+  r.targetMac = kTarget;
+  r.intervalMask = mask;
+  r.reportPeriod = 500;
+  return r;
+}
+
+chmon::tS_MeasData Record(chmon::ChannelMeasureType type, uint8_t interval) {
+  chmon::tS_MeasData m;
+  m.type = type;
+  m.MC = kRemote;
+  m.auth_node = kTarget;
+  m.interval = interval;
+  m.family = chmon::kFamilyVyra;
+  m.values = {{1.8, -3}, {1.83, -4}};
+  return m;
+}
+
+void Menu(wxFrame* frame, int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(frame);
+  frame->ProcessWindowEvent(event);
+}
+
+struct Item {
+  int id;
+  std::string label;
+  std::string help;
+};
+
+std::vector<Item> Items(wxMenu* menu) {
+  std::vector<Item> out;
+  for (wxMenuItem* i : menu->GetMenuItems())
+    out.push_back({i->IsSeparator() ? -1 : i->GetId(), i->GetItemLabel().ToStdString(), i->GetHelp().ToStdString()});
+  return out;
+}
+
+std::string Status(wxFrame* frame) { return frame->GetStatusBar()->GetStatusText(0).ToStdString(); }
+
+class ViewerFrameGui : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(testsupport::WxAssertCount(), asserts); }
+  int asserts = testsupport::WxAssertCount();
+};
+
+TEST_F(ViewerFrameGui, LiveViewerMenusStatusHoldAndHideOnClose) {
+  auto* v = new IntFiltTestViewer(Registration(chmon::SNR_MEASURE, 0x05), kTarget, false);
+  wxWeakRef<wxFrame> alive(v);
+  v->Show();
+  ASSERT_TRUE(RunUntil([&] { return v->IsShownOnScreen(); }));
+
+  ASSERT_NE(v->GetStatusBar(), nullptr);
+  EXPECT_EQ(v->GetStatusBar()->GetName(), "status_line");
+  EXPECT_EQ(v->GetStatusBar()->GetFieldsCount(), 1);
+  EXPECT_EQ(Status(v), "Listening..");
+
+  wxMenuBar* bar = v->GetMenuBar();
+  ASSERT_EQ(bar, v->GetViewerMenuBar());
+  ASSERT_EQ(bar->GetMenuCount(), 2u);
+  EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+  EXPECT_EQ(bar->GetMenuLabel(1), "&PlotCtrl");
+  const std::vector<Item> file = Items(bar->GetMenu(0));
+  ASSERT_EQ(file.size(), 6u);
+  const int fileIds[] = {10, 26, 27, 28, -1, 12};
+  const char* fileLabels[] = {"&Save as...\tCtrl-S", "&Screenshot Location...\tCtrl-D", "&Take Screenshot\tCtrl-T",
+                              "&Hold/Release\tCtrl-H", "", "E&xit\tAlt-X"};
+  for (size_t i = 0; i < file.size(); ++i) {
+    EXPECT_EQ(file[i].id, fileIds[i]);
+    if (fileIds[i] != -1) EXPECT_EQ(file[i].label, fileLabels[i]);
+  }
+  EXPECT_EQ(file[0].help, "Save measure data to a file...");
+  EXPECT_EQ(file[1].help, "Select Location where will be stored next Screenshots");
+
+  std::vector<Item> plot = Items(bar->GetMenu(1));
+  ASSERT_EQ(plot.size(), 10u);
+  EXPECT_EQ(plot[0].id, 39);
+  EXPECT_EQ(plot[0].label, "&Reset Min Max\tCtrl-R");
+  EXPECT_EQ(plot[1].id, 40);
+  EXPECT_EQ(plot[1].label, "&Show only last meas\tCtrl-M");
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(plot[2 + i].id, 29 + i);
+    const char* verb = (i == 0 || i == 2) ? "Reject" : "Accept";
+    EXPECT_EQ(plot[2 + i].label, wxString::Format("&%s Interval %d\tCtrl-%d", verb, i, i).ToStdString());
+  }
+
+  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
+  utils::Screenshot(v, std::string(CORVANTA_ARTEFACT_DIR) + "/vyra_live_viewer.jpg");
+
+  // Interval 1 is filtered out until item 30 lets it in; the rebuilt menu then offers to reject it.
+  v->SetMeas(Record(chmon::SNR_MEASURE, 1));
+  EXPECT_TRUE(v->taken.empty());
+  Menu(v, 30);
+  EXPECT_EQ(v->intervalMask, 0x07);
+  plot = Items(v->GetMenuBar()->GetMenu(1));
+  ASSERT_EQ(plot.size(), 10u);
+  EXPECT_EQ(plot[3].label, "&Reject Interval 1\tCtrl-1");
+  EXPECT_EQ(v->GetMenuBar()->GetMenuCount(), 2u) << "the menu is replaced, not appended";
+  v->SetMeas(Record(chmon::SNR_MEASURE, 1));
+  EXPECT_EQ(v->taken.size(), 1u);
+
+  // Show only last / show all; reset min/max; save.
+  Menu(v, 40);
+  EXPECT_TRUE(v->showOnlyLast);
+  EXPECT_EQ(Items(v->GetMenuBar()->GetMenu(1))[1].label, "&Show all\tCtrl-U");
+  Menu(v, 39);
+  EXPECT_EQ(v->resetMinMax, 1);
+  Menu(v, 10);
+  EXPECT_EQ(v->saves, 1);
+
+  // Hold: every record refused until released.
+  Menu(v, 28);
+  EXPECT_TRUE(v->hold);
+  EXPECT_EQ(Status(v), "On hold..");
+  v->SetMeas(Record(chmon::SNR_MEASURE, 0));
+  EXPECT_EQ(v->taken.size(), 1u);
+  Menu(v, 28);
+  EXPECT_EQ(Status(v), "Listening..");
+  v->SetMeas(Record(chmon::SNR_MEASURE, 0));
+  EXPECT_EQ(v->taken.size(), 2u);
+
+  // The close box hides the viewer, which keeps its records; so does Exit.
+  v->Close();
+  ASSERT_TRUE(RunUntil([&] { return !v->IsShown(); }));
+  ASSERT_TRUE(RunUntil([&] { return true; }));
+  ASSERT_TRUE(alive);
+  EXPECT_EQ(v->taken.size(), 2u);
+  v->Show();
+  Menu(v, 12);
+  EXPECT_FALSE(v->IsShown());
+  ASSERT_TRUE(RunUntil([&] { return true; }));
+  ASSERT_TRUE(alive);
+  v->Destroy();
+  EXPECT_TRUE(RunUntil([&] { return !alive; }));
+}
+
+TEST_F(ViewerFrameGui, FftViewerPlotMenuHasTwoItems) {
+  auto* v = new IntFiltTestViewer(Registration(chmon::FFT_MEASURE, 0xFF), kTarget, false);
+  wxWeakRef<wxFrame> alive(v);
+  const std::vector<Item> plot = Items(v->GetMenuBar()->GetMenu(1));
+  ASSERT_EQ(plot.size(), 2u);
+  EXPECT_EQ(plot[0].id, 39);
+  EXPECT_EQ(plot[1].id, 40);
+  v->Destroy();
+  EXPECT_TRUE(RunUntil([&] { return !alive; }));
+}
+
+TEST_F(ViewerFrameGui, OfflineViewerIsDestroyedOnCloseAndItsThreadEnds) {
+  const int before = wxPlotCtrlFrameBase::RunningPlaybackThreads();
+  auto* v = new PlainTestViewer(Registration(chmon::FFT_MEASURE, 0), "Viewer", true);
+  wxWeakRef<wxFrame> alive(v);
+  v->Show();
+  ASSERT_TRUE(RunUntil([&] { return wxPlotCtrlFrameBase::RunningPlaybackThreads() == before + 1; }));
+
+  const std::vector<Item> file = Items(v->GetMenuBar()->GetMenu(0));
+  std::vector<int> ids;
+  for (const Item& i : file) ids.push_back(i.id);
+  EXPECT_EQ(ids, (std::vector<int>{10, 26, 27, 37, 38, -1, 12}));
+  EXPECT_EQ(file[3].label, "&Load file...\tCtrl-L");
+  EXPECT_EQ(file[4].label, "&Stop Playback\tCtrl-P");
+  EXPECT_EQ(v->PlotTitle("FFT"), "FFT - 00:0b:3c:00:00:0a to Viewer");
+
+  // Hold has no place in an offline viewer.
+  Menu(v, 28);
+  EXPECT_FALSE(v->hold);
+
+  v->Close();
+  EXPECT_TRUE(RunUntil([&] { return !alive; }));
+  EXPECT_TRUE(RunUntil([&] { return wxPlotCtrlFrameBase::RunningPlaybackThreads() == before; }));
+}
+
+TEST_F(ViewerFrameGui, PlaybackEventsFromAnotherThreadReachStatusLineAndSetMeas) {
+  auto* v = new PlainTestViewer(Registration(chmon::FFT_MEASURE, 0), "Viewer", true);
+  wxWeakRef<wxFrame> alive(v);
+  std::thread poster([v] {
+    chmon::tS_MeasData status;
+    status.band = chmon::MX;  // a status text
+    status.MC = "Playing measurements sequence..";
+    wxCHMeasEvent event(wxEVT_CH_MEAS_PLAYBACK_ACTION, v->GetId());
+    event.SetMeas(status);
+    wxQueueEvent(v, event.Clone());
+    chmon::tS_MeasData record = Record(chmon::FFT_MEASURE, 0);
+    event.SetMeas(record);
+    wxQueueEvent(v, event.Clone());
+  });
+  poster.join();
+  ASSERT_TRUE(RunUntil([&] { return v->given.size() == 1; }));
+  EXPECT_EQ(Status(v), "Playing measurements sequence..");
+  EXPECT_EQ(v->taken.size(), 1u);
+  v->Close();
+  EXPECT_TRUE(RunUntil([&] { return !alive; }));
+}
+
+TEST_F(ViewerFrameGui, PlotConfigurationNamesTheLink) {
+  auto* v = new IntFiltTestViewer(Registration(chmon::SNR_MEASURE, 0x01), kTarget, false);
+  wxWeakRef<wxFrame> alive(v);
+  auto* plot = new wxPlotCtrl(v);
+  plot->SetFitPlotOnNewCurve(false);
+  plot->SetCorrectTicks(true);
+  v->SetPlotConfig("SNR", plot, "dB");
+  EXPECT_EQ(plot->GetPlotTitle(), "SNR - 00:0b:3c:00:00:0a to 00:0b:3c:00:00:01");
+  EXPECT_EQ(plot->GetYAxisLabel(), "dB");
+  EXPECT_EQ(plot->GetXAxisLabel(), "MHz");
+  EXPECT_TRUE(plot->GetFitPlotOnNewCurve());
+  EXPECT_FALSE(plot->GetCorrectTicks());
+  v->SetPlotConfig("SNR", nullptr, "dB");  // nothing to configure
+  v->Destroy();
+  EXPECT_TRUE(RunUntil([&] { return !alive; }));
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// The Vyra registration manager with viewers of the tests' own under a display, against a scripted
+// station: one viewer per distinct registration (the report period and letter case do not make a
+// registration distinct), removal with its windows, records reaching exactly the accepting viewers and
+// the record file once each, the per-code request masks, and the first reset and the teardown
+// unregistering everything on the adapter and closing the record file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <wx/weakref.h>
+
+#include "MeasHandlerVyra.h"
+#include "gui_wait.h"
+#include "scripted_vyra_actions.h"
+#include "support/test_paths.h"
+#include "support/wx_test_support.h"
+#include "test_viewers.h"
+
+namespace {
+
+using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using vyratest::IntFiltTestViewer;
+using vyratest::PlainTestViewer;
+using vyratest::RunUntil;
+
+const char kT1[] = "00:0b:3c:00:00:01";  // the scripted station's own MAC
+const char kT2[] = "00:0b:3c:00:00:02";
+const char kR1[] = "00:0b:3c:00:00:0a";
+const char kR2[] = "00:0b:3c:00:00:0b";
+const char kHost[] = "aa:bb:cc:dd:ee:ff";
+const char kZero[] = "00:00:00:00:00:00";
+
+Reg R(chmon::ChannelMeasureType type, const char* remote, const char* target, uint8_t mask, uint16_t period = 1000,
+      uint8_t path2 = 0) {
+  Reg r;
+  r.type = type;
+  r.remoteMac = remote;
+  r.targetMac = target;
+  r.intervalMask = mask;
+  r.reportPeriod = period;
+  r.addPath2 = path2;
+  return r;
+}
+
+chmon::tS_MeasData Record(chmon::ChannelMeasureType type, const char* sender, const char* mc, uint8_t interval,
+                          uint8_t path = 0) {
+  chmon::tS_MeasData m;
+  m.type = type;
+  m.auth_node = sender;
+  m.MC = mc;
+  m.interval = interval;
+  m.path = path;
+  m.family = chmon::kFamilyVyra;
+  m.chip_id = chmon::kChipHVTK7C;
+  m.values = {{1.8, -3}, {1.83, -4}};
+  return m;
+}
+
+class VyraManagerGui : public ::testing::Test {
+ protected:
+  void SetUp() override { manager = MeasHandlerVyra::GetInstance(); }
+  void TearDown() override {
+    MeasHandlerVyra::Destroy();
+    RunUntil([] { return true; });
+    EXPECT_EQ(testsupport::WxAssertCount(), asserts);
+  }
+  IntFiltTestViewer* IntFilt(size_t position) {
+    std::vector<Reg> list;
+    manager->GetRegisteredMeasures(list);
+    return dynamic_cast<IntFiltTestViewer*>(list.at(position).viewer);
+  }
+  PlainTestViewer* Plain(size_t position) {
+    std::vector<Reg> list;
+    manager->GetRegisteredMeasures(list);
+    return dynamic_cast<PlainTestViewer*>(list.at(position).viewer);
+  }
+
+  int asserts = testsupport::WxAssertCount();
+  vyratest::ScriptedVyraActions sta;
+  vyratest::TestViewerTable table{{chmon::SNR_MEASURE, chmon::CFR_MODULE_MEASURE, chmon::CFR_PHASE_MEASURE,
+                                   chmon::PRCD_MEASURE},
+                                  {chmon::FFT_MEASURE, chmon::DATA_HISTO_MEASURE, chmon::DATA_CURVE_MEASURE,
+                                   chmon::DATA_LOG_MEASURE, chmon::SNIFFER_MEASURE, chmon::AMAP_MEASURE}};
+  MeasHandlerVyra* manager = nullptr;
+};
+
+TEST_F(VyraManagerGui, OneShownViewerPerDistinctRegistrationAndRemovalTakesItsWindows) {
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0x05, 1000);
+  manager->Register(snr);
+  ASSERT_EQ(manager->Count(), 1u);
+  std::vector<Reg> list;
+  manager->GetRegisteredMeasures(list);
+  ASSERT_NE(list[0].viewer, nullptr);
+  ASSERT_NE(list[0].progressFrame, nullptr);
+  EXPECT_TRUE(list[0].viewer->IsShown());
+  EXPECT_FALSE(list[0].progressFrame->IsShown()) << "the capture-progress window is never shown";
+  EXPECT_EQ(list[0].remoteMacKey, 0x000b3c00000aull);
+  EXPECT_EQ(list[0].targetMacKey, 0x000b3c000001ull);
+  EXPECT_EQ(list[0].viewer->targetMac, kT1) << "the viewer's target is the authenticated adapter";
+  EXPECT_EQ(list[0].viewer->remoteMac, kR1);
+  EXPECT_EQ(IntFilt(0)->intervalMask, 0x05);
+  EXPECT_EQ(manager->GetAuthMacText(), kT1);
+  wxWeakRef<wxFrame> viewer(list[0].viewer), progress(list[0].progressFrame);
+
+  // Another period, upper-case texts: the same registration, nothing added.
+  Reg same = R(chmon::SNR_MEASURE, "00:0B:3C:00:00:0A", "00:0B:3C:00:00:01", 0x05, 3000);
+  manager->Register(same);
+  EXPECT_EQ(manager->Count(), 1u);
+  EXPECT_EQ(same.viewer, nullptr) << "no second viewer";
+
+  // What makes a registration distinct.
+  const Reg keys[] = {R(chmon::SNR_MEASURE, kR1, kT1, 0x07), R(chmon::SNR_MEASURE, kR2, kT1, 0x05),
+                      R(chmon::SNR_MEASURE, kR1, kT2, 0x05), R(chmon::CFR_MODULE_MEASURE, kR1, kT1, 0x05),
+                      R(chmon::SNR_MEASURE, kR1, kT1, 0x05, 1000, 1)};
+  size_t count = 1;
+  for (Reg k : keys) {
+    manager->Register(k);
+    EXPECT_EQ(manager->Count(), ++count) << "a new registration";
+  }
+  for (const Reg& k : keys) {
+    auto it = manager->FindMeas(k);
+    manager->GetRegisteredMeasures(list);
+    ASSERT_EQ(list.size(), 6u);
+    EXPECT_EQ(it->type, k.type);
+    EXPECT_EQ(it->intervalMask, k.intervalMask);
+  }
+
+  // Removing one keeps the order of the others; its windows go.
+  manager->UnRegister(R(chmon::SNR_MEASURE, "00:0B:3C:00:00:0A", kT1, 0x05, 9));
+  EXPECT_EQ(manager->Count(), 5u);
+  EXPECT_TRUE(RunUntil([&] { return !viewer && !progress; }));
+  manager->GetRegisteredMeasures(list);
+  EXPECT_EQ(list[0].intervalMask, 0x07);
+  EXPECT_EQ(list[1].remoteMac, kR2);
+  EXPECT_TRUE(sta.calls.empty()) << "unregistering from the list sends nothing";
+  manager->UnRegister(R(chmon::SNR_MEASURE, kR1, kT1, 0x05));  // gone already
+  EXPECT_EQ(manager->Count(), 5u);
+}
+
+TEST_F(VyraManagerGui, NothingAddedWithoutAnAuthenticatedAdapterOrAViewer) {
+  sta.macResult = 0;
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0x05);
+  manager->Register(snr);
+  EXPECT_EQ(manager->Count(), 0u);
+  sta.macResult = 1;
+  Reg llr = R(chmon::LLR_MEASURE, kR1, kT1, 0x05);  // a type without a viewer
+  manager->Register(llr);
+  EXPECT_EQ(manager->Count(), 0u);
+  manager->Register(snr);
+  EXPECT_EQ(manager->Count(), 1u);
+}
+
+TEST_F(VyraManagerGui, RecordsReachExactlyTheAcceptingViewersAndTheFileOnce) {
+  Reg regs[] = {R(chmon::SNR_MEASURE, kR1, kT1, 0x05), R(chmon::FFT_MEASURE, kZero, kT1, 0),
+                R(chmon::DATA_CURVE_MEASURE, kZero, kT1, 0), R(chmon::DATA_HISTO_MEASURE, kZero, kT1, 0),
+                R(chmon::SNIFFER_MEASURE, kHost, kT1, 0), R(chmon::SNR_MEASURE, kR1, kT1, 0x04)};
+  for (Reg& r : regs) manager->Register(r);
+  ASSERT_EQ(manager->Count(), 6u);
+
+  testsupport::ScratchDir dir;
+  const std::string path = dir.file("record.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  manager->SetMeasRecordFile(file);
+
+  const char kPlaceholder[] = "02:B7:5E:00:00:00";
+  const chmon::tS_MeasData records[] = {
+      Record(chmon::SNR_MEASURE, kT1, kR1, 0),           // viewer 0
+      Record(chmon::SNR_MEASURE, kT1, kR1, 1),           // nobody: interval 1 in neither mask
+      Record(chmon::SNR_ALTER_MEASURE, kT1, kR1, 2),     // viewers 0 and 5, recorded once
+      Record(chmon::FFT_MEASURE, kT1, "", 6, 0),         // viewer 1
+      Record(chmon::FFT_MEASURE, kT1, "", 6, 1),         // nobody: path 2 not asked for
+      Record(chmon::DATA_CURVE_MEASURE, kT1, kPlaceholder, 0),  // viewer 2
+      Record(chmon::DATA_HISTO_MEASURE, kT1, kPlaceholder, 0),  // viewer 3
+      Record(chmon::DATA_LOG_MEASURE, kT1, kPlaceholder, 0),    // nobody
+      Record(chmon::SNIFFER_MEASURE, kT1, "", 0),        // viewer 4
+      Record(chmon::SNR_MEASURE, kT2, kR1, 0),           // nobody: another adapter
+  };
+  for (const chmon::tS_MeasData& m : records) manager->OnMeasDataRecv(m);
+
+  EXPECT_EQ(IntFilt(0)->given.size(), 2u);
+  EXPECT_EQ(IntFilt(0)->taken.size(), 2u);
+  EXPECT_EQ(Plain(1)->given.size(), 1u);
+  EXPECT_EQ(Plain(2)->given.size(), 1u);
+  EXPECT_EQ(Plain(3)->given.size(), 1u);
+  EXPECT_EQ(Plain(4)->given.size(), 1u);
+  EXPECT_EQ(IntFilt(5)->given.size(), 1u);
+  EXPECT_EQ(IntFilt(5)->given[0].type, chmon::SNR_ALTER_MEASURE);
+
+  // A hidden (closed) viewer is shown again by its next record.
+  // (once it is on screen: a window mapped after it was hidden would count as shown again)
+  ASSERT_TRUE(RunUntil([&] { return IntFilt(0)->IsShownOnScreen(); }));
+  IntFilt(0)->Close();
+  ASSERT_TRUE(RunUntil([&] { return !IntFilt(0)->IsShown(); }));
+  manager->OnMeasDataRecv(Record(chmon::SNR_MEASURE, kT1, kR1, 2));
+  EXPECT_TRUE(IntFilt(0)->IsShown());
+  manager->SetMeasRecordFile(nullptr);
+  std::fclose(file);
+
+  // Each accepted record once, in order; the dropped ones not at all.
+  const std::string text = testsupport::ReadFile(path);
+  std::vector<std::string> types;
+  for (size_t at = text.find("type;"); at != std::string::npos; at = text.find("type;", at + 1))
+    types.push_back(text.substr(at + 5, text.find('\n', at) - at - 5));
+  const std::vector<std::string> expected = {"SNR_MEASURE",        "SNR_ALTER_MEASURE", "FFT_MEASURE",
+                                             "DATA_CURVE_MEASURE", "DATA_HISTO_MEASURE", "SNIFFER_MEASURE",
+                                             "SNR_MEASURE"};
+  EXPECT_EQ(types, expected);
+}
+
+TEST_F(VyraManagerGui, RequestMaskIsTheOrOfOneCodeOnOneAdapter) {
+  Reg regs[] = {R(chmon::SNR_MEASURE, kR1, kT1, 0x05), R(chmon::SNR_MEASURE, kR2, kT1, 0x12),
+                R(chmon::CFR_MODULE_MEASURE, kR1, kT1, 0x01), R(chmon::CFR_PHASE_MEASURE, kR2, kT1, 0x80)};
+  for (Reg& r : regs) manager->Register(r);
+  // A registration on another adapter (made while that one was authenticated).
+  sta.authMac = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x02};
+  Reg other = R(chmon::SNR_MEASURE, kR1, kT2, 0x40);
+  manager->Register(other);
+  ASSERT_EQ(manager->Count(), 5u);
+
+  struct Case {
+    chmon::ChannelMeasureType type;
+    const char* target;
+    uint8_t mask;
+  };
+  const Case cases[] = {
+      {chmon::SNR_MEASURE, kT1, 0x17},
+      {chmon::SNR_MEASURE, "00:0B:3C:00:00:01", 0x17},
+      {chmon::SNR_MEASURE, kT2, 0x40},
+      {chmon::CFR_PHASE_MEASURE, kT1, 0x81},  // module and phase share code 1
+      {chmon::CFR_MODULE_MEASURE, kT2, 0x00},
+      {chmon::FFT_MEASURE, kT1, 0x00},
+  };
+  for (const Case& c : cases) {
+    manager->SetfwReqIntervalMask(c.type, 0xAA);
+    EXPECT_EQ(manager->BuildAndGetNewReqIntervalMask(c.type, c.target, "ignored"), c.mask) << c.type << " " << c.target;
+    EXPECT_EQ(manager->GetfwReqIntervalMask(c.type), c.mask) << "stored for the code";
+  }
+  EXPECT_EQ(manager->GetfwReqIntervalMask(chmon::SNR_VARIANCE_MEASURE), 0) << "codes are kept apart";
+  manager->SetfwReqIntervalMask(chmon::DATA_LOG_MEASURE, 0x33);
+  EXPECT_EQ(manager->GetfwReqIntervalMask(chmon::DATA_CURVE_MEASURE), 0x33) << "the three data types share code 13";
+}
+
+TEST_F(VyraManagerGui, OnlyTheFirstResetRemovesEverythingAndClosesTheRecordFile) {
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0x05);
+  Reg sniffer = R(chmon::SNIFFER_MEASURE, kHost, kT1, 0);
+  manager->Register(snr);
+  manager->Register(sniffer);
+  std::vector<Reg> list;
+  manager->GetRegisteredMeasures(list);
+  wxWeakRef<wxFrame> viewer(list[0].viewer), progress(list[1].progressFrame);
+
+  testsupport::ScratchDir dir;
+  FILE* file = std::fopen(dir.file("r.seq").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  const int fd = fileno(file);
+  manager->SetMeasRecordFile(file);
+
+  sta.authMac = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x02};
+  manager->Reset();
+  EXPECT_EQ(manager->Count(), 0u);
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the record file was closed";
+  EXPECT_TRUE(RunUntil([&] { return !viewer && !progress; }));
+  EXPECT_EQ(manager->GetAuthMacText(), kT2);
+  // Unregistered on the adapter: SNR with its companions, the sniffer through its own request.
+  EXPECT_EQ(sta.Codes("unregister"), (std::vector<int>{0, 10, 16, 17}));
+  ASSERT_EQ(sta.Codes("disable_sniffer").size(), 1u);
+  EXPECT_EQ(sta.calls.back().value, 111u);
+
+  // Later logins keep the registrations and their viewers.
+  manager->Register(snr);
+  ASSERT_EQ(manager->Count(), 1u);
+  sta.calls.clear();
+  sta.authMac = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x01};
+  manager->Reset();
+  manager->Reset();
+  EXPECT_EQ(manager->Count(), 1u);
+  EXPECT_TRUE(sta.calls.empty());
+  EXPECT_EQ(manager->GetAuthMacText(), kT1);
+  EXPECT_EQ(manager->ResetCount(), 3u);
+  // A login that finds no authenticated adapter leaves no stale MAC text.
+  sta.macResult = 0;
+  manager->Reset();
+  EXPECT_EQ(manager->GetAuthMacText(), "");
+
+  // A new manager starts over: its first reset removes everything again.
+  MeasHandlerVyra::Destroy();
+  manager = MeasHandlerVyra::GetInstance();
+  sta.macResult = 1;
+  manager->Register(snr);
+  manager->Reset();
+  EXPECT_EQ(manager->Count(), 0u);
+}
+
+TEST_F(VyraManagerGui, DestroyUnregistersEverythingAndClosesTheRecordFile) {
+  Reg regs[] = {R(chmon::CFR_MODULE_MEASURE, kR1, kT1, 0x01), R(chmon::PRCD_MEASURE, kR2, kT1, 0xFF),
+                R(chmon::AMAP_MEASURE, kZero, kT1, 0)};
+  for (Reg& r : regs) manager->Register(r);
+  testsupport::ScratchDir dir;
+  FILE* file = std::fopen(dir.file("r.seq").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  const int fd = fileno(file);
+  manager->SetMeasRecordFile(file);
+  sta.results = {2, 2, 2, 2};  // failures do not keep anything
+  MeasHandlerVyra::Destroy();
+  manager = MeasHandlerVyra::GetInstance();
+  EXPECT_EQ(sta.Codes("unregister"), (std::vector<int>{1, 5, 19})) << "PRCD_FILT is not sent after PRCD failed";
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  std::array<uint8_t, 6> r2 = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x0b};
+  EXPECT_EQ(sta.calls[1].mac, r2);
+  EXPECT_EQ(manager->Count(), 0u);
+}
+
+}  // namespace
