@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 
 #include "AppEnv.h"
+#include "CHMCapInProgress.h"
 #include "CHMReUnregisterMeasVyraBase.h"
 #include "DeploymentManager.h"
 #include "VyraStaActions.h"
@@ -46,9 +47,7 @@ constexpr chmon::DatadumpMeasureType kAppEngineReqToDatadumpReq[chmon::kChannelM
 };
 
 // The capture-progress window made hidden with every registration.
-wxFrame* MakeProgressWindow() {
-  return new wxFrame(nullptr, wxID_ANY, "Channel Monitor");
-}
+wxFrame* MakeProgressWindow() { return new CHMCapInProgress(nullptr, -1, wxDefaultPosition, wxDefaultSize); }
 
 std::string ProgramFolder(IDeploymentManager* deployment) {
   if (!deployment) return std::string();
