@@ -101,7 +101,9 @@ TEST_F(ViewerFrameGui, LiveViewerMenusStatusHoldAndHideOnClose) {
                               "&Hold/Release\tCtrl-H", "", "E&xit\tAlt-X"};
   for (size_t i = 0; i < file.size(); ++i) {
     EXPECT_EQ(file[i].id, fileIds[i]);
-    if (fileIds[i] != -1) EXPECT_EQ(file[i].label, fileLabels[i]);
+    if (fileIds[i] != -1) {
+      EXPECT_EQ(file[i].label, fileLabels[i]);
+    }
   }
   EXPECT_EQ(file[0].help, "Save measure data to a file...");
   EXPECT_EQ(file[1].help, "Select Location where will be stored next Screenshots");
