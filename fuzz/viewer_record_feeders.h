@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "CfrViewLogic.h"
+#include "FftViewLogic.h"
 #include "SnrViewLogic.h"
 #include "meas_data.h"
 
@@ -64,6 +66,104 @@ inline double FeedSnr(const Records& records, const uint8_t* choices, size_t n) 
   return sum;
 }
 
+// A plot that keeps views on the viewer's lists as a window does and reads every point of them on
+// each change (a list refilled while still viewed shows as a use after free).
+class TouchingPlot : public carrierview::ICurvePlot {
+ public:
+  void RemoveAllCurves() override {
+    sum += Paint();
+    m_views.clear();
+  }
+  void AddRangeCurve(carrierview::CurveRole, double x0, double y0, double x1, double y1) override {
+    sum += Paint() + x0 + y0 + x1 + y1;
+  }
+  void AddViewCurve(carrierview::CurveRole, const double* x, const double* y, size_t n) override {
+    if (n == 0) __builtin_trap();  // a curve over no points is never handed to a plot
+    sum += Paint();
+    m_views.push_back({x, y, n});
+  }
+  void SetFitting(bool) override {}
+  double Paint() const {
+    double s = 0;
+    for (const View& v : m_views)
+      for (size_t i = 0; i < v.n; ++i) s += v.x[i] + v.y[i];
+    return s;
+  }
+  double sum = 0;
+
+ private:
+  struct View {
+    const double* x;
+    const double* y;
+    size_t n;
+  };
+  std::vector<View> m_views;
+};
+
+// The CFR viewer (module and phase records): path filter, drawing, and the menu's interval toggles,
+// last-or-all switch and min/max reset with the stored records drawn again.
+inline double FeedCfr(const Records& records, const uint8_t* choices, size_t n) {
+  const bool addPath2 = n > 0 && (choices[0] & 1);
+  bool showOnlyLast = n > 0 && (choices[0] & 2);
+  uint8_t mask = n > 1 ? choices[1] : 0xFF;
+  carrierview::CfrViewLogic logic(n > 0 && (choices[0] & 4) ? chmon::CFR_PHASE_MEASURE : chmon::CFR_MODULE_MEASURE,
+                                  addPath2);
+  TouchingPlot plots[carrierview::CfrViewLogic::kPaths];
+  uint16_t maxX = 30;
+  size_t c = 2;
+  auto show = [&](const chmon::tS_MeasData& r) {
+    if (r.type != chmon::CFR_MODULE_MEASURE && r.type != chmon::CFR_PHASE_MEASURE) return;
+    const int p = logic.PathOf(r, mask);
+    if (p < 0) return;
+    if (p >= carrierview::CfrViewLogic::kPaths || (p != 0 && !addPath2)) __builtin_trap();
+    const auto drawn = logic.Draw(r, plots[p], maxX, mask, showOnlyLast, "00:00:00");
+    if (drawn.path != p) __builtin_trap();
+    plots[p].sum += static_cast<double>(drawn.infoText.size());
+  };
+  for (const chmon::tS_MeasData& r : records) {
+    show(r);
+    if (c >= n) continue;
+    const uint8_t choice = choices[c++];
+    if (choice < 8) mask ^= static_cast<uint8_t>(1u << choice);
+    if (choice == 8) showOnlyLast = !showOnlyLast;
+    if (choice == 9)
+      for (const chmon::tS_MeasData& kept : logic.ResetMinMax()) show(kept);
+  }
+  double sum = maxX;
+  for (int p = 0; p < carrierview::CfrViewLogic::kPaths; ++p) {
+    sum += plots[p].sum + plots[p].Paint();
+    for (double h : logic.AgcHisto(p)) sum += h;
+  }
+  return sum;
+}
+
+// The FFT viewer: path 1 or 2, drawing, the last-or-all switch and the min/max reset.
+inline double FeedFft(const Records& records, const uint8_t* choices, size_t n) {
+  carrierview::FftViewLogic logic(n > 0 && (choices[0] & 1));
+  bool showOnlyLast = n > 0 && (choices[0] & 2);
+  TouchingPlot plots[carrierview::FftViewLogic::kPaths];
+  uint16_t maxX = 30;
+  size_t c = 2;
+  auto show = [&](const chmon::tS_MeasData& r) {
+    if (r.type != chmon::FFT_MEASURE) return;
+    const int q = logic.PathOf(r);
+    if (q < 0) return;
+    if (q >= carrierview::FftViewLogic::kPaths) __builtin_trap();
+    plots[q].sum += static_cast<double>(logic.Draw(r, plots[q], maxX, showOnlyLast, "00:00:00").infoText.size());
+  };
+  for (const chmon::tS_MeasData& r : records) {
+    show(r);
+    if (c >= n) continue;
+    const uint8_t choice = choices[c++];
+    if (choice == 8) showOnlyLast = !showOnlyLast;
+    if (choice == 9)
+      for (const chmon::tS_MeasData& kept : logic.ResetMinMax()) show(kept);
+  }
+  double sum = maxX;
+  for (const TouchingPlot& p : plots) sum += p.sum + p.Paint();
+  return sum;
+}
+
 struct ViewerFeeder {
   const char* name;
   double (*feed)(const Records& records, const uint8_t* choices, size_t n);
@@ -71,6 +171,8 @@ struct ViewerFeeder {
 
 inline const ViewerFeeder kViewerFeeders[] = {
     {"SNR", FeedSnr},
+    {"CFR", FeedCfr},
+    {"FFT", FeedFft},
 };
 
 }  // namespace viewer_fuzz
