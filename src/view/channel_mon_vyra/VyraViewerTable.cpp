@@ -4,6 +4,7 @@
 #include <map>
 
 #include "wxPlotCtrlFrameBase.h"
+#include "wxPlotCtrlFrameSNR.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ wxPlotCtrlFrameBase* Make(MeasHandlerVyra::tS_MeasVyraRegistered registration, c
 //   {chmon::SNR_MEASURE, &Make<wxPlotCtrlFrameSNR>},
 const std::map<chmon::ChannelMeasureType, VyraViewerMaker>& OwnMakers() {
   static const std::map<chmon::ChannelMeasureType, VyraViewerMaker> makers = {
+      {chmon::SNR_MEASURE, &Make<wxPlotCtrlFrameSNR>},
   };
   return makers;
 }

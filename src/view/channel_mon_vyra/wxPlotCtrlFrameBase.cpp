@@ -3,11 +3,20 @@
 
 #include <system_error>
 
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/datetime.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include "AppEnv.h"
 #include "DeploymentManager.h"
+#include "ViewerFileRules.h"
+#include "measMACFilter.h"
+#include "utils/utils.h"
 #include "utils/wxAppErrorHandler.h"
 #include "wxPlotCtrl.h"
 
@@ -18,6 +27,37 @@ namespace {
 typedef void (wxEvtHandler::*wxCHMeasEventFunction)(wxCHMeasEvent&);
 
 std::atomic<int> g_playbackThreads{0};
+vyra_view::ISleeper* g_testSleeper = nullptr;
+bool g_screenshotTimeFixed = false;
+std::tm g_screenshotTime{};
+
+// The playback thread's way to its frame: every record and status text as a playback event, every
+// message box and the call of ResetMinMax's redraw as work for the GUI thread. The thread never touches
+// a widget; the frame joins the thread before it goes, so the pointer stays valid meanwhile.
+class FramePlaybackSink : public vyra_view::IPlaybackSink {
+ public:
+  explicit FramePlaybackSink(wxPlotCtrlFrameBase* frame) : m_frame(frame) {}
+  void ResetMinMax() override { m_frame->ResetMinMax(); }
+  void Post(const chmon::tS_MeasData& record) override {
+    wxCHMeasEvent event(wxEVT_CH_MEAS_PLAYBACK_ACTION, m_frame->GetId());
+    event.SetMeas(record);
+    wxQueueEvent(m_frame, event.Clone());
+  }
+  void ShowFileCorrupted(const std::string& text) override {
+    const wxString message = wxString::FromUTF8(text.data(), text.size());
+    m_frame->CallAfter([message] { wxPlotCtrlFrameBase::ErrorFileCorrupted(message); });
+  }
+
+ private:
+  wxPlotCtrlFrameBase* m_frame;
+};
+
+// The chosen file of a file dialog (a path a test gave the toolkit's chooser may not be taken up yet).
+wxString ChosenPath(wxFileDialog& dialog) {
+  wxString path = dialog.GetPath();
+  if (path.empty()) path = dialog.wxFileDialogBase::GetPath();
+  return path;
+}
 
 wxMenu* BuildMenu(const std::vector<ViewerMenuItem>& items) {
   wxMenu* menu = new wxMenu();
@@ -46,7 +86,8 @@ wxPlotCtrlFrameBase::wxPlotCtrlFrameBase(MeasHandlerVyra::tS_MeasVyraRegistered 
   deploymentManager = AppEnv::GetInstance()->GetDeploymentManager();
   plotLock = new wxSemaphore(1, 1);
   if (offline) {
-    stopThread = false;
+    playbackSink = std::make_unique<FramePlaybackSink>(this);
+    playback = std::make_unique<vyra_view::MeasPlayback>(measType, *playbackSink, g_testSleeper);
     try {
       playbackThread = std::thread(&wxPlotCtrlFrameBase::StartMeasViewerThread, static_cast<void*>(this));
     } catch (const std::system_error&) {
@@ -67,15 +108,18 @@ wxPlotCtrlFrameBase::~wxPlotCtrlFrameBase() {
 
 void wxPlotCtrlFrameBase::StopPlaybackThread() {
   if (!playbackThread.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lock(queueMutex);
-    stopThread = true;
-    queueCond.notify_all();
-  }
+  playback->RequestThreadStop();
   playbackThread.join();
 }
 
 int wxPlotCtrlFrameBase::RunningPlaybackThreads() { return g_playbackThreads.load(); }
+
+void wxPlotCtrlFrameBase::SetPlaybackSleeperForTesting(vyra_view::ISleeper* sleeper) { g_testSleeper = sleeper; }
+
+void wxPlotCtrlFrameBase::SetScreenshotTimeForTesting(const std::tm* when) {
+  g_screenshotTimeFixed = when != nullptr;
+  if (when) g_screenshotTime = *when;
+}
 
 void* wxPlotCtrlFrameBase::StartMeasViewerThread(void* frame) {
   ++g_playbackThreads;
@@ -84,27 +128,11 @@ void* wxPlotCtrlFrameBase::StartMeasViewerThread(void* frame) {
   return nullptr;
 }
 
-void wxPlotCtrlFrameBase::ThreadEntryPoint() {
-  for (;;) {
-    wxString path;
-    {
-      std::unique_lock<std::mutex> lock(queueMutex);
-      queueCond.wait(lock, [this] { return stopThread || !playQueue.empty(); });
-      if (stopThread) return;
-      path = playQueue.front();
-      playQueue.pop_front();
-    }
-    PlaySequenceFile(path);
-  }
-}
+void wxPlotCtrlFrameBase::ThreadEntryPoint() { playback->Run(); }
 
 void wxPlotCtrlFrameBase::QueuePlayback(const wxString& path) {
-  std::lock_guard<std::mutex> lock(queueMutex);
-  playQueue.push_back(path);
-  queueCond.notify_all();
+  if (playback) playback->Queue(std::string(path.fn_str()));
 }
-
-void wxPlotCtrlFrameBase::PlaySequenceFile(const wxString& /*path*/) {}
 
 void wxPlotCtrlFrameBase::OnMenuPlotIds(wxCommandEvent& /*event*/) {}
 
@@ -157,7 +185,7 @@ void wxPlotCtrlFrameBase::OnMenu(wxCommandEvent& event) {
       if (offline) OnLoadFile();
       break;
     case ID_VIEWER_STOP_PLAYBACK:
-      if (offline) stopPlayback = true;
+      if (playback) playback->StopPlayback();
       break;
     default:
       break;
@@ -171,19 +199,85 @@ void wxPlotCtrlFrameBase::ToggleHold() {
   SetStatusText(hold ? "On hold.." : "Listening..", 0);
 }
 
-void wxPlotCtrlFrameBase::OnScreenshotLocation() {}
+void wxPlotCtrlFrameBase::OnScreenshotLocation() {
+  wxString appFolder;
+  wxFileName app;
+  if (deploymentManager) {
+    deploymentManager->GetAppPath(app);
+    appFolder = app.GetPath(wxPATH_GET_VOLUME);
+  }
+  wxDirDialog dialog(this, "Select Screenshot Directory...", appFolder, wxDD_DEFAULT_STYLE);
+  dialog.CentreOnScreen();
+  if (dialog.ShowModal() != wxID_OK) return;
+  MeasHandlerVyra::GetInstance()->SetMeasSnapshotDir(dialog.GetPath());
+}
 
-void wxPlotCtrlFrameBase::OnTakeScreenshot() {}
+void wxPlotCtrlFrameBase::OnTakeScreenshot() {
+  std::tm when = g_screenshotTime;
+  if (!g_screenshotTimeFixed) {
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &when);
+  }
+  const std::string folder(MeasHandlerVyra::GetInstance()->GetMeasSnapshotDir().fn_str());
+  utils::Screenshot(this, wxString(vyra_view::ScreenshotFileName(folder, measType, when).c_str(), wxConvFile));
+}
 
-void wxPlotCtrlFrameBase::OnLoadFile() {}
+void wxPlotCtrlFrameBase::OnLoadFile() {
+  wxFileDialog dialog(this, "Select Measure File to play...", wxEmptyString, wxEmptyString, vyra_view::kLoadWildcard,
+                      wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
+  dialog.SetName("filedlg");
+  dialog.SetDirectory(wxGetHomeDir());
+  dialog.Centre();
+  if (dialog.ShowModal() != wxID_OK) return;
+  const wxString path = ChosenPath(dialog);
+  const int filter = dialog.GetFilterIndex();
+  if (filter == vyra_view::kFilterSeq) {
+    launchMeasGenerator(path);
+    return;
+  }
+  chmon::tS_MeasData meas = vyra_view::LoadStartRecord();
+  std::string error;
+  if (!vyra_view::LoadSingleRecord(std::string(path.fn_str()), filter, meas, error)) {
+    ErrorFileCorrupted(wxString::FromUTF8(error.c_str()));
+    return;
+  }
+  remoteMac = wxString::FromUTF8(meas.MC.data(), meas.MC.size());
+  SetMeas(meas);
+  SetStatusText(vyra_view::kStatusDone, 0);
+}
 
-void wxPlotCtrlFrameBase::SaveToFile(const chmon::tS_MeasData& /*meas*/, const wxString& /*message*/) {}
+void wxPlotCtrlFrameBase::SaveToFile(const chmon::tS_MeasData& meas, const wxString& message) {
+  if (!vyra_view::IsRecordSavable(meas)) return;
+  wxFileDialog dialog(this, message, wxEmptyString, wxEmptyString, vyra_view::kSaveWildcard,
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
+  dialog.SetName("filedlg");
+  dialog.SetDirectory(wxGetHomeDir());
+  dialog.Centre();
+  if (dialog.ShowModal() != wxID_OK) return;
+  const wxString path = ChosenPath(dialog);
+  std::string error;
+  // The chosen file could not be written: say so, rather than let the user believe the data are kept.
+  if (!vyra_view::SaveRecordToPath(std::string(path.fn_str()), dialog.GetFilterIndex(), meas, error))
+    wxMessageBox(wxString::FromUTF8(error.c_str()) + "\n" + path, message, wxOK | wxICON_EXCLAMATION, this);
+}
 
 void wxPlotCtrlFrameBase::ErrorFileCorrupted(const wxString& text) {
   wxMessageBox("Measure file is corrupted\n" + text, "Reading measure...", wxOK | wxICON_EXCLAMATION, nullptr);
 }
 
-void wxPlotCtrlFrameBase::launchMeasGenerator(const wxString& /*path*/) {}
+void wxPlotCtrlFrameBase::launchMeasGenerator(const wxString& path) {
+  measMACFilter filter(this, measType);
+  SetStatusText(vyra_view::kStatusScanning, 0);
+  if (!filter.scanRemoteMACs(path)) {
+    SetStatusText(wxEmptyString, 0);
+    return;
+  }
+  // Ok ends with 0; Cancel with -1 and the close box with 5101 change nothing.
+  if (filter.ShowModal() != 0) return;
+  remoteMac = filter.GetRemoteMacCombo()->GetValue();
+  if (playback) playback->SetLoop(filter.GetLoopCheckBox()->GetValue());
+  QueuePlayback(path);
+}
 
 void wxPlotCtrlFrameBase::OnCHMeasPlayback(wxCHMeasEvent& event) {
   chmon::tS_MeasData meas;

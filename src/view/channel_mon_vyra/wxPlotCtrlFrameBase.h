@@ -9,9 +9,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +19,7 @@
 #include <wx/thread.h>
 
 #include "MeasHandlerVyra.h"
+#include "MeasPlayback.h"
 #include "ViewerFrameLogic.h"
 #include "meas_data.h"
 #include "wxCHMeasEvent.h"
@@ -80,6 +80,11 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
   wxMenuBar* GetViewerMenuBar() const { return menuBar; }
   // Playback threads running in the program (tests wait for a closed viewer's to end).
   static int RunningPlaybackThreads();
+  // Tests: the pacing of the playback threads of offline viewers made from now on (null: real sleeps).
+  // The sleeper must outlive those viewers.
+  static void SetPlaybackSleeperForTesting(vyra_view::ISleeper* sleeper);
+  // Tests: the time "Take Screenshot" stamps its file with (null: the clock).
+  static void SetScreenshotTimeForTesting(const std::tm* when);
 
  protected:
   // Queues a sequence file for the playback thread.
@@ -87,21 +92,16 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
   // Ends and joins the playback thread (offline viewers; idempotent). The destructor calls it; a viewer
   // whose playback reaches its own members calls it first in its own destructor.
   void StopPlaybackThread();
-  // Replays one queued file on the playback thread.
-  void PlaySequenceFile(const wxString& path);
 
   wxSemaphore* plotLock = nullptr;  // count 1, maximum 1: a mutex around the plotted data
   wxMenuBar* menuBar = nullptr;     // owned by the frame once set
   IDeploymentManager* deploymentManager = nullptr;
-  std::atomic<bool> loopPlayback{false};  // replay the current sequence file in a loop
-  std::atomic<bool> stopPlayback{false};  // end the file being replayed
 
-  // Offline viewers: the playback thread and its queue.
-  bool stopThread = false;  // under queueMutex
+  // Offline viewers: the playback thread and what it plays (its queue, the loop and stop flags), and
+  // where it sends records, status texts and message boxes (events posted to this frame).
+  std::unique_ptr<vyra_view::IPlaybackSink> playbackSink;
+  std::unique_ptr<vyra_view::MeasPlayback> playback;
   std::thread playbackThread;
-  std::deque<wxString> playQueue;  // under queueMutex
-  std::mutex queueMutex;
-  std::condition_variable queueCond;
 
  private:
   // File items.
