@@ -331,6 +331,22 @@ TEST_F(SnrViewerGui, SequenceFileThroughTheMacFilterAndThePlaybackThread) {
     EXPECT_EQ(Status(off), "Scanning file...");
     EXPECT_EQ(off->remoteMac, "");
   }
+  // Ok with a text typed over the choice: the typed text is the remote MAC (compared exactly, so the
+  // upper-case spelling draws nothing).
+  {
+    ViewerDialogs dialogs;
+    dialogs.answers.push_back({dir.file("rec.seq"), 2});
+    vyratest::ClickMacFilter(true, [](measMACFilter& f) { f.GetRemoteMacCombo()->SetValue("00:0B:3C:00:00:0B"); },
+                             nullptr);
+    Menu(off, 37);
+  }
+  EXPECT_EQ(off->remoteMac, "00:0B:3C:00:00:0B");
+  ASSERT_TRUE(RunUntil([&] { return Status(off) == "Done"; }, std::chrono::seconds(60)));
+  EXPECT_EQ(off->Logic().Path(1).lastSnr.type, carrierview::kNoMeasureType);
+  sleeper.steps = 0;
+  sleeper.pauses = 0;
+  off->SetStatusText("");
+
   // Ok with the second adapter: its two SNR records are drawn, paced by the recorded seconds.
   {
     ViewerDialogs dialogs;
