@@ -15,7 +15,9 @@
 
 #include "MeasPanelRules.h"
 #include "MeasVyraGrid.h"
+#include "MeasVyraServices.h"
 #include "common_ui.h"
+#include "wxAppErrorHandler.h"
 
 const long CHMRegisterMeasVyra::ID_RADIOBOX1 = wxNewId();
 const long CHMRegisterMeasVyra::ID_STATICTEXT2 = wxNewId();
@@ -47,10 +49,21 @@ namespace {
 constexpr int kTickMs = 1000;
 }  // namespace
 
+CHMRegisterMeasVyra::CHMRegisterMeasVyra(MeasHandlerVyra* manager, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                          const wxSize& size)
+    : m_ownServices(std::make_unique<MeasVyraServices>(manager, this)), m_services(m_ownServices.get()) {
+  // Without the manager the window has nothing to work on.
+  wxAppErrorHandler::GetInstance()->assertion(__FILE__, __LINE__, manager != nullptr);
+  Build(parent, id, pos, size);
+}
+
 CHMRegisterMeasVyra::CHMRegisterMeasVyra(meas_vyra::IMeasVyraServices* services, wxWindow* parent, wxWindowID id,
                                          const wxPoint& pos, const wxSize& size)
     : m_services(services) {
-  wxASSERT(m_services);
+  Build(parent, id, pos, size);
+}
+
+void CHMRegisterMeasVyra::Build(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
   Create(parent, id, "Measurements Panel", pos, size, wxDEFAULT_FRAME_STYLE);
   auto* panel = new wxPanel(this, ID_PANEL1);
   auto* top = new wxBoxSizer(wxVERTICAL);

@@ -4,6 +4,7 @@
 // registered. Its rules live in MeasPanelRules; this class binds the controls to them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "IMeasVyraServices.h"
 
+class MeasHandlerVyra;
 class wxButton;
 class wxCheckBox;
 class wxComboBox;
@@ -23,6 +25,10 @@ class wxTextCtrl;
 
 class CHMRegisterMeasVyra : public wxFrame {
  public:
+  // The main frame's: the program's engine, login and message boxes over the registration manager
+  // (which must not be null).
+  CHMRegisterMeasVyra(MeasHandlerVyra* manager, wxWindow* parent, wxWindowID id = -1, const wxPoint& pos = wxDefaultPosition,
+                                   const wxSize& size = wxDefaultSize);
   // `services` is not owned and must outlive the panel.
   CHMRegisterMeasVyra(meas_vyra::IMeasVyraServices* services, wxWindow* parent, wxWindowID id = -1,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
@@ -67,6 +73,8 @@ class CHMRegisterMeasVyra : public wxFrame {
   static const long ID_PANEL1;
 
  private:
+  void Build(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+
   void RefreshEnabledFields();
   void ConfigureSizerRemoteAdapter(bool sniffer);
 
@@ -81,6 +89,7 @@ class CHMRegisterMeasVyra : public wxFrame {
   void OnCloseVyra(wxCloseEvent& event);
   void OnTimer(wxTimerEvent& event);
 
+  std::unique_ptr<meas_vyra::IMeasVyraServices> m_ownServices;  // with the manager's constructor
   meas_vyra::IMeasVyraServices* m_services;
   std::string m_authDeviceText;
   bool m_panelShown = false;

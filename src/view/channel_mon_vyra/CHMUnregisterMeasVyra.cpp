@@ -7,7 +7,9 @@
 #include <wx/sizer.h>
 
 #include "MeasVyraGrid.h"
+#include "MeasVyraServices.h"
 #include "common_ui.h"
+#include "wxAppErrorHandler.h"
 
 const long CHMUnregisterMeasVyra::ID_PANEL1 = wxNewId();
 const long CHMUnregisterMeasVyra::ID_GRID1 = wxNewId();
@@ -16,10 +18,21 @@ const long CHMUnregisterMeasVyra::ID_BUTTON2 = wxNewId();
 const long CHMUnregisterMeasVyra::ID_BUTTON3 = wxNewId();
 const long CHMUnregisterMeasVyra::ID_BUTTON4 = wxNewId();
 
+CHMUnregisterMeasVyra::CHMUnregisterMeasVyra(MeasHandlerVyra* manager, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                            const wxSize& size)
+    : m_ownServices(std::make_unique<MeasVyraServices>(manager, this)), m_services(m_ownServices.get()) {
+  // Without the manager the window has nothing to work on.
+  wxAppErrorHandler::GetInstance()->assertion(__FILE__, __LINE__, manager != nullptr);
+  Build(parent, id, pos, size);
+}
+
 CHMUnregisterMeasVyra::CHMUnregisterMeasVyra(meas_vyra::IMeasVyraServices* services, wxWindow* parent,
                                              wxWindowID id, const wxPoint& pos, const wxSize& size)
     : m_services(services) {
-  wxASSERT(m_services);
+  Build(parent, id, pos, size);
+}
+
+void CHMUnregisterMeasVyra::Build(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size) {
   Create(parent, id, "Unregister Channel Measures", pos, size, wxDEFAULT_FRAME_STYLE);
   auto* panel = new wxPanel(this, ID_PANEL1);
   auto* top = new wxBoxSizer(wxVERTICAL);
