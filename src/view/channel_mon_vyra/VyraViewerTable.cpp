@@ -5,6 +5,8 @@
 
 #include "wxPlotCtrlFrameBase.h"
 #include "wxPlotCtrlFrameSNR.h"
+#include "wxPlotCtrlFrameCFR.h"
+#include "wxPlotCtrlFrameFFT.h"
 
 namespace {
 
@@ -20,6 +22,9 @@ wxPlotCtrlFrameBase* Make(MeasHandlerVyra::tS_MeasVyraRegistered registration, c
 const std::map<chmon::ChannelMeasureType, VyraViewerMaker>& OwnMakers() {
   static const std::map<chmon::ChannelMeasureType, VyraViewerMaker> makers = {
       {chmon::SNR_MEASURE, &Make<wxPlotCtrlFrameSNR>},
+      {chmon::CFR_MODULE_MEASURE, &Make<wxPlotCtrlFrameCFR>},
+      {chmon::CFR_PHASE_MEASURE, &Make<wxPlotCtrlFrameCFR>},
+      {chmon::FFT_MEASURE, &Make<wxPlotCtrlFrameFFT>},
   };
   return makers;
 }
