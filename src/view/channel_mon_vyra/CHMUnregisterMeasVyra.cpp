@@ -7,7 +7,7 @@
 #include <wx/sizer.h>
 
 #include "MeasVyraGrid.h"
-#include "MeasVyraServices.h"
+#include "MeasVyraManagerServices.h"
 #include "common_ui.h"
 #include "wxAppErrorHandler.h"
 
@@ -20,7 +20,7 @@ const long CHMUnregisterMeasVyra::ID_BUTTON4 = wxNewId();
 
 CHMUnregisterMeasVyra::CHMUnregisterMeasVyra(MeasHandlerVyra* manager, wxWindow* parent, wxWindowID id, const wxPoint& pos,
                             const wxSize& size)
-    : m_ownServices(std::make_unique<MeasVyraServices>(manager, this)), m_services(m_ownServices.get()) {
+    : m_ownServices(std::make_unique<MeasVyraManagerServices>(manager, this)), m_services(m_ownServices.get()) {
   // Without the manager the window has nothing to work on.
   wxAppErrorHandler::GetInstance()->assertion(__FILE__, __LINE__, manager != nullptr);
   Build(parent, id, pos, size);

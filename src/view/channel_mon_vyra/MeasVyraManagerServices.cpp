@@ -1,6 +1,6 @@
 // The registration windows' services over the program's engine, login helper, message boxes and
 // registration manager.
-#include "MeasVyraServices.h"
+#include "MeasVyraManagerServices.h"
 
 #include <cstdio>
 
@@ -38,28 +38,28 @@ MeasHandlerVyra::tS_MeasVyraRegistered ToManager(const meas_vyra::VyraRegistrati
 
 }  // namespace
 
-MeasVyraServices::MeasVyraServices(MeasHandlerVyra* manager, wxWindow* messageParent)
+MeasVyraManagerServices::MeasVyraManagerServices(MeasHandlerVyra* manager, wxWindow* messageParent)
     : m_manager(manager), m_parent(messageParent) {}
 
-int MeasVyraServices::RegisterChannelMeasureVyra(const uint8_t (&peer)[6], chmon::DatadumpMeasureType code,
+int MeasVyraManagerServices::RegisterChannelMeasureVyra(const uint8_t (&peer)[6], chmon::DatadumpMeasureType code,
                                                  uint8_t intervalMask, uint16_t reportPeriod) {
   return VyraStaActions()->RegisterChannelMeasureVyra(peer, code, intervalMask, reportPeriod);
 }
 
-int MeasVyraServices::UnregisterChannelMeasure(const uint8_t (&peer)[6], chmon::DatadumpMeasureType code) {
+int MeasVyraManagerServices::UnregisterChannelMeasure(const uint8_t (&peer)[6], chmon::DatadumpMeasureType code) {
   // The Vyra path sends band 0 and the firmware request code as the kind.
   return VyraStaActions()->UnregisterChannelMeasure(chmon::HPAV, peer, static_cast<chmon::ChannelMeasureType>(code));
 }
 
-int MeasVyraServices::EnableSniffer(const engine_app::tS_SnifferRequest& request) {
+int MeasVyraManagerServices::EnableSniffer(const engine_app::tS_SnifferRequest& request) {
   return VyraStaActions()->EnableSniffer(request);
 }
 
-int MeasVyraServices::DisableSniffer(const engine_app::tS_SnifferRequest& request) {
+int MeasVyraManagerServices::DisableSniffer(const engine_app::tS_SnifferRequest& request) {
   return VyraStaActions()->DisableSniffer(request);
 }
 
-bool MeasVyraServices::GetAuthMacText(std::string& mac) {
+bool MeasVyraManagerServices::GetAuthMacText(std::string& mac) {
   uint8_t bytes[6];
   if (VyraStaActions()->GetMacAddress(bytes) != 1) return false;
   char text[18];
@@ -69,7 +69,7 @@ bool MeasVyraServices::GetAuthMacText(std::string& mac) {
   return true;
 }
 
-bool MeasVyraServices::GetVisibleStations(std::vector<engine_app::tS_VisibleStation>& stations) {
+bool MeasVyraManagerServices::GetVisibleStations(std::vector<engine_app::tS_VisibleStation>& stations) {
   engine_app::Engine* engine = engine_app::Engine::Current();
   if (!engine) return false;
   engine_app::StaInfo info;
@@ -78,28 +78,28 @@ bool MeasVyraServices::GetVisibleStations(std::vector<engine_app::tS_VisibleStat
   return true;
 }
 
-void MeasVyraServices::GetNetworkAdapters(std::vector<engine_app::tS_NetworkAdapter>& adapters) {
+void MeasVyraManagerServices::GetNetworkAdapters(std::vector<engine_app::tS_NetworkAdapter>& adapters) {
   if (engine_app::Engine* engine = engine_app::Engine::Current()) engine->GetNetworkAdapters(adapters);
 }
 
-bool MeasVyraServices::IsAuthenticated() {
+bool MeasVyraManagerServices::IsAuthenticated() {
   IEngineWrapper* bridge = Bridge();
   return bridge && bridge->IsAuthenticated();
 }
 
-bool MeasVyraServices::GetAuthDevice(std::string& mac) {
+bool MeasVyraManagerServices::GetAuthDevice(std::string& mac) {
   IEngineWrapper* bridge = Bridge();
   return bridge && bridge->GetAuthDevice(mac);
 }
 
-int MeasVyraServices::Authenticate(const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); }
+int MeasVyraManagerServices::Authenticate(const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); }
 
-void MeasVyraServices::ShowMessage(const std::string& text, const std::string& caption) {
+void MeasVyraManagerServices::ShowMessage(const std::string& text, const std::string& caption) {
   wxMessageBox(wxString::FromUTF8(text.c_str()), wxString::FromUTF8(caption.c_str()), wxOK | wxICON_EXCLAMATION,
                m_parent);
 }
 
-void MeasVyraServices::GetRegisteredMeasures(std::vector<meas_vyra::VyraRegistration>& registrations) {
+void MeasVyraManagerServices::GetRegisteredMeasures(std::vector<meas_vyra::VyraRegistration>& registrations) {
   std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> list;
   m_manager->GetRegisteredMeasures(list);
   registrations.clear();
@@ -115,21 +115,21 @@ void MeasVyraServices::GetRegisteredMeasures(std::vector<meas_vyra::VyraRegistra
   }
 }
 
-void MeasVyraServices::Register(const meas_vyra::VyraRegistration& registration) {
+void MeasVyraManagerServices::Register(const meas_vyra::VyraRegistration& registration) {
   MeasHandlerVyra::tS_MeasVyraRegistered m = ToManager(registration);
   m_manager->Register(m);
 }
 
-void MeasVyraServices::UnRegister(const meas_vyra::VyraRegistration& key) { m_manager->UnRegister(ToManager(key)); }
+void MeasVyraManagerServices::UnRegister(const meas_vyra::VyraRegistration& key) { m_manager->UnRegister(ToManager(key)); }
 
-uint8_t MeasVyraServices::BuildAndGetNewReqIntervalMask(chmon::ChannelMeasureType type, const std::string& targetMac) {
+uint8_t MeasVyraManagerServices::BuildAndGetNewReqIntervalMask(chmon::ChannelMeasureType type, const std::string& targetMac) {
   return m_manager->BuildAndGetNewReqIntervalMask(type, wxString::FromUTF8(targetMac.c_str()), wxString());
 }
 
-uint8_t MeasVyraServices::GetfwReqIntervalMask(chmon::ChannelMeasureType type) {
+uint8_t MeasVyraManagerServices::GetfwReqIntervalMask(chmon::ChannelMeasureType type) {
   return m_manager->GetfwReqIntervalMask(type);
 }
 
-void MeasVyraServices::SetfwReqIntervalMask(chmon::ChannelMeasureType type, uint8_t mask) {
+void MeasVyraManagerServices::SetfwReqIntervalMask(chmon::ChannelMeasureType type, uint8_t mask) {
   m_manager->SetfwReqIntervalMask(type, mask);
 }

@@ -1,4 +1,4 @@
-// MeasVyraServices: the registration windows' services in the program: the authenticated station
+// MeasVyraManagerServices: the registration windows' services in the program: the authenticated station
 // through the Vyra path's station operations, the engine's station information and host adapters, the
 // engine bridge from AppEnv, the device login, message boxes, and the registration manager.
 #pragma once
@@ -8,10 +8,10 @@
 class MeasHandlerVyra;
 class wxWindow;
 
-class MeasVyraServices : public meas_vyra::IMeasVyraServices {
+class MeasVyraManagerServices : public meas_vyra::IMeasVyraServices {
  public:
   // `manager` is not owned; message boxes have `messageParent` as parent (null: none).
-  MeasVyraServices(MeasHandlerVyra* manager, wxWindow* messageParent);
+  MeasVyraManagerServices(MeasHandlerVyra* manager, wxWindow* messageParent);
 
   int RegisterChannelMeasureVyra(const uint8_t (&peer)[6], chmon::DatadumpMeasureType code, uint8_t intervalMask,
                                  uint16_t reportPeriod) override;
