@@ -1,0 +1,128 @@
+// The record menu item's toggle under a display, its save dialog answered through the dialog hook:
+// start and stop with their status texts, a cancelled dialog, a file that cannot be opened, and a
+// file the manager already closed at its first reset (recording counts as off, nothing closed twice).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+
+#include "MeasHandlerVyra.h"
+#include "MeasRecordToggle.h"
+#include "gui_wait.h"
+#include "scripted_vyra_actions.h"
+#include "support/test_paths.h"
+#include "support/wx_test_support.h"
+
+namespace {
+
+// Answers the save dialog with a path (none: Cancel) and records what it showed.
+class SaveDialogAnswer : public wxModalDialogHook {
+ public:
+  SaveDialogAnswer() { Register(); }
+  ~SaveDialogAnswer() override { Unregister(); }
+  std::vector<wxString> answers;
+  std::vector<wxString> messages, wildcards, folders;
+  std::vector<long> styles;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    auto* file = dynamic_cast<wxFileDialog*>(dialog);
+    if (!file) return wxID_CANCEL;
+    messages.push_back(file->GetMessage());
+    wildcards.push_back(file->GetWildcard());
+    folders.push_back(file->GetDirectory());
+    styles.push_back(file->GetWindowStyle());
+    if (answers.empty()) return wxID_CANCEL;
+    file->SetPath(answers.front());
+    answers.erase(answers.begin());
+    return wxID_OK;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+class MeasRecordToggleGui : public ::testing::Test {
+ protected:
+  void SetUp() override { manager = MeasHandlerVyra::GetInstance(); }
+  void TearDown() override {
+    MeasHandlerVyra::Destroy();
+    vyratest::RunUntil([] { return true; });
+    EXPECT_EQ(testsupport::WxAssertCount(), asserts);
+  }
+  int asserts = testsupport::WxAssertCount();
+  vyratest::ScriptedVyraActions sta;
+  MeasHandlerVyra* manager = nullptr;
+  testsupport::ScratchDir dir;
+};
+
+TEST_F(MeasRecordToggleGui, StartsAndStopsThroughTheSaveDialog) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Main");
+  SaveDialogAnswer dialogs;
+  const std::string path = dir.file("record.seq");
+  dialogs.answers = {path};
+
+  // The frame's toggle: the real save dialog, the status bar (none here: the text goes nowhere).
+  EXPECT_TRUE(ToggleMeasRecording(frame));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0], "Save all incoming APCHANNEL_MONITOR indications to...");
+  EXPECT_EQ(dialogs.wildcards[0], "seq files (*.seq)|*.seq");
+  EXPECT_EQ(dialogs.folders[0], wxGetHomeDir());
+  EXPECT_TRUE(dialogs.styles[0] & wxFD_SAVE);
+  FILE* file = manager->GetMeasRecordFile();
+  ASSERT_NE(file, nullptr);
+  const int fd = fileno(file);
+
+  // Stopping closes the file without asking.
+  EXPECT_FALSE(ToggleMeasRecording(frame));
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+
+  // Cancelled: nothing starts.
+  EXPECT_FALSE(ToggleMeasRecording(frame));
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  frame->Destroy();
+}
+
+TEST_F(MeasRecordToggleGui, StatusTextsAndFilesThatCannotBeOpened) {
+  struct PathUi : public IMeasRecordUi {
+    std::vector<wxString> paths;
+    std::vector<std::string> shown;
+    bool AskRecordPath(wxString& path) override {
+      if (paths.empty()) return false;
+      path = paths.front();
+      paths.erase(paths.begin());
+      return true;
+    }
+    void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+  } ui;
+  ui.paths = {dir.file("no/such/folder/r.seq"), dir.file("r.seq")};
+  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].find("Recording all"), std::string::npos) << "no success shown for a failure";
+
+  EXPECT_TRUE(ToggleMeasRecording(*manager, ui));
+  EXPECT_EQ(ui.shown.back(), "Recording all APCHANNEL_MONITOR.IND packets...");
+  const int fd = fileno(manager->GetMeasRecordFile());
+
+  // The first login's reset closes the file: recording is off, and the next toggle starts anew
+  // instead of closing the file a second time.
+  manager->Reset();
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  ui.paths = {dir.file("r2.seq")};
+  EXPECT_TRUE(ToggleMeasRecording(*manager, ui));
+  ASSERT_NE(manager->GetMeasRecordFile(), nullptr);
+  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+  EXPECT_EQ(ui.shown.back(), "Recording Stopped");
+}
+
+}  // namespace
