@@ -16,6 +16,22 @@ wxGenericPen WxCurvePlot::PenOf(CurveRole role) {
       return wxGenericPen(wxColour(255, 0, 0));
     case CurveRole::Max:
       return wxGenericPen(wxColour(0, 255, 0));
+    case CurveRole::PrcdAngle:
+      return wxGenericPen(wxColour(60, 179, 113));
+    case CurveRole::TmRxAngle:
+      return wxGenericPen(wxColour(34, 139, 34));
+    case CurveRole::TmTxAngle:
+      return wxGenericPen(wxColour(13, 100, 60));
+    case CurveRole::FilteredAngle:
+      return wxGenericPen(wxColour(165, 42, 42));
+    case CurveRole::BitLoadingRx:
+      return wxGenericPen(wxColour(100, 149, 237));
+    case CurveRole::BitLoadingTx:
+      return wxGenericPen(wxColour(0, 0, 255));
+    case CurveRole::AmplitudeMap:
+      return wxGenericPen(wxColour(70, 70, 170));
+    case CurveRole::DisabledCarriers:
+      return wxGenericPen(wxColour(170, 70, 70));
   }
   return wxGenericPen(wxColour(0, 0, 0));
 }

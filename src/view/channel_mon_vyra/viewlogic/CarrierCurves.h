@@ -28,6 +28,15 @@ enum class CurveRole {
   Current,     // light grey: the last record
   Min,         // red: point-wise minimum since the last reset
   Max,         // green: point-wise maximum since the last reset
+  // Curves of the precoding, bit-loading and amplitude-map viewers, each in a pen of its own.
+  PrcdAngle,         // precoding angles of a PRCD_MEASURE record
+  TmRxAngle,         // precoding angles of the receive tone map
+  TmTxAngle,         // precoding angles of the transmit tone map
+  FilteredAngle,     // brown: the last filtered precoding record of the same angles
+  BitLoadingRx,      // bits per carrier of the receive tone map
+  BitLoadingTx,      // bits per carrier of the transmit tone map
+  AmplitudeMap,      // the amplitude map, dB per carrier
+  DisabledCarriers,  // -50 dB at a disabled carrier, -60 dB elsewhere
 };
 
 // A plot as the viewer logic drives it. A curve added with AddViewCurve is a view on the caller's

@@ -47,10 +47,12 @@ class FakePlot : public carrierview::ICurvePlot {
         for (size_t i = 0; i < c.n; ++i) sum += c.x[i] + c.y[i];
     return sum;
   }
-  // Roles in the order added, as letters: U, L (range), C (current), m (min), M (max).
+  // Roles in the order added, as letters: U, L (range), C (current), m (min), M (max); P, R, T
+  // (precoding angles of a PRCD, Rx tone-map, Tx tone-map record), F (filtered angles), b, B (Rx, Tx
+  // bit loading), A (amplitude map), D (disabled carriers).
   std::string Roles() const {
     std::string s;
-    for (const FakeCurve& c : curves) s += "ULCmM"[static_cast<int>(c.role)];
+    for (const FakeCurve& c : curves) s += "ULCmMPRTFbBAD"[static_cast<int>(c.role)];
     return s;
   }
   const FakeCurve* Find(carrierview::CurveRole role) const {
