@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "AmapViewLogic.h"
+#include "BitLoadingViewLogic.h"
 #include "CfrViewLogic.h"
 #include "FftViewLogic.h"
+#include "PrcdViewLogic.h"
 #include "SnrViewLogic.h"
 #include "meas_data.h"
 
@@ -164,6 +167,70 @@ inline double FeedFft(const Records& records, const uint8_t* choices, size_t n) 
   return sum;
 }
 
+// The precoding viewer of each of its types: interval mask, last-or-all switch per record (it hides
+// the filtered curve) and the registration type from the choices.
+inline double FeedPrcd(const Records& records, const uint8_t* choices, size_t n) {
+  static const chmon::ChannelMeasureType kTypes[3] = {chmon::PRCD_MEASURE, chmon::PRECO_TM_RX_MEASURE,
+                                                      chmon::PRECO_TM_TX_MEASURE};
+  const chmon::ChannelMeasureType measType = kTypes[(n > 2 ? choices[2] : 0) % 3];
+  carrierview::PrcdViewLogic logic(measType);
+  TouchingPlot plots[carrierview::PrcdViewLogic::kPlots];
+  uint16_t maxX = 30;
+  const uint8_t mask = n > 1 ? choices[1] : 0xFF;
+  size_t i = 0;
+  for (const chmon::tS_MeasData& r : records) {
+    // The acceptance test: a precoding viewer also takes filtered precoding records.
+    if (r.type != measType && !(measType == chmon::PRCD_MEASURE && r.type == chmon::PRCD_FILT_MEASURE)) continue;
+    const int a = logic.Accept(r, mask);
+    if (a < 0) continue;
+    if (a >= carrierview::PrcdViewLogic::kPlots) __builtin_trap();
+    const bool showOnlyLast = n > 0 && ((choices[0] >> (i++ % 8)) & 1);
+    const auto d = logic.Draw(r, plots[a], maxX, mask, showOnlyLast, "00:00:00");
+    if (d.plot != a) __builtin_trap();
+    plots[a].sum += static_cast<double>(d.infoText.size() + d.axisMessage.size());
+  }
+  double sum = maxX;
+  for (const TouchingPlot& p : plots) sum += p.sum + p.Paint();
+  for (const auto& e : logic.SaveEntries()) sum += static_cast<double>(e.record->values.size());
+  return sum;
+}
+
+// The bit-loading viewer, receive or transmit, with or without alternate paths.
+inline double FeedBitLoading(const Records& records, const uint8_t* choices, size_t n) {
+  const chmon::ChannelMeasureType measType = n > 2 && (choices[2] & 4) ? chmon::BL_TX_MEASURE : chmon::BL_RX_MEASURE;
+  carrierview::BitLoadingViewLogic logic(measType, n > 0 && (choices[0] & 1));
+  TouchingPlot plots[carrierview::BitLoadingViewLogic::kPaths];
+  uint16_t maxX = 30;
+  const uint8_t mask = n > 1 ? choices[1] : 0xFF;
+  for (const chmon::tS_MeasData& r : records) {
+    if (r.type != measType) continue;
+    const int p = logic.PathOf(r, mask);
+    if (p < 0) continue;
+    if (p >= carrierview::BitLoadingViewLogic::kPaths || (p == 1 && !logic.AddPath2())) __builtin_trap();
+    const auto d = logic.Draw(r, plots[p], maxX, mask, "00:00:00");
+    plots[p].sum += static_cast<double>(d.infoText.size() + d.axisMessage.size());
+  }
+  double sum = maxX;
+  for (int p = 0; p < carrierview::BitLoadingViewLogic::kPaths; ++p) {
+    sum += plots[p].sum + plots[p].Paint();
+    for (uint32_t b : logic.IntervalBps(p)) sum += b;
+  }
+  return sum;
+}
+
+// The amplitude-map viewer: every amplitude-map record, whatever its MC.
+inline double FeedAmap(const Records& records, const uint8_t*, size_t) {
+  carrierview::AmapViewLogic logic;
+  TouchingPlot plot;
+  uint16_t maxX = 30;
+  for (const chmon::tS_MeasData& r : records) {
+    if (r.type != chmon::AMAP_MEASURE) continue;
+    const auto d = logic.Draw(r, plot, maxX, "00:00:00");
+    plot.sum += static_cast<double>(d.infoText.size() + d.axisMessage.size());
+  }
+  return plot.sum + plot.Paint() + static_cast<double>(logic.SaveEntryOf().record->values.size()) + maxX;
+}
+
 struct ViewerFeeder {
   const char* name;
   double (*feed)(const Records& records, const uint8_t* choices, size_t n);
@@ -173,6 +240,9 @@ inline const ViewerFeeder kViewerFeeders[] = {
     {"SNR", FeedSnr},
     {"CFR", FeedCfr},
     {"FFT", FeedFft},
+    {"PRCD", FeedPrcd},
+    {"BL", FeedBitLoading},
+    {"AMAP", FeedAmap},
 };
 
 }  // namespace viewer_fuzz
