@@ -3,7 +3,10 @@
 
 #include <map>
 
+#include "wxPlotCtrlFrameAMAP.h"
+#include "wxPlotCtrlFrameBL.h"
 #include "wxPlotCtrlFrameBase.h"
+#include "wxPlotCtrlFramePRCD.h"
 #include "wxPlotCtrlFrameSNR.h"
 #include "wxPlotCtrlFrameCFR.h"
 #include "wxPlotCtrlFrameFFT.h"
@@ -25,6 +28,12 @@ const std::map<chmon::ChannelMeasureType, VyraViewerMaker>& OwnMakers() {
       {chmon::CFR_MODULE_MEASURE, &Make<wxPlotCtrlFrameCFR>},
       {chmon::CFR_PHASE_MEASURE, &Make<wxPlotCtrlFrameCFR>},
       {chmon::FFT_MEASURE, &Make<wxPlotCtrlFrameFFT>},
+      {chmon::PRCD_MEASURE, &Make<wxPlotCtrlFramePRCD>},
+      {chmon::BL_RX_MEASURE, &Make<wxPlotCtrlFrameBL>},
+      {chmon::BL_TX_MEASURE, &Make<wxPlotCtrlFrameBL>},
+      {chmon::PRECO_TM_RX_MEASURE, &Make<wxPlotCtrlFramePRCD>},
+      {chmon::PRECO_TM_TX_MEASURE, &Make<wxPlotCtrlFramePRCD>},
+      {chmon::AMAP_MEASURE, &Make<wxPlotCtrlFrameAMAP>},
   };
   return makers;
 }
