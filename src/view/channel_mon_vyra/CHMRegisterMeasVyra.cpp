@@ -80,7 +80,7 @@ void CHMRegisterMeasVyra::Build(wxWindow* parent, wxWindowID id, const wxPoint& 
   m_peerText = new wxStaticText(m_remoteBox->GetStaticBox(), ID_STATICTEXT2, "Choose a peer node");
   m_remoteBox->Add(m_peerText, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   m_remoteMAC = new wxComboBox(m_remoteBox->GetStaticBox(), ID_COMBOBOX1, wxEmptyString, wxDefaultPosition,
-                               wxSize(160, -1), 0, nullptr, wxCB_READONLY);
+                               wxSize(180, -1), 0, nullptr, wxCB_READONLY);
   m_remoteBox->Add(m_remoteMAC, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   m_remoteBox->Add(new wxStaticText(m_remoteBox->GetStaticBox(), ID_STATICTEXT3, "or type it"), 0,
                    wxALL | wxALIGN_CENTER_VERTICAL, 5);

@@ -1,0 +1,229 @@
+// The K7 Measurements panel and unregister window end to end, in a private network namespace under a
+// display, with two simulated K7 adapters that log in with the factory phrase: "SNR" registered from the
+// panel reaches the logged-in adapter as four requests with the panel's mask and period and opens one SNR
+// viewer that draws the adapter's indications (screenshot kept among the test artefacts); registering it
+// again sends again without a second viewer; "Unregister All" in the unregister window, with
+// registrations on both adapters, logs in to the other adapter and back, leaves an empty grid, and both
+// adapters stop sending.
+//
+// This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/grid.h>
+#include <wx/textctrl.h>
+
+#include "AppEnv.h"
+#include "AuthHelper.h"
+#include "CHMRegisterMeasVyra.h"
+#include "CHMUnregisterMeasVyra.h"
+#include "IEngineWrapper.h"
+#include "MeasHandlerVyra.h"
+#include "SettingsStore.h"
+#include "gui_wait.h"
+#include "src/app_engine/src/interface/engine_net_fixture.h"
+#include "support/simadapter/sim_channel_monitor.h"
+#include "support/simadapter/sim_wire_monitor.h"
+#include "support/test_paths.h"
+#include "support/wx_test_support.h"
+#include "utils/utils.h"
+#include "wxPlotCtrl.h"
+#include "wxPlotCtrlFrameSNR.h"
+#include "support/netns_wx_main.h"
+
+namespace enginetest {
+namespace {
+
+using namespace std::chrono_literals;
+using vyratest::RunUntil;
+
+constexpr uint32_t kK7Rev = 12538;
+const Mac kA = {0x02, 0x5E, 0x35, 0x00, 0x00, 0x01};     // the local adapter, logged in first
+const Mac kB = {0x02, 0x5E, 0x35, 0x00, 0x00, 0x02};     // another adapter on the power line
+const Mac kPeer = {0x02, 0x5E, 0x35, 0x00, 0x00, 0x0A};  // the remote end of the measured links
+
+std::string Text(const Mac& m) { return simadapter::MacText(m); }
+
+// Hands the engine's measures to the registration manager on the GUI thread, as the main frame does.
+class MeasToManager : public engine_app::Notification {
+ public:
+  void OnNetworkDiscovered(const engine_app::tS_DiscoveredNetwork&) override {}
+  void OnStationConnected(const engine_app::tS_DiscoveredSTA&) override {}
+  void OnStationDisconnected(const engine_app::tS_DiscoveredSTA&) override {}
+  void LinkDown(std::string) override {}
+  void ChannelMeasureRecv(const chmon::tS_MeasData& m) override {
+    wxTheApp->CallAfter([this, m] {
+      if (MeasHandlerVyra* manager = live.load()) manager->OnMeasDataRecv(m);
+    });
+  }
+  void OnErrorFatal(const char*, long, const char*) override {}
+  void OnStationDiscoveredIfaceChanged(const engine_app::tS_DiscoveredSTA&) override {}
+  std::atomic<MeasHandlerVyra*> live{nullptr};
+};
+
+void Press(wxWindow* window, long id) {
+  auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(id, window));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->IsEnabled());
+  wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(id));
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+}
+
+class MeasPanelEndToEnd : public EngineNetBase {
+ protected:
+  void SetUp() override {
+    EngineNetBase::SetUp();
+    if (IsSkipped()) return;
+    SettingsStore::SetPathsForTesting(dir.file("Corvanta.conf"), dir.file("global.conf"));
+    const char* phrase = AuthHelper::kFixedDefaultPassword;
+    MakeSegments("mpe", {{{kA, "Desk", phrase, simadapter::kChipWordK7, kK7Rev, 0, 2},
+                          {kB, "Attic", phrase, simadapter::kChipWordK7, kK7Rev, 3, 2},
+                          {kPeer, "Cellar", phrase, simadapter::kChipWordK7, kK7Rev, 3, 2}}});
+    chmonSim = std::make_unique<simadapter::SimChannelMonitor>(
+        [seg = segments_[0].get()](const Bytes& frame) { return seg->extra->Send(frame); });
+    // Channel-monitor requests go to the measuring adapters, never to the remote end.
+    monitor = std::make_unique<simadapter::SimWireMonitor>(1);
+    monitor->SetCheck([](const simadapter::Station& st, const simadapter::Request&) -> std::string {
+      return st.mac == kPeer ? "a channel-monitor request reached the remote adapter" : "";
+    });
+    monitor->Install(*segments_[0]->sim, simadapter::SimChannelMonitor::kChMonReq, chmonSim->MakeHandler());
+    StartEngine(nullptr);
+    engine_->Register(&toManager);
+    env = AppEnv::GetInstance();  // held as the main frame holds it: the windows borrow its bridge
+  }
+  void TearDown() override {
+    if (panel) panel->Destroy();
+    if (unreg) unreg->Destroy();
+    toManager.live = nullptr;
+    MeasHandlerVyra::Destroy();
+    if (engine_) engine_->Unregister(&toManager);
+    if (wxTheApp) RunUntil([] { return true; });
+    AuthHelper::Destroy();
+    if (env) AppEnv::ReleaseInstance();
+    EngineNetBase::TearDown();
+    chmonSim.reset();
+    SettingsStore::SetPathsForTesting("", "");
+  }
+
+  std::vector<simadapter::ChMonRequest> Since(size_t first) const {
+    std::vector<simadapter::ChMonRequest> all = chmonSim->Requests();
+    return std::vector<simadapter::ChMonRequest>(all.begin() + std::min(first, all.size()), all.end());
+  }
+  std::string AuthDevice() {
+    std::string mac;
+    return env->GetEngineWrapper()->GetAuthDevice(mac) ? mac : std::string("none");
+  }
+
+  testsupport::ScratchDir dir;
+  std::unique_ptr<simadapter::SimChannelMonitor> chmonSim;
+  std::unique_ptr<simadapter::SimWireMonitor> monitor;
+  MeasToManager toManager;
+  AppEnv* env = nullptr;
+  CHMRegisterMeasVyra* panel = nullptr;
+  CHMUnregisterMeasVyra* unreg = nullptr;
+};
+
+TEST_F(MeasPanelEndToEnd, RegisterFromThePanelAndUnregisterAllOnTwoAdapters) {
+  for (const Mac& m : {kA, kB, kPeer}) ASSERT_TRUE(sink_.WaitFor("connected", m, 15s)) << Text(m);
+  ASSERT_EQ(AuthHelper::GetInstance()->Authenticate(Text(kA)), 1);
+  MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+  manager->Reset();  // the login's reset
+  toManager.live = manager;
+  panel = new CHMRegisterMeasVyra(manager, nullptr);
+  unreg = new CHMUnregisterMeasVyra(manager, nullptr);
+  panel->Show(true);
+
+  // SNR to the remote adapter, typed in capitals, on intervals i0 and i1, every 1000 ms.
+  for (long id : {CHMRegisterMeasVyra::ID_CHECKBOX4, CHMRegisterMeasVyra::ID_CHECKBOX5, CHMRegisterMeasVyra::ID_CHECKBOX6,
+                  CHMRegisterMeasVyra::ID_CHECKBOX8, CHMRegisterMeasVyra::ID_CHECKBOX9, CHMRegisterMeasVyra::ID_CHECKBOX7})
+    dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(id, panel))->SetValue(false);
+  auto* typed = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL2, panel));
+  typed->SetValue("02:5E:35:00:00:0A");
+  Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
+
+  std::vector<simadapter::ChMonRequest> sent = chmonSim->Requests();
+  ASSERT_EQ(sent.size(), 4u);
+  const uint8_t snrCodes[] = {0, 10, 16, 17};
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].station, kA) << i;
+    EXPECT_EQ(sent[i].action, 0) << i;
+    EXPECT_EQ(sent[i].code, snrCodes[i]) << i;
+    EXPECT_EQ(sent[i].peer, kPeer) << i;
+    EXPECT_EQ(sent[i].mask, 0x03) << i;
+    EXPECT_EQ(sent[i].period, 1000) << i;
+  }
+  ASSERT_EQ(manager->Count(), 1u);
+  std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
+  manager->GetRegisteredMeasures(regs);
+  auto* viewer = dynamic_cast<wxPlotCtrlFrameSNR*>(regs[0].viewer);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(regs[0].remoteMac, Text(kPeer)) << "kept in lower case, as records carry it";
+
+  // The adapter's indications reach the viewer and are drawn.
+  chmonSim->SendRoundNow();
+  ASSERT_TRUE(RunUntil([&] { return !viewer->Logic().Path(1).lastSnr.values.empty(); }, 20s));
+  EXPECT_EQ(viewer->Logic().Path(1).lastSnr.auth_node, Text(kA));
+  // The two fixing curves and at least the record's own.
+  EXPECT_GE(viewer->GetPlot(1)->GetCurveCount(), 3);
+  ASSERT_TRUE(RunUntil([&] { return viewer->IsShownOnScreen(); }));
+  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
+  viewer->Raise();
+  viewer->Refresh();
+  viewer->Update();
+  wxTheApp->Yield(true);
+  utils::Screenshot(viewer, std::string(CORVANTA_ARTEFACT_DIR) + "/meas_panel_snr_viewer.jpg");
+
+  // The same registration again: sent again, no second viewer.
+  Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
+  EXPECT_EQ(Since(4).size(), 4u);
+  EXPECT_EQ(manager->Count(), 1u);
+
+  // An SNR registration on the other adapter, made while logged in there, then back to the first.
+  ASSERT_EQ(AuthHelper::GetInstance()->Authenticate(Text(kB)), 1);
+  panel->RefreshContent();
+  Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
+  const std::vector<simadapter::ChMonRequest> onB = Since(8);
+  ASSERT_EQ(onB.size(), 4u);
+  for (const auto& q : onB) EXPECT_EQ(q.station, kB);
+  ASSERT_EQ(manager->Count(), 2u);
+  ASSERT_EQ(AuthHelper::GetInstance()->Authenticate(Text(kA)), 1);
+  EXPECT_EQ(chmonSim->ActiveRegistrations().size(), 8u);
+
+  // "Unregister All" in the unregister window.
+  unreg->Show(true);
+  auto* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowById(CHMUnregisterMeasVyra::ID_GRID1, unreg));
+  ASSERT_EQ(grid->GetNumberRows(), 2);
+  EXPECT_EQ(grid->GetCellValue(0, 0), Text(kA));
+  EXPECT_EQ(grid->GetCellValue(1, 0), Text(kB));
+  testsupport::DialogRecorder boxes;
+  Press(unreg, CHMUnregisterMeasVyra::ID_BUTTON4);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().message;
+  const std::vector<simadapter::ChMonRequest> withdrawn = Since(12);
+  ASSERT_EQ(withdrawn.size(), 8u);
+  for (size_t i = 0; i < withdrawn.size(); ++i) {
+    EXPECT_EQ(withdrawn[i].action, 1) << i;
+    EXPECT_EQ(withdrawn[i].station, i < 4 ? kA : kB) << i;
+    EXPECT_EQ(withdrawn[i].code, snrCodes[i % 4]) << i;
+  }
+  EXPECT_EQ(grid->GetNumberRows(), 0);
+  EXPECT_EQ(manager->Count(), 0u);
+  EXPECT_EQ(AuthDevice(), Text(kA)) << "logged in to the first adapter again";
+  EXPECT_TRUE(chmonSim->ActiveRegistrations().empty());
+  EXPECT_EQ(chmonSim->SendRoundNow(), 0u) << "neither adapter sends any more";
+  EXPECT_EQ(monitor->Refused(), 0u) << (monitor->Problems().empty() ? "" : monitor->Problems().front());
+}
+
+}  // namespace
+}  // namespace enginetest
+
+int main(int argc, char** argv) { return testsupport::RunNetnsWxTests(argc, argv); }
