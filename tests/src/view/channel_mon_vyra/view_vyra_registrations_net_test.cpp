@@ -262,7 +262,9 @@ TEST_F(VyraRegistrationsNet, RegistrationsRecordsRecordFileAndTeardownOnTheAdapt
     EXPECT_EQ(q.code, registered[i].code) << i;
     EXPECT_EQ(q.peer, registered[i].peer) << i;
     EXPECT_EQ(q.sniffer, registered[i].sniffer) << i;
-    if (!q.sniffer) EXPECT_EQ(q.period, 0) << "the K7 unregistration carries no mask or period";
+    if (!q.sniffer) {
+      EXPECT_EQ(q.period, 0) << "the K7 unregistration carries no mask or period";
+    }
   }
   EXPECT_TRUE(chmonSim->ActiveRegistrations().empty());
   EXPECT_EQ(monitor->Refused(), 0u) << (monitor->Problems().empty() ? "" : monitor->Problems().front());
