@@ -3,12 +3,13 @@
 
 #include <tinyxml2.h>
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <memory>
-#include <locale>
-#include <sstream>
+#include <type_traits>
 
 namespace k3meas {
 
@@ -18,18 +19,24 @@ namespace {
 // are not measurement files.
 constexpr size_t kMaxFileSize = 64u << 20;
 
-// A whole text as one number in the C locale's notation, surrounding blanks allowed; nothing else
-// (no "nan", "inf", trailing characters, or values out of range).
+// A whole text as one number in the C locale's notation, surrounding blanks and a leading "+"
+// allowed; nothing else (no "nan", "inf", hexadecimal, trailing characters, or values out of range).
 template <typename T>
 bool ParseNumber(const char* text, T& out) {
   if (!text) return false;
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
+  const char* begin = text;
+  const char* end = text + std::strlen(text);
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (begin < end && blank(*begin)) ++begin;
+  while (end > begin && blank(end[-1])) --end;
+  if (begin < end && *begin == '+') ++begin;
+  if (begin == end || *begin == '+' || (end - begin > 1 && (begin[1] == 'x' || begin[1] == 'X'))) return false;
   T value{};
-  in >> value;
-  if (in.fail()) return false;
-  in >> std::ws;
-  if (!in.eof()) return false;
+  const std::from_chars_result r = std::from_chars(begin, end, value);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  if constexpr (std::is_floating_point<T>::value) {
+    if (!std::isfinite(value)) return false;
+  }
   out = value;
   return true;
 }
@@ -43,7 +50,7 @@ bool ParseGain(const char* text, int32_t& out) {
 
 bool ParseCoordinate(const char* text, double& out) {
   double value = 0;
-  if (!ParseNumber(text, value) || !(value == value) || value > 1e300 || value < -1e300) return false;
+  if (!ParseNumber(text, value) || value > 1e300 || value < -1e300) return false;
   out = value;
   return true;
 }
