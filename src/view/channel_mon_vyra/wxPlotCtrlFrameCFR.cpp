@@ -127,6 +127,8 @@ void wxPlotCtrlFrameCFR::NamePlots() {
 }
 
 void wxPlotCtrlFrameCFR::SetMeas(const chmon::tS_MeasData& meas) {
+  // Plots, texts and charts belong to the GUI thread: records from elsewhere arrive as events.
+  wxASSERT_MSG(wxThread::IsMain(), "a viewer draws on the GUI thread only");
   carrierview::PlotLockHolder hold(*lock);
   if (!acceptMeas(meas)) return;
   const int p = logic.PathOf(meas, intervalMask);

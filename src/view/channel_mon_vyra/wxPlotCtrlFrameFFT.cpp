@@ -106,6 +106,8 @@ void wxPlotCtrlFrameFFT::SetPlotConfig(const wxString& name, wxPlotCtrl* p, cons
 }
 
 void wxPlotCtrlFrameFFT::SetMeas(const chmon::tS_MeasData& meas) {
+  // Plots, texts and charts belong to the GUI thread: records from elsewhere arrive as events.
+  wxASSERT_MSG(wxThread::IsMain(), "a viewer draws on the GUI thread only");
   carrierview::PlotLockHolder hold(*lock);
   if (!acceptMeas(meas)) return;
   const int q = logic.PathOf(meas);

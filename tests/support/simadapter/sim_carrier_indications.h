@@ -28,11 +28,16 @@ class SimCarrierIndications {
   // AGC code (5 bits) of a path in a round: different on every path and from one round to the next.
   static uint32_t AgcCode(uint8_t path, unsigned round) { return (6 + 3 * path + 2 * round) % 32; }
   static int32_t GainOf(uint32_t agc) { return 3 * static_cast<int32_t>(agc) - 18; }
+  static uint32_t IntervalOf(unsigned round, int interval) {
+    return interval < 0 ? round % 8 : static_cast<uint32_t>(interval) & 7;
+  }
 
   // The CFR of the four MIMO paths of one round, HomePlug AV 2.0 layout with two-byte samples (real
   // and imaginary part, signed, 1/64 units), `carriers` samples each. Paths with bit 1 set carry their
-  // gain in the second AGC field, the others in the first.
-  static std::vector<CarrierIndication> CfrRound(const Mac& remote, size_t carriers, unsigned round) {
+  // gain in the second AGC field, the others in the first. `interval`: the interval the payloads name
+  // (-1: the round's number modulo 8).
+  static std::vector<CarrierIndication> CfrRound(const Mac& remote, size_t carriers, unsigned round,
+                                                 int interval = -1) {
     std::vector<CarrierIndication> out;
     for (uint8_t path = 0; path < 4; ++path) {
       const uint32_t agc = AgcCode(path, round);
@@ -53,7 +58,7 @@ class SimCarrierIndications {
                                                    {chmon_test::kHpav20Field, 1},
                                                    {chmon_test::kCfrWidthField, 0},
                                                    {chmon_test::kDataBitsField, static_cast<uint32_t>(16 * carriers)},
-                                                   {chmon_test::kIntervalField, round % 8}},
+                                                   {chmon_test::kIntervalField, IntervalOf(round, interval)}},
                                                   data, remote.data())});
     }
     return out;
@@ -61,7 +66,8 @@ class SimCarrierIndications {
 
   // The FFT of both receive paths of one round: `samples` 32-bit words (14-bit signed real part in
   // bits 0-13, imaginary part in bits 14-27). Path 2 carries its gain in the second AGC field.
-  static std::vector<CarrierIndication> FftRound(const Mac& remote, size_t samples, unsigned round) {
+  static std::vector<CarrierIndication> FftRound(const Mac& remote, size_t samples, unsigned round,
+                                                 int interval = -1) {
     std::vector<CarrierIndication> out;
     for (uint8_t path = 0; path < 2; ++path) {
       const uint32_t agc = AgcCode(path, round);
@@ -82,7 +88,7 @@ class SimCarrierIndications {
                                                    {chmon_test::kAgc2Field, agc2},
                                                    {chmon_test::kHpav20Field, 1},
                                                    {chmon_test::kDataBitsField, static_cast<uint32_t>(32 * samples)},
-                                                   {chmon_test::kIntervalField, round % 8}},
+                                                   {chmon_test::kIntervalField, IntervalOf(round, interval)}},
                                                   data, remote.data())});
     }
     return out;
