@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 
 #include "gui_wait.h"
+#include "viewer_file_dialogs.h"
 #include "support/wx_test_support.h"
 #include "VyraViewerTable.h"
 #include "wxPlotCtrl.h"
@@ -355,6 +356,40 @@ TEST_F(TonemapViewersGui, ClosingALiveViewerHidesItAndFitsTheViewAgain) {
   v->Close();
   ASSERT_TRUE(vyratest::RunUntil([&] { return !v->IsShown(); }));
   EXPECT_TRUE(v->GetPlot(0)->GetFitPlotOnNewCurve());
+}
+
+// "Save as" opens a dialog per stored record with points, in the viewer's order; a viewer that has
+// shown nothing opens none.
+TEST_F(TonemapViewersGui, SaveAsOpensADialogPerShownRecord) {
+  auto captions = [](wxFrame* v) {
+    vyratest::ViewerDialogs dialogs;  // no answers: every dialog cancelled
+    Menu(v, ID_VIEWER_SAVE_AS);
+    std::vector<std::string> out;
+    for (const auto& shown : dialogs.shown) out.push_back(shown.message.ToStdString());
+    return out;
+  };
+  using Captions = std::vector<std::string>;
+  auto* amap = Make<wxPlotCtrlFrameAMAP>(Registration(chmon::AMAP_MEASURE));
+  EXPECT_EQ(captions(amap), Captions{});
+  chmon::tS_MeasData m = Record(chmon::AMAP_MEASURE, 50, [](size_t) { return -3.0; });
+  amap->SetMeas(m);
+  EXPECT_EQ(captions(amap), Captions{"Save AMAP measurement"});
+
+  auto* tm = Make<wxPlotCtrlFramePRCD>(Registration(chmon::PRECO_TM_RX_MEASURE));
+  EXPECT_EQ(captions(tm), Captions{});
+  tm->SetMeas(Angle(chmon::PRECO_TM_RX_MEASURE, chmon::TM_PSI, 10));
+  EXPECT_EQ(captions(tm), Captions{"Save Tone Map THETA Angle measurement"});
+  tm->SetMeas(Angle(chmon::PRECO_TM_RX_MEASURE, chmon::TM_THETA, 10));
+  EXPECT_EQ(captions(tm), (Captions{"Save Tone Map PSI Angle measurement", "Save Tone Map THETA Angle measurement"}));
+
+  auto* one = Make<wxPlotCtrlFrameBL>(Registration(chmon::BL_RX_MEASURE));
+  one->SetMeas(Record(chmon::BL_RX_MEASURE, 50, [](size_t) { return 2.0; }));
+  EXPECT_EQ(captions(one), Captions{"Save Rx Bit Loading Path 1 measurement"});
+  auto* two = Make<wxPlotCtrlFrameBL>(Registration(chmon::BL_TX_MEASURE, 0xFF, true));
+  two->SetMeas(Record(chmon::BL_TX_MEASURE, 50, [](size_t) { return 2.0; }, 0, 1));
+  two->SetMeas(Record(chmon::BL_TX_MEASURE, 50, [](size_t) { return 2.0; }, 0, 0));
+  EXPECT_EQ(captions(two),
+            (Captions{"Save Tx Bit Loading Path 1 measurement", "Save Tx Bit Loading Path 2 measurement"}));
 }
 
 }  // namespace
