@@ -111,7 +111,9 @@ TEST(SimTonemapIndications, BitLoadingOfOneAndOfBothToneMaps) {
         EXPECT_EQ(r.values[i].y, SimTonemapIndications::BitsOf(
                                      SimTonemapIndications::BitLoadingElement(i, static_cast<uint8_t>(p), 2)));
     }
-    if (c.mimo) EXPECT_NE(records[0].values[0].y, records[1].values[0].y);  // two different tone maps
+    if (c.mimo) {
+      EXPECT_NE(records[0].values[0].y, records[1].values[0].y);  // two different tone maps
+    }
   }
 }
 
