@@ -392,4 +392,26 @@ TEST_F(TonemapViewersGui, SaveAsOpensADialogPerShownRecord) {
             (Captions{"Save Tx Bit Loading Path 1 measurement", "Save Tx Bit Loading Path 2 measurement"}));
 }
 
+// The amplitude map names no remote adapter: a record is shown whatever its MC, and only the hold
+// keeps one out.
+TEST_F(TonemapViewersGui, AmplitudeMapRecordsAreShownWhateverTheirMc) {
+  struct Case {
+    const char* mc;
+    bool hold;
+    bool shown;
+  };
+  const Case cases[] = {{"02:B7:5E:00:00:00", false, true}, {kRemote, false, true}, {"00:0B:3C:00:00:0A", false, true},
+                        {"", false, true},                  {"not a mac", false, true}, {"02:B7:5E:00:00:00", true, false}};
+  for (const Case& c : cases) {
+    auto* v = Make<wxPlotCtrlFrameAMAP>(Registration(chmon::AMAP_MEASURE));
+    if (c.hold) Menu(v, ID_VIEWER_HOLD);
+    chmon::tS_MeasData m = Record(chmon::AMAP_MEASURE, 20, [](size_t) { return -1.0; });
+    m.MC = c.mc;
+    m.disabledCarriers = m.values;
+    v->SetMeas(m);
+    EXPECT_EQ(v->GetPlot()->GetCurveCount(), c.shown ? 4 : 0) << "MC '" << c.mc << "'";
+    EXPECT_EQ(v->GetLogic().LastMeas().MC, c.shown ? c.mc : "") << "MC '" << c.mc << "'";
+  }
+}
+
 }  // namespace
