@@ -19,6 +19,7 @@
 #include "gui_wait.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
+#include "Chart.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrameCFR.h"
@@ -114,6 +115,28 @@ TEST_F(CarrierViewersGui, CfrModuleWithAlternatePathsDrawsEachPathInItsCell) {
     EXPECT_FALSE(v->GetPlot(p)->GetFitPlotOnNewCurve());
   }
   EXPECT_EQ(v->maxXMHz, 44);
+  // Range curves white (unseen), the last record light grey, minimum red, maximum green.
+  const wxColour pens[5] = {{255, 255, 255}, {255, 255, 255}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0}};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(v->GetPlot(3)->GetCurve(c)->GetPen(wxPLOTPEN_NORMAL).GetColour(), pens[c]) << c;
+  // The AGC chart of path 22: 20 steps "-12" to "45", one series "AGC" counting the two records (gains
+  // 9 and 10, both in step "9"), salmon bars 10 wide, vertical step labels, a legend.
+  auto* plot = dynamic_cast<AxisPlot*>(v->GetAgcChart(3)->GetChart()->GetPlot());
+  ASSERT_NE(plot, nullptr);
+  auto* data = dynamic_cast<CategorySimpleDataset*>(plot->GetDataset(0));
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data->GetCount(), 20u);
+  EXPECT_EQ(data->GetName(0), "-12");
+  EXPECT_EQ(data->GetName(19), "45");
+  EXPECT_EQ(data->GetSerieName(0), "AGC");
+  EXPECT_EQ(data->GetValue(7, 0), 2.0);
+  auto* renderer = dynamic_cast<BarRenderer*>(data->GetRenderer());
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->GetBarType()->GetBarWidth(), 10);
+  EXPECT_EQ(renderer->GetBarDraw(0)->GetMainColour(), wxColour(255, 160, 122));
+  EXPECT_NE(plot->GetLegend(), nullptr);
+  auto* steps = dynamic_cast<LabelAxis*>(plot->GetDatasetHorizontalAxis(0));
+  ASSERT_NE(steps, nullptr);
+  EXPECT_TRUE(steps->GetVerticalLabelText());
   RunUntil([] { return true; });
   KeepPicture(v, "cfr_module_four_paths");
   v->Destroy();
