@@ -159,9 +159,13 @@ TEST(K3PlotTitles, BothWindowsByTypeAndBand) {
     const k3meas::PlotTitle live = k3meas::LivePlotTitle(c.type, c.band, "02:5a:00:00:00:09", "02:16:0c:00:00:02");
     EXPECT_EQ(live.title, c.live);
     EXPECT_EQ(live.setYLabel, c.liveY != nullptr) << c.live;
-    if (c.liveY) EXPECT_EQ(live.yLabel, c.liveY);
+    if (c.liveY) {
+      EXPECT_EQ(live.yLabel, c.liveY);
+    }
     EXPECT_EQ(live.setXLabel, c.liveX != nullptr) << c.live;
-    if (c.liveX) EXPECT_EQ(live.xLabel, c.liveX);
+    if (c.liveX) {
+      EXPECT_EQ(live.xLabel, c.liveX);
+    }
 
     chmon::tS_MeasData r;
     r.type = static_cast<chmon::ChannelMeasureType>(c.type);
