@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/icon.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
@@ -63,8 +64,11 @@ bool YesNoDlg(const wxString& message, const wxString& caption) {
 
 wxBitmap ConvertImageToBitmap(const wxString& fileName) {
   const wxString path = DeploymentManager::GetInstance()->GetResourcesDir() + "/" + fileName;
+  // A missing or unreadable picture is no error box: the menu item goes without it.
+  if (!wxFileExists(path)) return wxBitmap();
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   wxImage image;
+  wxLogNull quiet;
   if (!image.LoadFile(path, wxBITMAP_TYPE_PNG)) return wxBitmap();
   return wxBitmap(image, -1);
 }

@@ -1,29 +1,64 @@
-// viewFrame: the program's main window. This is the frame as start-up and shutdown need it: the
-// window with its tree and adapter-information areas and its status bar, the event viewer it owns,
-// the hand-over of live measurements from engine threads, and the teardown when it closes.
+// viewFrame: the program's main window. It holds the network tree and the adapter-information area
+// (name, MAC address, uptime and the "Speed Rates", "Visible Nodes" and "Version" pages), the seven
+// menus (four of them on the bar), the tree's pop-up menu, the status bar, the one parameter container
+// with its sixteen helpers, and the 500 ms timer that drives the tree controller and refreshes the
+// information area. It hands live measurements from engine threads to the measurement managers on
+// the GUI thread and tears everything down in order when it closes.
+//
+// Every handler is a member declared here; the device commands, the customisation load and save and
+// the window launchers live in their own source files (viewFrame_*.cpp).
 #pragma once
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
 
+#include "AMAPHelpers.h"
+#include "CHMViewMeas.h"
+#include "CustomParamContainer.h"
+#include "IMyCustomHelper.h"
 #include "TreeItemType.h"
+#include "interface/StaInfo.h"
 #include "meas_data.h"
 #include "wxCHMeasEvent.h"
 
+class CHMRegisterMeas;
+class CHMRegisterMeasVyra;
+class CHMUnregisterMeas;
+class CHMUnregisterMeasVyra;
 class DeploymentManager;
+class IEngineWrapper;
+class IMenuBarHandler;
+class ITreeItemActionsHandler;
 class Log;
+class PhyRatesTabHandler;
+class TrackerInfoHandler;
+class TreeController;
+class TreeItem;
+class VersioningTabHandler;
+class VisibleNodesTabHandler;
+class wxGrid;
 class wxNotebook;
+class wxStaticText;
 class wxStatusBar;
 class wxTextCtrl;
 class wxTreeCtrl;
+class wxTreeEvent;
+class wxTreeUIControl;
 namespace engine_app {
 class Engine;
-}
+class StaActions;
+}  // namespace engine_app
 
 class viewFrame : public wxFrame {
  public:
+  // Controls.
   static const long ID_PANEL1;
   static const long ID_TREECTRL_NETWORKS;
   static const long ID_STATICTEXT3;
@@ -32,52 +67,360 @@ class viewFrame : public wxFrame {
   static const long ID_STATICTEXT_MAC;
   static const long ID_STATICTEXT1;
   static const long ID_STATICTEXT_FWVER;
+  static const long ID_STATICTEXT_TRACKER_STATUS;
+  static const long ID_STATICTEXT_TRACKER_EXACT_PERIOD;
   static const long ID_NOTEBOOK_STAINFO;
+  static const long ID_PANEL2;
+  static const long ID_PANEL3;
+  static const long ID_PANEL4;
+  static const long ID_GRID1;
+  static const long ID_GRID2;
+  static const long ID_TREECTRL3;
   static const long ID_STATUSBAR1;
+  static const long ID_TIMER;
 
-  // Builds the window; does not show it. The identifier argument is not used.
+  // "Adapter" and "Configuration".
+  static const long ID_MENUITEM_UPG;
+  static const long ID_MENUITEM_RESTART;
+  static const long ID_MENUITEM_FACTORYRESET;
+  static const long ID_MENUITEM_CHANGEHFID;
+  static const long ID_MENUITEM_CHNET;
+  // Diagnostics (not on the bar).
+  static const long ID_MENUITEM_VIEWTEMP;
+  static const long ID_MENUITEM_READMEM;
+  static const long ID_MENUITEM_READCORE;
+  static const long ID_MENUITEM_READLOGS;
+  static const long ID_MENUITEM_READMEMBLOCKS;
+  static const long ID_MENUITEM_TESTHW;
+  static const long ID_MENUITEM_MUTECORVANTA;
+  // Tools (not on the bar).
+  static const long ID_MENUITEM_LOGGER;
+  static const long ID_MENUITEM_BRG_TABLE;
+  static const long ID_MENUITEM_TRAFFIC_GEN;
+  static const long ID_MENUITEM_CHM;
+  static const long ID_MENUITEM_REGISTERMEAS;
+  static const long ID_MENUITEM_UNREGISTERMEAS;
+  static const long ID_MENUITEM_RECORD;
+  static const long ID_MENUITEM_VIEWMEAS;
+  static const long ID_MENUITEM_TOOLS_SNIFFER;
+  static const long ID_MENUITEM_TOOLS_SNIFFER_ENABLE;
+  static const long ID_MENUITEM_TOOLS_SNIFFER_DISABLE;
+  static const long ID_MENUITEM_TOOLS_AUTHORIZE;
+  static const long ID_MENUITEM_TOOLS_UKE;
+  static const long ID_MENUITEM_TOOLS_UKE_START;
+  static const long ID_MENUITEM_TOOLS_UKE_RANDOMIZE;
+  static const long ID_MENUITEM_TOOLS_DSL_INTERFERENCE;
+  static const long ID_MENUITEM_TOOLS_PATCH_K7C_BTN;
+  // Customisation (not on the bar).
+  static const long ID_MENUITEM_LOADFROMADAPTOR;
+  static const long ID_MENUITEM_LOADFROMTVK;
+  static const long ID_MENUITEM_LOADFROMPARAMCONFIG;
+  static const long ID_MENUITEM_LOADFROMCASTELOR;
+  static const long ID_MENUITEM_LOADFROMSCRIPT;
+  static const long ID_MENUITEM_SAVETO;
+  static const long ID_MENUITEM_SAVETOADAPTOR;
+  static const long ID_MENUITEM_SAVETOTVK;
+  static const long ID_MENUITEM_SAVETOPARAMCONFIG;
+  static const long ID_MENUITEM_SAVETOCASTELOR;
+  static const long ID_MENUITEM_SAVETOSCRIPT;
+  static const long ID_MENUITEM_OUTPUTPOWER;
+  static const long ID_MENUITEM_AMAPK3;
+  static const long ID_MENUITEM_AMAPK7;
+  static const long ID_MENUITEM_DYN_NOTCH;
+  static const long ID_MENUITEM_IDLEMODE;
+  static const long ID_MENUITEM_HARDWARESETTINGS;
+  static const long ID_MENUITEM_FLOWCTRL;
+  static const long ID_MENUITEM_LEDS_AND_BUTTONS;
+  static const long ID_MENUITEM_LED;
+  static const long ID_MENUITEM_LED_PHY_EXT;
+  static const long ID_MENUITEM_CAPS_MODES;
+  static const long ID_MENUITEM_QOSCUSTOM;
+  static const long ID_MENUITEM_IGMP;
+  static const long ID_MENUITEM_NNMv2;
+  static const long ID_MENUITEM_WEAK_SISTER;
+  static const long ID_MENUITEM_USERMANID;
+  static const long ID_MENUITEM_USERSETTINGS;
+  static const long ID_MENUITEM_TR69_MASTER;
+  // "Tool Settings" and "Help".
+  static const long ID_MENUITEM_NETINTF;
+  static const long ID_MENUITEM_AUTHMODE;
+  static const long ID_MENUITEM_HELP_CONTENTS;
+  static const long ID_MENUITEM_ABOUT;
+  // Bound although no menu item carries them; the menu-bar handler names them all the same.
+  static const long ID_MENUITEM_CHANGE_MAC;
+  static const long ID_MENUITEM_CHANGE_SLAVE_MAC;
+  static const long ID_MENUITEM_SET_IP;
+  static const long ID_MENUITEM_TR69;
+  static const long ID_MENUITEM_K4_SSL_CERT;
+  static const long ID_MENUITEM_K4_GEN_DOWN_FW_IMG;
+  // The network tree's pop-up menu and the pop-up identifiers bound without an item.
+  static const long ID_POPMENUITEM_CHANGENICK;
+  static const long ID_POPMENUITEM_CHANGENET;
+  static const long ID_POPMENUITEM_UPGRADE;
+  static const long ID_POPMENUITEM_RESTART;
+  static const long ID_POPMENUITEM_FACTORYRESET;
+  static const long ID_POPMENUITEM_CHANGE_DPW;
+  static const long ID_POPMENUITEM_VIEWDPW;
+  static const long ID_POPMENUITEM_MUTE_PLC;
+
+  // Builds the window; does not show it and starts no timer. The identifier argument is not used.
   viewFrame(wxWindow* parent, wxWindowID id);
   ~viewFrame() override;
 
-  // Binds the parameter helpers to the container; true on success.
+  // Binds the helpers to the container and fills the helper list; true on success.
   bool Init();
-  // Creates what needs the running engine: the event viewer (hidden), the window icon.
+  // Creates what needs the running engine (menu-bar handler, page handlers, event viewer, tree
+  // controller and its actions, tracker labels, registration windows) and starts the timer.
   void AppEngineStarted();
+  // The same over a given engine bridge and device-actions handler (tests; the engine itself is not
+  // asked for). The bridge is not owned; the actions handler is.
+  void AppEngineStarted(IEngineWrapper* bridge, std::unique_ptr<ITreeItemActionsHandler> actions);
+  // The window icon, and the user mode to the menu-bar handler.
   void SetUserMode();
   void SetMenuItemsState(TreeItemType type);
 
   // Tears down what AppEngineStarted built and saves the enabled interfaces; runs once.
   void Dealloc();
 
+  // --- Timer, network tree and adapter information -------------------------------------------------
+  void OnTimer(wxTimerEvent& event);
+  void UpdateView();
+  void UpdateStaticDeviceInfo();
+  void ResetStaticDeviceInfo();
+  void UpdateGrids();
+  void ResetGrids();
+  bool ConnectDevice(TreeItem* item);
+  void OnNetworksItemRightClick(wxTreeEvent& event);
+  void OnNetworksSelectionChanged(wxTreeEvent& event);
+  bool GetProdTestValue(engine_app::tE_ProdTest& value);
+  void EnableTimers(bool on, int milliseconds);
+  // "%d day(s) %02d:%02d:%02d" of an uptime in seconds.
+  static wxString UptimeText(uint32_t seconds);
+
+  // --- Measurements ---------------------------------------------------------------------------------
   // Engine thread: queues a copy of the record for the GUI thread; touches no frame state.
   void OnChannelMeasureRecv(const chmon::tS_MeasData& meas);
-  // GUI thread: hands the record on, unless the frame is closing.
+  // GUI thread: hands the record to the Vyra-path handler (family 2) or the older-path manager,
+  // unless the frame is closing.
   void OnCHMeasRecv(wxCHMeasEvent& event);
+
+  // --- Device commands, help and shutdown -----------------------------------------------------------
   void OnClose(wxCloseEvent& event);
   void OnQuit(wxCommandEvent& event);
+  void OnAbout(wxCommandEvent& event);
+  void OnHelpContents(wxCommandEvent& event);
+  void OnMenuItemUpgradeSelected(wxCommandEvent& event);
+  void OnMenuItemRestart(wxCommandEvent& event);
+  void OnMenuItemFactoryReset(wxCommandEvent& event);
+  void OnMenuItemChangeHfidSelected(wxCommandEvent& event);
+  void OnMenuItemChangeNetworkSelected(wxCommandEvent& event);
+  void OnMenuItemChangeMACSelected(wxCommandEvent& event);
+  void OnMenuItemSlaveChangeMACSelected(wxCommandEvent& event);
+  void OnMenuItemSetIPAddressSelected(wxCommandEvent& event);
+  void OnMenuItemK4GenDownloableFwImg(wxCommandEvent& event);
+  void OnMenuItemViewTempSelected1(wxCommandEvent& event);
+  void OnMenuItemMuteCorvantaSelected(wxCommandEvent& event);
+  void OnMenuItemLogger(wxCommandEvent& event);
+  void OnMenuItemRegisterMeasSelected(wxCommandEvent& event);
+  void OnMenuItemUnregisterMeasSelected(wxCommandEvent& event);
+  void OnMenuItemRecordSelected(wxCommandEvent& event);
+  void OnMenuItemToolsAuthorize(wxCommandEvent& event);
+  void OnMenuItemToolsUkeStart(wxCommandEvent& event);
+  void OnMenuItemToolsUkeRandomize(wxCommandEvent& event);
+  void OnMenuItemToolsPatchK7CBtn(wxCommandEvent& event);
+  void OnMenuPopUpChangeNick(wxCommandEvent& event);
+  void OnPopUpMenuItemChangeNetSelected(wxCommandEvent& event);
+  void OnMenuPopUpUpgradeFW(wxCommandEvent& event);
+  void OnMenuPopUpRestart(wxCommandEvent& event);
+  void OnMenuPopUpFactoryReset(wxCommandEvent& event);
+  void OnMenuPopUpChangeDPW(wxCommandEvent& event);
+  void OnMenuPopUpViewDPW(wxCommandEvent& event);
+  void OnMenuPopUpMutePLC(wxCommandEvent& event);
 
-  // Where received measurements go on the GUI thread, until the measurement managers take them.
+  // --- Customisation load and save ------------------------------------------------------------------
+  void OnMenuItemLoadfromAdaptor(wxCommandEvent& event);
+  void OnMenuItemLoadfromTVK(wxCommandEvent& event);
+  void OnMenuItemLoadfromParamconfig(wxCommandEvent& event);
+  void OnMenuItemLoadfromCastelor(wxCommandEvent& event);
+  void OnMenuItemLoadfromScript(wxCommandEvent& event);
+  void OnMenuItemSavetoAdaptor(wxCommandEvent& event);
+  void OnMenuItemSavetoTVK(wxCommandEvent& event);
+  void OnMenuItemSavetoParamconfig(wxCommandEvent& event);
+  void OnMenuItemSavetoCastelor(wxCommandEvent& event);
+  void OnMenuItemSavetoScript(wxCommandEvent& event);
+  // True when nothing is modified or the user agrees to lose the changes.
+  bool ContinueEvenCustomModifications(wxString caption);
+  // Empties the container; the container's Unload result.
+  bool UnloadCustomData();
+
+  // --- Window launchers -----------------------------------------------------------------------------
+  void OnMenuItemReadMemSelected(wxCommandEvent& event);
+  void OnMenuItemReadCoreSelected(wxCommandEvent& event);
+  void OnMenuItemReadLogsSelected(wxCommandEvent& event);
+  void OnMenuItemReadMemBlocksSelected(wxCommandEvent& event);
+  void OnMenuItemTestHWSelected(wxCommandEvent& event);
+  void OnMenuItemBridgeTableSelected(wxCommandEvent& event);
+  void OnMenuItemTrafficGenerator(wxCommandEvent& event);
+  void OnMenuItemViewMeasSelected(wxCommandEvent& event);
+  void OnMenuItemSnifferEnable(wxCommandEvent& event);
+  void OnMenuItemSnifferDisable(wxCommandEvent& event);
+  void OnMenuItemToolsDSLInterference(wxCommandEvent& event);
+  void OnMenuItemAMAPK3Selected(wxCommandEvent& event);
+  void OnMenuItemAMAPK7Selected(wxCommandEvent& event);
+  void OnMenuItemDynamicNotchesSelected(wxCommandEvent& event);
+  void OnMenuItemIDLEMode(wxCommandEvent& event);
+  void OnMenuItemHardwareSettings(wxCommandEvent& event);
+  void OnMenuItemFlowCtrlSelected(wxCommandEvent& event);
+  void OnMenuItemLEDBtns(wxCommandEvent& event);
+  void OnMenuItemLEDPhyExt(wxCommandEvent& event);
+  void OnMenuItemCapsModes(wxCommandEvent& event);
+  void OnMenuItemQoSCustom(wxCommandEvent& event);
+  void OnMenuItemIGMP(wxCommandEvent& event);
+  void OnMenuItemNNMv2(wxCommandEvent& event);
+  void OnMenuItemWeakSister(wxCommandEvent& event);
+  void OnMenuItemUserManufacIDSelected(wxCommandEvent& event);
+  void OnMenuItemUserSettingsSelected(wxCommandEvent& event);
+  void OnMenuItemTR69Master(wxCommandEvent& event);
+  void OnMenuItemNetworkInterfacesSelected(wxCommandEvent& event);
+  void OnMenuItemAuthenticationModeSelected(wxCommandEvent& event);
+  void OnMenuItemTR69(wxCommandEvent& event);
+  void OnMenuItemK4SSLCert(wxCommandEvent& event);
+
+  // --- What the tests and the other handlers reach ---------------------------------------------------
+  // Where received measurements also go on the GUI thread (tests).
   using MeasurementReceiver = std::function<void(const chmon::tS_MeasData&)>;
   void SetMeasurementReceiver(MeasurementReceiver receiver) { m_measReceiver = std::move(receiver); }
+  // Shows the tree's pop-up menu; tests replace the modal showing.
+  using PopupShower = std::function<void(wxMenu*)>;
+  void SetPopupShowerForTesting(PopupShower shower) { m_popupShower = std::move(shower); }
 
   bool IsClosing() const { return m_closing; }
   TreeItemType GetMenuItemsState() const { return m_menuItemsState; }
   Log* GetEventViewer() const { return m_log; }
   wxTreeCtrl* GetNetworksTree() const { return m_networks; }
+  wxNotebook* GetNotebook() const { return m_notebook; }
+  wxTextCtrl* GetNicknameCtrl() const { return m_nickname; }
+  wxStaticText* GetMacLabel() const { return m_mac; }
+  wxStaticText* GetUptimeLabel() const { return m_uptime; }
+  wxGrid* GetSpeedRatesGrid() const { return m_gridRates; }
+  wxGrid* GetVisibleNodesGrid() const { return m_gridNodes; }
+  wxTextCtrl* GetVersionText() const { return m_versionText; }
+  wxMenu* GetPopupMenu() { return &m_popup; }
+  wxMenu* GetDiagnosticsMenu() const { return m_menuDiag; }
+  wxMenu* GetToolsMenu() const { return m_menuTools; }
+  wxMenu* GetCustomisationMenu() const { return m_menuCustom; }
+  wxTimer& GetTimer() { return m_timer; }
+  CustomParamContainer& GetContainer() { return m_container; }
+  const std::vector<IMyCustomHelper*>& GetHelpers() const { return m_helpers; }
+  CHMViewMeas& GetViewMeas() { return m_viewMeas; }
+  TreeController* GetTreeController() const { return m_treeController; }
+  TreeItem* GetPopupItem() const { return m_popupItem; }
+  CHMRegisterMeasVyra* GetRegisterMeasVyra() const { return m_registerVyra; }
+  CHMRegisterMeas* GetRegisterMeas() const { return m_register; }
+  CHMUnregisterMeasVyra* GetUnregisterMeasVyra() const { return m_unregisterVyra; }
+  CHMUnregisterMeas* GetUnregisterMeas() const { return m_unregister; }
+  // True from a tick whose login prompt was cancelled until the next tick without one.
+  static bool LastAuthCancelledByUser();
+  static void SetLastAuthCancelledByUserForTesting(bool on);
+
+  // Where the customisation came from (tE_dataSource, 4 nothing loaded) and its file name.
+  static int m_customSourceTypeLoaded;
+  static wxString m_customSourceNameLoaded;
 
  private:
   void BuildLayout();
+  void BuildMenus();
+  void BuildPopupMenu();
+  void BindHandlers();
+  // Deletes what AppEngineStarted made (not the windows) and withdraws the menu-bar handler.
+  void ReleaseOwned();
+  void StartWith(IEngineWrapper* bridge, std::unique_ptr<ITreeItemActionsHandler> actions, bool realEngine);
+  // Appends a normal or check item with its image (a PNG of the resource folder), if given.
+  wxMenuItem* AddItem(wxMenu* menu, long id, const wxString& label, const char* image = nullptr,
+                      wxItemKind kind = wxITEM_NORMAL);
 
-  wxTreeCtrl* m_networks = nullptr;
-  wxTextCtrl* m_nickname = nullptr;
-  wxNotebook* m_notebook = nullptr;
-  wxStatusBar* m_statusBar = nullptr;
+  // Embedded, built with the frame.
+  wxMenu m_popup;
+  CHMViewMeas m_viewMeas;
+  wxTimer m_timer;
+  CustomParamContainer m_container;
+  ButtonsHelper m_buttonsHelper;
+  ExtPhyLedHelper m_extPhyLedHelper;
+  AMAPHelperK7 m_amapK7Helper;
+  AMAPHelperK3 m_amapK3Helper;
+  DynamicNotchesHelper m_dynNotchesHelper;
+  PowerSavingHelper m_powerSavingHelper;
+  HardwareSettingsHelper m_hardwareHelper;
+  EthernetSettingsHelper m_ethernetHelper;
+  CapsModesHelper m_capsModesHelper;
+  QoSCustomHelper m_qosHelper;
+  IGMPHelper m_igmpHelper;
+  NetIsolationHelper m_netIsolationHelper;
+  UserManufacIDHelper m_userManufacIDHelper;
+  TR069MasterCFGHelper m_tr069MasterHelper;
+  WeakSisterHelper m_weakSisterHelper;
+  UserSettingsHelper m_userSettingsHelper;
+  std::vector<IMyCustomHelper*> m_helpers;
 
-  engine_app::Engine* m_engine = nullptr;     // not owned
-  DeploymentManager* m_deployment = nullptr;  // not owned
-  Log* m_log = nullptr;                       // the event viewer; a child window
+  // File-dialog folders and the customisation state (customisation load and save).
+  wxString m_tvkDir;
+  wxString m_binDir;
+  wxString m_scriptDir;
+  int m_customState = 0;
+
+  int m_userMode = 0;
   std::atomic<bool> m_closing{false};
   bool m_deallocated = false;
+  bool m_started = false;
   TreeItemType m_menuItemsState = TREE_ITEM_NONE;
+
+  // Not owned.
+  engine_app::Engine* m_engine = nullptr;
+  engine_app::StaActions* m_staHandler = nullptr;
+  IEngineWrapper* m_engineWrapper = nullptr;
+  DeploymentManager* m_deployment = nullptr;
+  IMenuBarHandler* m_menuBarHandler = nullptr;
+  Log* m_log = nullptr;  // the event viewer; a child window
+
+  // Owned, made by AppEngineStarted and deleted by Dealloc.
+  VisibleNodesTabHandler* m_visibleNodes = nullptr;
+  PhyRatesTabHandler* m_phyRates = nullptr;
+  VersioningTabHandler* m_versioning = nullptr;
+  ITreeItemActionsHandler* m_actions = nullptr;
+  wxTreeUIControl* m_treeUI = nullptr;
+  TreeController* m_treeController = nullptr;
+  TrackerInfoHandler* m_tracker = nullptr;
+  // Child windows; destroyed by Dealloc.
+  CHMRegisterMeasVyra* m_registerVyra = nullptr;
+  CHMRegisterMeas* m_register = nullptr;
+  CHMUnregisterMeasVyra* m_unregisterVyra = nullptr;
+  CHMUnregisterMeas* m_unregister = nullptr;
+
+  TreeItem* m_popupItem = nullptr;  // the item of the last pop-up menu
+
+  // Controls (the GUI library owns them).
+  wxTreeCtrl* m_networks = nullptr;
+  wxTextCtrl* m_nickname = nullptr;
+  wxStaticText* m_mac = nullptr;
+  wxStaticText* m_uptime = nullptr;
+  wxStaticText* m_trackerStatus = nullptr;
+  wxStaticText* m_trackerPeriod = nullptr;
+  wxNotebook* m_notebook = nullptr;
+  wxGrid* m_gridRates = nullptr;
+  wxGrid* m_gridNodes = nullptr;
+  wxTextCtrl* m_versionText = nullptr;
+  wxStatusBar* m_statusBar = nullptr;
+  wxMenuBar* m_menuBar = nullptr;
+  wxMenu* m_menuAdapter = nullptr;
+  wxMenu* m_menuConfig = nullptr;
+  wxMenu* m_menuDiag = nullptr;
+  wxMenu* m_menuTools = nullptr;
+  wxMenu* m_menuCustom = nullptr;
+  wxMenu* m_menuSettings = nullptr;
+  wxMenu* m_menuHelp = nullptr;
+
   MeasurementReceiver m_measReceiver;
+  PopupShower m_popupShower;
+
+  wxDECLARE_EVENT_TABLE();
 };

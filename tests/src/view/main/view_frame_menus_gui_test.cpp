@@ -1,0 +1,489 @@
+// The main frame under a display: its menus, pages and helpers as built, what the start over a
+// scripted engine bridge makes, the enabling rules of the menu-bar handler on the frame's own menus,
+// the timer with a scripted login, and the network tree's right click and selection change.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include "../custom/custom_container_support.h"
+#include "AppEnv.h"
+#include "CHMRegisterMeas.h"
+#include "CHMRegisterMeasVyra.h"
+#include "CHMUnregisterMeas.h"
+#include "CHMUnregisterMeasVyra.h"
+#include "Log.h"
+#include "MenuBarHandler.h"
+#include "SettingsStore.h"
+#include "TreeController.h"
+#include "TreeItem.h"
+#include "frame_test_fakes.h"
+#include "support/test_paths.h"
+#include "support/wx_test_support.h"
+#include "viewFrame.h"
+
+namespace {
+
+using frametest::MacText;
+using frametest::ScriptedBridge;
+using frametest::Station;
+
+// Records every login also where the test still sees it after the frame has deleted the handler.
+class SinkLogin : public ScriptedLogin {
+ public:
+  explicit SinkLogin(std::vector<std::string>* sink) : m_sink(sink) {}
+  int ConnectToDevice(const std::string& mac) override {
+    m_sink->push_back(mac);
+    return ScriptedLogin::ConnectToDevice(mac);
+  }
+  using ScriptedLogin::ConnectToDevice;
+
+ private:
+  std::vector<std::string>* m_sink;
+};
+
+class FrameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SettingsStore::SetPathsForTesting(dir_.file("user.conf"), dir_.file("machine.conf"));
+    viewFrame::SetLastAuthCancelledByUserForTesting(false);
+    frame_ = new viewFrame(nullptr, wxID_ANY);
+    login_ = new SinkLogin(&allLogins_);
+  }
+  void TearDown() override {
+    if (!started_) delete login_;
+    if (frame_) {
+      frame_->Dealloc();
+      frame_->Destroy();
+    }
+    for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
+    SettingsStore::SetPathsForTesting("", "");
+  }
+  void Start() {
+    frame_->AppEngineStarted(&bridge_, std::unique_ptr<ITreeItemActionsHandler>(login_));
+    started_ = true;
+  }
+  // One tick of the frame timer, delivered as the timer delivers it.
+  void Tick() {
+    wxTimerEvent tick(frame_->GetTimer());
+    frame_->GetEventHandler()->ProcessEvent(tick);
+  }
+  // The tree node of a station, or an invalid id.
+  wxTreeItemId NodeOf(const std::string& mac) {
+    wxTreeCtrl* tree = frame_->GetNetworksTree();
+    std::vector<wxTreeItemId> todo{tree->GetRootItem()};
+    while (!todo.empty()) {
+      const wxTreeItemId id = todo.back();
+      todo.pop_back();
+      if (!id.IsOk()) continue;
+      if (auto* item = dynamic_cast<TreeItem*>(tree->GetItemData(id)))
+        if (item->GetMACAddr() == mac) return id;
+      wxTreeItemIdValue cookie;
+      for (wxTreeItemId c = tree->GetFirstChild(id, cookie); c.IsOk(); c = tree->GetNextChild(id, cookie))
+        todo.push_back(c);
+    }
+    return wxTreeItemId();
+  }
+  void SendTreeEvent(wxEventType type, const wxTreeItemId& id) {
+    wxTreeCtrl* tree = frame_->GetNetworksTree();
+    wxTreeEvent event(type, tree, id);
+    tree->GetEventHandler()->ProcessEvent(event);
+  }
+
+  testsupport::ScratchDir dir_;
+  viewFrame* frame_ = nullptr;
+  ScriptedBridge bridge_;
+  ScriptedLogin* login_ = nullptr;  // owned by the frame once started
+  std::vector<std::string> allLogins_;
+  bool started_ = false;
+};
+
+// --- construction ----------------------------------------------------------------------------------
+
+enum MenuOf { ADAPTER, CONFIG, SETTINGS, HELP, DIAG, TOOLS, CUSTOM, POPUP };
+
+struct ItemCase {
+  MenuOf menu;
+  long id;
+  const char* label;
+  bool check;
+};
+
+wxMenu* MenuByKind(viewFrame* f, MenuOf m) {
+  switch (m) {
+    case ADAPTER: return f->GetMenuBar()->GetMenu(0);
+    case CONFIG: return f->GetMenuBar()->GetMenu(1);
+    case SETTINGS: return f->GetMenuBar()->GetMenu(2);
+    case HELP: return f->GetMenuBar()->GetMenu(3);
+    case DIAG: return f->GetDiagnosticsMenu();
+    case TOOLS: return f->GetToolsMenu();
+    case CUSTOM: return f->GetCustomisationMenu();
+    case POPUP: return f->GetPopupMenu();
+  }
+  return nullptr;
+}
+
+TEST_F(FrameFixture, EveryMenuItemSitsInItsMenuWithItsLabelAndKind) {
+  const ItemCase cases[] = {
+      {ADAPTER, viewFrame::ID_MENUITEM_UPG, "Upgrade...", false},
+      {ADAPTER, viewFrame::ID_MENUITEM_RESTART, "Restart", false},
+      {ADAPTER, viewFrame::ID_MENUITEM_FACTORYRESET, "Factory Reset", false},
+      {CONFIG, viewFrame::ID_MENUITEM_CHANGEHFID, "Change Adapter Name...", false},
+      {CONFIG, viewFrame::ID_MENUITEM_CHNET, "Change Adapter Password...", false},
+      {DIAG, viewFrame::ID_MENUITEM_VIEWTEMP, "View Temperature", true},
+      {DIAG, viewFrame::ID_MENUITEM_READMEM, "Read Memory...", false},
+      {DIAG, viewFrame::ID_MENUITEM_READCORE, "Read Core...", false},
+      {DIAG, viewFrame::ID_MENUITEM_READLOGS, "Read Logs...", false},
+      {DIAG, viewFrame::ID_MENUITEM_READMEMBLOCKS, "Read Memory Blocks...", false},
+      {DIAG, viewFrame::ID_MENUITEM_TESTHW, "Test HW...", false},
+      {DIAG, viewFrame::ID_MENUITEM_MUTECORVANTA, "Mute Corvanta", true},
+      {TOOLS, viewFrame::ID_MENUITEM_LOGGER, "Event Viewer...", true},
+      {TOOLS, viewFrame::ID_MENUITEM_BRG_TABLE, "Bridge Table...", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TRAFFIC_GEN, "Traffic Generator...", false},
+      {TOOLS, viewFrame::ID_MENUITEM_CHM, "Channel Monitor", false},
+      {TOOLS, viewFrame::ID_MENUITEM_REGISTERMEAS, "Register Measure...", false},
+      {TOOLS, viewFrame::ID_MENUITEM_UNREGISTERMEAS, "Unregister Measure...", false},
+      {TOOLS, viewFrame::ID_MENUITEM_RECORD, "Start/Stop Measure Record...", false},
+      {TOOLS, viewFrame::ID_MENUITEM_VIEWMEAS, "View Measure...", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TOOLS_SNIFFER, "Sniffer", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_ENABLE, "Enable...", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE, "Disable...", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TOOLS_AUTHORIZE, "Authorize", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TOOLS_UKE, "UKE", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TOOLS_UKE_START, "Start", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TOOLS_UKE_RANDOMIZE, "Randomize Key", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TOOLS_DSL_INTERFERENCE, "DSL interference", false},
+      {TOOLS, viewFrame::ID_MENUITEM_TOOLS_PATCH_K7C_BTN, "Patch K7C Buttons", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_LOADFROMADAPTOR, "Adaptor", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_LOADFROMTVK, "TVK file...", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG, "Paramconfig file...", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_LOADFROMCASTELOR, "Binimg file...", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_LOADFROMSCRIPT, "Script file...", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_SAVETO, "Save to", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_SAVETOADAPTOR, "Adaptor", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_SAVETOTVK, "TVK file...", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG, "Paramconfig file...", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_SAVETOCASTELOR, "Binimg file...", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_SAVETOSCRIPT, "Script file...", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_OUTPUTPOWER, "Output Power", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_AMAPK3, "Amplitude Map K3", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_AMAPK7, "Amplitude Map K7 family", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_DYN_NOTCH, "EN50561-1", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_IDLEMODE, "Power Saving/Standby", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_HARDWARESETTINGS, "Hardware Settings", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_FLOWCTRL, "Ethernet Settings", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_LEDS_AND_BUTTONS, "LED and Buttons", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_LED, "HVTK3A/HVTK7A", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_LED_PHY_EXT, "HVTE2", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_CAPS_MODES, "Capabilities/Modes", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_QOSCUSTOM, "QoS", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_IGMP, "IGMP", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_NNMv2, "Neighbor NW Isolation", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_WEAK_SISTER, "Weak Sister", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_USERMANID, "DPW/NPW/HFIDs", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_USERSETTINGS, "User Settings", false},
+      {CUSTOM, viewFrame::ID_MENUITEM_TR69_MASTER, "TR069 Master", false},
+      {SETTINGS, viewFrame::ID_MENUITEM_NETINTF, "Network Interfaces...", false},
+      {SETTINGS, viewFrame::ID_MENUITEM_AUTHMODE, "Authentication Mode...", false},
+      {HELP, viewFrame::ID_MENUITEM_HELP_CONTENTS, "Orvanto Configuration Tool Help", false},
+      {HELP, viewFrame::ID_MENUITEM_ABOUT, "About ...", false},
+      {POPUP, viewFrame::ID_POPMENUITEM_CHANGENICK, "Change Adapter Name...", false},
+      {POPUP, viewFrame::ID_POPMENUITEM_CHANGENET, "Change Network...", false},
+  };
+  std::set<long> ids;
+  for (const ItemCase& c : cases) {
+    EXPECT_TRUE(ids.insert(c.id).second) << c.label << ": identifier used twice";
+    wxMenu* menu = MenuByKind(frame_, c.menu);
+    ASSERT_NE(menu, nullptr);
+    wxMenuItem* item = menu->FindItem(static_cast<int>(c.id));
+    ASSERT_NE(item, nullptr) << c.label;
+    EXPECT_EQ(item->GetItemLabelText(), c.label);
+    EXPECT_EQ(item->IsCheckable(), c.check) << c.label;
+    EXPECT_TRUE(item->GetHelp().empty()) << c.label;
+    // The menus off the bar are not found through the bar.
+    const bool onBar = c.menu == ADAPTER || c.menu == CONFIG || c.menu == SETTINGS || c.menu == HELP;
+    EXPECT_EQ(frame_->GetMenuBar()->FindItem(static_cast<int>(c.id)) != nullptr, onBar) << c.label;
+  }
+  // The identifiers bound without an item are carried by no menu at all.
+  for (long id : {viewFrame::ID_MENUITEM_CHANGE_MAC, viewFrame::ID_MENUITEM_CHANGE_SLAVE_MAC, viewFrame::ID_MENUITEM_SET_IP,
+                  viewFrame::ID_MENUITEM_TR69, viewFrame::ID_MENUITEM_K4_SSL_CERT, viewFrame::ID_MENUITEM_K4_GEN_DOWN_FW_IMG,
+                  viewFrame::ID_POPMENUITEM_UPGRADE, viewFrame::ID_POPMENUITEM_RESTART,
+                  viewFrame::ID_POPMENUITEM_FACTORYRESET, viewFrame::ID_POPMENUITEM_CHANGE_DPW,
+                  viewFrame::ID_POPMENUITEM_VIEWDPW, viewFrame::ID_POPMENUITEM_MUTE_PLC}) {
+    EXPECT_TRUE(ids.insert(id).second);
+    for (MenuOf m : {ADAPTER, CONFIG, SETTINGS, HELP, DIAG, TOOLS, CUSTOM, POPUP})
+      EXPECT_EQ(MenuByKind(frame_, m)->FindItem(static_cast<int>(id)), nullptr);
+  }
+  EXPECT_EQ(frame_->GetPopupMenu()->GetMenuItemCount(), 2u);
+}
+
+TEST_F(FrameFixture, BarPagesStatusFieldsAndHelpersAsBuilt) {
+  wxMenuBar* bar = frame_->GetMenuBar();
+  ASSERT_EQ(bar->GetMenuCount(), 4u);
+  const char* const titles[] = {"Adapter", "Configuration", "Tool Settings", "Help"};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(bar->GetMenuLabelText(i), titles[i]);
+
+  wxNotebook* book = frame_->GetNotebook();
+  ASSERT_EQ(book->GetPageCount(), 3u);
+  EXPECT_EQ(book->GetPageText(0), "Speed Rates");
+  EXPECT_EQ(book->GetPageText(1), "Visible Nodes");
+  EXPECT_EQ(book->GetPageText(2), "Version");
+  EXPECT_EQ(frame_->GetVersionText()->GetValue(), "Versioning Information:");
+
+  wxStatusBar* status = frame_->GetStatusBar();
+  ASSERT_EQ(status->GetFieldsCount(), 2);
+  EXPECT_EQ(status->GetStatusWidth(0), -1);
+  EXPECT_EQ(status->GetStatusWidth(1), -2);
+  EXPECT_EQ(frame_->GetMinSize(), frame_->GetSize());
+
+  // Sixteen helpers on the one container, the external-PHY LED helper fourteenth.
+  const auto& helpers = frame_->GetHelpers();
+  ASSERT_EQ(helpers.size(), 16u);
+  std::set<const IMyCustomHelper*> distinct(helpers.begin(), helpers.end());
+  EXPECT_EQ(distinct.size(), 16u);
+  for (size_t i = 0; i < helpers.size(); ++i) {
+    EXPECT_EQ(helpers[i]->GetCustomParamContainer(), &frame_->GetContainer()) << i;
+    EXPECT_EQ(dynamic_cast<ExtPhyLedHelper*>(helpers[i]) != nullptr, i == 13) << i;
+  }
+  EXPECT_NE(dynamic_cast<ButtonsHelper*>(helpers[0]), nullptr);
+  EXPECT_NE(dynamic_cast<TR069MasterCFGHelper*>(helpers[12]), nullptr);
+  EXPECT_NE(dynamic_cast<UserSettingsHelper*>(helpers[15]), nullptr);
+  EXPECT_EQ(viewFrame::m_customSourceTypeLoaded, DATA_SOURCE_NONE);
+  EXPECT_FALSE(frame_->GetViewMeas().IsShown());
+}
+
+TEST_F(FrameFixture, NoTickBeforeTheStartThenEveryPartMadeAndTheRegistrationWindowsHidden) {
+  EXPECT_FALSE(frame_->GetTimer().IsRunning());
+  EXPECT_EQ(frame_->GetTreeController(), nullptr);
+  // A tick delivered before the start does nothing (no controller, no login).
+  bridge_.localMac = MacText(1);
+  Tick();
+  EXPECT_TRUE(login_->logins.empty());
+  EXPECT_EQ(frame_->GetMenuBar()->GetMenu(2)->GetMenuItemCount(), 2u);
+
+  Start();
+  EXPECT_TRUE(frame_->GetTimer().IsRunning());
+  EXPECT_EQ(frame_->GetTimer().GetInterval(), 500);
+  EXPECT_NE(frame_->GetTreeController(), nullptr);
+  ASSERT_NE(frame_->GetEventViewer(), nullptr);
+  EXPECT_FALSE(frame_->GetEventViewer()->IsShown());
+  for (wxWindow* w : {static_cast<wxWindow*>(frame_->GetRegisterMeasVyra()), static_cast<wxWindow*>(frame_->GetRegisterMeas()),
+                      static_cast<wxWindow*>(frame_->GetUnregisterMeasVyra()),
+                      static_cast<wxWindow*>(frame_->GetUnregisterMeas())}) {
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->IsShown());
+    EXPECT_EQ(w->GetParent(), frame_);
+  }
+  // The handler is registered with the environment for the tree items, and "Tool Settings" holds
+  // only "Network Interfaces...".
+  AppEnv* env = AppEnv::GetInstance();
+  EXPECT_EQ(env->GetMenuBarHandler(), MenuBarHandler::GetInstance());
+  AppEnv::ReleaseInstance();
+  wxMenu* settings = frame_->GetMenuBar()->GetMenu(2);
+  ASSERT_EQ(settings->GetMenuItemCount(), 1u);
+  EXPECT_EQ(settings->FindItemByPosition(0)->GetItemLabelText(), "Network Interfaces...");
+
+  frame_->Dealloc();
+  EXPECT_FALSE(frame_->GetTimer().IsRunning());
+  EXPECT_EQ(MenuBarHandler::GetInstance(), nullptr);
+  env = AppEnv::GetInstance();
+  EXPECT_EQ(env->GetMenuBarHandler(), nullptr);
+  AppEnv::ReleaseInstance();
+}
+
+// --- the timer -------------------------------------------------------------------------------------
+
+TEST_F(FrameFixture, CancelledPromptSlowsTheTimerUntilATickWithoutOneAndClosingStopsTicks) {
+  bridge_.localMac = MacText(1);
+  bridge_.all = {Station(1), Station(2)};
+  login_->onLogin = [](const std::string&) { return 4; };  // the user cancels the password prompt
+  Start();
+  Tick();
+  ASSERT_EQ(login_->logins.size(), 1u);
+  EXPECT_TRUE(viewFrame::LastAuthCancelledByUser());
+  EXPECT_TRUE(frame_->GetTimer().IsRunning());
+  EXPECT_EQ(frame_->GetTimer().GetInterval(), 10000);
+  Tick();  // cancelled again: stays slow
+  EXPECT_EQ(frame_->GetTimer().GetInterval(), 10000);
+
+  // The next login succeeds: back to 500 ms, and the information area shows the adapter.
+  login_->onLogin = [this](const std::string& mac) {
+    if (mac == MacText(1)) bridge_.SetStation(1, engine_app::L2_CONFIG_PROTOCOL_V2, "Kitchen", 90061);
+    return 1;
+  };
+  Tick();
+  EXPECT_FALSE(viewFrame::LastAuthCancelledByUser());
+  EXPECT_EQ(frame_->GetTimer().GetInterval(), 500);
+  EXPECT_EQ(frame_->GetMenuItemsState(), TREE_ITEM_AUTHENTICATED);
+  EXPECT_EQ(frame_->GetNicknameCtrl()->GetValue(), "Kitchen");
+  EXPECT_EQ(frame_->GetMacLabel()->GetLabel(), MacText(1));
+  EXPECT_EQ(frame_->GetUptimeLabel()->GetLabel(), "1 day(s) 01:01:01");
+
+  // Logged out: kind 1 and the area empty again.
+  bridge_.LogOut();
+  login_->onLogin = [](const std::string&) { return 3; };
+  Tick();
+  EXPECT_EQ(frame_->GetMenuItemsState(), TREE_ITEM_OTHER);
+  EXPECT_TRUE(frame_->GetNicknameCtrl()->GetValue().empty());
+  EXPECT_TRUE(frame_->GetMacLabel()->GetLabel().empty());
+  EXPECT_TRUE(frame_->GetUptimeLabel()->GetLabel().empty());
+  EXPECT_EQ(frame_->GetVisibleNodesGrid()->GetNumberRows(), 0);
+
+  // Once closing, a tick does nothing: no login, no change of the menus.
+  const size_t logins = allLogins_.size();
+  frame_->Dealloc();
+  Tick();
+  EXPECT_EQ(allLogins_.size(), logins);
+  EXPECT_EQ(frame_->GetMenuItemsState(), TREE_ITEM_OTHER);
+}
+
+TEST(FrameUptime, DaysHoursMinutesSeconds) {
+  struct Case {
+    uint32_t seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{90061, "1 day(s) 01:01:01"}, Case{0, "0 day(s) 00:00:00"}, Case{86399, "0 day(s) 23:59:59"},
+                        Case{86400, "1 day(s) 00:00:00"}, Case{0xFFFFFFFFu, "49710 day(s) 06:28:15"}})
+    EXPECT_EQ(viewFrame::UptimeText(c.seconds), c.text) << c.seconds;
+}
+
+// --- the network tree --------------------------------------------------------------------------------
+
+class FrameTree : public FrameFixture {
+ protected:
+  // Adapter 1 authenticated, adapter 2 beside it in the tree.
+  void StartWithTwoAdapters() {
+    bridge_.localMac = MacText(1);
+    bridge_.SetStation(1, engine_app::L2_CONFIG_PROTOCOL_V2, "One", 5);
+    bridge_.all = {Station(1, "One"), Station(2, "Two")};
+    bridge_.all[0].authenticated = true;
+    login_->onLogin = [this](const std::string& mac) {
+      bridge_.SetStation(static_cast<uint8_t>(mac.back() - '0'), engine_app::L2_CONFIG_PROTOCOL_V2, "x", 5);
+      return 1;
+    };
+    Start();
+    frame_->GetTimer().Stop();  // the test delivers the ticks
+    Tick();
+    ASSERT_TRUE(NodeOf(MacText(1)).IsOk());
+    ASSERT_TRUE(NodeOf(MacText(2)).IsOk());
+    login_->logins.clear();
+  }
+  // Loads the container with parameters read from an adapter and changes one of them.
+  void LoadFromAdapterAndModify() {
+    CustomParamContainer& box = frame_->GetContainer();
+    bridge_.chipLineKnown = true;  // the container reads the image by the adapter's chip line
+    bridge_.chipLine = engine_app::CHIP_LINE_K7;
+    engine_app::tS_ChipInfo chip;
+    chip.chip_line = engine_app::CHIP_LINE_K7;
+    chip.chip_type = 8;
+    const std::vector<uint8_t> image = customtest::Image(FLASH_TYPE_K7_PARAMCONFIG);
+    ASSERT_TRUE(box.Load(DATA_SOURCE_ADAPTER, image.data(), static_cast<uint32_t>(image.size()), chip));
+    ASSERT_TRUE(box.AddParam(board_options));
+    uint8_t value = 0;
+    ASSERT_TRUE(box.GetParamValue(board_options, value));
+    ASSERT_TRUE(box.SetParamValue(board_options, static_cast<uint8_t>(value ^ 0x10)));
+    ASSERT_EQ(box.GetNumParamsModified(), 1);
+  }
+};
+
+TEST_F(FrameTree, RightClickOpensThePopupOnlyOnTheAuthenticatedAdapter) {
+  StartWithTwoAdapters();
+  int shown = 0;
+  frame_->SetPopupShowerForTesting([&](wxMenu* menu) {
+    EXPECT_EQ(menu, frame_->GetPopupMenu());
+    ++shown;
+  });
+  SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, frame_->GetNetworksTree()->GetRootItem());
+  SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, wxTreeItemId());
+  SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, NodeOf(MacText(2)));
+  EXPECT_EQ(shown, 0);
+  SendTreeEvent(wxEVT_TREE_ITEM_RIGHT_CLICK, NodeOf(MacText(1)));
+  EXPECT_EQ(shown, 1);
+  ASSERT_NE(frame_->GetPopupItem(), nullptr);
+  EXPECT_EQ(frame_->GetPopupItem()->GetMACAddr(), MacText(1));
+  EXPECT_EQ(frame_->GetMenuItemsState(), TREE_ITEM_AUTHENTICATED);
+  EXPECT_TRUE(frame_->GetPopupMenu()->FindItem(static_cast<int>(viewFrame::ID_POPMENUITEM_CHANGENICK))->IsEnabled());
+}
+
+TEST_F(FrameTree, ChoosingTheAuthenticatedAdapterAgainDoesNothing) {
+  StartWithTwoAdapters();
+  frame_->GetTimer().Start(777);
+  testsupport::DialogRecorder dialogs;
+  SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(MacText(1)));
+  EXPECT_TRUE(login_->logins.empty());
+  EXPECT_EQ(frame_->GetTimer().GetInterval(), 777);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(FrameTree, ModifiedAdapterParametersAskBeforeAnotherAdapterAndNoChangesNothing) {
+  StartWithTwoAdapters();
+  LoadFromAdapterAndModify();
+  {
+    testsupport::DialogRecorder dialogs;
+    dialogs.answer = wxID_NO;
+    SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(MacText(2)));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, "Network change");
+    EXPECT_EQ(dialogs.shown[0].message, "Unsaved customization modifications will be lost.\n\nDo you want to continue?");
+    EXPECT_TRUE(login_->logins.empty());
+    EXPECT_EQ(frame_->GetContainer().GetSource(), DATA_SOURCE_ADAPTER);
+    EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 1);
+    EXPECT_EQ(bridge_.authMac, MacText(1));
+  }
+  {
+    // Yes: the login to the other adapter, then the container emptied and the field cleared.
+    frame_->GetStatusBar()->SetStatusText("Adaptor", 1);
+    testsupport::DialogRecorder dialogs;
+    dialogs.answer = wxID_YES;
+    SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(MacText(2)));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(login_->logins, std::vector<std::string>{MacText(2)});
+    EXPECT_EQ(frame_->GetContainer().GetSource(), DATA_SOURCE_NONE);
+    EXPECT_FALSE(frame_->GetContainer().IsInit());
+    EXPECT_EQ(viewFrame::m_customSourceTypeLoaded, DATA_SOURCE_NONE);
+    EXPECT_TRUE(frame_->GetStatusBar()->GetStatusText(1).empty());
+    EXPECT_TRUE(frame_->GetTimer().IsRunning());
+    EXPECT_EQ(frame_->GetTimer().GetInterval(), 500);
+  }
+}
+
+TEST_F(FrameTree, ParametersFromAFileStayWithoutAQuestionAndAFailedLoginSaysSo) {
+  StartWithTwoAdapters();
+  const std::string path = dir_.file("image.bin");
+  customtest::WriteBytes(path, customtest::Image(FLASH_TYPE_K7_PARAMCONFIG));
+  CustomParamContainer& box = frame_->GetContainer();
+  ASSERT_TRUE(box.Load(DATA_SOURCE_PARAMCONFIG, path));
+  ASSERT_TRUE(box.AddParam(board_options));
+  uint8_t value = 0;
+  ASSERT_TRUE(box.GetParamValue(board_options, value));
+  ASSERT_TRUE(box.SetParamValue(board_options, static_cast<uint8_t>(value ^ 0x10)));
+
+  testsupport::DialogRecorder dialogs;
+  SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(MacText(2)));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(login_->logins, std::vector<std::string>{MacText(2)});
+  EXPECT_EQ(box.GetSource(), DATA_SOURCE_PARAMCONFIG);
+  EXPECT_EQ(box.GetNumParamsModified(), 1);
+
+  // A login that fails: the failure box, the container kept, the timer running again at 500 ms.
+  login_->onLogin = [](const std::string&) { return 3; };
+  bridge_.SetStation(2, engine_app::L2_CONFIG_PROTOCOL_V2, "Two", 5);
+  SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(MacText(1)));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].message.find("Cannot connect to the Adaptor"), wxString::npos);
+  EXPECT_EQ(box.GetSource(), DATA_SOURCE_PARAMCONFIG);
+  EXPECT_EQ(frame_->GetTimer().GetInterval(), 500);
+}
+
+}  // namespace
