@@ -160,7 +160,8 @@ wxBEGIN_EVENT_TABLE(viewFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 viewFrame::viewFrame(wxWindow* parent, wxWindowID)
-    : m_timer(this, ID_TIMER),
+    : m_viewMeas(new CHMViewMeas()),
+      m_timer(this, ID_TIMER),
       m_tvkDir(wxGetHomeDir()),
       m_binDir(wxGetHomeDir()) {
   m_deployment = AppEnv::GetInstance()->GetDeploymentManager();
@@ -478,6 +479,7 @@ viewFrame::~viewFrame() {
     if (dynamic_cast<CHMRegisterMeasVyra*>(child) || dynamic_cast<CHMRegisterMeas*>(child) ||
         dynamic_cast<CHMUnregisterMeasVyra*>(child) || dynamic_cast<CHMUnregisterMeas*>(child))
       delete child;
+  if (CHMViewMeas* viewer = m_viewMeas.get()) delete viewer;
   // The menus that were never attached to the bar are the frame's.
   delete m_menuDiag;
   delete m_menuTools;

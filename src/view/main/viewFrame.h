@@ -18,6 +18,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "AMAPHelpers.h"
 #include "CHMViewMeas.h"
@@ -312,7 +313,8 @@ class viewFrame : public wxFrame {
   wxTimer& GetTimer() { return m_timer; }
   CustomParamContainer& GetContainer() { return m_container; }
   const std::vector<IMyCustomHelper*>& GetHelpers() const { return m_helpers; }
-  CHMViewMeas& GetViewMeas() { return m_viewMeas; }
+  // The saved-measurement viewer; null once the GUI library has deleted it at the program's end.
+  CHMViewMeas* GetViewMeas() const { return m_viewMeas.get(); }
   TreeController* GetTreeController() const { return m_treeController; }
   TreeItem* GetPopupItem() const { return m_popupItem; }
   CHMRegisterMeasVyra* GetRegisterMeasVyra() const { return m_registerVyra; }
@@ -339,9 +341,11 @@ class viewFrame : public wxFrame {
   wxMenuItem* AddItem(wxMenu* menu, long id, const wxString& label, const char* image = nullptr,
                       wxItemKind kind = wxITEM_NORMAL);
 
-  // Embedded, built with the frame.
+  // Built with the frame. The viewer is a top-level window of its own, which the GUI library deletes
+  // itself when the program ends without closing the frame: the frame holds it by a weak reference
+  // and deletes it when it goes first.
   wxMenu m_popup;
-  CHMViewMeas m_viewMeas;
+  wxWeakRef<CHMViewMeas> m_viewMeas;
   wxTimer m_timer;
   CustomParamContainer m_container;
   ButtonsHelper m_buttonsHelper;

@@ -260,7 +260,8 @@ TEST_F(FrameFixture, BarPagesStatusFieldsAndHelpersAsBuilt) {
   EXPECT_NE(dynamic_cast<TR069MasterCFGHelper*>(helpers[12]), nullptr);
   EXPECT_NE(dynamic_cast<UserSettingsHelper*>(helpers[15]), nullptr);
   EXPECT_EQ(viewFrame::m_customSourceTypeLoaded, DATA_SOURCE_NONE);
-  EXPECT_FALSE(frame_->GetViewMeas().IsShown());
+  ASSERT_NE(frame_->GetViewMeas(), nullptr);
+  EXPECT_FALSE(frame_->GetViewMeas()->IsShown());
 }
 
 TEST_F(FrameFixture, NoTickBeforeTheStartThenEveryPartMadeAndTheRegistrationWindowsHidden) {
