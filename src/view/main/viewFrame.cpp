@@ -160,8 +160,7 @@ wxBEGIN_EVENT_TABLE(viewFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 viewFrame::viewFrame(wxWindow* parent, wxWindowID)
-    : m_viewMeas(new CHMViewMeas()),
-      m_timer(this, ID_TIMER),
+    : m_timer(this, ID_TIMER),
       m_tvkDir(wxGetHomeDir()),
       m_binDir(wxGetHomeDir()) {
   m_deployment = AppEnv::GetInstance()->GetDeploymentManager();
@@ -171,6 +170,9 @@ viewFrame::viewFrame(wxWindow* parent, wxWindowID)
   m_customState = 0;
 
   Create(parent, wxID_ANY, "Orvanto", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "wxID_ANY");
+  // After the frame, so that the frame, not the hidden viewer, is the first top-level window (the one
+  // dialogs and modal windows without a parent take as theirs).
+  m_viewMeas = new CHMViewMeas();
   BuildLayout();
   BuildMenus();
 

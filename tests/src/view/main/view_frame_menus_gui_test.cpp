@@ -68,6 +68,7 @@ class FrameFixture : public ::testing::Test {
       frame_->Destroy();
     }
     for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();  // deletes the windows destroyed: none outlives its test
     SettingsStore::SetPathsForTesting("", "");
   }
   void Start() {

@@ -68,6 +68,7 @@ class LocalInterfacesWindow : public ::testing::Test {
   void TearDown() override {
     if (window_) window_->Destroy();
     for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();  // deletes the windows destroyed: none outlives its test
   }
   LocalInterfaces* Make() {
     window_ = new LocalInterfaces(nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize, &engine_);

@@ -66,6 +66,7 @@ class MenuRules : public ::testing::Test {
     frame_->Dealloc();
     frame_->Destroy();
     for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();  // deletes the windows destroyed: none outlives its test
     SettingsStore::SetPathsForTesting("", "");
   }
   void Apply(const RuleCase& c) {
