@@ -359,6 +359,8 @@ TEST_F(CarrierEndToEnd, RegisteredFromThePanelSavedLoadedAndReplayed) {
     std::fclose(file);
   }
   const chmon::tS_MeasData lastRecorded = module->GetLogic().LastMeas(0);
+  chmon::tS_MeasData lastOfPath[4];
+  for (int p = 0; p < 4; ++p) lastOfPath[p] = module->GetLogic().LastMeas(p);
 
   // An offline CFR module viewer with alternate paths replays both, queued one after the other, while
   // "Reset Min Max" is chosen again and again; its playback thread resets it before each file.
@@ -386,10 +388,17 @@ TEST_F(CarrierEndToEnd, RegisteredFromThePanelSavedLoadedAndReplayed) {
   // resets), then the user's "Reset Min Max".
   int resets = 0;
   const auto deadline = std::chrono::steady_clock::now() + 60s;
+  // Done when every path shows the second file's last record of it (path 22 of interval 7 is the
+  // file's last CFR module record; the status may still read "Done" from the first file meanwhile).
   auto replayed = [&] {
-    const chmon::tS_MeasData& shown = replay->GetLogic().LastMeas(0);
-    return Status(replay) == "Done" && shown.rx_gain == lastRecorded.rx_gain &&
-           shown.interval == lastRecorded.interval && !replay->GetLogic().Curves(0).yCur.empty();
+    if (Status(replay) != "Done") return false;
+    for (int p = 0; p < 4; ++p) {
+      const chmon::tS_MeasData& shown = replay->GetLogic().LastMeas(p);
+      if (shown.rx_gain != lastOfPath[p].rx_gain || shown.interval != lastOfPath[p].interval ||
+          replay->GetLogic().Curves(p).yCur.empty())
+        return false;
+    }
+    return true;
   };
   while (!replayed()) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "status '" << Status(replay) << "'";
