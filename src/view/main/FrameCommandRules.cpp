@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -25,6 +26,12 @@ class DesktopDefaultOpener : public IDesktopOpener {
 IDesktopOpener* g_testOpener = nullptr;
 
 }  // namespace
+
+wxString ChosenPath(const wxFileDialog& dialog) {
+  wxString path = dialog.GetPath();
+  if (path.empty()) path = dialog.wxFileDialogBase::GetPath();
+  return path;
+}
 
 IDesktopOpener& DesktopOpener() {
   static DesktopDefaultOpener desktop;

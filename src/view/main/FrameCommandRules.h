@@ -7,7 +7,13 @@
 
 #include <wx/string.h>
 
+class wxFileDialog;
+
 namespace frame_commands {
+
+// The full path a file dialog ended with. A path set on the toolkit's chooser while it was not shown
+// may not be taken up by it yet; the dialog's own record of it is read then.
+wxString ChosenPath(const wxFileDialog& dialog);
 
 // Opens a file with the desktop's default viewer for its type. The program's opener asks the desktop
 // (the GUI library's default-application launch); tests put their own in its place.

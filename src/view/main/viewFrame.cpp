@@ -600,7 +600,12 @@ void viewFrame::OnCHMeasRecv(wxCHMeasEvent& event) {
   if (m_measReceiver) m_measReceiver(meas);
 }
 
-void viewFrame::OnClose(wxCloseEvent&) {
+void viewFrame::OnClose(wxCloseEvent& event) {
+  // Unsaved customisation is lost only when the user agrees; a close that cannot be refused goes on.
+  if (event.CanVeto() && !ContinueEvenCustomModifications("Exit")) {
+    event.Veto();
+    return;
+  }
   Dealloc();
   Destroy();
 }

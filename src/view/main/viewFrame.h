@@ -22,7 +22,9 @@
 
 #include "AMAPHelpers.h"
 #include "CHMViewMeas.h"
+#include "CustomLoadSaveRules.h"
 #include "CustomParamContainer.h"
+#include "ITreeItemActionsHandler.h"
 #include "IMyCustomHelper.h"
 #include "TreeItemType.h"
 #include "interface/StaInfo.h"
@@ -237,6 +239,11 @@ class viewFrame : public wxFrame {
   void OnMenuPopUpChangeDPW(wxCommandEvent& event);
   void OnMenuPopUpViewDPW(wxCommandEvent& event);
   void OnMenuPopUpMutePLC(wxCommandEvent& event);
+  // The restart after a K7C button patch and a save to the adapter (tests put their own in place of
+  // the restart helper), and the wait before the latter (5 s).
+  using Restarter = std::function<bool()>;
+  void SetRestarterForTesting(Restarter restarter) { m_restarter = std::move(restarter); }
+  void SetSaveRestartDelayForTesting(int milliseconds) { m_saveRestartDelayMs = milliseconds; }
 
   // --- Customisation load and save ------------------------------------------------------------------
   void OnMenuItemLoadfromAdaptor(wxCommandEvent& event);
@@ -253,6 +260,41 @@ class viewFrame : public wxFrame {
   bool ContinueEvenCustomModifications(wxString caption);
   // Empties the container; the container's Unload result.
   bool UnloadCustomData();
+  // What the customisation holds (viewFrame_Custom.cpp).
+  using CUSTOM_STATE = custom_rules::CustomState;
+  static constexpr size_t kAdaptorDumpBytes = 4096;
+  // Load every helper from an adapter buffer or a file of kind 0 to 2; true when one failed.
+  bool ItFailsLoadCustomHelpers(const unsigned char* buffer, unsigned short size, const engine_app::tS_ChipInfo& chip);
+  bool ItFailsLoadCustomHelpers(const wxString& path, const tE_dataSource& kind);
+  bool LoadFromAdaptor();
+  bool LoadFromTVK(const wxString& path);
+  bool LoadFromParamconfig(const wxString& path);
+  bool LoadFromCastelor(const wxString& path);
+  bool LoadFromScript(const wxString& path);
+  bool SaveToAdaptor();
+  bool SaveToTVK(const wxString& path);
+  bool SaveToParamconfig(const wxString& path);
+  bool SaveToCastelor(const wxString& path);
+  bool SaveToScript(const wxString& path);
+  // The same, each preceded by its file dialog; false when the dialog is cancelled.
+  bool LoadFromTVK();
+  bool LoadFromParamconfig();
+  bool LoadFromCastelor();
+  bool LoadFromScript();
+  bool SaveToTVK();
+  bool SaveToParamconfig();
+  bool SaveToCastelor();
+  bool SaveToScript();
+  // Records the state and shows it in the second status field (a failure also in a box); true.
+  bool ProcessNewCustomState(CUSTOM_STATE state, std::string text);
+  // The authenticated adapter is the one whose parameters the container holds.
+  bool IsSaveToAdaptorPossible();
+  CUSTOM_STATE GetCustomState() const { return static_cast<CUSTOM_STATE>(m_customState); }
+  static int GetCustomSourceTypeLoaded() { return m_customSourceTypeLoaded; }
+  static wxString GetCustomSourceNameLoaded() { return m_customSourceNameLoaded; }
+  const wxString& GetTvkDir() const { return m_tvkDir; }
+  const wxString& GetBinDir() const { return m_binDir; }
+  const wxString& GetScriptDir() const { return m_scriptDir; }
 
   // --- Window launchers -----------------------------------------------------------------------------
   void OnMenuItemReadMemSelected(wxCommandEvent& event);
@@ -371,6 +413,29 @@ class viewFrame : public wxFrame {
   wxString m_binDir;
   wxString m_scriptDir;
   int m_customState = 0;
+  Restarter m_restarter;            // null: the restart helper
+  int m_saveRestartDelayMs = 5000;  // wait between a save to the adapter and its restart
+
+  // Device commands (viewFrame_Commands.cpp): the target is the authenticated adapter.
+  bool IsAuthenticatedTarget(TreeItem* item);
+  TreeItem* SelectedTarget();
+  void RunDeviceAction(TreeItem* target, int (ITreeItemActionsHandler::*action)());
+  void RunUkeCommand(int (ITreeItemActionsHandler::*command)(engine_app::tE_uke_cmd_status&));
+  void RunUpgrade(TreeItem* target);
+  void ShowRegistrationWindow(bool registering);
+  // Customisation (viewFrame_Custom.cpp).
+  struct FileDialogCommand {
+    bool (viewFrame::*operation)(const wxString&);
+    const char* title;
+    const char* wildcard;
+    const char* defaultName;
+    wxString* folder;
+    bool save;
+  };
+  bool RunFileDialog(const FileDialogCommand& command);
+  bool LoadFromFile(const wxString& path, tE_dataSource kind, wxString& folder, const char* sourceText,
+                    CUSTOM_STATE state);
+  bool SaveToFile(custom_rules::SaveTarget target, const wxString& path);
 
   int m_userMode = 0;
   std::atomic<bool> m_closing{false};

@@ -1,0 +1,273 @@
+// viewFrame: customisation load and save. The frame fills its one parameter container from the
+// adapter, a TVK package, a parameter-configuration image, a full flash image or a session script,
+// and writes it back to the same kinds of target; the second status-bar field names what is loaded.
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <wx/busyinfo.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include "AppEnv.h"
+#include "CustomLoadSaveRules.h"
+#include "FrameCommandRules.h"
+#include "EngineDumpBridge.h"
+#include "IEngineWrapper.h"
+#include "ParamConfigDumper.h"
+#include "RestartHelper.h"
+#include "StatusBarHelper.h"
+#include "viewFrame.h"
+
+namespace {
+
+// The status-bar helper of the environment, for one report.
+void MsgBoxFailed(const wxString& text) {
+  AppEnv* env = AppEnv::GetInstance();
+  if (StatusBarHelper* bar = env->GetStatusBarHelper()) bar->MsgBoxFailed(text);
+  AppEnv::ReleaseInstance();
+}
+
+void SetCustomStatusText(const wxString& text) {
+  AppEnv* env = AppEnv::GetInstance();
+  if (StatusBarHelper* bar = env->GetStatusBarHelper()) bar->SetCustomStatusText(text);
+  AppEnv::ReleaseInstance();
+}
+
+// Every top-level window disabled, the hourglass and a busy message, for the object's lifetime.
+class BusyDisplay {
+ public:
+  explicit BusyDisplay(const wxString& message) : m_info(message) {}
+
+ private:
+  wxWindowDisabler m_disabler;
+  wxBusyCursor m_cursor;
+  wxBusyInfo m_info;
+};
+
+}  // namespace
+
+bool viewFrame::ItFailsLoadCustomHelpers(const unsigned char* buffer, unsigned short size,
+                                         const engine_app::tS_ChipInfo& chip) {
+  return custom_rules::ItFailsLoadCustomHelpers(m_helpers, buffer, size, chip);
+}
+
+bool viewFrame::ItFailsLoadCustomHelpers(const wxString& path, const tE_dataSource& kind) {
+  return custom_rules::ItFailsLoadCustomHelpers(m_helpers, custom_rules::FilePath(path), kind);
+}
+
+bool viewFrame::ProcessNewCustomState(CUSTOM_STATE state, std::string text) {
+  m_customState = state;
+  const wxString name = custom_rules::ShownName(state, text);
+  if (state == custom_rules::CUSTOM_STATE_NONE) {
+    MsgBoxFailed("Cannot load data from " + name);
+    SetCustomStatusText(wxEmptyString);
+  } else if (state >= custom_rules::CUSTOM_STATE_ADAPTOR && state <= custom_rules::CUSTOM_STATE_CASTELOR) {
+    SetCustomStatusText("Customizing " + name);
+  } else {
+    m_customState = custom_rules::CUSTOM_STATE_NONE;
+  }
+  return true;
+}
+
+bool viewFrame::IsSaveToAdaptorPossible() {
+  if (!m_engineWrapper) return false;
+  std::string mac;
+  if (!m_engineWrapper->GetAuthDevice(mac)) return false;
+  if (!m_engineWrapper->IsAuthenticated()) return false;
+  return m_customSourceTypeLoaded == DATA_SOURCE_ADAPTER && m_customSourceNameLoaded == wxString::FromUTF8(mac);
+}
+
+bool viewFrame::LoadFromAdaptor() {
+  bool loaded = false;
+  {
+    BusyDisplay busy("Loading data...");
+    std::vector<unsigned char> buffer(kAdaptorDumpBytes, 0);
+    unsigned int length = 0;
+    if (m_container.IsInit()) UnloadCustomData();
+    engine_app::tS_ChipInfo chip;
+    if (!m_engineWrapper || !m_engineWrapper->GetChipType(chip)) {
+      MsgBoxFailed("Cannot connect to the Adaptor");
+    } else {
+      EngineDumpBridge dump(*m_engineWrapper);
+      if (!dumpParamsFromAdaptor(&dump, buffer.data(), length) || length > buffer.size()) {
+        MsgBoxFailed("Cannot read parameters from Adaptor");
+      } else if (ItFailsLoadCustomHelpers(buffer.data(), static_cast<unsigned short>(length), chip)) {
+        ProcessNewCustomState(custom_rules::CUSTOM_STATE_NONE, "Adaptor");
+      } else {
+        std::string mac;
+        if (!m_engineWrapper->GetAuthDevice(mac)) mac = "Adaptor";
+        m_customSourceNameLoaded = wxString::FromUTF8(mac.c_str());
+        ProcessNewCustomState(custom_rules::CUSTOM_STATE_ADAPTOR, mac);
+        loaded = true;
+      }
+    }
+    m_customSourceTypeLoaded = m_container.GetSource();
+  }
+  return loaded;
+}
+
+bool viewFrame::LoadFromFile(const wxString& path, tE_dataSource kind, wxString& folder, const char* sourceText,
+                             CUSTOM_STATE state) {
+  folder = path;
+  if (m_container.IsInit()) UnloadCustomData();
+  bool loaded = false;
+  if (ItFailsLoadCustomHelpers(path, kind)) {
+    ProcessNewCustomState(custom_rules::CUSTOM_STATE_NONE, sourceText);
+  } else {
+    ProcessNewCustomState(state, custom_rules::LocalPath(path));
+    loaded = true;
+  }
+  m_customSourceTypeLoaded = m_container.GetSource();
+  return loaded;
+}
+
+bool viewFrame::LoadFromTVK(const wxString& path) {
+  return LoadFromFile(path, DATA_SOURCE_TVK, m_tvkDir, "TVK file", custom_rules::CUSTOM_STATE_TVK);
+}
+
+bool viewFrame::LoadFromParamconfig(const wxString& path) {
+  return LoadFromFile(path, DATA_SOURCE_PARAMCONFIG, m_binDir, "paramconfig file", custom_rules::CUSTOM_STATE_PARAMCONFIG);
+}
+
+bool viewFrame::LoadFromCastelor(const wxString& path) {
+  return LoadFromFile(path, DATA_SOURCE_FULL_FLASH, m_binDir, "binary image", custom_rules::CUSTOM_STATE_CASTELOR);
+}
+
+bool viewFrame::LoadFromScript(const wxString& path) {
+  m_scriptDir = path;
+  bool applied = false;
+  if (!m_container.IsInit()) {
+    MsgBoxFailed("Cannot apply XML file. No data is loaded.");
+  } else if (!m_container.ApplyXML(custom_rules::FilePath(path))) {
+    MsgBoxFailed("Cannot load data from XML file");
+  } else {
+    applied = true;
+  }
+  m_customSourceTypeLoaded = m_container.GetSource();
+  return applied;
+}
+
+bool viewFrame::SaveToFile(custom_rules::SaveTarget target, const wxString& path) {
+  const wxString failure = custom_rules::SaveCheckFailure(target, m_container, m_qosHelper, m_ethernetHelper);
+  if (!failure.empty()) {
+    MsgBoxFailed(failure);
+    return false;
+  }
+  if (!custom_rules::WriteToFile(target, m_container, custom_rules::FilePath(path))) {
+    MsgBoxFailed(custom_rules::WriteFailureText(target));
+    return false;
+  }
+  return true;
+}
+
+bool viewFrame::SaveToTVK(const wxString& path) { return SaveToFile(custom_rules::SaveTarget::TVK, path); }
+bool viewFrame::SaveToParamconfig(const wxString& path) { return SaveToFile(custom_rules::SaveTarget::Paramconfig, path); }
+bool viewFrame::SaveToCastelor(const wxString& path) { return SaveToFile(custom_rules::SaveTarget::Castelor, path); }
+bool viewFrame::SaveToScript(const wxString& path) { return SaveToFile(custom_rules::SaveTarget::Script, path); }
+
+bool viewFrame::SaveToAdaptor() {
+  {
+    BusyDisplay busy("Saving data...");
+    wxString failure;
+    if (!m_container.IsInit()) {
+      failure = "Cannot save data to Adaptor. No data is loaded.";
+    } else if (m_container.GetSource() == DATA_SOURCE_ADAPTER && !IsSaveToAdaptorPossible()) {
+      // Parameters read from one adapter (names, keys, passwords) never go to another one.
+      failure = custom_rules::WriteFailureText(custom_rules::SaveTarget::Adaptor);
+    } else {
+      failure = custom_rules::SaveCheckFailure(custom_rules::SaveTarget::Adaptor, m_container, m_qosHelper,
+                                               m_ethernetHelper);
+    }
+    if (failure.empty()) {
+      int count = 0;
+      if (!m_container.SaveContentToAdaptor(count)) failure = custom_rules::WriteFailureText(custom_rules::SaveTarget::Adaptor);
+    }
+    if (!failure.empty()) {
+      MsgBoxFailed(failure);
+      return false;
+    }
+  }
+  // The adapter takes its time to commit the values to flash before it is restarted.
+  std::this_thread::sleep_for(std::chrono::milliseconds(m_saveRestartDelayMs));
+  {
+    BusyDisplay busy("Restarting...");
+    if (m_restarter)
+      m_restarter();
+    else
+      RestartHelper::GetInstance()->Restart();
+  }
+  return true;
+}
+
+bool viewFrame::RunFileDialog(const FileDialogCommand& command) {
+  wxString& folder = *command.folder;
+  wxFileDialog dialog(this, command.title, folder, command.defaultName, command.wildcard,
+                      command.save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST),
+                      wxDefaultPosition, wxDefaultSize, "filedlg");
+  dialog.CentreOnParent(wxBOTH);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  bool result = false;
+  {
+    wxWindowDisabler disabler;
+    wxBusyCursor cursor;
+    wxBusyInfo info(command.save ? "Saving data..." : "Loading data...");
+    result = (this->*command.operation)(frame_commands::ChosenPath(dialog));
+  }
+  folder = wxFileName(frame_commands::ChosenPath(dialog)).GetPath();
+  return result;
+}
+
+bool viewFrame::LoadFromTVK() {
+  return RunFileDialog({&viewFrame::LoadFromTVK, "Choose a TVK file", "TVK files (*.tvk)|*.tvk", "", &m_tvkDir, false});
+}
+bool viewFrame::LoadFromParamconfig() {
+  return RunFileDialog({&viewFrame::LoadFromParamconfig, "Choose a param_config bin file", "bin files (*.bin)|*.bin", "",
+                        &m_binDir, false});
+}
+bool viewFrame::LoadFromCastelor() {
+  return RunFileDialog({&viewFrame::LoadFromCastelor, "Choose a castelor bin file", "bin files (*.bin)|*.bin", "",
+                        &m_binDir, false});
+}
+bool viewFrame::LoadFromScript() {
+  return RunFileDialog({&viewFrame::LoadFromScript, "Run script", "script files (*.xml)|*.xml", "session.xml",
+                        &m_scriptDir, false});
+}
+bool viewFrame::SaveToTVK() {
+  return RunFileDialog({&viewFrame::SaveToTVK, "Save file", "TVK files (*.tvk)|*.tvk", "", &m_tvkDir, true});
+}
+bool viewFrame::SaveToParamconfig() {
+  return RunFileDialog({&viewFrame::SaveToParamconfig, "Save file", "bin files (*.bin)|*.bin", "paramconfig.bin",
+                        &m_binDir, true});
+}
+bool viewFrame::SaveToCastelor() {
+  return RunFileDialog({&viewFrame::SaveToCastelor, "Save file", "bin files (*.bin)|*.bin", "castelor.bin", &m_binDir,
+                        true});
+}
+bool viewFrame::SaveToScript() {
+  return RunFileDialog({&viewFrame::SaveToScript, "Save Script", "script files (*.xml)|*.xml", "session.xml",
+                        &m_scriptDir, true});
+}
+
+void viewFrame::OnMenuItemLoadfromAdaptor(wxCommandEvent&) {
+  if (ContinueEvenCustomModifications("Load from Adaptor")) LoadFromAdaptor();
+}
+void viewFrame::OnMenuItemLoadfromTVK(wxCommandEvent&) {
+  if (ContinueEvenCustomModifications("Load from TVK file")) LoadFromTVK();
+}
+void viewFrame::OnMenuItemLoadfromParamconfig(wxCommandEvent&) {
+  if (ContinueEvenCustomModifications("Load from Paramconfig file")) LoadFromParamconfig();
+}
+void viewFrame::OnMenuItemLoadfromCastelor(wxCommandEvent&) {
+  if (ContinueEvenCustomModifications("Load from Binimg file")) LoadFromCastelor();
+}
+void viewFrame::OnMenuItemLoadfromScript(wxCommandEvent&) { LoadFromScript(); }
+void viewFrame::OnMenuItemSavetoAdaptor(wxCommandEvent&) {
+  // The restarted adapter's values are read back at once.
+  if (SaveToAdaptor()) LoadFromAdaptor();
+}
+void viewFrame::OnMenuItemSavetoTVK(wxCommandEvent&) { SaveToTVK(); }
+void viewFrame::OnMenuItemSavetoParamconfig(wxCommandEvent&) { SaveToParamconfig(); }
+void viewFrame::OnMenuItemSavetoCastelor(wxCommandEvent&) { SaveToCastelor(); }
+void viewFrame::OnMenuItemSavetoScript(wxCommandEvent&) { SaveToScript(); }
