@@ -46,7 +46,8 @@ IEngineWrapper* AppEnv::GetEngineWrapper() {
 }
 
 StatusBarHelper* AppEnv::GetStatusBarHelper() {
-  if (!m_statusBarHelper) m_statusBarHelper = StatusBarHelper::GetInstance();
+  // Asked anew each time: the helper goes with the frame that made it, and a later frame makes its own.
+  m_statusBarHelper = StatusBarHelper::GetInstance();
   return m_statusBarHelper;
 }
 

@@ -1,0 +1,405 @@
+// The main frame's customisation load and save under a display, commands sent as menu events and the
+// file dialogs and questions answered through the dialog hook: an adapter's parameters read through a
+// scripted engine bridge that keeps them like a flash, a change saved back to that adapter alone and
+// read again after the restart, each kind of file loaded and saved back to its kind, and the refusals.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/filedlg.h>
+#include <wx/statusbr.h>
+
+#include "../custom/custom_container_support.h"
+#include "../upgrade/upgrade_dialogs.h"
+#include "ParamDescriptorLib.h"
+#include "frame_commands_fixture.h"
+#include "qos_utils.h"
+#include "support/tar_builder.h"
+#include "support/wx_test_support.h"
+#include "viewFrame.h"
+
+namespace {
+
+using frametest::MacText;
+using namespace customtest;
+
+// An engine bridge whose authenticated adapter keeps K7 parameters like a flash: reads give what was
+// written (zeros before), writes are recorded with the adapter they went to.
+class FlashBridge : public frametest::ScriptedBridge {
+ public:
+  uint32_t revision = kK7Rev;
+  std::map<t_param, std::vector<uint32_t>> flash;
+  std::vector<std::pair<std::string, t_param>> writes;
+
+  bool GetParamConfigSVNver(uint32_t& r) override {
+    if (!authenticated) return false;
+    r = revision;
+    return true;
+  }
+  bool GetParam(const uint32_t& rev, const t_param& p, const t_param_channel& ch,
+                engine_app::StaActions::tS_ParamRawResult* out) override {
+    t_ParamDescriptorAttributes d;
+    if (!authenticated || !out || !ParamDescriptorLibGetParamAttribs(ch, p, rev, d)) return false;
+    out->element_size = static_cast<uint16_t>(d.elementSize);
+    out->element_count = d.elementCount;
+    auto it = flash.find(p);
+    out->values = it != flash.end() ? it->second : std::vector<uint32_t>(d.elementCount, 0);
+    return true;
+  }
+  bool SetParam(const t_param& p, const uint8_t& v) override { return Write(p, {v}); }
+  bool SetParam(const t_param& p, const uint16_t& v) override { return Write(p, {v}); }
+  bool SetParam(const t_param& p, const uint32_t& v) override { return Write(p, {v}); }
+  bool SetParam(const t_param& p, const std::vector<uint8_t>& v) override { return Write(p, {v.begin(), v.end()}); }
+  bool SetParam(const t_param& p, const std::vector<uint16_t>& v) override { return Write(p, {v.begin(), v.end()}); }
+  bool SetParam(const t_param& p, const std::vector<uint32_t>& v) override { return Write(p, v); }
+
+ private:
+  bool Write(t_param p, std::vector<uint32_t> values) {
+    if (!authenticated) return false;
+    writes.emplace_back(authMac, p);
+    flash[p] = std::move(values);
+    return true;
+  }
+};
+
+// File dialogs answered in turn with the given paths (an empty one cancels), message boxes and
+// questions with the next answer (then OK).
+class Dialogs : public upgradetest::ScriptedDialogs {
+ public:
+  Dialogs() : upgradetest::ScriptedDialogs(wxID_OK) {}
+  std::deque<wxString> files;
+  std::vector<wxString> defaultNames;  // each file dialog's default file name, as shown
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+      defaultNames.push_back(file->wxFileDialogBase::GetFilename());
+      chosen = files.empty() ? wxString() : files.front();
+      if (!files.empty()) files.pop_front();
+    }
+    return upgradetest::ScriptedDialogs::Enter(dialog);
+  }
+};
+
+class FrameCustom : public frametest::FrameCommandsWith<FlashBridge> {
+ protected:
+  void SetUp() override {
+    FrameCommandsWith<FlashBridge>::SetUp();
+    // The fixture images' and the zeroed flash's rule blocks hold no rule as far as these tests go
+    // (the QoS check itself is tested with the parameter model).
+    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
+                                      std::vector<uint8_t>& types) {
+      types.clear();
+      return true;
+    });
+    frame_->SetSaveRestartDelayForTesting(0);
+    bridge_.chipKnown = true;
+    bridge_.chip.chip_line = engine_app::CHIP_LINE_K7;
+    bridge_.chip.chip_type = 8;
+    bridge_.chipLineKnown = true;
+    bridge_.chipLine = engine_app::CHIP_LINE_K7;
+  }
+  static wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+  // Changes the first one-item parameter of the list that takes the value; the parameter changed.
+  t_param ChangeOne(uint32_t value) {
+    CustomParamContainer& c = frame_->GetContainer();
+    std::vector<t_param> names;
+    c.GetParamNames(names);
+    for (t_param p : names) {
+      uint32_t before = 0;
+      if (p == flow_control_config || !c.GetParamValue(p, before) || before == value) continue;
+      if (c.GetCustomParam(p)->GetParamNumOfItems() != 1) continue;
+      if (c.SetParamValue(p, value)) return p;
+    }
+    ADD_FAILURE() << "no parameter took the value";
+    return flow_control_config;
+  }
+};
+
+TEST_F(FrameCustom, AdapterLoadSaveRestartAndReadBack) {
+  Dialogs dialogs;
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  EXPECT_TRUE(dialogs.shown.empty());  // nothing modified: no question
+  EXPECT_EQ(Status(1), "Customizing " + MacText(1));
+  EXPECT_EQ(frame_->GetCustomState(), custom_rules::CUSTOM_STATE_ADAPTOR);
+  EXPECT_EQ(viewFrame::GetCustomSourceNameLoaded(), MacText(1));
+  EXPECT_EQ(viewFrame::GetCustomSourceTypeLoaded(), DATA_SOURCE_ADAPTER);
+  ASSERT_TRUE(frame_->GetContainer().IsInit());
+
+  const t_param changed = ChangeOne(7);
+  ASSERT_EQ(frame_->GetContainer().GetNumParamsModified(), 1);
+  Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+  EXPECT_TRUE(dialogs.shown.empty());
+  // Only the changed parameter went, to adapter 1; the adapter restarted and was read back.
+  EXPECT_EQ(bridge_.writes, (std::vector<std::pair<std::string, t_param>>{{MacText(1), changed}}));
+  EXPECT_EQ(restarts_, 1);
+  uint32_t value = 0;
+  ASSERT_TRUE(frame_->GetContainer().GetParamValue(changed, value));
+  EXPECT_EQ(value, 7u);
+  EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 0);
+  EXPECT_EQ(Status(1), "Customizing " + MacText(1));
+
+  // Nothing modified: the save writes nothing, still restarts and reads back.
+  bridge_.writes.clear();
+  Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+  EXPECT_TRUE(bridge_.writes.empty());
+  EXPECT_EQ(restarts_, 2);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(FrameCustom, AdapterParametersAreNeverSavedToAnotherAdapter) {
+  Dialogs dialogs;
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), MacText(1));
+  ChangeOne(9);
+  // The first adapter dropped out; the local one is logged in now.
+  bridge_.authMac = MacText(2);
+  EXPECT_FALSE(frame_->IsSaveToAdaptorPossible());
+  Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].message, "Cannot save data to Adaptor");
+  EXPECT_TRUE(bridge_.writes.empty());
+  EXPECT_EQ(restarts_, 0);
+  EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 1);
+  // Back on the adapter it came from, the save goes.
+  bridge_.authMac = MacText(1);
+  EXPECT_TRUE(frame_->IsSaveToAdaptorPossible());
+  EXPECT_TRUE(frame_->SaveToAdaptor());
+  EXPECT_EQ(bridge_.writes.size(), 1u);
+}
+
+TEST_F(FrameCustom, AdapterLoadFailuresKeepTheStateAndSayWhy) {
+  struct Case {
+    const char* what;
+    std::function<void(FlashBridge&)> script;
+    wxString box;
+  };
+  const Case cases[] = {
+      {"no chip", [](FlashBridge& b) { b.chipKnown = false; }, "Cannot connect to the Adaptor"},
+      {"no revision", [](FlashBridge& b) { b.revision = 1; }, "Cannot read parameters from Adaptor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlashBridge& b = bridge_;
+    b.chipKnown = true;
+    b.revision = kK7Rev;
+    c.script(b);
+    frame_->GetStatusBar()->SetStatusText("before", 1);
+    Dialogs dialogs;
+    EXPECT_FALSE(frame_->LoadFromAdaptor());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].message, c.box);
+    EXPECT_EQ(Status(1), "before");
+    EXPECT_FALSE(frame_->GetContainer().IsInit());
+  }
+}
+
+TEST_F(FrameCustom, EachFileKindLoadsThroughItsDialogAndSavesBackToItsKind) {
+  // A parameter image, a full flash image and a package in a folder of their own.
+  const std::string in = dir_.path() + "/in";
+  ASSERT_EQ(::mkdir(in.c_str(), 0700), 0);
+  WriteBytes(in + "/a.bin", Image(FLASH_TYPE_K3_PARAMCONFIG));
+  WriteBytes(in + "/full.bin", Image(FLASH_TYPE_K7_FULL));
+  const std::string package = testsupport::TarBuilder()
+                                  .Add("hw_version.txt", "chip:K7\n")
+                                  .Add("paramconfig.bin", AsString(Image(FLASH_TYPE_K7_PARAMCONFIG)))
+                                  .Finish();
+  WriteBytes(in + "/p.tvk", std::vector<uint8_t>(package.begin(), package.end()));
+
+  struct Case {
+    const char* what;
+    long load, save;
+    std::string file;
+    custom_rules::CustomState state;
+    tE_dataSource kind;
+    wxString loadTitle, loadWildcard, saveTitle, saveWildcard, saveName;
+    const wxString& (viewFrame::*folder)() const;
+  };
+  const Case cases[] = {
+      {"parameter image", viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG, viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG, "a.bin",
+       custom_rules::CUSTOM_STATE_PARAMCONFIG, DATA_SOURCE_PARAMCONFIG, "Choose a param_config bin file",
+       "bin files (*.bin)|*.bin", "Save file", "bin files (*.bin)|*.bin", "paramconfig.bin", &viewFrame::GetBinDir},
+      {"full flash image", viewFrame::ID_MENUITEM_LOADFROMCASTELOR, viewFrame::ID_MENUITEM_SAVETOCASTELOR, "full.bin",
+       custom_rules::CUSTOM_STATE_CASTELOR, DATA_SOURCE_FULL_FLASH, "Choose a castelor bin file",
+       "bin files (*.bin)|*.bin", "Save file", "bin files (*.bin)|*.bin", "castelor.bin", &viewFrame::GetBinDir},
+      {"package", viewFrame::ID_MENUITEM_LOADFROMTVK, viewFrame::ID_MENUITEM_SAVETOTVK, "p.tvk",
+       custom_rules::CUSTOM_STATE_TVK, DATA_SOURCE_TVK, "Choose a TVK file", "TVK files (*.tvk)|*.tvk", "Save file",
+       "TVK files (*.tvk)|*.tvk", "", &viewFrame::GetTvkDir},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame_->UnloadCustomData();
+    Dialogs dialogs;
+    dialogs.files = {W(in + "/" + c.file), W(dir_.file("out-" + c.file))};
+    Menu(c.load);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, c.loadTitle);
+    EXPECT_EQ(dialogs.shown[0].wildcard, c.loadWildcard);
+    EXPECT_TRUE(dialogs.shown[0].style & wxFD_FILE_MUST_EXIST);
+    EXPECT_EQ(Status(1), "Customizing " + W(c.file));
+    EXPECT_EQ(frame_->GetCustomState(), c.state);
+    EXPECT_EQ(viewFrame::GetCustomSourceTypeLoaded(), c.kind);
+    EXPECT_EQ(viewFrame::GetCustomSourceNameLoaded(), "");
+    EXPECT_EQ((frame_->*c.folder)(), W(in));
+    const t_param changed = ChangeOne(3);
+
+    Menu(c.save);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].title, c.saveTitle);
+    EXPECT_EQ(dialogs.shown[1].wildcard, c.saveWildcard);
+    ASSERT_EQ(dialogs.defaultNames.size(), 2u);
+    EXPECT_EQ(dialogs.defaultNames[0], "");
+    EXPECT_EQ(dialogs.defaultNames[1], c.saveName);
+    EXPECT_EQ(dialogs.shown[1].directory, W(in));  // the save starts where the load was
+    EXPECT_TRUE(dialogs.shown[1].style & wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ((frame_->*c.folder)(), W(dir_.path()));
+    EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 0);
+    EXPECT_EQ(frame_->GetCustomState(), c.state);  // a save leaves the state
+
+    // Read back: the same values, the change included.
+    CustomParamContainer back;
+    ASSERT_TRUE(back.Load(c.kind, dir_.file("out-" + c.file)));
+    std::vector<t_param> names;
+    frame_->GetContainer().GetParamNames(names);
+    for (t_param p : names) back.AddParam(p);
+    EXPECT_TRUE(back == frame_->GetContainer());
+    uint32_t value = 0;
+    ASSERT_TRUE(back.GetParamValue(changed, value));
+    EXPECT_EQ(value, 3u);
+  }
+
+  // A script saved and applied back onto the image it came from gives equal values.
+  Dialogs dialogs;
+  const t_param changed = ChangeOne(5);
+  dialogs.files = {W(dir_.file("session.xml"))};
+  Menu(viewFrame::ID_MENUITEM_SAVETOSCRIPT);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].title, "Save Script");
+  EXPECT_EQ(dialogs.defaultNames.back(), "session.xml");
+  ASSERT_TRUE(frame_->GetContainer().SetParamValue(changed, 6));
+  dialogs.files = {W(dir_.file("session.xml"))};
+  Menu(viewFrame::ID_MENUITEM_LOADFROMSCRIPT);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].title, "Run script");
+  EXPECT_EQ(dialogs.shown[1].wildcard, "script files (*.xml)|*.xml");
+  uint32_t value = 0;
+  ASSERT_TRUE(frame_->GetContainer().GetParamValue(changed, value));
+  EXPECT_EQ(value, 5u);
+  EXPECT_EQ(frame_->GetScriptDir(), W(dir_.path()));
+}
+
+TEST_F(FrameCustom, DamagedPackageFailsWithStateZeroAndAnEmptyField) {
+  std::vector<uint8_t> image = Image(FLASH_TYPE_K7_PARAMCONFIG);
+  image[100] ^= 0xFF;  // the integrity check fails
+  const std::string package = testsupport::TarBuilder().Add("paramconfig.bin", AsString(image)).Finish();
+  WriteBytes(dir_.file("bad.tvk"), std::vector<uint8_t>(package.begin(), package.end()));
+  frame_->GetStatusBar()->SetStatusText("Customizing x", 1);
+  Dialogs dialogs;
+  dialogs.files = {W(dir_.file("bad.tvk"))};
+  Menu(viewFrame::ID_MENUITEM_LOADFROMTVK);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].message, "Cannot load data from TVK file");
+  EXPECT_EQ(frame_->GetCustomState(), custom_rules::CUSTOM_STATE_NONE);
+  EXPECT_EQ(Status(1), "");
+  EXPECT_FALSE(frame_->GetContainer().IsInit());
+}
+
+TEST_F(FrameCustom, WithoutTheFlowControlParameterEverySaveStops) {
+  // An image of a revision no table knows: it has no flow_control_config.
+  WriteBytes(dir_.file("old.bin"), paramflashtest::BuildImage(FLASH_TYPE_K3_PARAMCONFIG, 1));
+  ASSERT_TRUE(frame_->LoadFromParamconfig(W(dir_.file("old.bin"))));
+  struct Case {
+    const char* what;
+    std::function<bool()> save;
+  };
+  const Case cases[] = {
+      {"adapter", [&] { return frame_->SaveToAdaptor(); }},
+      {"package", [&] { return frame_->SaveToTVK(W(dir_.file("o.tvk"))); }},
+      {"parameter image", [&] { return frame_->SaveToParamconfig(W(dir_.file("o.bin"))); }},
+      {"full flash image", [&] { return frame_->SaveToCastelor(W(dir_.file("o2.bin"))); }},
+      {"script", [&] { return frame_->SaveToScript(W(dir_.file("o.xml"))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dialogs dialogs;
+    EXPECT_FALSE(c.save());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].message, "Cannot disable SW PAUSE bit.");
+  }
+  EXPECT_TRUE(bridge_.writes.empty());
+  EXPECT_EQ(restarts_, 0);
+  for (const char* f : {"o.tvk", "o.bin", "o2.bin", "o.xml"}) EXPECT_EQ(testsupport::ReadFile(dir_.file(f)), "") << f;
+}
+
+TEST_F(FrameCustom, ScriptOntoAnEmptyContainerAndSavesWithoutData) {
+  WriteBytes(dir_.file("s.xml"), std::vector<uint8_t>{'<', 's', 'e', 's', 's', 'i', 'o', 'n', '/', '>'});
+  Dialogs dialogs;
+  EXPECT_FALSE(frame_->LoadFromScript(W(dir_.file("s.xml"))));
+  EXPECT_FALSE(frame_->SaveToAdaptor());
+  EXPECT_FALSE(frame_->SaveToTVK(W(dir_.file("o.tvk"))));
+  EXPECT_FALSE(frame_->SaveToScript(W(dir_.file("o.xml"))));
+  ASSERT_EQ(dialogs.shown.size(), 4u);
+  EXPECT_EQ(dialogs.shown[0].message, "Cannot apply XML file. No data is loaded.");
+  EXPECT_EQ(dialogs.shown[1].message, "Cannot save data to Adaptor. No data is loaded.");
+  EXPECT_EQ(dialogs.shown[2].message, "Cannot save data to TVK. No data is loaded.");
+  EXPECT_EQ(dialogs.shown[3].message, "Cannot save data to XML file. No data is loaded.");
+  EXPECT_FALSE(frame_->GetContainer().IsInit());
+  EXPECT_EQ(frame_->GetScriptDir(), W(dir_.file("s.xml")));
+}
+
+TEST_F(FrameCustom, CancelledDialogsAndDeclinedQuestionsChangeNothing) {
+  WriteBytes(dir_.file("a.bin"), Image(FLASH_TYPE_K3_PARAMCONFIG));
+  ASSERT_TRUE(frame_->LoadFromParamconfig(W(dir_.file("a.bin"))));
+  const t_param changed = ChangeOne(4);
+  const wxString status = Status(1);
+  const wxString bin = frame_->GetBinDir(), tvk = frame_->GetTvkDir(), script = frame_->GetScriptDir();
+
+  // Every dialog cancelled (the loads' questions answered yes first).
+  for (long id : {viewFrame::ID_MENUITEM_LOADFROMTVK, viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG,
+                  viewFrame::ID_MENUITEM_LOADFROMCASTELOR, viewFrame::ID_MENUITEM_LOADFROMSCRIPT,
+                  viewFrame::ID_MENUITEM_SAVETOTVK, viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG,
+                  viewFrame::ID_MENUITEM_SAVETOCASTELOR, viewFrame::ID_MENUITEM_SAVETOSCRIPT}) {
+    Dialogs dialogs;
+    dialogs.answers = {wxID_YES};
+    Menu(id);
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back().kind, "file");
+  }
+  // Each load asks with its own caption; No stops it before any dialog.
+  struct Ask {
+    long id;
+    const char* caption;
+  };
+  for (Ask a : {Ask{viewFrame::ID_MENUITEM_LOADFROMADAPTOR, "Load from Adaptor"},
+                Ask{viewFrame::ID_MENUITEM_LOADFROMTVK, "Load from TVK file"},
+                Ask{viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG, "Load from Paramconfig file"},
+                Ask{viewFrame::ID_MENUITEM_LOADFROMCASTELOR, "Load from Binimg file"}}) {
+    SCOPED_TRACE(a.caption);
+    Dialogs dialogs;
+    dialogs.answers = {wxID_NO};
+    Menu(a.id);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "message");
+    EXPECT_EQ(dialogs.shown[0].title, a.caption);
+    EXPECT_EQ(dialogs.shown[0].message, "Unsaved customization modifications will be lost.\n\nDo you want to continue?");
+  }
+  EXPECT_EQ(frame_->GetBinDir(), bin);
+  EXPECT_EQ(frame_->GetTvkDir(), tvk);
+  EXPECT_EQ(frame_->GetScriptDir(), script);
+  EXPECT_EQ(Status(1), status);
+  EXPECT_EQ(frame_->GetCustomState(), custom_rules::CUSTOM_STATE_PARAMCONFIG);
+  EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 1);
+  uint32_t value = 0;
+  ASSERT_TRUE(frame_->GetContainer().GetParamValue(changed, value));
+  EXPECT_EQ(value, 4u);
+  EXPECT_TRUE(bridge_.writes.empty());
+}
+
+}  // namespace
