@@ -32,6 +32,12 @@ wxGenericPen WxCurvePlot::PenOf(CurveRole role) {
       return wxGenericPen(wxColour(70, 70, 170));
     case CurveRole::DisabledCarriers:
       return wxGenericPen(wxColour(170, 70, 70));
+    case CurveRole::SnifferTotal:
+      return wxGenericPen(wxColour(255, 0, 0));
+    case CurveRole::SnifferNonRobo:
+      return wxGenericPen(wxColour(0, 255, 0));
+    case CurveRole::SnifferRobo:
+      return wxGenericPen(wxColour(0, 0, 255));
   }
   return wxGenericPen(wxColour(0, 0, 0));
 }

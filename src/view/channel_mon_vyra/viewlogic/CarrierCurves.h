@@ -37,6 +37,10 @@ enum class CurveRole {
   BitLoadingTx,      // bits per carrier of the transmit tone map
   AmplitudeMap,      // the amplitude map, dB per carrier
   DisabledCarriers,  // -50 dB at a disabled carrier, -60 dB elsewhere
+  // The sniffer viewer's percentages of each second.
+  SnifferTotal,    // red: any frame on the line
+  SnifferNonRobo,  // green: non-ROBO frames
+  SnifferRobo,     // blue: ROBO frames
 };
 
 // A plot as the viewer logic drives it. A curve added with AddViewCurve is a view on the caller's

@@ -49,10 +49,10 @@ class FakePlot : public carrierview::ICurvePlot {
   }
   // Roles in the order added, as letters: U, L (range), C (current), m (min), M (max); P, R, T
   // (precoding angles of a PRCD, Rx tone-map, Tx tone-map record), F (filtered angles), b, B (Rx, Tx
-  // bit loading), A (amplitude map), D (disabled carriers).
+  // bit loading), A (amplitude map), D (disabled carriers); t, n, r (sniffer total, non-ROBO, ROBO).
   std::string Roles() const {
     std::string s;
-    for (const FakeCurve& c : curves) s += "ULCmMPRTFbBAD"[static_cast<int>(c.role)];
+    for (const FakeCurve& c : curves) s += "ULCmMPRTFbBADtnr"[static_cast<int>(c.role)];
     return s;
   }
   const FakeCurve* Find(carrierview::CurveRole role) const {

@@ -1,0 +1,75 @@
+// What the three raw-data viewers (the samples of a data registration as a curve with running minimum
+// and maximum, as a bar graph, and as lines of text) decide without a window. A data record's points
+// are (sample index, sample value).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CarrierCurves.h"
+#include "meas_data.h"
+
+namespace carrierview {
+
+// "Received %u measure(s). Last reception at %s".
+std::string RawDataStatusText(uint32_t count, const std::string& timeText);
+
+// The curve viewer: the last record light grey, the point-wise minimum red and maximum green since the
+// last reset or the last change of the number of points.
+class DataCurveLogic {
+ public:
+  static constexpr int kResetMinMaxId = 39;  // "&Reset Min Max\tCtrl-R" of "&PlotCtrl"
+
+  // Draws an accepted record: removes the plot's curves, stores the record's points and adds the curves
+  // (only the current one when the minimum and maximum restart with this record). False for a record
+  // without points, which adds no curve. When drawn and `count` is set, measCount goes up by one.
+  bool Draw(const chmon::tS_MeasData& record, ICurvePlot& plot, bool count, int32_t& measCount);
+
+  // Empties the minimum and maximum (the next drawing restarts them from its record). The plot is to be
+  // redrawn before it paints again: the caller redraws the kept record at once.
+  void ResetMinMax();
+
+  const std::vector<double>& CurY() const { return m_curY; }
+  const std::vector<double>& MinY() const { return m_minY; }
+  const std::vector<double>& MaxY() const { return m_maxY; }
+
+  static std::string FrameTitle(bool offline) { return offline ? "RawDataCurve Offline Viewer" : "RawDataCurve"; }
+
+ private:
+  std::vector<double> m_curX, m_curY, m_minX, m_minY, m_maxX, m_maxY;
+};
+
+// The bar-graph viewer: one bar per sample, labelled every tenth.
+class DataBarsLogic {
+ public:
+  // Keeps an accepted record's values (and labels when the number of points changed). False for a
+  // record without points: the bar graph keeps what it shows (its width would divide by zero).
+  bool Store(const chmon::tS_MeasData& record);
+
+  // 1200 / n pixels (integer division), 0 for no points.
+  static int BarWidth(size_t n) { return n ? static_cast<int>(1200 / n) : 0; }
+
+  const std::vector<std::string>& Labels() const { return m_labels; }
+  const std::vector<double>& Values() const { return m_values; }
+
+  static std::string FrameTitle(bool offline) {
+    return offline ? "RawDataBarGraph Offline Viewer" : "RawDataBarGraph";
+  }
+
+ private:
+  std::vector<std::string> m_labels;
+  std::vector<double> m_values;
+};
+
+// The log viewer's text of one record: "Rx at <time>\n", each value truncated towards zero in decimal
+// followed by a blank, then "\n".
+std::string DataLogText(const chmon::tS_MeasData& record, const std::string& timeText);
+// One value truncated towards zero in decimal. A value beyond 64 bits is written with all its digits,
+// an infinite one as "inf" or "-inf" and a NaN as "nan" (only a file brings those).
+std::string TruncatedValueText(double y);
+
+inline std::string DataLogFrameTitle(bool offline) { return offline ? "RawDataLog Offline Viewer" : "RawDataLog"; }
+
+}  // namespace carrierview

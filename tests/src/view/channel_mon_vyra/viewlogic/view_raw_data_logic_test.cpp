@@ -1,0 +1,145 @@
+// Raw-data viewer rules without a window: the curve with its running minimum and maximum (restarts,
+// reset, counting), the bar values, labels and widths, and the log lines with values no integer holds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "RawDataViewLogic.h"
+#include "fake_curve_plot.h"
+
+namespace {
+
+using carrierview::CurveRole;
+using carrierview::DataBarsLogic;
+using carrierview::DataCurveLogic;
+using viewlogic_test::FakePlot;
+
+chmon::tS_MeasData Data(chmon::ChannelMeasureType type, std::vector<double> ys) {
+  chmon::tS_MeasData r;
+  r.type = type;
+  for (size_t i = 0; i < ys.size(); ++i) r.values.push_back({static_cast<double>(i), ys[i]});
+  return r;
+}
+
+TEST(DataCurveLogic, MinimumAndMaximumFollowRecordsOfOneLength) {
+  struct Step {
+    std::vector<double> ys;
+    bool reset;  // "&Reset Min Max" before this record
+    const char* roles;
+    std::vector<double> min, max;
+  };
+  const std::vector<Step> steps = {
+      {{5, 1, 3}, false, "C", {5, 1, 3}, {5, 1, 3}},
+      {{4, 2, 9}, false, "CmM", {4, 1, 3}, {5, 2, 9}},
+      {{6, 0, 3}, false, "CmM", {4, 0, 3}, {6, 2, 9}},
+      {{7, 7}, false, "C", {7, 7}, {7, 7}},  // another length restarts both
+      {{1, 9}, false, "CmM", {1, 7}, {7, 9}},
+      {{3, 3}, true, "C", {3, 3}, {3, 3}},  // after a reset only the current curve
+      {{2, 4}, false, "CmM", {2, 3}, {3, 4}},
+  };
+  DataCurveLogic logic;
+  FakePlot plot;
+  int32_t count = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Step& s = steps[i];
+    if (s.reset) logic.ResetMinMax();
+    EXPECT_TRUE(logic.Draw(Data(chmon::DATA_CURVE_MEASURE, s.ys), plot, true, count));
+    EXPECT_EQ(plot.Roles(), s.roles);
+    EXPECT_EQ(plot.Ys(CurveRole::Current), s.ys);
+    EXPECT_EQ(logic.MinY(), s.min);
+    EXPECT_EQ(logic.MaxY(), s.max);
+    if (plot.Find(CurveRole::Min)) EXPECT_EQ(plot.Ys(CurveRole::Min), s.min);
+    EXPECT_FALSE(plot.fitting);
+    EXPECT_EQ(count, static_cast<int32_t>(i + 1));
+  }
+}
+
+TEST(DataCurveLogic, RecordWithoutPointsAddsNoCurveAndNoCount) {
+  DataCurveLogic logic;
+  FakePlot plot;
+  int32_t count = 0;
+  logic.Draw(Data(chmon::DATA_CURVE_MEASURE, {1, 2}), plot, true, count);
+  logic.Draw(Data(chmon::DATA_CURVE_MEASURE, {3, 1}), plot, true, count);
+  plot.fitting = true;
+  EXPECT_FALSE(logic.Draw(Data(chmon::DATA_CURVE_MEASURE, {}), plot, true, count));
+  EXPECT_EQ(plot.Roles(), "");
+  EXPECT_EQ(count, 2);
+  EXPECT_TRUE(plot.fitting);
+  // The next record of the old length restarts nothing: the extremes were kept.
+  logic.Draw(Data(chmon::DATA_CURVE_MEASURE, {0, 0}), plot, false, count);
+  EXPECT_EQ(plot.Roles(), "CmM");
+  EXPECT_EQ(logic.MaxY(), (std::vector<double>{3, 2}));
+  EXPECT_EQ(count, 2);  // a redraw that does not count
+}
+
+TEST(DataCurveLogic, StatusText) {
+  EXPECT_EQ(carrierview::RawDataStatusText(3, "12:00:01"), "Received 3 measure(s). Last reception at 12:00:01");
+  EXPECT_EQ(DataCurveLogic::FrameTitle(true), "RawDataCurve Offline Viewer");
+  EXPECT_EQ(DataBarsLogic::FrameTitle(false), "RawDataBarGraph");
+  EXPECT_EQ(carrierview::DataLogFrameTitle(true), "RawDataLog Offline Viewer");
+}
+
+TEST(DataBarsLogic, LabelsValuesAndWidths) {
+  struct Case {
+    size_t n;
+    int width;
+    std::vector<size_t> labelled;
+  };
+  for (const Case& c : {Case{25, 48, {0, 10, 20}}, Case{1000, 1, {}}, Case{1200, 1, {}}, Case{1201, 0, {}},
+                        Case{5000, 0, {}}, Case{1, 1200, {0}}, Case{11, 109, {0, 10}}}) {
+    SCOPED_TRACE(c.n);
+    DataBarsLogic logic;
+    std::vector<double> ys(c.n);
+    for (size_t i = 0; i < c.n; ++i) ys[i] = static_cast<double>(i) * 0.5;
+    ASSERT_TRUE(logic.Store(Data(chmon::DATA_HISTO_MEASURE, ys)));
+    EXPECT_EQ(DataBarsLogic::BarWidth(c.n), c.width);
+    EXPECT_EQ(logic.Values(), ys);
+    ASSERT_EQ(logic.Labels().size(), c.n);
+    std::vector<size_t> labelled;
+    for (size_t i = 0; i < c.n; ++i)
+      if (!logic.Labels()[i].empty()) {
+        EXPECT_EQ(logic.Labels()[i], std::to_string(i));
+        if (c.n < 100) labelled.push_back(i);
+      }
+    if (c.n < 100) EXPECT_EQ(labelled, c.labelled);
+    else EXPECT_EQ(logic.Labels()[990], "990");
+  }
+  EXPECT_EQ(DataBarsLogic::BarWidth(0), 0);
+}
+
+TEST(DataBarsLogic, RecordWithoutPointsKeepsWhatIsShown) {
+  DataBarsLogic logic;
+  ASSERT_TRUE(logic.Store(Data(chmon::DATA_HISTO_MEASURE, {1, 2, 3})));
+  EXPECT_FALSE(logic.Store(Data(chmon::DATA_HISTO_MEASURE, {})));
+  EXPECT_EQ(logic.Values(), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(logic.Labels().size(), 3u);
+  ASSERT_TRUE(logic.Store(Data(chmon::DATA_HISTO_MEASURE, {9, 8, 7})));
+  EXPECT_EQ(logic.Values(), (std::vector<double>{9, 8, 7}));
+}
+
+TEST(DataLogText, ValuesTruncatedTowardsZero) {
+  EXPECT_EQ(carrierview::DataLogText(Data(chmon::DATA_LOG_MEASURE, {3.9, -2.5, 7}), "10:11:12"),
+            "Rx at 10:11:12\n3 -2 7 \n");
+  EXPECT_EQ(carrierview::DataLogText(Data(chmon::DATA_LOG_MEASURE, {}), "t"), "Rx at t\n\n");
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double y;
+    const char* text;
+  };
+  for (const Case& c : {Case{-0.9, "0"}, Case{-0.0, "0"}, Case{4294967295.7, "4294967295"},
+                        Case{-2147483648.0, "-2147483648"}, Case{9007199254740993.0, "9007199254740992"},
+                        Case{-9223372036854775808.0, "-9223372036854775808"},
+                        Case{9223372036854775808.0, "9223372036854775808"}, Case{1e20, "100000000000000000000"},
+                        Case{-1e19, "-10000000000000000000"}, Case{inf, "inf"}, Case{-inf, "-inf"},
+                        Case{std::nan(""), "nan"}, Case{-std::nan(""), "nan"}}) {
+    EXPECT_EQ(carrierview::TruncatedValueText(c.y), c.text) << c.y;
+  }
+  EXPECT_EQ(carrierview::TruncatedValueText(1e308).size(), 309u);
+  EXPECT_EQ(carrierview::TruncatedValueText(-std::numeric_limits<double>::max()).size(), 310u);
+}
+
+}  // namespace
