@@ -10,6 +10,8 @@
 #include "wxPlotCtrlFrameSNR.h"
 #include "wxPlotCtrlFrameCFR.h"
 #include "wxPlotCtrlFrameFFT.h"
+#include "wxPlotCtrlFrameData.h"
+#include "wxPlotCtrlFrameSniffer.h"
 
 namespace {
 
@@ -34,6 +36,10 @@ const std::map<chmon::ChannelMeasureType, VyraViewerMaker>& OwnMakers() {
       {chmon::PRECO_TM_RX_MEASURE, &Make<wxPlotCtrlFramePRCD>},
       {chmon::PRECO_TM_TX_MEASURE, &Make<wxPlotCtrlFramePRCD>},
       {chmon::AMAP_MEASURE, &Make<wxPlotCtrlFrameAMAP>},
+      {chmon::SNIFFER_MEASURE, &Make<wxPlotCtrlFrameSniffer>},
+      {chmon::DATA_CURVE_MEASURE, &Make<wxPlotCtrlFrameData>},
+      {chmon::DATA_HISTO_MEASURE, &Make<wxChartCtrlFrameData>},
+      {chmon::DATA_LOG_MEASURE, &Make<wxLogCtrlFrameData>},
   };
   return makers;
 }

@@ -45,7 +45,9 @@ bool DataCurveLogic::Draw(const chmon::tS_MeasData& record, ICurvePlot& plot, bo
   return true;
 }
 
-void DataCurveLogic::ResetMinMax() {
+void DataCurveLogic::ResetMinMax(ICurvePlot& plot) {
+  plot.RemoveAllCurves();
+  if (!m_curY.empty()) plot.AddViewCurve(CurveRole::Current, m_curX.data(), m_curY.data(), m_curY.size());
   m_minX.clear();
   m_minY.clear();
   m_maxX.clear();

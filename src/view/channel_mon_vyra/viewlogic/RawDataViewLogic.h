@@ -27,9 +27,9 @@ class DataCurveLogic {
   // without points, which adds no curve. When drawn and `count` is set, measCount goes up by one.
   bool Draw(const chmon::tS_MeasData& record, ICurvePlot& plot, bool count, int32_t& measCount);
 
-  // Empties the minimum and maximum (the next drawing restarts them from its record). The plot is to be
-  // redrawn before it paints again: the caller redraws the kept record at once.
-  void ResetMinMax();
+  // Empties the minimum and maximum (the next drawing restarts them from its record); the plot is left
+  // with the current curve only, so that it never views the emptied lists.
+  void ResetMinMax(ICurvePlot& plot);
 
   const std::vector<double>& CurY() const { return m_curY; }
   const std::vector<double>& MinY() const { return m_minY; }

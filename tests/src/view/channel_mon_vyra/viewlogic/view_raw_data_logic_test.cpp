@@ -46,7 +46,11 @@ TEST(DataCurveLogic, MinimumAndMaximumFollowRecordsOfOneLength) {
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
     const Step& s = steps[i];
-    if (s.reset) logic.ResetMinMax();
+    if (s.reset) {
+      logic.ResetMinMax(plot);
+      EXPECT_EQ(plot.Roles(), "C");  // until the next drawing only the current curve
+      EXPECT_EQ(plot.Ys(CurveRole::Current), steps[i - 1].ys);
+    }
     EXPECT_TRUE(logic.Draw(Data(chmon::DATA_CURVE_MEASURE, s.ys), plot, true, count));
     EXPECT_EQ(plot.Roles(), s.roles);
     EXPECT_EQ(plot.Ys(CurveRole::Current), s.ys);

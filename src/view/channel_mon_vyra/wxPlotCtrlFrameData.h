@@ -1,0 +1,86 @@
+// The three viewers of a data registration's raw samples: wxPlotCtrlFrameData draws the latest record
+// as a curve with the running minimum and maximum, wxChartCtrlFrameData as a bar graph, and
+// wxLogCtrlFrameData appends each record's samples as a line of text. The rules live in
+// RawDataViewLogic.
+#pragma once
+
+#include <memory>
+
+#include "CarrierPlotAdapter.h"
+#include "RawDataViewLogic.h"
+#include "ViewerPlotLock.h"
+#include "wxPlotCtrlFrameBase.h"
+
+class wxChartPanel;
+class wxTextCtrl;
+
+class wxPlotCtrlFrameData : public wxPlotCtrlFrameBase {
+ public:
+  wxPlotCtrlFrameData(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac,
+                      bool offline);
+  ~wxPlotCtrlFrameData() override;
+
+  void SetMeas(const chmon::tS_MeasData& meas) override;
+  // Every menu command redraws the last record without counting it; "&Reset Min Max" empties the
+  // minimum and maximum first.
+  void OnMenuPlotIds(wxCommandEvent& event) override;
+  void OnClose(wxCloseEvent& event) override;
+  void SaveAllMeasurements() override;
+  void OnResize(wxSizeEvent& event) override;
+
+  wxPlotCtrl* GetPlot() const { return plot; }
+  wxTextCtrl* GetStatusText() const { return statusText; }
+  const carrierview::DataCurveLogic& GetLogic() const { return logic; }
+
+ private:
+  wxPlotCtrl* plot = nullptr;
+  wxTextCtrl* statusText = nullptr;
+  std::unique_ptr<WxCurvePlot> curves;
+  carrierview::DataCurveLogic logic;
+  chmon::tS_MeasData data;
+  bool countNext = true;
+  ViewerPlotLock lock;
+};
+
+class wxChartCtrlFrameData : public wxPlotCtrlFrameBase {
+ public:
+  wxChartCtrlFrameData(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac,
+                       bool offline);
+  ~wxChartCtrlFrameData() override;
+
+  void SetMeas(const chmon::tS_MeasData& meas) override;
+  void SaveAllMeasurements() override;
+  void OnResize(wxSizeEvent& event) override;
+
+  wxChartPanel* GetChartPanel() const { return chartPanel; }
+  wxTextCtrl* GetStatusText() const { return statusText; }
+  const carrierview::DataBarsLogic& GetLogic() const { return logic; }
+
+  // The bar graph of the kept values: bars 1200 / n pixels wide, filled and outlined in (119, 136, 153).
+  static Chart* BuildDataChart(const carrierview::DataBarsLogic& bars);
+
+ private:
+  wxChartPanel* chartPanel = nullptr;
+  wxTextCtrl* statusText = nullptr;
+  carrierview::DataBarsLogic logic;
+  chmon::tS_MeasData data;
+  ViewerPlotLock lock;
+};
+
+class wxLogCtrlFrameData : public wxPlotCtrlFrameBase {
+ public:
+  wxLogCtrlFrameData(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac,
+                     bool offline);
+  ~wxLogCtrlFrameData() override;
+
+  void SetMeas(const chmon::tS_MeasData& meas) override;
+  void SaveAllMeasurements() override;
+  void OnResize(wxSizeEvent& event) override;
+
+  wxTextCtrl* GetLogText() const { return logText; }
+
+ private:
+  wxTextCtrl* logText = nullptr;
+  chmon::tS_MeasData data;
+  ViewerPlotLock lock;
+};
