@@ -12,6 +12,8 @@
 #include "CfrViewLogic.h"
 #include "FftViewLogic.h"
 #include "PrcdViewLogic.h"
+#include "RawDataViewLogic.h"
+#include "SnifferViewLogic.h"
 #include "SnrViewLogic.h"
 #include "meas_data.h"
 
@@ -231,6 +233,61 @@ inline double FeedAmap(const Records& records, const uint8_t*, size_t) {
   return plot.sum + plot.Paint() + static_cast<double>(logic.SaveEntryOf().record->values.size()) + maxX;
 }
 
+// The sniffer viewer: records summed per second into a history whose tail curves view the lists; the
+// range menu from the choices, a reset now and then, a held viewer counting on.
+inline double FeedSniffer(const Records& records, const uint8_t* choices, size_t n) {
+  carrierview::SnifferViewLogic logic(n > 0 ? choices[0] : 0);
+  TouchingPlot plot;
+  size_t c = 1;
+  for (const chmon::tS_MeasData& r : records) {
+    if (r.type != chmon::SNIFFER_MEASURE) continue;
+    if (logic.Receive(r)) {
+      plot.RemoveAllCurves();
+      for (const auto& curve : logic.Curves()) plot.AddViewCurve(curve.role, curve.x, curve.y, curve.count);
+    }
+    if (c < n) {
+      const uint8_t choice = choices[c++];
+      if (choice < 12) logic.OnMenuId(carrierview::SnifferViewLogic::kFirstRangeId + choice);
+      if (choice == 12) {  // "View Measure...": the curves go before the history starts over
+        plot.RemoveAllCurves();
+        logic.ResetPlotData(r.SecRecv);
+      }
+    }
+  }
+  return plot.sum + plot.Paint() + static_cast<double>(logic.TotalUse().size());
+}
+
+// The raw-data viewers: the curve with its minimum and maximum (menu redraws and resets from the
+// choices), the bar values and labels, and the log text of every record.
+inline double FeedRawData(const Records& records, const uint8_t* choices, size_t n) {
+  carrierview::DataCurveLogic curve;
+  carrierview::DataBarsLogic bars;
+  TouchingPlot plot;
+  int32_t count = 0;
+  double sum = 0;
+  size_t c = 0;
+  chmon::tS_MeasData kept;
+  for (const chmon::tS_MeasData& r : records) {
+    if (r.type == chmon::DATA_CURVE_MEASURE) {
+      kept = r;
+      curve.Draw(r, plot, true, count);
+      if (c < n) {
+        const uint8_t choice = choices[c++];
+        if (choice & 1) curve.ResetMinMax(plot);
+        if (choice & 2) curve.Draw(kept, plot, false, count);
+      }
+    } else if (r.type == chmon::DATA_HISTO_MEASURE) {
+      if (bars.Store(r)) {
+        if (bars.Labels().size() != bars.Values().size()) __builtin_trap();
+        sum += carrierview::DataBarsLogic::BarWidth(bars.Values().size());
+      }
+    } else if (r.type == chmon::DATA_LOG_MEASURE) {
+      sum += static_cast<double>(carrierview::DataLogText(r, "00:00:00").size());
+    }
+  }
+  return sum + plot.sum + plot.Paint() + count;
+}
+
 struct ViewerFeeder {
   const char* name;
   double (*feed)(const Records& records, const uint8_t* choices, size_t n);
@@ -243,6 +300,8 @@ inline const ViewerFeeder kViewerFeeders[] = {
     {"PRCD", FeedPrcd},
     {"BL", FeedBitLoading},
     {"AMAP", FeedAmap},
+    {"Sniffer", FeedSniffer},
+    {"RawData", FeedRawData},
 };
 
 }  // namespace viewer_fuzz
