@@ -1,5 +1,6 @@
 // The K7 Measurements panel and unregister window end to end, in a private network namespace under a
-// display, with two simulated K7 adapters that log in with the factory phrase: "SNR" registered from the
+// display, with two simulated K7 adapters that log in with the factory phrase and the windows opened by
+// the main frame's "Register Measure..." and "Unregister Measure..." commands: "SNR" registered from the
 // panel reaches the logged-in adapter as four requests with the panel's mask and period and opens one SNR
 // viewer that draws the adapter's indications (screenshot kept among the test artefacts); registering it
 // again sends again without a second viewer; "Unregister All" in the unregister window, with
@@ -29,13 +30,15 @@
 #include "IEngineWrapper.h"
 #include "MeasHandlerVyra.h"
 #include "SettingsStore.h"
-#include "gui_wait.h"
+#include "../channel_mon_vyra/gui_wait.h"
+#include "../tree/fake_tree_actions.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_channel_monitor.h"
 #include "support/simadapter/sim_wire_monitor.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
+#include "viewFrame.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrameSNR.h"
 #include "support/netns_wx_main.h"
@@ -53,21 +56,20 @@ const Mac kPeer = {0x02, 0x5E, 0x35, 0x00, 0x00, 0x0A};  // the remote end of th
 
 std::string Text(const Mac& m) { return simadapter::MacText(m); }
 
-// Hands the engine's measures to the registration manager on the GUI thread, as the main frame does.
-class MeasToManager : public engine_app::Notification {
+// Hands the engine's measures to the main frame, as the program's engine sink does; the frame passes
+// them to the registration manager on the GUI thread.
+class MeasToFrame : public engine_app::Notification {
  public:
   void OnNetworkDiscovered(const engine_app::tS_DiscoveredNetwork&) override {}
   void OnStationConnected(const engine_app::tS_DiscoveredSTA&) override {}
   void OnStationDisconnected(const engine_app::tS_DiscoveredSTA&) override {}
   void LinkDown(std::string) override {}
   void ChannelMeasureRecv(const chmon::tS_MeasData& m) override {
-    wxTheApp->CallAfter([this, m] {
-      if (MeasHandlerVyra* manager = live.load()) manager->OnMeasDataRecv(m);
-    });
+    if (viewFrame* frame = live.load()) frame->OnChannelMeasureRecv(m);
   }
   void OnErrorFatal(const char*, long, const char*) override {}
   void OnStationDiscoveredIfaceChanged(const engine_app::tS_DiscoveredSTA&) override {}
-  std::atomic<MeasHandlerVyra*> live{nullptr};
+  std::atomic<viewFrame*> live{nullptr};
 };
 
 void Press(wxWindow* window, long id) {
@@ -98,15 +100,17 @@ class MeasPanelEndToEnd : public EngineNetBase {
     });
     monitor->Install(*segments_[0]->sim, simadapter::SimChannelMonitor::kChMonReq, chmonSim->MakeHandler());
     StartEngine(nullptr);
-    engine_->Register(&toManager);
+    engine_->Register(&toFrame);
     env = AppEnv::GetInstance();  // held as the main frame holds it: the windows borrow its bridge
   }
   void TearDown() override {
-    if (panel) panel->Destroy();
-    if (unreg) unreg->Destroy();
-    toManager.live = nullptr;
+    toFrame.live = nullptr;
+    if (engine_) engine_->Unregister(&toFrame);
+    if (frame) {
+      frame->Dealloc();
+      frame->Destroy();
+    }
     MeasHandlerVyra::Destroy();
-    if (engine_) engine_->Unregister(&toManager);
     if (wxTheApp) RunUntil([] { return true; });
     AuthHelper::Destroy();
     if (env) AppEnv::ReleaseInstance();
@@ -127,21 +131,32 @@ class MeasPanelEndToEnd : public EngineNetBase {
   testsupport::ScratchDir dir;
   std::unique_ptr<simadapter::SimChannelMonitor> chmonSim;
   std::unique_ptr<simadapter::SimWireMonitor> monitor;
-  MeasToManager toManager;
+  MeasToFrame toFrame;
   AppEnv* env = nullptr;
-  CHMRegisterMeasVyra* panel = nullptr;
-  CHMUnregisterMeasVyra* unreg = nullptr;
+  viewFrame* frame = nullptr;
 };
+
+void Command(viewFrame* frame, long id) {
+  wxCommandEvent pick(wxEVT_MENU, static_cast<int>(id));
+  pick.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(pick);
+}
 
 TEST_F(MeasPanelEndToEnd, RegisterFromThePanelAndUnregisterAllOnTwoAdapters) {
   for (const Mac& m : {kA, kB, kPeer}) ASSERT_TRUE(sink_.WaitFor("connected", m, 15s)) << Text(m);
   ASSERT_EQ(AuthHelper::GetInstance()->Authenticate(Text(kA)), 1);
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
   manager->Reset();  // the login's reset
-  toManager.live = manager;
-  panel = new CHMRegisterMeasVyra(manager, nullptr);
-  unreg = new CHMUnregisterMeasVyra(manager, nullptr);
-  panel->Show(true);
+  // The main frame started over the engine bridge, its tree left still: the windows are the frame's.
+  frame = new viewFrame(nullptr, wxID_ANY);
+  frame->AppEngineStarted(env->GetEngineWrapper(), std::make_unique<ScriptedLogin>());
+  frame->GetTimer().Stop();
+  toFrame.live = frame;
+  CHMRegisterMeasVyra* panel = frame->GetRegisterMeasVyra();
+  CHMUnregisterMeasVyra* unreg = frame->GetUnregisterMeasVyra();
+  ASSERT_FALSE(panel->IsShown());
+  Command(frame, viewFrame::ID_MENUITEM_REGISTERMEAS);
+  ASSERT_TRUE(panel->IsShown());
 
   // SNR to the remote adapter, typed in capitals, on intervals i0 and i1, every 1000 ms.
   for (long id : {CHMRegisterMeasVyra::ID_CHECKBOX4, CHMRegisterMeasVyra::ID_CHECKBOX5, CHMRegisterMeasVyra::ID_CHECKBOX6,
@@ -190,7 +205,7 @@ TEST_F(MeasPanelEndToEnd, RegisterFromThePanelAndUnregisterAllOnTwoAdapters) {
 
   // An SNR registration on the other adapter, made while logged in there, then back to the first.
   ASSERT_EQ(AuthHelper::GetInstance()->Authenticate(Text(kB)), 1);
-  panel->RefreshContent();
+  Command(frame, viewFrame::ID_MENUITEM_REGISTERMEAS);  // shown again: refreshed for this adapter
   Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
   const std::vector<simadapter::ChMonRequest> onB = Since(8);
   ASSERT_EQ(onB.size(), 4u);
@@ -200,7 +215,8 @@ TEST_F(MeasPanelEndToEnd, RegisterFromThePanelAndUnregisterAllOnTwoAdapters) {
   EXPECT_EQ(chmonSim->ActiveRegistrations().size(), 8u);
 
   // "Unregister All" in the unregister window.
-  unreg->Show(true);
+  Command(frame, viewFrame::ID_MENUITEM_UNREGISTERMEAS);
+  ASSERT_TRUE(unreg->IsShown());
   auto* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowById(CHMUnregisterMeasVyra::ID_GRID1, unreg));
   ASSERT_EQ(grid->GetNumberRows(), 2);
   EXPECT_EQ(grid->GetCellValue(0, 0), Text(kA));
