@@ -7,6 +7,7 @@
 #include <wx/grid.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "CHMRegisterMeasVyra.h"
 #include "CHMUnregisterMeasVyra.h"
@@ -21,11 +22,22 @@ namespace {
 class MeasPanelOverManager : public ::testing::Test {
  protected:
   void SetUp() override { manager = MeasHandlerVyra::GetInstance(); }
+  // The windows and the viewers are gone before the next test.
   void TearDown() override {
+    wxWeakRef<wxFrame> panelRef(panel), unregRef(unreg);
+    std::vector<wxWeakRef<wxFrame>> viewers;
+    std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> list;
+    manager->GetRegisteredMeasures(list);
+    for (const auto& r : list) viewers.emplace_back(r.viewer);
     if (panel) panel->Destroy();
     if (unreg) unreg->Destroy();
     MeasHandlerVyra::Destroy();
-    vyratest::RunUntil([] { return true; });
+    EXPECT_TRUE(vyratest::RunUntil([&] {
+      for (const auto& v : viewers) {
+        if (v) return false;
+      }
+      return !panelRef && !unregRef;
+    }));
   }
   void Press(wxWindow* window, long id) {
     auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(id, window));

@@ -13,9 +13,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <wx/weakref.h>
+
 #include "CHMRegisterMeasVyra.h"
 #include "CHMUnregisterMeasVyra.h"
 #include "MeasPanelRules.h"
+#include "gui_wait.h"
 #include "scripted_meas_services.h"
 #include "utils.h"
 
@@ -71,10 +74,12 @@ std::vector<std::string> Row(wxGrid* grid, int row) {
 class MeasWindowsGuiTest : public testing::Test {
  protected:
   void SetUp() override { services.authMac = kA; }
+  // Both windows are gone before the next test: none of them outlives its test.
   void TearDown() override {
+    wxWeakRef<wxFrame> panelRef(panel), unregRef(unreg);
     if (panel) panel->Destroy();
     if (unreg) unreg->Destroy();
-    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(vyratest::RunUntil([&] { return !panelRef && !unregRef; }));
   }
   CHMRegisterMeasVyra* Panel() {
     panel = new CHMRegisterMeasVyra(&services, nullptr);
