@@ -96,6 +96,7 @@ class SimChannelMonitor {
   static constexpr size_t kCarriers = 300;
   static constexpr size_t kFftSamples = 256;
   static constexpr uint8_t kDataCode = 13;
+  static constexpr uint16_t kSnifferPeriodMs = 250;  // between sniffer reports
 
   void SetKind(uint8_t code, ChMonKind kind) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -215,7 +216,8 @@ class SimChannelMonitor {
         a.peer = r.peer;
         a.code = r.code;
         a.mask = r.mask;
-        a.period = r.period;
+        // The sniffer form has no period: the adapter reports several times a second.
+        a.period = r.sniffer ? kSnifferPeriodMs : r.period;
         a.sniffer = r.sniffer;
         a.due = std::chrono::steady_clock::now() + std::chrono::milliseconds(r.period);
       } else {
@@ -260,8 +262,10 @@ class SimChannelMonitor {
     size_t sent = 0;
     for (uint8_t interval = 0; interval < 8; ++interval) {
       if (a.mask ? !((a.mask >> interval) & 1) : interval != 0) continue;
+      // Sniffer reports go to the host the request names, every other indication to the one that asked.
+      const Mac& to = a.sniffer ? a.peer : a.host;
       for (const Bytes& payload : kind(a.station, a.peer, interval, a.rounds))
-        if (m_send(EngineNetwork::ChannelMonitorIndication(a.host, a.station, payload))) ++sent;
+        if (m_send(EngineNetwork::ChannelMonitorIndication(to, a.station, payload))) ++sent;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sent[a.code] += sent;
