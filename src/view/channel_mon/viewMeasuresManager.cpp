@@ -145,4 +145,10 @@ void viewMeasuresManager::OnMeasDataRecv(const chmon::tS_MeasData& rec) {
   plot->SetMeas(rec);
 }
 
+void viewMeasuresManager::PlotWindowGone(const IK3PlotWindow* plot) {
+  if (!s_instance || !plot) return;
+  for (tS_MeasRegistered& r : s_instance->registrations_)
+    if (r.plotFrame == plot) r.plotFrame = nullptr;
+}
+
 void viewMeasuresManager::GetRegisteredMeasures(std::vector<tS_MeasRegistered>& out) const { out = registrations_; }

@@ -75,6 +75,10 @@ class viewMeasuresManager {
   void addMeasure(tS_MeasRegistered& reg);
   // Removes the equal registration and destroys its windows; the later entries move up.
   void UnRegister(const tS_MeasRegistered& reg);
+  // A registration's plot window that went without the manager destroying it (the toolkit deleting
+  // the remaining top-level windows at exit): the registration keeps no pointer to it.
+  static void PlotWindowGone(const IK3PlotWindow* plot);
+
   // Forgets every registration and destroys their windows (after a login); sends nothing to any
   // adapter. Takes the authenticated adapter's MAC again.
   void Reset();

@@ -88,6 +88,8 @@ wxPlotCtrlFrame::wxPlotCtrlFrame(viewMeasuresManager::tS_MeasRegistered registra
 }
 
 wxPlotCtrlFrame::~wxPlotCtrlFrame() {
+  // Normally the manager destroyed it and has forgotten it already; otherwise it must forget it now.
+  viewMeasuresManager::PlotWindowGone(this);
   delete plotLock_;
   plotLock_ = nullptr;
 }

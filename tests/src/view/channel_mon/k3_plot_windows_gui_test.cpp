@@ -9,10 +9,13 @@
 #include <fstream>
 
 #include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/regex.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include "CHMViewMeas.h"
+#include "DeploymentManager.h"
 #include "k3_dialogs.h"
 #include "k3_meas_file_cases.h"
 #include "support/test_paths.h"
@@ -105,6 +108,31 @@ TEST(K3LivePlotFrame, CurvesAndTextPerRecordAndExitOnlyHides) {
   EXPECT_FALSE(frame);
 }
 
+// A plot window deleted by someone else than the registration manager (the toolkit at exit) leaves
+// no dangling window in the registration: records and Reset still work.
+TEST(K3LivePlotFrame, AWindowDeletedElsewhereIsForgotten) {
+  viewMeasuresManager::SetAuthMacReader([](uint8_t (&mac)[6]) {
+    for (int i = 0; i < 6; ++i) mac[i] = static_cast<uint8_t>(i + 1);
+    return 1;
+  });
+  viewMeasuresManager* manager = viewMeasuresManager::GetInstance();
+  viewMeasuresManager::tS_MeasRegistered reg = Registration();
+  manager->Register(reg);
+  auto* frame = dynamic_cast<wxPlotCtrlFrame*>(reg.plotFrame);
+  ASSERT_NE(frame, nullptr);
+  delete frame;
+  std::vector<viewMeasuresManager::tS_MeasRegistered> regs;
+  manager->GetRegisteredMeasures(regs);
+  ASSERT_EQ(regs.size(), 1u);
+  EXPECT_EQ(regs[0].plotFrame, nullptr);
+  manager->OnMeasDataRecv(Record({1, 2}, 3));
+  manager->Reset();
+  EXPECT_EQ(manager->Count(), 0u);
+  viewMeasuresManager::Destroy();
+  viewMeasuresManager::SetAuthMacReader(nullptr);
+  wxTheApp->ProcessIdle();
+}
+
 TEST(K3LivePlotFrame, SaveAsWritesNothingBeforeARecordOrWhereItCannot) {
   testsupport::ScratchDir dir;
   K3Dialogs dialogs;
@@ -123,6 +151,17 @@ TEST(K3LivePlotFrame, SaveAsWritesNothingBeforeARecordOrWhereItCannot) {
   EXPECT_FALSE(Exists(dir.file("no")));
   Menu(frame, wxPlotCtrlFrame::ID_SAVE_AS);  // cancelled
   EXPECT_TRUE(dialogs.Boxes().empty());
+
+  // "&Screenshot" writes meas_screenshot_<date>_<time>.jpg into the program folder.
+  ::setenv("MYAPPDIR", dir.path().c_str(), 1);
+  DeploymentManager::GetInstance()->Init(dir.file("viewApp"));
+  Menu(frame, wxPlotCtrlFrame::ID_SCREENSHOT);
+  ::unsetenv("MYAPPDIR");
+  DeploymentManager::Destroy();
+  wxArrayString shots;
+  wxDir::GetAllFiles(dir.path(), &shots, "meas_screenshot_*.jpg");
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_TRUE(wxRegEx("/meas_screenshot_[0-9]{8}_[0-9]{6}\\.jpg$").Matches(shots[0])) << shots[0];
   frame->HideAndDestroy();
   wxTheApp->ProcessIdle();
 }
