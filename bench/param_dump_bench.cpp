@@ -51,10 +51,15 @@ void BM_WholeDump(benchmark::State& state) {
   simadapter::SimFlashDevices devices;
   simadapter::SimAdapter sim("pda0");
   simadapter::DiscoveryResponder responder("pda0");
-  simadapter::DeviceProfile k3p{simadapter::kChipWordK3, 0x00000100, 32596, 0x00050403, "SIMFLASH",
-                                Layout(PARAM_CHANNEL_K3, 32596)};
-  simadapter::DeviceProfile k7p{simadapter::kChipWordK7, 0x00000100, 9045, 0x00050403, "SIMFLASH",
-                                Layout(PARAM_CHANNEL_K7, 9045)};
+  // Named fields: the profile grows with the simulated adapter.
+  simadapter::DeviceProfile k3p;
+  k3p.chip_word = simadapter::kChipWordK3;
+  k3p.revision = 32596;
+  k3p.layout = Layout(PARAM_CHANNEL_K3, 32596);
+  simadapter::DeviceProfile k7p;
+  k7p.chip_word = simadapter::kChipWordK7;
+  k7p.revision = 9045;
+  k7p.layout = Layout(PARAM_CHANNEL_K7, 9045);
   devices.AddDevice(sim, kK3, kPassword, k3p);
   devices.AddDevice(sim, kK7, kPassword, k7p);
   for (const simadapter::Mac& m : {kK3, kK7}) {
