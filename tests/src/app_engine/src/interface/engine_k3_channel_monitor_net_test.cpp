@@ -118,6 +118,11 @@ TEST_F(EngineK3ChannelMonitorNet, RegisteredMeasurementsComeBackDecodedUntilUnre
   EXPECT_EQ(chmon_->Active().size(), 5u);
   EXPECT_EQ(chmon_->SendRound(), 5u);
   ASSERT_TRUE(WaitRecords(chmon::SNR_MEASURE, chmon::HPAV, 2, nullptr));
+
+  // Sent steadily as well, from the adapter's own thread.
+  chmon_->Start(20ms);
+  ASSERT_TRUE(WaitRecords(chmon::SNR_MEASURE, chmon::HPAV, 5, nullptr));
+  chmon_->Stop();
 }
 
 }  // namespace
