@@ -1,8 +1,10 @@
 // corvanta_simnet: runs the program against simulated adapters. It enters a private network
-// namespace (as root, or as a user where unprivileged user namespaces are allowed), makes two veth
-// pairs with a simulated adapter and its stations behind each, enables the host ends in a private
-// settings file, and runs the program there with the given arguments; the program sees only these
-// interfaces. Ctrl+C or SIGTERM is passed on to the program, which then shuts down in order.
+// namespace (as root, or as a user where unprivileged user namespaces are allowed), makes the
+// program's simulated network (the local adapter behind the Ethernet port, K3 and K7 adapters, a K4
+// TR-069 board and a version-1 adapter whose device password is "Sim-V1-Secret", see
+// sim_program_network.h) and two more veth pairs with a simulated adapter and its plain stations
+// behind each, enables the host ends in a private settings file, and runs the program there with the
+// given arguments; the program sees only these interfaces. Ctrl+C or SIGTERM is passed on to the program, which then shuts down in order.
 //
 //   corvanta_simnet [--stations N] <program> [interface]
 #include <signal.h>
@@ -20,6 +22,7 @@
 
 #include "support/netns.h"
 #include "support/simnet/sim_network_rig.h"
+#include "support/simnet/sim_program_network.h"
 
 namespace {
 volatile sig_atomic_t g_child = 0;
@@ -49,6 +52,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvanta_simnet: no private network namespace: %s\n", why.c_str());
     return 1;
   }
+  simnet::ProgramNetwork program;
+  if (!program.Start("simp", &why)) {
+    std::fprintf(stderr, "corvanta_simnet: the simulated network did not start: %s\n", why.c_str());
+    return 1;
+  }
   simnet::SimNetworkRig rig;
   if (!rig.Start("sim", 2, perSegment, &why)) {
     std::fprintf(stderr, "corvanta_simnet: the simulated adapters did not start: %s\n", why.c_str());
@@ -68,10 +76,13 @@ int main(int argc, char** argv) {
   ::mkdir((config + "/Halvetic").c_str(), 0700);
   {
     std::ofstream settings(config + "/Halvetic/Corvanta.conf");
-    settings << "EnableAdapters=" << rig.EnableAdaptersText() << "\n";
+    settings << "EnableAdapters=" << program.EnableAdaptersText() << rig.EnableAdaptersText() << "\n";
   }
   ::chmod((config + "/Halvetic/Corvanta.conf").c_str(), 0600);
 
+  std::printf("corvanta_simnet: the simulated network behind %s (local adapter %s, version-1 adapter %s)\n",
+              program.host().c_str(), simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Local()).c_str(),
+              simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Version1()).c_str());
   std::printf("corvanta_simnet: simulated adapters behind");
   for (const auto& seg : rig.segments()) {
     std::printf(" %s (", seg->host.c_str());
@@ -108,6 +119,7 @@ int main(int argc, char** argv) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   rig.Stop();
+  program.Stop();
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }

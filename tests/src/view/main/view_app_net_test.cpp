@@ -30,6 +30,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/grid.h>
@@ -37,10 +38,16 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/statusbr.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 
 #include "AppEnv.h"
+#include "IEngineWrapper.h"
 #include "Log.h"
+#include "TreeItem.h"
 #include "Logger.h"
 #include "interface/Engine.h"
 #include "interface/EngineImpl.h"
@@ -50,6 +57,7 @@
 #include "support/netns.h"
 #include "support/private_display.h"
 #include "support/simnet/sim_network_rig.h"
+#include "support/simnet/sim_program_network.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "utils.h"
@@ -114,6 +122,18 @@ std::string KeepPng(const wxImage& image, const std::string& name) {
   return path;
 }
 std::string ScreenToPng(const std::string& name) { return KeepPng(ScreenImage(), name); }
+// A picture of one window of this process as it is drawn now. (Under GTK 3 a picture of the whole
+// screen taken from this process can show a window as it was some time ago.)
+std::string FramePng(wxWindow* window, const std::string& name) {
+  wxClientDC source(window);
+  const wxSize size = window->GetClientSize();
+  wxBitmap bitmap(size.x, size.y);
+  {
+    wxMemoryDC target(bitmap);
+    target.Blit(0, 0, size.x, size.y, &source, 0, 0);
+  }
+  return KeepPng(bitmap.ConvertToImage(), name);
+}
 
 // Lets the display and the queued calls run for a while.
 void Pump(std::chrono::milliseconds span) {
@@ -257,6 +277,129 @@ std::vector<std::string> WithoutFolder(std::vector<std::string> steps) {
   for (std::string& s : steps)
     if (s.rfind("start: program folder", 0) == 0) s = "start: program folder";
   return steps;
+}
+
+// The tree node of a station, or an invalid id.
+wxTreeItemId NodeOf(wxTreeCtrl* tree, const std::string& mac) {
+  std::vector<wxTreeItemId> todo{tree->GetRootItem()};
+  while (!todo.empty()) {
+    const wxTreeItemId id = todo.back();
+    todo.pop_back();
+    if (!id.IsOk()) continue;
+    if (auto* item = dynamic_cast<TreeItem*>(tree->GetItemData(id)))
+      if (item->GetMACAddr() == mac) return id;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree->GetFirstChild(id, cookie); c.IsOk(); c = tree->GetNextChild(id, cookie)) todo.push_back(c);
+  }
+  return wxTreeItemId();
+}
+
+void SendTreeEvent(wxTreeCtrl* tree, wxEventType type, const wxTreeItemId& id) {
+  wxTreeEvent event(type, tree, id);
+  tree->GetEventHandler()->ProcessEvent(event);
+}
+
+bool ItemEnabled(viewFrame* frame, long id) {
+  wxMenuItem* item = frame->GetMenuBar()->FindItem(static_cast<int>(id));
+  return item && item->IsEnabled();
+}
+
+// The program against its simulated network: the local adapter logged in at start and shown, the
+// tree and pages filled, the menus following the login, no pop-up off the authenticated adapter, and
+// the version-1 adapter reached through the password prompt.
+TEST_F(ViewAppNet, ProgramLogsInToTheLocalAdapterShowsTheNetworkAndReachesTheVersion1AdapterWithTheTypedPassword) {
+  simnet::ProgramNetwork net;
+  std::string why;
+  ASSERT_TRUE(net.Start("vp", &why)) << why;
+  enabled_ = net.EnableAdaptersText();
+  ASSERT_FALSE(enabled_.empty());
+  std::ofstream(SettingsPath()) << "EnableAdapters=" << enabled_ << "\n";
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  viewFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  const std::string local = simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Local());
+  const std::string v1 = simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Version1());
+  std::vector<std::string> all;
+  for (uint8_t n = 1; n <= 6; ++n) all.push_back(simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Station(n)));
+
+  bool sawKind1 = false;  // the device commands disabled while nothing was logged in
+  int popups = 0;
+  frame->SetPopupShowerForTesting([&](wxMenu*) { ++popups; });
+  testsupport::DialogRecorder dialogs;
+  dialogs.answer = wxID_OK;
+  dialogs.entered = simnet::ProgramNetwork::kVersion1Password;
+  int phase = 0;
+  Clock::time_point shotAt;
+  wxTreeCtrl* tree = frame->GetNetworksTree();
+  RunMainLoop(
+      [&] {
+        if (phase == 0) {
+          if (frame->GetMenuItemsState() != TREE_ITEM_AUTHENTICATED && !ItemEnabled(frame, viewFrame::ID_MENUITEM_UPG))
+            sawKind1 = true;
+          // Logged in to the local adapter, every station in the tree, the pages filled.
+          if (frame->GetMacLabel()->GetLabel() != local) return true;
+          if (frame->GetNicknameCtrl()->GetValue() != "Desk") return true;
+          if (frame->GetUptimeLabel()->GetLabel().empty()) return true;
+          for (const auto& m : all)
+            if (!NodeOf(tree, m).IsOk()) return true;
+          if (frame->GetVisibleNodesGrid()->GetNumberRows() == 0 || frame->GetSpeedRatesGrid()->GetNumberRows() == 0)
+            return true;
+          if (frame->GetVersionText()->GetValue() == "Versioning Information:") return true;
+          FramePng(frame, "view_program_local_adapter.png");
+          EXPECT_EQ(frame->GetMenuItemsState(), TREE_ITEM_AUTHENTICATED);
+          for (long id : {viewFrame::ID_MENUITEM_UPG, viewFrame::ID_MENUITEM_RESTART, viewFrame::ID_MENUITEM_FACTORYRESET,
+                          viewFrame::ID_MENUITEM_CHANGEHFID, viewFrame::ID_MENUITEM_CHNET})
+            EXPECT_TRUE(ItemEnabled(frame, id)) << id;
+          // No pop-up on the root or on another adapter; one on the authenticated adapter.
+          SendTreeEvent(tree, wxEVT_TREE_ITEM_RIGHT_CLICK, tree->GetRootItem());
+          SendTreeEvent(tree, wxEVT_TREE_ITEM_RIGHT_CLICK, NodeOf(tree, all[1]));
+          EXPECT_EQ(popups, 0);
+          SendTreeEvent(tree, wxEVT_TREE_ITEM_RIGHT_CLICK, NodeOf(tree, local));
+          EXPECT_EQ(popups, 1);
+          EXPECT_TRUE(dialogs.shown.empty());
+          // Choosing the version-1 adapter: the prompt, answered with its password, and the login.
+          SendTreeEvent(tree, wxEVT_TREE_SEL_CHANGING, NodeOf(tree, v1));
+          phase = 1;
+          return true;
+        }
+        if (phase == 1) {
+          std::string auth;
+          AppEnv* env = AppEnv::GetInstance();
+          env->GetEngineWrapper()->GetAuthDevice(auth);
+          AppEnv::ReleaseInstance();
+          if (auth != v1 || frame->GetMacLabel()->GetLabel() != v1 || frame->GetNicknameCtrl()->GetValue() != "Old V1")
+            return true;
+          // The pages refreshed from the new adapter: the local adapter is now one of its peers.
+          bool localListed = false;
+          wxGrid* rates = frame->GetSpeedRatesGrid();
+          for (int r = 0; r < rates->GetNumberRows(); ++r) localListed |= rates->GetCellValue(r, 1) == local;
+          if (!localListed) return true;
+          EXPECT_NE(NodeOf(tree, v1), wxTreeItemId());
+          // The picture once the main loop has drawn the new state (a window is drawn from the main
+          // loop, not from inside this tick).
+          phase = 2;
+          shotAt = Clock::now() + 800ms;
+          return true;
+        }
+        if (phase == 2) {
+          if (Clock::now() < shotAt) return true;
+          FramePng(frame, "view_program_version1_adapter.png");
+          frame->Close(true);
+          return false;
+        }
+        return true;
+      },
+      60s);
+  app_->ShutDown();
+  EXPECT_TRUE(sawKind1);
+  size_t prompts = 0;
+  for (const auto& d : dialogs.shown)
+    if (d.caption == "Device Password") ++prompts;
+  EXPECT_EQ(prompts, 1u);
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown[0].caption, "Device Password");
+  net.Stop();
 }
 
 TEST_F(ViewAppNet, AllInterfacesStationEventsInTheViewerScreenshotAndOrderedShutdown) {

@@ -1,0 +1,164 @@
+// The simulated power-line network the whole program is tried and tested against: one veth pair whose
+// host end stands for the PC's Ethernet interface and whose far end carries a simulated adapter with
+// these stations, all members of one logical network:
+//   - the local adapter, behind the Ethernet port (discovery interface 0), a K7 board: the program
+//     logs in to it at start with the factory phrase;
+//   - a K3 adapter and a K7 adapter of real firmware revisions, with their flash parameters;
+//   - a K4 TR-069 board: its power-line adapter (an older chip on a TR-069 board) and its TR-069
+//     entity (chip type 7);
+//   - a version-1 adapter that refuses the factory phrase and whose device password is not the one
+//     derived from its MAC address: a login to it ends at the password prompt.
+// Every station answers the station database (versions, network, PHY rates of the others) and the
+// bridge table (two bridged addresses). Must run inside a private network namespace.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ParamDescriptorLib.h"
+#include "support/simadapter/sim_flash_device.h"
+#include "support/simadapter/sim_station_services.h"
+#include "support/simnet/sim_network_rig.h"
+
+namespace simnet {
+
+class ProgramNetwork {
+ public:
+  // Real revisions of the descriptor tables.
+  static constexpr uint32_t kK3Revision = 33994;
+  static constexpr uint32_t kK7Revision = 12538;
+  static constexpr const char* kVersion1Password = "Sim-V1-Secret";
+
+  // The stations: 02:5e:50:00:00:<n>.
+  static Mac Station(uint8_t n) { return Mac{0x02, 0x5E, 0x50, 0, 0, n}; }
+  static Mac Local() { return Station(1); }
+  static Mac K3() { return Station(2); }
+  static Mac K7() { return Station(3); }
+  static Mac TR069Board() { return Station(4); }
+  static Mac TR069Entity() { return Station(5); }
+  static Mac Version1() { return Station(6); }
+  static Mac HostMac() { return Mac{0x02, 0, 0, 0, 0x5E, 0x50}; }
+  static std::vector<Mac> Bridged() { return {Mac{0x02, 0xBB, 0, 0, 0, 1}, Mac{0x02, 0xBB, 0, 0, 0, 2}}; }
+
+  // The flash layout of a family's revision as the descriptor tables describe it.
+  static std::vector<simadapter::FlashSlot> Layout(t_param_channel channel, uint32_t revision) {
+    std::vector<simadapter::FlashSlot> layout;
+    for (t_param p : ParamDescriptorLibGetParamOrderedByFlashIndex(channel, revision)) {
+      t_ParamDescriptorAttributes d;
+      if (!ParamDescriptorLibGetParamAttribs(channel, p, revision, d)) continue;
+      simadapter::FlashSlot s;
+      s.index = static_cast<uint16_t>(d.flashIndex);
+      s.item_size = static_cast<uint8_t>(d.elementSize);
+      s.count = static_cast<uint16_t>(d.elementCount);
+      layout.push_back(s);
+    }
+    return layout;
+  }
+  static simadapter::DeviceProfile Profile(uint32_t chip, uint32_t revision, t_param_channel channel,
+                                           uint32_t hardware = 0x00000100) {
+    simadapter::DeviceProfile p;
+    p.chip_word = chip;
+    p.revision = revision;
+    p.hardware_word = hardware;
+    p.release_word = 0x020200;
+    p.kind_word = 2;  // firmware with diagnostics
+    p.layout = Layout(channel, revision);
+    return p;
+  }
+
+  // Makes the pair <prefix>h0 / <prefix>a0 and starts every answer.
+  bool Start(const std::string& prefix, std::string* why) {
+    host_ = prefix + "h0";
+    adapter_ = prefix + "a0";
+    try {
+      pair_ = std::make_unique<testsupport::VethPair>(host_, adapter_);
+    } catch (const std::exception& e) {
+      if (why) *why = e.what();
+      return false;
+    }
+    testsupport::VethPair::SetMac(host_, SimNetworkRig::MacText(HostMac()));
+    sim_ = std::make_unique<simadapter::SimAdapter>(adapter_);
+    discovery_ = std::make_unique<simadapter::DiscoveryResponder>(adapter_);
+    const uint32_t entityRevision = ParamDescriptorLibGetSupportedSVNRevisions(PARAM_CHANNEL_K4_TR069).back();
+    struct Entry {
+      Mac mac;
+      const char* name;
+      simadapter::DeviceProfile profile;
+      uint8_t interface;
+      uint8_t mmv;
+      std::string password;
+    };
+    const std::vector<Entry> entries = {
+        {Local(), "Desk", Profile(simadapter::kChipWordK7, kK7Revision, PARAM_CHANNEL_K7), 0, 2,
+         SimNetworkRig::DefaultPassword(Local())},
+        {K3(), "Kitchen K3", Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3), 2, 2,
+         SimNetworkRig::DefaultPassword(K3())},
+        {K7(), "Attic K7", Profile(simadapter::kChipWordK7B, kK7Revision, PARAM_CHANNEL_K7), 2, 2,
+         SimNetworkRig::DefaultPassword(K7())},
+        {TR069Board(), "Gateway", Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3,
+                                           simadapter::kHwWordTR069Board),
+         2, 2, SimNetworkRig::DefaultPassword(TR069Board())},
+        {TR069Entity(), "Gateway CPE", Profile(simadapter::kChipWordTR069Entity, entityRevision, PARAM_CHANNEL_K4_TR069),
+         2, 2, SimNetworkRig::DefaultPassword(TR069Entity())},
+        {Version1(), "Old V1", Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3), 2, 1, kVersion1Password},
+    };
+    std::vector<Mac> members;
+    for (const Entry& e : entries) {
+      devices_.AddDevice(*sim_, e.mac, e.password, e.profile);
+      simadapter::DiscoveryResponder::RespondingStation r;
+      r.mac = e.mac;
+      r.hfid = e.name;
+      r.interface = e.interface;
+      r.mmv = e.mmv;
+      discovery_->AddStation(r);
+      members.push_back(e.mac);
+    }
+    sim_->RefuseFactoryPhrase(Version1(), true);
+    devices_.Install(*sim_);
+    services_ = std::make_unique<simadapter::SimStationServices>(adapter_);
+    services_->Install(*sim_);
+    network_ = std::make_unique<simadapter::EngineNetwork>(Bytes{0x5E, 0x50, 0x22, 0x33, 0x44, 0x55, 0x01}, members,
+                                                           Bridged());
+    network_->Install(*sim_);
+    if (!services_->Start(why) || !sim_->Start(why) || !discovery_->Start(why)) return false;
+    return true;
+  }
+
+  // The "EnableAdapters" settings text that enables the host end only.
+  std::string EnableAdaptersText() const {
+    std::string text;
+    net_dev* list = l2driver_findalldevs(1);
+    for (net_dev* d = list; d; d = d->next)
+      if (d->name && host_ == d->name) text += std::to_string(d->index) + ";";
+    l2driver_freealldevs(list);
+    return text;
+  }
+
+  // Stops the answers before the pair goes.
+  void Stop() {
+    discovery_.reset();
+    if (services_) services_->Stop();
+    sim_.reset();
+    network_.reset();
+    services_.reset();
+    pair_.reset();
+  }
+  ~ProgramNetwork() { Stop(); }
+
+  const std::string& host() const { return host_; }
+  simadapter::SimAdapter& sim() { return *sim_; }
+  simadapter::DiscoveryResponder& discovery() { return *discovery_; }
+
+ private:
+  std::string host_, adapter_;
+  std::unique_ptr<testsupport::VethPair> pair_;
+  simadapter::SimFlashDevices devices_;  // outlives the adapter's capture (declared first)
+  std::unique_ptr<simadapter::EngineNetwork> network_;
+  std::unique_ptr<simadapter::SimStationServices> services_;
+  std::unique_ptr<simadapter::SimAdapter> sim_;
+  std::unique_ptr<simadapter::DiscoveryResponder> discovery_;
+};
+
+}  // namespace simnet
