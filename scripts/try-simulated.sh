@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Tries the program against simulated adapters: builds it and corvanta_simnet, which makes a private
-# network namespace with two veth pairs, a simulated adapter and its stations behind each, enables
-# those interfaces in a private settings file, and runs the program there (it sees only these
-# interfaces; no frame reaches the machine's own network). Close the window or press Ctrl+C to end.
+# network namespace with the program's simulated network (the local adapter behind the Ethernet port,
+# logged in at start; K3 and K7 adapters; a K4 TR-069 board with its entity; a version-1 adapter whose
+# device password, asked for when it is chosen in the tree, is "Sim-V1-Secret") and two more veth pairs
+# with plain stations, enables those interfaces in a private settings file, and runs the program there
+# (it sees only these interfaces; no frame reaches the machine's own network). Close the window or
+# press Ctrl+C to end.
 #
 #   ./scripts/try-simulated.sh [--stations N] [interface]
 #
