@@ -240,15 +240,15 @@ void CHMRegisterMeasVyra::OnButtonOKClickVyra(wxCommandEvent&) {
 }
 
 void CHMRegisterMeasVyra::onReRegisterAll(wxCommandEvent&) {
-  meas_vyra::ReRegisterAll(m_grid, m_registrationsCopy, *m_services);
+  meas_vyra::onReRegisterAll(m_grid, m_registrationsCopy, *m_services);
 }
 
 void CHMRegisterMeasVyra::onUnRegisterAll(wxCommandEvent&) {
-  meas_vyra::UnRegisterAll(m_grid, m_registrationsCopy, *m_services);
+  meas_vyra::onUnRegisterAll(m_grid, m_registrationsCopy, *m_services);
 }
 
 void CHMRegisterMeasVyra::onUnRegisterSelected(wxCommandEvent&) {
-  meas_vyra::UnRegisterSelected(m_grid, m_registrationsCopy, *m_services);
+  meas_vyra::onUnRegisterSelected(m_grid, m_registrationsCopy, *m_services);
 }
 
 void CHMRegisterMeasVyra::OnButtonCancelClickVyra(wxCommandEvent&) { Show(false); }

@@ -68,15 +68,15 @@ bool CHMUnregisterMeasVyra::Show(bool show) {
 }
 
 void CHMUnregisterMeasVyra::OnReRegisterAllClick(wxCommandEvent&) {
-  meas_vyra::ReRegisterAll(m_grid, m_registrationsCopy, *m_services);
+  meas_vyra::onReRegisterAll(m_grid, m_registrationsCopy, *m_services);
 }
 
 void CHMUnregisterMeasVyra::OnUnregAllClick(wxCommandEvent&) {
-  meas_vyra::UnRegisterAll(m_grid, m_registrationsCopy, *m_services);
+  meas_vyra::onUnRegisterAll(m_grid, m_registrationsCopy, *m_services);
 }
 
 void CHMUnregisterMeasVyra::OnButtonOkClick(wxCommandEvent&) {
-  meas_vyra::UnRegisterSelected(m_grid, m_registrationsCopy, *m_services);
+  meas_vyra::onUnRegisterSelected(m_grid, m_registrationsCopy, *m_services);
 }
 
 void CHMUnregisterMeasVyra::OnButtonCancelClick(wxCommandEvent&) { Show(false); }

@@ -32,7 +32,7 @@ void SelectEveryRow(wxGrid* grid) {
 }
 }  // namespace
 
-void ReRegisterAll(wxGrid* grid, const std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
+void onReRegisterAll(wxGrid* grid, const std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
   SelectEveryRow(grid);
   std::vector<int> rows;
   for (int row = 0; row < grid->GetNumberRows(); ++row) rows.push_back(row);
@@ -40,12 +40,12 @@ void ReRegisterAll(wxGrid* grid, const std::vector<VyraRegistration>& copy, IMea
   grid->ClearSelection();
 }
 
-void UnRegisterAll(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
+void onUnRegisterAll(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
   SelectEveryRow(grid);
-  UnRegisterSelected(grid, copy, services);
+  onUnRegisterSelected(grid, copy, services);
 }
 
-void UnRegisterSelected(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
+void onUnRegisterSelected(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
   const wxArrayInt selected = grid->GetSelectedRows();
   const std::vector<int> rows(selected.begin(), selected.end());
   // The run works on its own copy: removing registrations must not move the rows it still has to do.

@@ -13,10 +13,10 @@ namespace meas_vyra {
 // Replaces `copy` with the manager's list and shows one read-only, centred row per registration.
 void UpdateGrid(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services);
 // Selects every row, sends every row's registration again, deselects; the grid is not rebuilt.
-void ReRegisterAll(wxGrid* grid, const std::vector<VyraRegistration>& copy, IMeasVyraServices& services);
+void onReRegisterAll(wxGrid* grid, const std::vector<VyraRegistration>& copy, IMeasVyraServices& services);
 // Selects every row, then unregisters the selected ones.
-void UnRegisterAll(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services);
+void onUnRegisterAll(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services);
 // Unregisters the rows selected as whole rows (cells alone do not count), then rebuilds the grid.
-void UnRegisterSelected(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services);
+void onUnRegisterSelected(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services);
 
 }  // namespace meas_vyra
