@@ -259,7 +259,9 @@ TEST_F(RawSnifferEndToEnd, SnifferAndDataLiveSavedRecordedAndReplayed) {
   EXPECT_EQ(simadapter::MacText(requests[0].peer), hostText);
   for (const auto& q : requests) {
     EXPECT_EQ(q.station, kTarget);
-    if (!q.sniffer) EXPECT_EQ(q.code, simadapter::SimRawIndications::kDataCode);
+    if (!q.sniffer) {
+      EXPECT_EQ(q.code, simadapter::SimRawIndications::kDataCode);
+    }
   }
 
   auto* sniffer = LiveViewer<wxPlotCtrlFrameSniffer>(chmon::SNIFFER_MEASURE);

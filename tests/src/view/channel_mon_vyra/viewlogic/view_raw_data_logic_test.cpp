@@ -56,7 +56,9 @@ TEST(DataCurveLogic, MinimumAndMaximumFollowRecordsOfOneLength) {
     EXPECT_EQ(plot.Ys(CurveRole::Current), s.ys);
     EXPECT_EQ(logic.MinY(), s.min);
     EXPECT_EQ(logic.MaxY(), s.max);
-    if (plot.Find(CurveRole::Min)) EXPECT_EQ(plot.Ys(CurveRole::Min), s.min);
+    if (plot.Find(CurveRole::Min)) {
+      EXPECT_EQ(plot.Ys(CurveRole::Min), s.min);
+    }
     EXPECT_FALSE(plot.fitting);
     EXPECT_EQ(count, static_cast<int32_t>(i + 1));
   }
@@ -109,8 +111,11 @@ TEST(DataBarsLogic, LabelsValuesAndWidths) {
         EXPECT_EQ(logic.Labels()[i], std::to_string(i));
         if (c.n < 100) labelled.push_back(i);
       }
-    if (c.n < 100) EXPECT_EQ(labelled, c.labelled);
-    else EXPECT_EQ(logic.Labels()[990], "990");
+    if (c.n < 100) {
+      EXPECT_EQ(labelled, c.labelled);
+    } else {
+      EXPECT_EQ(logic.Labels()[990], "990");
+    }
   }
   EXPECT_EQ(DataBarsLogic::BarWidth(0), 0);
 }
