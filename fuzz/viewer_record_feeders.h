@@ -16,6 +16,7 @@
 #include "SnifferViewLogic.h"
 #include "SnrViewLogic.h"
 #include "meas_data.h"
+#include "stats_viewer_feeders.h"
 
 namespace viewer_fuzz {
 
@@ -302,6 +303,9 @@ inline const ViewerFeeder kViewerFeeders[] = {
     {"AMAP", FeedAmap},
     {"Sniffer", FeedSniffer},
     {"RawData", FeedRawData},
+    {"BLER", FeedBler},
+    {"FLR", FeedFlr},
+    {"Overview", FeedOverview},
 };
 
 }  // namespace viewer_fuzz

@@ -12,6 +12,9 @@
 #include "wxPlotCtrlFrameFFT.h"
 #include "wxPlotCtrlFrameData.h"
 #include "wxPlotCtrlFrameSniffer.h"
+#include "wxChartCtrlFrameBLER.h"
+#include "wxChartCtrlFrameFLR.h"
+#include "ChannelOverview.h"
 
 namespace {
 
@@ -20,6 +23,12 @@ template <class Viewer>
 wxPlotCtrlFrameBase* Make(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac,
                           bool offline) {
   return new Viewer(registration, targetMac, offline);
+}
+
+// The overview frame takes a parent and an identifier first: its makers pass none and -1.
+wxPlotCtrlFrameBase* MakeOverview(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac,
+                                  bool offline) {
+  return new ChannelOverview(nullptr, -1, registration, targetMac, offline);
 }
 
 // The viewer of each type; a type without an entry has none. One entry per line:
@@ -40,6 +49,9 @@ const std::map<chmon::ChannelMeasureType, VyraViewerMaker>& OwnMakers() {
       {chmon::DATA_CURVE_MEASURE, &Make<wxPlotCtrlFrameData>},
       {chmon::DATA_HISTO_MEASURE, &Make<wxChartCtrlFrameData>},
       {chmon::DATA_LOG_MEASURE, &Make<wxLogCtrlFrameData>},
+      {chmon::BLER_MEASURE, &Make<wxChartCtrlFrameBLER>},
+      {chmon::FLR_STATS_MEASURE, &Make<wxChartCtrlFrameFLR>},
+      {chmon::OVERVIEW_MEASURE, &MakeOverview},
   };
   return makers;
 }

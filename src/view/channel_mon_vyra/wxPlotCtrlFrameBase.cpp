@@ -247,8 +247,13 @@ void wxPlotCtrlFrameBase::OnLoadFile() {
 }
 
 void wxPlotCtrlFrameBase::SaveToFile(const chmon::tS_MeasData& meas, const wxString& message) {
+  SaveToFile(meas, message, vyra_view::kSaveWildcard);
+}
+
+void wxPlotCtrlFrameBase::SaveToFile(const chmon::tS_MeasData& meas, const wxString& message,
+                                     const wxString& wildcard) {
   if (!vyra_view::IsRecordSavable(meas)) return;
-  wxFileDialog dialog(this, message, wxEmptyString, wxEmptyString, vyra_view::kSaveWildcard,
+  wxFileDialog dialog(this, message, wxEmptyString, wxEmptyString, wildcard,
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
   dialog.SetName("filedlg");
   dialog.SetDirectory(wxGetHomeDir());

@@ -68,6 +68,8 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
 
   // Saving and playback of measurement files.
   void SaveToFile(const chmon::tS_MeasData& meas, const wxString& message);
+  // The same with the dialog's own filters (a filter index of 0 writes CSV, 1 XML).
+  void SaveToFile(const chmon::tS_MeasData& meas, const wxString& message, const wxString& wildcard);
   static void ErrorFileCorrupted(const wxString& text);
   // Lets the user pick a remote adapter of the sequence file and queues the file for playback.
   void launchMeasGenerator(const wxString& path);

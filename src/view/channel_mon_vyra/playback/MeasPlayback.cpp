@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ViewerFileRules.h"
 #include "files/meas_csv_file.h"
 
 namespace vyra_view {
@@ -120,6 +121,7 @@ bool MeasPlayback::PlayFile(const std::string& path) {
         m_sleeper.SleepMs(kPauseMs);
         sleptThisPass = true;
       }
+      SetFlagsOfFileRecord(record);
       m_sink.Post(record);
       previous = seconds;
       first = false;

@@ -13,6 +13,7 @@ const char* const kStatusListening = "Listening..";
 const char* const kStatusOnHold = "On hold..";
 const char* const kStatusScanning = "Scanning file...";
 const char* const kSaveWildcard = "cvs files (*.csv)|*.csv|Meas files (*.mea)|*.mea";
+const char* const kSaveCsvWildcard = "cvs files (*.csv)|*.csv";
 const char* const kLoadWildcard =
     "cvs files (*.csv)|*.csv|Meas files (*.mea)|*.mea|Meas sequence files (*.seq)|*.seq";
 
@@ -80,11 +81,21 @@ bool LoadSingleRecord(const std::string& path, int filterIndex, chmon::tS_MeasDa
     long seconds = 0;
     bool end = false;
     // A null file gives the reader's own "Could not open file".
-    return chmon::readCSVFile(file.get(), record, seconds, end, error);
+    if (!chmon::readCSVFile(file.get(), record, seconds, end, error)) return false;
+    SetFlagsOfFileRecord(record);
+    return true;
   }
-  if (filterIndex == kFilterMea) return chmon::readXMLfile(path, record, error);
+  if (filterIndex == kFilterMea) {
+    if (!chmon::readXMLfile(path, record, error)) return false;
+    SetFlagsOfFileRecord(record);
+    return true;
+  }
   error = "Unknown file kind";
   return false;
+}
+
+void SetFlagsOfFileRecord(chmon::tS_MeasData& record) {
+  if (record.type == chmon::BLER_MEASURE) record.is60Hz = record.BLERData.BLERAverage.size() == 6 ? 1 : 0;
 }
 
 const char* HoldStatusText(bool hold) { return hold ? kStatusOnHold : kStatusListening; }

@@ -217,9 +217,4 @@ std::string BlerViewLogic::FrameTitle(const std::string& targetMac, bool offline
   return "BLER stats for " + targetMac + (offline ? " Offline Viewer" : "");
 }
 
-void SetBlerMainsFromFile(chmon::tS_MeasData& record) {
-  if (record.type != chmon::BLER_MEASURE) return;
-  record.is60Hz = record.BLERData.BLERAverage.size() == 6 ? 1 : 0;
-}
-
 }  // namespace statsview

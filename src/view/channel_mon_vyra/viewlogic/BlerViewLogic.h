@@ -92,8 +92,4 @@ class BlerViewLogic {
   chmon::tS_MeasData m_last;
 };
 
-// A record read back from a measurement file carries no 60 Hz flag: it is taken from the number of
-// average values (6 intervals on 60 Hz mains). Records of other types are left alone.
-void SetBlerMainsFromFile(chmon::tS_MeasData& record);
-
 }  // namespace statsview

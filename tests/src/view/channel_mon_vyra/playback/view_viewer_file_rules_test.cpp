@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewerFileRules.h"
+#include "support/chmon/stats_records.h"
 #include "support/test_paths.h"
 
 using namespace vyra_view;
@@ -104,4 +105,40 @@ TEST(ViewerFileRules, LoadFailuresAndFirstRecordOnly) {
 TEST(ViewerFileRules, HoldTexts) {
   EXPECT_STREQ(HoldStatusText(true), "On hold..");
   EXPECT_STREQ(HoldStatusText(false), "Listening..");
+}
+
+// The files keep no 60 Hz flag: a BLER record read back takes it from its number of averages, whatever
+// flag the record had when it was saved; other records keep what was read.
+TEST(ViewerFileRules, BlerRecordReadBackTakesItsMainsFromItsAverages) {
+  struct Case {
+    chmon::ChannelMeasureType type;
+    size_t averages;
+    uint8_t before, after;
+  };
+  const Case cases[] = {{chmon::BLER_MEASURE, 6, 0, 1},      {chmon::BLER_MEASURE, 8, 1, 0},
+                        {chmon::BLER_MEASURE, 0, 1, 0},      {chmon::BLER_MEASURE, 7, 1, 0},
+                        {chmon::FLR_STATS_MEASURE, 6, 0, 0}, {chmon::SNR_MEASURE, 6, 1, 1}};
+  for (const Case& c : cases) {
+    chmon::tS_MeasData r;
+    r.type = c.type;
+    r.is60Hz = c.before;
+    r.BLERData.BLERAverage.assign(c.averages, 1.0);
+    SetFlagsOfFileRecord(r);
+    EXPECT_EQ(r.is60Hz, c.after) << c.type << " with " << c.averages;
+  }
+  testsupport::ScratchDir dir;
+  for (bool is60Hz : {false, true})
+    for (int filter : {kFilterCsv, kFilterMea}) {
+      SCOPED_TRACE(std::string(is60Hz ? "60 Hz " : "50 Hz ") + (filter == kFilterCsv ? "csv" : "mea"));
+      chmon::tS_MeasData r = statstest::BlerRecord(is60Hz, "00:11:22:33:44:55");
+      r.is60Hz = !is60Hz;  // what was saved with the record does not count
+      const std::string path = dir.file(filter == kFilterCsv ? "b.csv" : "b.mea");
+      std::string error;
+      ASSERT_TRUE(SaveRecordToPath(path, filter, r, error)) << error;
+      chmon::tS_MeasData back = LoadStartRecord();
+      back.is60Hz = !is60Hz;
+      ASSERT_TRUE(LoadSingleRecord(path, filter, back, error)) << error;
+      EXPECT_EQ(back.is60Hz, is60Hz ? 1 : 0);
+      EXPECT_EQ(back.BLERData.NbAllBlocks.size(), is60Hz ? 720u : 1280u);
+    }
 }

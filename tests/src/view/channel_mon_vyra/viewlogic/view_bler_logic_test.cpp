@@ -134,33 +134,6 @@ TEST(BlerLogic, ExpectedSizesAndRefusedForms) {
   }
 }
 
-TEST(BlerLogic, FileRecordsTakeTheMainsFromTheNumberOfAverages) {
-  struct Case {
-    chmon::ChannelMeasureType type;
-    size_t averages;
-    uint8_t before, after;
-  };
-  const Case cases[] = {{chmon::BLER_MEASURE, 6, 0, 1}, {chmon::BLER_MEASURE, 8, 1, 0},
-                        {chmon::BLER_MEASURE, 0, 1, 0}, {chmon::BLER_MEASURE, 7, 0, 0},
-                        {chmon::FLR_STATS_MEASURE, 6, 0, 0}, {chmon::SNR_MEASURE, 6, 1, 1}};
-  for (const Case& c : cases) {
-    chmon::tS_MeasData r;
-    r.type = c.type;
-    r.is60Hz = c.before;
-    r.BLERData.BLERAverage.assign(c.averages, 1.0);
-    SetBlerMainsFromFile(r);
-    EXPECT_EQ(r.is60Hz, c.after) << c.type << " with " << c.averages;
-  }
-  // A 60 Hz record written without its flag is shown again once the flag is restored.
-  chmon::tS_MeasData read = BlerRecord(true, kRemote);
-  read.is60Hz = 0;
-  BlerViewLogic logic;
-  BlerViewLogic::Shown shown;
-  EXPECT_FALSE(Show(logic, read, shown));
-  SetBlerMainsFromFile(read);
-  EXPECT_TRUE(Show(logic, read, shown));
-}
-
 TEST(BlerLogic, MinimumAndMaximumPerIntervalAcross60HzAnd50HzRecords) {
   // Each step: the record's mains and averages, then the expected minimum and maximum of all 8 entries.
   struct Step {
