@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -29,6 +30,7 @@
 #include "support/simadapter/sim_adapter.h"
 #include "support/simadapter/sim_carrier_indications.h"
 #include "support/simadapter/sim_engine_network.h"
+#include "support/simadapter/sim_indication_frames.h"
 #include "support/simadapter/sim_snr_indications.h"
 
 namespace simadapter {
@@ -264,8 +266,12 @@ class SimChannelMonitor {
       if (a.mask ? !((a.mask >> interval) & 1) : interval != 0) continue;
       // Sniffer reports go to the host the request names, every other indication to the one that asked.
       const Mac& to = a.sniffer ? a.peer : a.host;
-      for (const Bytes& payload : kind(a.station, a.peer, interval, a.rounds))
-        if (m_send(EngineNetwork::ChannelMonitorIndication(to, a.station, payload))) ++sent;
+      for (const Bytes& payload : kind(a.station, a.peer, interval, a.rounds)) {
+        // An indication longer than one frame goes in fragments, as an adapter sends it.
+        bool all = true;
+        for (const Bytes& frame : IndicationFrames(to, a.station, payload, m_sequence++)) all = m_send(frame) && all;
+        if (all) ++sent;
+      }
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sent[a.code] += sent;
@@ -304,6 +310,7 @@ class SimChannelMonitor {
   std::map<uint8_t, size_t> m_sent;
   std::thread m_thread;
   bool m_stop = false;
+  std::atomic<uint8_t> m_sequence{0};  // of fragmented indications
 };
 
 }  // namespace simadapter

@@ -116,9 +116,10 @@ TEST_F(StatsViewersGui, ViewerTableMakesTheStatisticsViewers) {
     wxPlotCtrlFrameBase* v = MakeVyraViewer(Registration(type), kTarget, false);
     ASSERT_NE(v, nullptr);
     wxWeakRef<wxFrame> alive(v);
-    if (type == chmon::BLER_MEASURE) EXPECT_NE(dynamic_cast<wxChartCtrlFrameBLER*>(v), nullptr);
-    if (type == chmon::FLR_STATS_MEASURE) EXPECT_NE(dynamic_cast<wxChartCtrlFrameFLR*>(v), nullptr);
-    if (type == chmon::OVERVIEW_MEASURE) EXPECT_NE(dynamic_cast<ChannelOverview*>(v), nullptr);
+    const bool right = (type == chmon::BLER_MEASURE && dynamic_cast<wxChartCtrlFrameBLER*>(v)) ||
+                       (type == chmon::FLR_STATS_MEASURE && dynamic_cast<wxChartCtrlFrameFLR*>(v)) ||
+                       (type == chmon::OVERVIEW_MEASURE && dynamic_cast<ChannelOverview*>(v));
+    EXPECT_TRUE(right) << type;
     EXPECT_FALSE(v->IsShown());
     v->Destroy();
     ASSERT_TRUE(RunUntil([&] { return !alive; }));
