@@ -139,8 +139,7 @@ TEST_F(ViewMeasSelectGui, EachLabelAsksTheTableForAnOfflineViewerOfItsType) {
 
 TEST_F(ViewMeasSelectGui, EachLabelOpensItsOwnViewerOffline) {
   // The viewers themselves: every label whose type has its viewer opens it, titled as an offline
-  // viewer, of the label's type, naming "Viewer" as the target. (BLER, FLR and overview viewers join
-  // when their entries are in the table.)
+  // viewer, of the label's type, naming "Viewer" as the target.
   int opened = 0;
   for (size_t i = 0; i < CHMViewMeasSelect::kChoiceCount; ++i) {
     const CHMViewMeasSelect::Choice& choice = CHMViewMeasSelect::kChoices[i];
@@ -163,7 +162,7 @@ TEST_F(ViewMeasSelectGui, EachLabelOpensItsOwnViewerOffline) {
     EXPECT_EQ(r.viewer->remoteMac, "");
     EXPECT_EQ(r.viewer->addPath2, 1);
   }
-  EXPECT_GE(opened, 14);  // all but the three whose viewers come with their own work
+  EXPECT_EQ(opened, 17);  // every type offered has its viewer
 }
 
 TEST_F(ViewMeasSelectGui, K3ChipAsksForTheK3ViewerWhateverTheType) {
