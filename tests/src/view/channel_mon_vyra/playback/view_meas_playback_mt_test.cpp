@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "playback_fixture.h"
+#include "support/chmon/stats_records.h"
 #include "support/test_paths.h"
 
 using playback_test::Recorder;
@@ -271,4 +272,39 @@ TEST(MeasPlayback, UnreadableFilesReportAndEndWithoutLooping) {
   EXPECT_EQ(log[5].rfind("error ", 0), 0u);
   EXPECT_EQ(log[6], kDone);
   EXPECT_FALSE(playback.GetLoop());  // a failing file is not looped
+}
+
+// The files keep no 60 Hz flag: replayed BLER records reach the viewer with the flag their number of
+// averages gives (6 intervals: 60 Hz), whatever the record carried when it was written.
+TEST(MeasPlayback, BlerRecordsTakeTheirMainsFromTheirAverages) {
+  struct FlagRecorder : Recorder {
+    void Post(const chmon::tS_MeasData& r) override {
+      if (r.type == chmon::BLER_MEASURE) {
+        std::lock_guard<std::mutex> lock(flagsMutex);
+        flags.push_back(r.is60Hz);
+      }
+      Recorder::Post(r);
+    }
+    std::mutex flagsMutex;
+    std::vector<int> flags;
+  };
+  testsupport::ScratchDir dir;
+  FILE* f = std::fopen(dir.file("bler.seq").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  chmon::tS_MeasData sixty = statstest::BlerRecord(true, "00:11:22:33:44:55");
+  sixty.is60Hz = 0;
+  chmon::tS_MeasData fifty = statstest::BlerRecord(false, "00:11:22:33:44:55");
+  fifty.is60Hz = 1;
+  chmon::SaveMeasToCsvFile(f, sixty);
+  chmon::SaveMeasToCsvFile(f, fifty);
+  std::fclose(f);
+  FlagRecorder rec;
+  MeasPlayback playback(chmon::BLER_MEASURE, rec, &rec);
+  playback.Start();
+  playback.Queue(dir.file("bler.seq"));
+  EXPECT_TRUE(rec.WaitFor(kDone));
+  playback.RequestThreadStop();
+  playback.Join();
+  std::lock_guard<std::mutex> lock(rec.flagsMutex);
+  EXPECT_EQ(rec.flags, (std::vector<int>{1, 0}));
 }
