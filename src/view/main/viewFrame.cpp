@@ -636,10 +636,8 @@ void viewFrame::ReleaseOwned() {
 void viewFrame::Dealloc() {
   if (m_deallocated) return;
   m_deallocated = true;
-  m_closing = true;
-  viewApp::TraceStep("frame: closing");
 
-  // The registration windows go first, then the record file is closed.
+  // 1. The registration windows.
   for (wxWindow* w : {static_cast<wxWindow*>(m_registerVyra), static_cast<wxWindow*>(m_register),
                       static_cast<wxWindow*>(m_unregisterVyra), static_cast<wxWindow*>(m_unregister)})
     if (w) w->Destroy();
@@ -647,43 +645,78 @@ void viewFrame::Dealloc() {
   m_register = nullptr;
   m_unregisterVyra = nullptr;
   m_unregister = nullptr;
+  viewApp::TraceStep("frame: registration windows deleted");
+  // 2. The record file, when recording.
   if (m_started) {
     if (FILE* record = MeasHandlerVyra::GetInstance()->GetMeasRecordFile()) {
       MeasHandlerVyra::GetInstance()->SetMeasRecordFile(nullptr);
       std::fclose(record);
     }
   }
+  viewApp::TraceStep("frame: recording stopped");
+  // 3. From here on queued measurements and timer ticks do nothing.
+  m_closing = true;
+  viewApp::TraceStep("frame: closing");
   {
+    // 4. Every window disabled while the connections close.
     wxWindowDisabler disableAll;
     wxBusyCursor busy;
     std::unique_ptr<wxBusyInfo> info;
     if (IsShown()) info.reset(new wxBusyInfo("Closing network connections..."));
     StatusBar_SetStatusText("Closing network connections");
 
+    // 5. No further measurement reaches the frame.
     viewApp* app = viewApp::Get();
     if (app) app->CloseView();
     viewApp::TraceStep("frame: view closing, no more measurements");
+    // 6.
     m_timer.Stop();
+    viewApp::TraceStep("frame: timer stopped");
 
-    // The engine is still running here; after a fatal error it may already be gone.
+    // 7. The engine is still running here; after a fatal error it may already be gone.
     if (m_deployment && !(app && app->HadFatalError())) {
       m_deployment->SaveNetAdapters();
       viewApp::TraceStep("frame: enabled interfaces saved");
     }
     if (m_deployment) m_deployment->SetTempOpt(false);
 
+    // 8. The measurement managers and the event viewer.
     if (m_started) {
-      MeasHandlerVyra::Destroy();
       viewMeasuresManager::Destroy();
+      MeasHandlerVyra::Destroy();
     }
+    viewApp::TraceStep("frame: measurement managers destroyed");
     Log::DestroyInstance();
     m_log = nullptr;
     viewApp::TraceStep("frame: event viewer destroyed");
 
-    ReleaseOwned();
+    // 9. The page handlers and the tree's helpers.
+    delete m_visibleNodes;
+    m_visibleNodes = nullptr;
+    delete m_phyRates;
+    m_phyRates = nullptr;
+    delete m_treeController;
+    m_treeController = nullptr;
+    delete m_treeUI;
+    m_treeUI = nullptr;
+    delete m_actions;
+    m_actions = nullptr;
+    m_popupItem = nullptr;
+    delete m_versioning;
+    m_versioning = nullptr;
+    viewApp::TraceStep("frame: page and tree helpers deleted");
+
+    // 10. The menu-bar handler, the status-bar helper, the device login and the password store.
+    if (m_menuBarHandler) MenuBarHandler::DestroyInstance();
+    m_menuBarHandler = nullptr;
     StatusBarHelper::Destroy();
-    PersistenceHelper::Destroy();  // writes the saved device passwords back in mode High
     AuthHelper::Destroy();
+    PersistenceHelper::Destroy();  // writes the saved device passwords back in mode High
     viewApp::TraceStep("frame: status-bar helper and device login destroyed");
-  }
+
+    // 11.
+    delete m_tracker;
+    m_tracker = nullptr;
+    viewApp::TraceStep("frame: tracker labels deleted");
+  }  // 12. The busy display goes and the windows are enabled again.
 }

@@ -133,11 +133,13 @@ void viewFrame::OnMenuPopUpMutePLC(wxCommandEvent&) {
 }
 
 void viewFrame::RunUpgrade(TreeItem* target) {
+  // After the teardown there is nothing to upgrade with, and the timer must stay stopped.
+  if (m_closing || !m_actions) return;
   wxString message;
   m_timer.Stop();
   // No discovery broadcast and no refresh of the station database while the flash is rewritten.
   if (m_engine) m_engine->Mute(true);
-  const int code = m_actions ? m_actions->Upgrade(target, message) : upgrade_utils::EXIT_UPGRADE_NOT_FINISHED;
+  const int code = m_actions->Upgrade(target, message);
   if (m_engine) m_engine->Mute(false);
   m_timer.Start(500);
   StatusBar_SetStatusText(static_cast<upgrade_utils::tE_ExitCode>(code), message);
@@ -194,7 +196,9 @@ void viewFrame::ShowRegistrationWindow(bool registering) {
 void viewFrame::OnMenuItemRegisterMeasSelected(wxCommandEvent&) { ShowRegistrationWindow(true); }
 void viewFrame::OnMenuItemUnregisterMeasSelected(wxCommandEvent&) { ShowRegistrationWindow(false); }
 
-void viewFrame::OnMenuItemRecordSelected(wxCommandEvent&) { ToggleMeasRecording(this); }
+void viewFrame::OnMenuItemRecordSelected(wxCommandEvent&) {
+  if (!m_closing) ToggleMeasRecording(this);  // the manager is gone after the teardown
+}
 
 void viewFrame::OnHelpContents(wxCommandEvent&) {
   const wxString path = frame_commands::HelpFilePath(wxStandardPaths::Get().GetExecutablePath());

@@ -260,11 +260,17 @@ class ViewAppNet : public ::testing::Test {
 
 // The start-up steps up to the shown frame, and the shutdown that follows closing the frame.
 const std::vector<std::string> kShutdownOrder = {
+    "frame: registration windows deleted",
+    "frame: recording stopped",
     "frame: closing",
     "frame: view closing, no more measurements",
+    "frame: timer stopped",
     "frame: enabled interfaces saved",
+    "frame: measurement managers destroyed",
     "frame: event viewer destroyed",
+    "frame: page and tree helpers deleted",
     "frame: status-bar helper and device login destroyed",
+    "frame: tracker labels deleted",
     "shutdown: begin",
     "shutdown: main-frame holder deleted",
     "shutdown: engine sink unregistered, engine destroyed",

@@ -36,6 +36,7 @@
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "viewFrame.h"
+#include "viewApp.h"
 #include "viewMeasuresManager.h"
 
 namespace {
@@ -487,6 +488,50 @@ TEST_F(FrameCommands, ClosingWithModifiedCustomisationAsksAndNoKeepsEverything) 
   EXPECT_TRUE(frame_->Close());
   EXPECT_TRUE(frame_->IsClosing());
   frame_ = nullptr;  // destroyed by the close
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCommands, DeallocTearsDownInOrderAndNothingIsHandledAfterIt) {
+  std::vector<std::string> steps;
+  viewApp::SetStepObserverForTesting([&](const std::string& step) {
+    if (step.rfind("frame: ", 0) == 0) steps.push_back(step);
+  });
+  testsupport::DialogRecorder boxes;
+  frame_->Dealloc();
+  viewApp::SetStepObserverForTesting(nullptr);
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       "frame: registration windows deleted",
+                       "frame: recording stopped",
+                       "frame: closing",
+                       "frame: view closing, no more measurements",
+                       "frame: timer stopped",
+                       "frame: enabled interfaces saved",
+                       "frame: measurement managers destroyed",
+                       "frame: event viewer destroyed",
+                       "frame: page and tree helpers deleted",
+                       "frame: status-bar helper and device login destroyed",
+                       "frame: tracker labels deleted",
+                   }));
+  EXPECT_TRUE(frame_->IsClosing());
+  EXPECT_EQ(frame_->GetTreeController(), nullptr);
+  EXPECT_EQ(frame_->GetRegisterMeasVyra(), nullptr);
+  EXPECT_FALSE(frame_->GetTimer().IsRunning());
+  EXPECT_TRUE(frame_->IsEnabled());
+  // A tick and the commands after it touch nothing that is gone.
+  Tick();
+  calls_.clear();
+  Menu(viewFrame::ID_MENUITEM_RESTART);
+  Menu(viewFrame::ID_MENUITEM_UPG);
+  Menu(viewFrame::ID_MENUITEM_TOOLS_PATCH_K7C_BTN);
+  Menu(viewFrame::ID_MENUITEM_RECORD);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_FALSE(frame_->GetTimer().IsRunning());
+  // A second call does nothing.
+  frame_->Dealloc();
 }
 
 }  // namespace
