@@ -8,6 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/string.h>
 #include <wx/textdlg.h>
 
@@ -24,7 +25,7 @@ class DialogRecorder : public wxModalDialogHook {
     wxString message;
     wxString caption;
     long style = 0;
-    wxString value;  // text-entry dialogs: the default text
+    wxString value;  // text-entry dialogs: the default text (and in `message` the text of their label)
   };
 
   DialogRecorder() { Register(); }
@@ -44,6 +45,12 @@ class DialogRecorder : public wxModalDialogHook {
       s.style = box->GetMessageDialogStyle();
     }
     if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+      // Its message is the text of its first label.
+      for (wxWindow* child : entry->GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child)) {
+          s.message = label->GetLabelText();
+          break;
+        }
       s.value = entry->GetValue();
       if (answer == wxID_OK) entry->SetValue(entered);
     }

@@ -154,6 +154,8 @@ const wxSize VERSION_INFO_SIZE(260, 60);
 typedef void (wxEvtHandler::*wxCHMeasEventFunction)(wxCHMeasEvent&);
 }  // namespace
 
+wxIMPLEMENT_DYNAMIC_CLASS(viewFrame, wxFrame);
+
 wxBEGIN_EVENT_TABLE(viewFrame, wxFrame)
   EVT_TIMER(viewFrame::ID_TIMER, viewFrame::OnTimer)
   wx__DECLARE_EVT1(wxEVT_CH_MEAS_RECV_ACTION, wxID_ANY, wxEVENT_HANDLER_CAST(wxCHMeasEventFunction, viewFrame::OnCHMeasRecv))

@@ -168,6 +168,8 @@ class viewFrame : public wxFrame {
 
   // Builds the window; does not show it and starts no timer. The identifier argument is not used.
   viewFrame(wxWindow* parent, wxWindowID id);
+  // The default creator of the run-time class information: no parent, any identifier.
+  viewFrame() : viewFrame(nullptr, wxID_ANY) {}
   ~viewFrame() override;
 
   // Binds the helpers to the container and fills the helper list; true on success.
@@ -491,5 +493,6 @@ class viewFrame : public wxFrame {
   MeasurementReceiver m_measReceiver;
   PopupShower m_popupShower;
 
+  wxDECLARE_DYNAMIC_CLASS(viewFrame);
   wxDECLARE_EVENT_TABLE();
 };

@@ -405,6 +405,7 @@ TEST_F(ViewAppNet, ProgramLogsInToTheLocalAdapterShowsTheNetworkAndReachesTheVer
   EXPECT_EQ(prompts, 1u);
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].caption, "Device Password");
+  EXPECT_EQ(dialogs.shown[0].message, "Please enter the password");
   net.Stop();
 }
 

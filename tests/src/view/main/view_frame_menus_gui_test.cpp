@@ -304,6 +304,22 @@ TEST_F(FrameFixture, NoTickBeforeTheStartThenEveryPartMadeAndTheRegistrationWind
   AppEnv::ReleaseInstance();
 }
 
+TEST(FrameClassInfo, RegisteredUnderItsNameWithADefaultCreator) {
+  testsupport::ScratchDir dir;
+  SettingsStore::SetPathsForTesting(dir.file("user.conf"), dir.file("machine.conf"));
+  wxClassInfo* info = wxClassInfo::FindClass("viewFrame");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(wxString(info->GetBaseClassName1()), "wxFrame");
+  auto* frame = dynamic_cast<viewFrame*>(info->CreateObject());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetParent(), nullptr);
+  EXPECT_EQ(frame->GetTitle(), "Orvanto Configuration Tool v1.0");
+  frame->Dealloc();
+  frame->Destroy();
+  wxTheApp->ProcessIdle();
+  SettingsStore::SetPathsForTesting("", "");
+}
+
 // --- the timer -------------------------------------------------------------------------------------
 
 TEST_F(FrameFixture, CancelledPromptSlowsTheTimerUntilATickWithoutOneAndClosingStopsTicks) {
