@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <string>
@@ -37,6 +38,11 @@
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_restart.h"
 #include "support/simadapter/sim_station_services.h"
+#include "support/simadapter/sim_upgrade.h"
+#include "support/tar_builder.h"
+#include "StatusTexts.h"
+#include "UpgradeManager.h"
+#include "../upgrade/upgrade_dialogs.h"
 #include "support/test_paths.h"
 #include "utils.h"
 #include "viewFrame.h"
@@ -104,6 +110,7 @@ class ViewFrameCustomNet : public EngineNetBase {
     segments_[0]->network->Install(Sim());
     restarts = std::make_unique<simadapter::SimRestarts>(Sim(), *segments_[0]->discovery, 300ms);
     restarts->Install();
+    upgrade.Install(Sim());
     StartEngine(nullptr);
     ASSERT_TRUE(sink_.WaitUntil(
         [](const std::vector<RecordingSink::Event>& ev) {
@@ -141,6 +148,7 @@ class ViewFrameCustomNet : public EngineNetBase {
       MeasHandlerVyra::Destroy();
       AppEnv::ReleaseInstance();
     }
+    IUpgrader::s_pulseObserver = nullptr;
     restarts.reset();
     servicesPtr.reset();
     EngineNetBase::TearDown();
@@ -180,6 +188,7 @@ class ViewFrameCustomNet : public EngineNetBase {
   AppEnv* env = nullptr;
   std::unique_ptr<simadapter::SimStationServices> servicesPtr;
   std::unique_ptr<simadapter::SimRestarts> restarts;
+  simadapter::UpgradeExchange upgrade;
   std::unique_ptr<TreeItemActionsHandler> login;
   viewFrame* frame = nullptr;
 };
@@ -271,6 +280,61 @@ TEST_F(ViewFrameCustomNet, DeviceCommandsForAnotherAdapterSendNothing) {
   for (size_t i = frames; i < log.size(); ++i)
     if (log[i].type == simadapter::SimFlashDevices::kSetParam) ++sets;
   EXPECT_EQ(sets, 0u);
+}
+
+TEST_F(ViewFrameCustomNet, UpgradeMutesTheEngineAndStopsTheTimerUntilItReturns) {
+  // The K3 adapter is the one upgraded: logged in, and selected by the next tick.
+  ASSERT_EQ(login->ConnectToDevice(Text(kK3)), 1);
+  ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK3); }, 15s));
+  testsupport::TarBuilder tar;
+  tar.Add("paramconfig.bin", "P").Add("fw_upgrade.bin", std::string(1500, 'F')).Add("bin_upgrade.bin", "M");
+  const std::string package = dir.file("k3.tvk");
+  const std::string bytes = tar.Finish();
+  FILE* f = std::fopen(package.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+
+  // The adapter holds its answer to the microcode's first block until the progress window has pulsed
+  // four times (two seconds, two discovery periods); the engine waits that long for an answer.
+  TL2Layer::SetTimeoutOverrideForTesting(10000);
+  std::atomic<int> pulses{0};
+  upgrade.SetScript([&](const simadapter::UpgradeRequest& r) {
+    if (r.operation == 4 && r.target == "microcode" && r.block == 1) {
+      const auto deadline = std::chrono::steady_clock::now() + 8s;
+      while (pulses.load() < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+    }
+    return simadapter::UpgradeAnswer{};
+  });
+  size_t discoveryAtFirstPulse = 0, discoveryAtLastPulse = 0;
+  bool timerRan = false;
+  IUpgrader::s_pulseObserver = [&](wxWindow*, const wxString&) {
+    const size_t seen = segments_[0]->discovery->RequestsSeen();
+    if (pulses.load() == 0) discoveryAtFirstPulse = seen;
+    discoveryAtLastPulse = seen;
+    timerRan = timerRan || frame->GetTimer().IsRunning();
+    ++pulses;
+  };
+  upgradetest::ScriptedDialogs dialogs(wxID_NO);  // keep settings: No; restart now: No
+  dialogs.chosen = wxString::FromUTF8(package.c_str());
+  const size_t before = segments_[0]->discovery->RequestsSeen();
+  Menu(viewFrame::ID_MENUITEM_UPG);
+  TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
+
+  EXPECT_GE(pulses.load(), 4);
+  EXPECT_GT(discoveryAtFirstPulse, 0u);
+  EXPECT_GE(discoveryAtFirstPulse, before);
+  EXPECT_EQ(discoveryAtLastPulse, discoveryAtFirstPulse) << "a discovery broadcast went out during the upgrade";
+  EXPECT_FALSE(timerRan);
+  std::vector<std::string> targets;
+  for (const simadapter::UpgradeExchange::File& file : upgrade.Files()) targets.push_back(file.target);
+  EXPECT_EQ(targets, (std::vector<std::string>{"binimage", "paramconfig00", "microcode", "binimage"}));
+  for (const simadapter::UpgradeRequest& r : upgrade.Log()) EXPECT_EQ(r.station, kK3);
+  EXPECT_EQ(Status(0), wxString::FromUTF8(status_texts::UpgradeReport(0).text.c_str()));
+  // Afterwards: the timer at 500 ms and discovery going again.
+  EXPECT_TRUE(frame->GetTimer().IsRunning());
+  EXPECT_EQ(frame->GetTimer().GetInterval(), 500);
+  EXPECT_TRUE(WaitFor([&] { return segments_[0]->discovery->RequestsSeen() > discoveryAtLastPulse; }, 10s));
 }
 
 }  // namespace
