@@ -146,10 +146,7 @@ TEST_F(ViewMeasSelectGui, EachLabelOpensItsOwnViewerOffline) {
     SCOPED_TRACE(choice.label);
     const std::set<wxWindow*> before = TopLevels();
     const DialogRun r = RunDialog({0, static_cast<int>(i), true, true});
-    if (!HasVyraViewer(choice.type)) {
-      EXPECT_EQ(r.viewer, nullptr);
-      continue;
-    }
+    ASSERT_TRUE(HasVyraViewer(choice.type));
     ASSERT_NE(r.viewer, nullptr);
     made.push_back(r.viewer);
     ++opened;
