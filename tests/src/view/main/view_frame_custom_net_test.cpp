@@ -2,7 +2,8 @@
 // engine, commands sent as menu events and every dialog answered through the dialog hook: the
 // parameters of the authenticated K7 adapter loaded ("Customizing " and its MAC), a changed value
 // saved into its simulated flash alone, the adapter restarted and read back; a save refused once
-// another adapter is authenticated; device commands for another adapter refused with nothing sent.
+// another adapter is authenticated; device commands for another adapter refused with nothing sent;
+// the K7C button patch applied with a restart; an upgrade with the engine muted and the timer stopped.
 // The frame's picture is kept.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
@@ -54,7 +55,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const Mac kK7 = {0x02, 0x16, 0x0D, 0, 0, 0x01};  // local, HVTK7A
+const Mac kK7 = {0x02, 0x16, 0x0D, 0, 0, 0x01};  // local, HVTK7C
+constexpr uint32_t kChipWordK7C = 0x017F025A;    // 602 under the K7 mask
 const Mac kK3 = {0x02, 0x16, 0x0D, 0, 0, 0x02};  // power line, older chip
 constexpr uint32_t kK3Rev = 33994, kK7Rev = 12538;
 
@@ -103,7 +105,7 @@ class ViewFrameCustomNet : public EngineNetBase {
     if (IsSkipped()) return;
     SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
     env = AppEnv::GetInstance();
-    MakeSegments("vfc", {{{kK7, "Desk", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK7, kK7Rev, 0, 2},
+    MakeSegments("vfc", {{{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, kK7Rev, 0, 2},
                           {kK3, "Attic", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK3, kK3Rev, 3, 2}}});
     servicesPtr = std::make_unique<simadapter::SimStationServices>(segments_[0]->adapter);
     servicesPtr->Install(Sim());
@@ -280,6 +282,25 @@ TEST_F(ViewFrameCustomNet, DeviceCommandsForAnotherAdapterSendNothing) {
   for (size_t i = frames; i < log.size(); ++i)
     if (log[i].type == simadapter::SimFlashDevices::kSetParam) ++sets;
   EXPECT_EQ(sets, 0u);
+}
+
+TEST_F(ViewFrameCustomNet, K7CPatchAppliedAndTheAdapterRestarted) {
+  Boxes boxes;
+  const size_t sets = SetParamsSeen(kK7);
+  Menu(viewFrame::ID_MENUITEM_TOOLS_PATCH_K7C_BTN);
+  EXPECT_TRUE(boxes.messages.empty()) << boxes.messages.front();
+  EXPECT_EQ(Status(0), "Patch applied");
+  EXPECT_GT(SetParamsSeen(kK7), sets);
+  EXPECT_EQ(restarts->Restarts(kK7), 1u);
+  EXPECT_EQ(restarts->Restarts(kK3), 0u);
+  EXPECT_TRUE(frame->IsEnabled());
+  // The K3 adapter is no K7C one: the box, no restart.
+  ASSERT_EQ(login->ConnectToDevice(Text(kK3)), 1);
+  ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK3); }, 15s));
+  Menu(viewFrame::ID_MENUITEM_TOOLS_PATCH_K7C_BTN);
+  ASSERT_EQ(boxes.messages.size(), 1u);
+  EXPECT_EQ(boxes.messages[0], "This function only applies for HVTK7C devices");
+  EXPECT_EQ(restarts->Restarts(kK3), 0u);
 }
 
 TEST_F(ViewFrameCustomNet, UpgradeMutesTheEngineAndStopsTheTimerUntilItReturns) {
