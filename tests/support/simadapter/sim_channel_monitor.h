@@ -2,7 +2,8 @@
 // band, action, peer MAC, firmware code, interval mask, report period; the sniffer form: action, ID,
 // host MAC, mode), answers it, and for every active registration sends Vyra indications of the
 // registration's code, one per interval of its mask, to the host that registered, at the registered
-// period and whenever a test asks, until the registration is withdrawn.
+// period and whenever a test asks, until the registration is withdrawn. A request sent again with the
+// same message id (no confirmation came in time) is answered again and recorded once.
 //
 // What an indication holds comes from a table of kinds by firmware code. SNR with its filtered,
 // variance and alternate companions (codes 0, 10, 16, 17), FFT (2) and data (13) are there from the
@@ -24,6 +25,7 @@
 #include <mutex>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "support/chmon/meas_payload_builder.h"
@@ -209,7 +211,12 @@ class SimChannelMonitor {
     if (r.action > 1) return Refuse(reply);
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_requests.push_back(r);
+      // A host that got no confirmation in time sends the request again with the same message id
+      // (a loaded machine is slow to answer): it is answered again but is one request, recorded once.
+      LastRequest& last = m_lastRequest[std::make_pair(r.station, r.host)];
+      const bool repeated = last.valid && last.msgid == req.msgid && last.payload == p;
+      last = LastRequest{true, req.msgid, p};
+      if (!repeated) m_requests.push_back(r);
       const Key key{r.station, r.host, r.code, r.peer};
       if (r.action == 0) {
         Active& a = m_active[key];
@@ -306,6 +313,13 @@ class SimChannelMonitor {
   std::condition_variable m_cv;
   std::map<uint8_t, ChMonKind> m_kinds;
   std::vector<ChMonRequest> m_requests;
+  // The last request of each station and host, to know a request sent again.
+  struct LastRequest {
+    bool valid = false;
+    uint8_t msgid = 0;
+    Bytes payload;
+  };
+  std::map<std::pair<Mac, Mac>, LastRequest> m_lastRequest;
   std::map<Key, Active> m_active;
   std::map<uint8_t, size_t> m_sent;
   std::thread m_thread;

@@ -43,8 +43,8 @@ struct SimChMon : ::testing::Test {
     chmon.Install(sim);
   }
   // The answer's payload (version 2: after the message id), or empty when there is none.
-  Bytes Ask(const Bytes& payload) {
-    const Bytes frame = BuildRequestFrame(kSta, kHost, 2, kReq, 5, payload, "");
+  Bytes Ask(const Bytes& payload, uint8_t msgid = 5) {
+    const Bytes frame = BuildRequestFrame(kSta, kHost, 2, kReq, msgid, payload, "");
     auto out = sim.ProcessFrame(frame.data(), frame.size());
     if (out.size() != 1) return {};
     FrameHeader h;
@@ -103,6 +103,20 @@ TEST_F(SimChMon, RecordsAndAnswersBothForms) {
   Ask(SimChannelMonitor::SnifferRequest(1, 111, kHost, 1));
   EXPECT_TRUE(chmon.ActiveRegistrations().empty());
   EXPECT_EQ(chmon.Requests().size(), 4u);
+}
+
+TEST_F(SimChMon, RequestSentAgainWithItsMessageIdIsAnsweredAndRecordedOnce) {
+  const Bytes reg = SimChannelMonitor::K7Request(0, kPeer, 0, 0x01, 0);
+  EXPECT_FALSE(Ask(reg, 7).empty());
+  EXPECT_FALSE(Ask(reg, 7).empty()) << "a request sent again is answered again";
+  EXPECT_EQ(chmon.Requests().size(), 1u);
+  // The same registration in a new exchange (a new message id) is a request of its own.
+  EXPECT_FALSE(Ask(reg, 8).empty());
+  // Another request between two of the same id: both recorded.
+  Ask(SimChannelMonitor::K7Request(1, kPeer, 0, 0, 0), 9);
+  Ask(reg, 9);
+  EXPECT_EQ(chmon.Requests().size(), 4u);
+  EXPECT_EQ(chmon.ActiveRegistrations().size(), 1u);
 }
 
 TEST_F(SimChMon, MalformedRequestsAreRefusedAndChangeNothing) {
