@@ -37,6 +37,7 @@
 #include "support/wx_test_support.h"
 #include "viewFrame.h"
 #include "viewApp.h"
+#include "wxModalWindow.h"
 #include "viewMeasuresManager.h"
 
 namespace {
@@ -532,6 +533,28 @@ TEST_F(FrameCommands, DeallocTearsDownInOrderAndNothingIsHandledAfterIt) {
   EXPECT_FALSE(frame_->GetTimer().IsRunning());
   // A second call does nothing.
   frame_->Dealloc();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameCommands, SslCertificatesWindowOpensModallyOverTheFrame) {
+  wxString title;
+  bool frameDisabled = false;
+  wxTheApp->CallAfter([&] {
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* modal = dynamic_cast<wxModalWindow*>(w);
+      if (!modal || !modal->IsModal()) continue;
+      title = modal->GetTitle();
+      frameDisabled = !frame_->IsEnabled();
+      modal->EndModal(wxID_CANCEL);
+    }
+  });
+  Menu(viewFrame::ID_MENUITEM_K4_SSL_CERT);
+  EXPECT_EQ(title, "SSL Certificates");
+  EXPECT_TRUE(frameDisabled);
+  EXPECT_TRUE(frame_->IsEnabled());
 }
 
 }  // namespace
