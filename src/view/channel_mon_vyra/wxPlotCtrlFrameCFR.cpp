@@ -7,57 +7,17 @@
 #include <wx/thread.h>
 
 #include "ResetHandOff.h"
+#include "ViewerPanes.h"
 #include "common_ui.h"
 #include "utils/wxAppErrorHandler.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"
 
-namespace {
-
-wxSplitterWindow* NewSplitter(wxWindow* parent, int minimumPane, double gravity) {
-  auto* s = new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-  s->SetMinimumPaneSize(minimumPane);
-  s->SetSashGravity(gravity);
-  return s;
-}
-
-wxPlotCtrl* NewPlot(wxWindow* parent) {
-  auto* p = new wxPlotCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxPLOTCTRL_DEFAULT, "wxPlotCtrl");
-  p->SetDrawSymbols(false);
-  p->SetDrawLines(true);
-  p->SetDrawGrid(true);
-  p->SetShowKey(true);
-  p->SetShowXAxis(true);
-  p->SetShowYAxis(true);
-  p->SetShowXAxisLabel(true);
-  p->SetShowYAxisLabel(true);
-  p->SetShowPlotTitle(true);
-  return p;
-}
-
-wxTextCtrl* NewInfoText(wxWindow* parent) {
-  return new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                        wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
-}
-
-}  // namespace
-
-// The base's plot lock as the viewer logic's lock.
-class wxPlotCtrlFrameCFR::PlotLock : public carrierview::IPlotLock {
- public:
-  explicit PlotLock(wxSemaphore*& semaphore) : m_semaphore(semaphore) {}
-  void Wait() override { m_semaphore->Wait(); }
-  void Post() override { m_semaphore->Post(); }
-
- private:
-  wxSemaphore*& m_semaphore;
-};
-
 wxPlotCtrlFrameCFR::wxPlotCtrlFrameCFR(MeasHandlerVyra::tS_MeasVyraRegistered registration,
                                        const std::string& targetMac, bool offline)
     : wxPlotCtrlFrameBaseIntFilt(registration, targetMac, offline),
       logic(registration.type, registration.addPath2 != 0),
-      lock(new PlotLock(plotLock)) {
+      lock(plotLock) {
   baseName = logic.BaseName();
   frameTitle = logic.FrameTitle(offline);
   const wxSize size = addPath2 ? wxSize(1400, 860) : wxSize(700, 450);
@@ -81,10 +41,10 @@ wxPlotCtrlFrameCFR::~wxPlotCtrlFrameCFR() {
 }
 
 void wxPlotCtrlFrameCFR::BuildOnePath() {
-  wxSplitterWindow* top = NewSplitter(this, 50, 0.7);
-  plot[0] = NewPlot(top);
-  wxSplitterWindow* bottom = NewSplitter(top, 50, 0.5);
-  infoText[0] = NewInfoText(bottom);
+  wxSplitterWindow* top = viewerpanes::NewSplitter(this, 50, 0.7);
+  plot[0] = viewerpanes::NewPlot(top);
+  wxSplitterWindow* bottom = viewerpanes::NewSplitter(top, 50, 0.5);
+  infoText[0] = viewerpanes::NewInfoText(bottom);
   agcChart[0] = new wxChartPanel(bottom, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize);
   bottom->SplitVertically(infoText[0], agcChart[0]);
   top->SplitHorizontally(plot[0], bottom);
@@ -92,9 +52,9 @@ void wxPlotCtrlFrameCFR::BuildOnePath() {
 }
 
 void wxPlotCtrlFrameCFR::BuildFourPaths() {
-  wxSplitterWindow* outer = NewSplitter(this, 50, 0.5);
-  wxSplitterWindow* left = NewSplitter(outer, 50, 0.45);
-  wxSplitterWindow* right = NewSplitter(outer, 50, 0.45);
+  wxSplitterWindow* outer = viewerpanes::NewSplitter(this, 50, 0.5);
+  wxSplitterWindow* left = viewerpanes::NewSplitter(outer, 50, 0.45);
+  wxSplitterWindow* right = viewerpanes::NewSplitter(outer, 50, 0.45);
   outer->SplitVertically(left, right);
   // Cell of each path: its column, the cell splitter's and the bottom splitter's minimum pane size.
   struct Cell {
@@ -105,10 +65,10 @@ void wxPlotCtrlFrameCFR::BuildFourPaths() {
   const Cell cells[] = {{0, left, 50, 50}, {2, left, 270, 50}, {1, right, 50, 310}, {3, right, 270, 310}};
   wxSplitterWindow* cellWindows[4] = {};
   for (const Cell& c : cells) {
-    wxSplitterWindow* cell = NewSplitter(c.column, c.cellMinimum, 0.7);
-    plot[c.path] = NewPlot(cell);
-    wxSplitterWindow* bottom = NewSplitter(cell, c.bottomMinimum, 0.4);
-    infoText[c.path] = NewInfoText(bottom);
+    wxSplitterWindow* cell = viewerpanes::NewSplitter(c.column, c.cellMinimum, 0.7);
+    plot[c.path] = viewerpanes::NewPlot(cell);
+    wxSplitterWindow* bottom = viewerpanes::NewSplitter(cell, c.bottomMinimum, 0.4);
+    infoText[c.path] = viewerpanes::NewInfoText(bottom);
     agcChart[c.path] = new wxChartPanel(bottom, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize);
     bottom->SplitVertically(infoText[c.path], agcChart[c.path]);
     cell->SplitHorizontally(plot[c.path], bottom, -125);
@@ -129,7 +89,7 @@ void wxPlotCtrlFrameCFR::NamePlots() {
 void wxPlotCtrlFrameCFR::SetMeas(const chmon::tS_MeasData& meas) {
   // Plots, texts and charts belong to the GUI thread: records from elsewhere arrive as events.
   wxASSERT_MSG(wxThread::IsMain(), "a viewer draws on the GUI thread only");
-  carrierview::PlotLockHolder hold(*lock);
+  carrierview::PlotLockHolder hold(lock);
   if (!acceptMeas(meas)) return;
   const int p = logic.PathOf(meas, intervalMask);
   if (p < 0 || !curves[p]) return;
@@ -146,7 +106,7 @@ void wxPlotCtrlFrameCFR::SetMeas(const chmon::tS_MeasData& meas) {
 
 void wxPlotCtrlFrameCFR::ResetMinMax() {
   carrierview::ResetAndRedraw(
-      *lock, [this] { return logic.ResetMinMax(); }, wxThread::IsMain(),
+      lock, [this] { return logic.ResetMinMax(); }, wxThread::IsMain(),
       [this](const chmon::tS_MeasData& r) { SetMeas(r); },
       [this](std::function<void()> redraw) { CallAfter(std::move(redraw)); });
 }

@@ -11,6 +11,7 @@
 
 #include "CarrierPlotAdapter.h"
 #include "CfrViewLogic.h"
+#include "ViewerPlotLock.h"
 #include "wxPlotCtrlFrameBase.h"
 
 class wxChartPanel;
@@ -43,7 +44,6 @@ class wxPlotCtrlFrameCFR : public wxPlotCtrlFrameBaseIntFilt {
   const carrierview::CfrViewLogic& GetLogic() const { return logic; }
 
  private:
-  class PlotLock;
   void BuildOnePath();
   void BuildFourPaths();
   void NamePlots();
@@ -53,7 +53,7 @@ class wxPlotCtrlFrameCFR : public wxPlotCtrlFrameBaseIntFilt {
   std::array<wxChartPanel*, 4> agcChart{};
   std::array<std::unique_ptr<WxCurvePlot>, 4> curves;
   carrierview::CfrViewLogic logic;
-  std::unique_ptr<PlotLock> lock;
+  ViewerPlotLock lock;
   wxString frameTitle;
   wxString plotName;
   wxString baseName;

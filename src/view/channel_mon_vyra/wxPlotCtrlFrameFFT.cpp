@@ -7,75 +7,36 @@
 #include <wx/thread.h>
 
 #include "ResetHandOff.h"
+#include "ViewerPanes.h"
 #include "common_ui.h"
 #include "utils/wxAppErrorHandler.h"
 #include "wxPlotCtrl.h"
-
-namespace {
-
-wxSplitterWindow* NewSplitter(wxWindow* parent, int minimumPane, double gravity) {
-  auto* s = new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-  s->SetMinimumPaneSize(minimumPane);
-  s->SetSashGravity(gravity);
-  return s;
-}
-
-wxPlotCtrl* NewPlot(wxWindow* parent) {
-  auto* p = new wxPlotCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxPLOTCTRL_DEFAULT, "wxPlotCtrl");
-  p->SetDrawSymbols(false);
-  p->SetDrawLines(true);
-  p->SetDrawGrid(true);
-  p->SetShowKey(true);
-  p->SetShowXAxis(true);
-  p->SetShowYAxis(true);
-  p->SetShowXAxisLabel(true);
-  p->SetShowYAxisLabel(true);
-  p->SetShowPlotTitle(true);
-  return p;
-}
-
-wxTextCtrl* NewInfoText(wxWindow* parent) {
-  return new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                        wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
-}
-
-}  // namespace
-
-class wxPlotCtrlFrameFFT::PlotLock : public carrierview::IPlotLock {
- public:
-  explicit PlotLock(wxSemaphore*& semaphore) : m_semaphore(semaphore) {}
-  void Wait() override { m_semaphore->Wait(); }
-  void Post() override { m_semaphore->Post(); }
-
- private:
-  wxSemaphore*& m_semaphore;
-};
 
 wxPlotCtrlFrameFFT::wxPlotCtrlFrameFFT(MeasHandlerVyra::tS_MeasVyraRegistered registration,
                                        const std::string& targetMac, bool offline)
     : wxPlotCtrlFrameBaseIntFilt(registration, targetMac, offline),
       logic(registration.addPath2 != 0),
-      lock(new PlotLock(plotLock)) {
+      lock(plotLock) {
   const wxSize size = addPath2 ? wxSize(1200, 450) : wxSize(600, 450);
   if (!Create(nullptr, wxID_ANY, carrierview::FftViewLogic::FrameTitle(offline), wxDefaultPosition, size,
               wxDEFAULT_FRAME_STYLE, "frame"))
     return;
   CreateMenuStatusBars();
   if (addPath2) {
-    wxSplitterWindow* outer = NewSplitter(this, 50, 0.5);
-    wxSplitterWindow* left = NewSplitter(outer, 50, 0.7);
-    wxSplitterWindow* right = NewSplitter(outer, 50, 0.7);
+    wxSplitterWindow* outer = viewerpanes::NewSplitter(this, 50, 0.5);
+    wxSplitterWindow* left = viewerpanes::NewSplitter(outer, 50, 0.7);
+    wxSplitterWindow* right = viewerpanes::NewSplitter(outer, 50, 0.7);
     outer->SplitVertically(left, right);
     wxSplitterWindow* columns[2] = {left, right};
     for (int q = 0; q < 2; ++q) {
-      plot[q] = NewPlot(columns[q]);
-      infoText[q] = NewInfoText(columns[q]);
+      plot[q] = viewerpanes::NewPlot(columns[q]);
+      infoText[q] = viewerpanes::NewInfoText(columns[q]);
       columns[q]->SplitHorizontally(plot[q], infoText[q], 300);
     }
   } else {
-    wxSplitterWindow* top = NewSplitter(this, 50, 0.8);
-    plot[0] = NewPlot(top);
-    infoText[0] = NewInfoText(top);
+    wxSplitterWindow* top = viewerpanes::NewSplitter(this, 50, 0.8);
+    plot[0] = viewerpanes::NewPlot(top);
+    infoText[0] = viewerpanes::NewInfoText(top);
     top->SplitHorizontally(plot[0], infoText[0], 300);
   }
   for (int q = 0; q < 2; ++q)
@@ -108,7 +69,7 @@ void wxPlotCtrlFrameFFT::SetPlotConfig(const wxString& name, wxPlotCtrl* p, cons
 void wxPlotCtrlFrameFFT::SetMeas(const chmon::tS_MeasData& meas) {
   // Plots, texts and charts belong to the GUI thread: records from elsewhere arrive as events.
   wxASSERT_MSG(wxThread::IsMain(), "a viewer draws on the GUI thread only");
-  carrierview::PlotLockHolder hold(*lock);
+  carrierview::PlotLockHolder hold(lock);
   if (!acceptMeas(meas)) return;
   const int q = logic.PathOf(meas);
   if (q < 0 || !curves[q]) return;
@@ -124,7 +85,7 @@ void wxPlotCtrlFrameFFT::SetMeas(const chmon::tS_MeasData& meas) {
 
 void wxPlotCtrlFrameFFT::ResetMinMax() {
   carrierview::ResetAndRedraw(
-      *lock, [this] { return logic.ResetMinMax(); }, wxThread::IsMain(),
+      lock, [this] { return logic.ResetMinMax(); }, wxThread::IsMain(),
       [this](const chmon::tS_MeasData& r) { SetMeas(r); },
       [this](std::function<void()> redraw) { CallAfter(std::move(redraw)); });
 }

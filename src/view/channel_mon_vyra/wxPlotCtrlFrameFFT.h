@@ -9,6 +9,7 @@
 
 #include "CarrierPlotAdapter.h"
 #include "FftViewLogic.h"
+#include "ViewerPlotLock.h"
 #include "wxPlotCtrlFrameBase.h"
 
 class wxTextCtrl;
@@ -38,12 +39,11 @@ class wxPlotCtrlFrameFFT : public wxPlotCtrlFrameBaseIntFilt {
   const carrierview::FftViewLogic& GetLogic() const { return logic; }
 
  private:
-  class PlotLock;
   void NamePlots();
 
   std::array<wxPlotCtrl*, 2> plot{};
   std::array<wxTextCtrl*, 2> infoText{};
   std::array<std::unique_ptr<WxCurvePlot>, 2> curves;
   carrierview::FftViewLogic logic;
-  std::unique_ptr<PlotLock> lock;
+  ViewerPlotLock lock;
 };
