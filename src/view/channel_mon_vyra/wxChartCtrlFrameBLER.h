@@ -4,16 +4,10 @@
 // was made. The rules live in BlerViewLogic.
 #pragma once
 
-#include <array>
-
 #include "BlerViewLogic.h"
-#include "wxPlotCtrlFrameBase.h"
+#include "wxChartCtrlFrameStats.h"
 
-class wxAuiManager;
-class wxChartPanel;
-class wxTextCtrl;
-
-class wxChartCtrlFrameBLER : public wxPlotCtrlFrameBase {
+class wxChartCtrlFrameBLER : public wxChartCtrlFrameStats<statsview::kBlerCharts> {
  public:
   wxChartCtrlFrameBLER(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac, bool offline);
   ~wxChartCtrlFrameBLER() override;
@@ -23,15 +17,10 @@ class wxChartCtrlFrameBLER : public wxPlotCtrlFrameBase {
   // Saves the last record shown ("Save BLER measurement"); nothing before the first one.
   void SaveAllMeasurements() override;
 
-  // The panel of a chart, in the order of the panes (statsview::BlerChart).
-  wxChartPanel* GetChartPanel(int chart) const { return panels[chart]; }
-  wxTextCtrl* GetInfoText() const { return infoText; }
-  wxAuiManager* GetAuiManager() const { return auiManager; }
+  // GetChartPanel takes a statsview::BlerChart.
+
   const statsview::BlerViewLogic& GetLogic() const { return logic; }
 
  private:
-  wxAuiManager* auiManager = nullptr;
-  std::array<wxChartPanel*, statsview::kBlerCharts> panels{};
-  wxTextCtrl* infoText = nullptr;
   statsview::BlerViewLogic logic;
 };

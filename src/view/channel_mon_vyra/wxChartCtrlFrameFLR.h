@@ -4,16 +4,10 @@
 // the "Info" pane, which counts the records shown. The rules live in FlrViewLogic.
 #pragma once
 
-#include <array>
-
 #include "FlrViewLogic.h"
-#include "wxPlotCtrlFrameBase.h"
+#include "wxChartCtrlFrameStats.h"
 
-class wxAuiManager;
-class wxChartPanel;
-class wxTextCtrl;
-
-class wxChartCtrlFrameFLR : public wxPlotCtrlFrameBase {
+class wxChartCtrlFrameFLR : public wxChartCtrlFrameStats<statsview::kFlrCharts> {
  public:
   wxChartCtrlFrameFLR(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac, bool offline);
   ~wxChartCtrlFrameFLR() override;
@@ -24,15 +18,11 @@ class wxChartCtrlFrameFLR : public wxPlotCtrlFrameBase {
   // Saves the last record shown ("Save FLR measurement"); before the first one no dialog opens.
   void SaveAllMeasurements() override;
 
-  wxChartPanel* GetChartPanel(int chart) const { return panels[chart]; }
-  wxTextCtrl* GetInfoText() const { return infoText; }
-  wxAuiManager* GetAuiManager() const { return auiManager; }
+  // GetChartPanel takes a statsview::FlrChart.
+
   const statsview::FlrViewLogic& GetLogic() const { return logic; }
   int32_t GetMeasCount() const { return measCount; }
 
  private:
-  wxAuiManager* auiManager = nullptr;
-  std::array<wxChartPanel*, statsview::kFlrCharts> panels{};
-  wxTextCtrl* infoText = nullptr;
   statsview::FlrViewLogic logic;
 };
