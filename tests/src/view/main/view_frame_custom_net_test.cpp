@@ -3,7 +3,8 @@
 // parameters of the authenticated K7 adapter loaded ("Customizing " and its MAC), a changed value
 // saved into its simulated flash alone, the adapter restarted and read back; a save refused once
 // another adapter is authenticated; device commands for another adapter refused with nothing sent;
-// the K7C button patch applied with a restart; an upgrade with the engine muted and the timer stopped.
+// the K7C button patch applied with a restart; upgrades from a package and from a K7 Linux image with
+// the engine muted and the timer stopped until they return.
 // The frame's picture is kept.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
@@ -303,59 +304,103 @@ TEST_F(ViewFrameCustomNet, K7CPatchAppliedAndTheAdapterRestarted) {
   EXPECT_EQ(restarts->Restarts(kK3), 0u);
 }
 
-TEST_F(ViewFrameCustomNet, UpgradeMutesTheEngineAndStopsTheTimerUntilItReturns) {
+// What an upgrade from the adapter menu showed while its progress window pulsed.
+struct UpgradeWatch {
+  int pulses = 0;
+  size_t discoveryAtFirstPulse = 0, discoveryAtLastPulse = 0;
+  bool timerRan = false;
+  wxString status;  // the status bar's first field when the command returned
+};
+
+class ViewFrameUpgradeNet : public ViewFrameCustomNet {
+ protected:
+  // Upgrades the selected adapter from the file; the adapter holds its answer to the first data block
+  // of `stallTarget` until the progress window has pulsed four times (two seconds, two discovery
+  // periods), and the engine waits that long for it.
+  UpgradeWatch RunUpgrade(const std::string& file, const std::string& stallTarget, std::deque<int> answers) {
+    TL2Layer::SetTimeoutOverrideForTesting(10000);
+    std::atomic<int> pulses{0};
+    upgrade.SetScript([&pulses, stallTarget](const simadapter::UpgradeRequest& r) {
+      if (r.operation == 4 && r.target == stallTarget && r.block == 1) {
+        const auto deadline = std::chrono::steady_clock::now() + 8s;
+        while (pulses.load() < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+      }
+      return simadapter::UpgradeAnswer{};
+    });
+    UpgradeWatch watch;
+    IUpgrader::s_pulseObserver = [&](wxWindow*, const wxString&) {
+      const size_t seen = segments_[0]->discovery->RequestsSeen();
+      if (pulses.load() == 0) watch.discoveryAtFirstPulse = seen;
+      watch.discoveryAtLastPulse = seen;
+      watch.timerRan = watch.timerRan || frame->GetTimer().IsRunning();
+      ++pulses;
+    };
+    upgradetest::ScriptedDialogs dialogs(wxID_NO);
+    dialogs.answers = std::move(answers);
+    dialogs.chosen = wxString::FromUTF8(file.c_str());
+    Menu(viewFrame::ID_MENUITEM_UPG);
+    watch.status = Status(0);
+    TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
+    upgrade.SetScript(nullptr);
+    IUpgrader::s_pulseObserver = nullptr;
+    watch.pulses = pulses.load();
+    return watch;
+  }
+  void ExpectMutedThenResumed(const UpgradeWatch& watch) {
+    EXPECT_GE(watch.pulses, 4);
+    EXPECT_GT(watch.discoveryAtFirstPulse, 0u);
+    EXPECT_EQ(watch.discoveryAtLastPulse, watch.discoveryAtFirstPulse) << "a discovery broadcast went out during the upgrade";
+    EXPECT_FALSE(watch.timerRan);
+    // Afterwards: the timer at 500 ms and discovery going again.
+    EXPECT_TRUE(frame->GetTimer().IsRunning());
+    EXPECT_EQ(frame->GetTimer().GetInterval(), 500);
+    EXPECT_TRUE(WaitFor([&] { return segments_[0]->discovery->RequestsSeen() > watch.discoveryAtLastPulse; }, 10s));
+  }
+  std::vector<std::string> Targets() {
+    std::vector<std::string> targets;
+    for (const simadapter::UpgradeExchange::File& file : upgrade.Files()) targets.push_back(file.target);
+    return targets;
+  }
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    const std::string path = dir.file(name);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    return path;
+  }
+};
+
+TEST_F(ViewFrameUpgradeNet, PackageUpgradeMutesTheEngineAndStopsTheTimerUntilItReturns) {
   // The K3 adapter is the one upgraded: logged in, and selected by the next tick.
   ASSERT_EQ(login->ConnectToDevice(Text(kK3)), 1);
   ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK3); }, 15s));
   testsupport::TarBuilder tar;
   tar.Add("paramconfig.bin", "P").Add("fw_upgrade.bin", std::string(1500, 'F')).Add("bin_upgrade.bin", "M");
-  const std::string package = dir.file("k3.tvk");
-  const std::string bytes = tar.Finish();
-  FILE* f = std::fopen(package.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-
-  // The adapter holds its answer to the microcode's first block until the progress window has pulsed
-  // four times (two seconds, two discovery periods); the engine waits that long for an answer.
-  TL2Layer::SetTimeoutOverrideForTesting(10000);
-  std::atomic<int> pulses{0};
-  upgrade.SetScript([&](const simadapter::UpgradeRequest& r) {
-    if (r.operation == 4 && r.target == "microcode" && r.block == 1) {
-      const auto deadline = std::chrono::steady_clock::now() + 8s;
-      while (pulses.load() < 4 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
-    }
-    return simadapter::UpgradeAnswer{};
-  });
-  size_t discoveryAtFirstPulse = 0, discoveryAtLastPulse = 0;
-  bool timerRan = false;
-  IUpgrader::s_pulseObserver = [&](wxWindow*, const wxString&) {
-    const size_t seen = segments_[0]->discovery->RequestsSeen();
-    if (pulses.load() == 0) discoveryAtFirstPulse = seen;
-    discoveryAtLastPulse = seen;
-    timerRan = timerRan || frame->GetTimer().IsRunning();
-    ++pulses;
-  };
-  upgradetest::ScriptedDialogs dialogs(wxID_NO);  // keep settings: No; restart now: No
-  dialogs.chosen = wxString::FromUTF8(package.c_str());
-  const size_t before = segments_[0]->discovery->RequestsSeen();
-  Menu(viewFrame::ID_MENUITEM_UPG);
-  TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
-
-  EXPECT_GE(pulses.load(), 4);
-  EXPECT_GT(discoveryAtFirstPulse, 0u);
-  EXPECT_GE(discoveryAtFirstPulse, before);
-  EXPECT_EQ(discoveryAtLastPulse, discoveryAtFirstPulse) << "a discovery broadcast went out during the upgrade";
-  EXPECT_FALSE(timerRan);
-  std::vector<std::string> targets;
-  for (const simadapter::UpgradeExchange::File& file : upgrade.Files()) targets.push_back(file.target);
-  EXPECT_EQ(targets, (std::vector<std::string>{"binimage", "paramconfig00", "microcode", "binimage"}));
+  const std::string package = WriteFile("k3.tvk", tar.Finish());
+  // Keep settings: No; restart now: No.
+  const UpgradeWatch watch = RunUpgrade(package, "microcode", {wxID_NO, wxID_NO});
+  ExpectMutedThenResumed(watch);
+  EXPECT_EQ(Targets(), (std::vector<std::string>{"binimage", "paramconfig00", "microcode", "binimage"}));
   for (const simadapter::UpgradeRequest& r : upgrade.Log()) EXPECT_EQ(r.station, kK3);
-  EXPECT_EQ(Status(0), wxString::FromUTF8(status_texts::UpgradeReport(0).text.c_str()));
-  // Afterwards: the timer at 500 ms and discovery going again.
-  EXPECT_TRUE(frame->GetTimer().IsRunning());
-  EXPECT_EQ(frame->GetTimer().GetInterval(), 500);
-  EXPECT_TRUE(WaitFor([&] { return segments_[0]->discovery->RequestsSeen() > discoveryAtLastPulse; }, 10s));
+  EXPECT_EQ(watch.status, wxString::FromUTF8(status_texts::UpgradeReport(0).text.c_str()));
+}
+
+TEST_F(ViewFrameUpgradeNet, LinuxImageUpgradeOfTheK7AdapterTheSameWay) {
+  // The K7C adapter needs no standby fix: its first 2 MiB go as raw data.
+  std::string image(2200000, '\0');
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 13 + 1);
+  const std::string path = WriteFile("hvt_flash_image.bin", image);
+  const UpgradeWatch watch = RunUpgrade(path, "raw", {wxID_OK});
+  ExpectMutedThenResumed(watch);
+  const auto files = upgrade.Files();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].target, "raw");
+  ASSERT_EQ(files[0].bytes.size(), 2097152u);
+  EXPECT_TRUE(std::string(files[0].bytes.begin(), files[0].bytes.end()) == image.substr(0, 2097152));
+  for (const simadapter::UpgradeRequest& r : upgrade.Log()) EXPECT_EQ(r.station, kK7);
+  EXPECT_EQ(watch.status, wxString::FromUTF8(status_texts::UpgradeReport(15).text.c_str()));
 }
 
 }  // namespace
