@@ -32,7 +32,6 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -90,17 +89,10 @@ bool Exists(const std::string& path) {
 }
 
 // A picture of the screen. The screen is this program's own (see main()): it holds this process's
-// windows and those of the program it starts, nobody else's.
-wxImage ScreenImage() {
-  wxScreenDC screen;
-  const wxSize size = screen.GetSize();
-  wxBitmap bitmap(size.x, size.y);
-  {
-    wxMemoryDC target(bitmap);
-    target.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-  }
-  return bitmap.ConvertToImage();
-}
+// windows and those of the program it starts, nobody else's. Read from the X server each time: a
+// picture taken through the GUI library's screen device context can be the first one again, kept by
+// the drawing layer, so that a window drawn after it never shows (end of this file).
+wxImage ScreenImage();
 
 // The number of distinct colours of a picture, counted up to `enough`: an empty X screen has one or
 // two, a drawn window many.
@@ -122,8 +114,7 @@ std::string KeepPng(const wxImage& image, const std::string& name) {
   return path;
 }
 std::string ScreenToPng(const std::string& name) { return KeepPng(ScreenImage(), name); }
-// A picture of one window of this process as it is drawn now. (Under GTK 3 a picture of the whole
-// screen taken from this process can show a window as it was some time ago.)
+// A picture of one window of this process as it is drawn now.
 std::string FramePng(wxWindow* window, const std::string& name) {
   wxClientDC source(window);
   const wxSize size = window->GetClientSize();
@@ -873,3 +864,44 @@ int main(int argc, char** argv) {
   wxEntryCleanup();
   return result;
 }
+
+// After everything else: the X headers define names (None, Bool, Status) the other headers use.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+int ShiftOf(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+wxImage ScreenImage() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return wxImage();
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, root, &attributes);
+  wxImage image;
+  if (XImage* x = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)) {
+    image.Create(attributes.width, attributes.height);
+    const int rs = ShiftOf(x->red_mask), gs = ShiftOf(x->green_mask), bs = ShiftOf(x->blue_mask);
+    for (int y = 0; y < attributes.height; ++y)
+      for (int col = 0; col < attributes.width; ++col) {
+        const unsigned long p = XGetPixel(x, col, y);
+        image.SetRGB(col, y, static_cast<unsigned char>((p & x->red_mask) >> rs),
+                     static_cast<unsigned char>((p & x->green_mask) >> gs),
+                     static_cast<unsigned char>((p & x->blue_mask) >> bs));
+      }
+    XDestroyImage(x);
+  }
+  XCloseDisplay(display);
+  return image;
+}
+
+}  // namespace
