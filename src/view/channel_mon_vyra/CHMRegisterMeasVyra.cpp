@@ -113,21 +113,13 @@ void CHMRegisterMeasVyra::Build(wxWindow* parent, wxWindowID id, const wxPoint& 
   top->Add(options, 0, wxEXPAND);
 
   top->Add(new wxStaticLine(panel, ID_STATICLINE1), 0, wxALL | wxEXPAND, 5);
-  m_grid = new wxGrid(panel, ID_GRID1);
-  m_grid->CreateGrid(0, 5);
-  const char* columns[5] = {"Target Adapter", "Remote Adapter", "Measure type", "Interval mask", "Path2 added"};
-  for (int col = 0; col < 5; ++col) m_grid->SetColLabelValue(col, columns[col]);
-  m_grid->EnableGridLines(true);
-  m_grid->SetDefaultCellFont(m_grid->GetFont());
-  m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
+  const char* const columns[5] = {"Target Adapter", "Remote Adapter", "Measure type", "Interval mask",
+                                  "Path2 added"};
+  m_grid = meas_vyra::NewRegistrationGrid(panel, ID_GRID1, columns);
   top->Add(m_grid, 1, wxALL | wxEXPAND, 5);
 
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(panel, ID_BUTTON3, "Re-Register All"), 0, wxALL, 5);
-  buttons->Add(new wxButton(panel, ID_BUTTON4, "Unregister All"), 0, wxALL, 5);
-  buttons->Add(new wxButton(panel, ID_BUTTON5, "Unregister Selected"), 0, wxALL, 5);
-  buttons->Add(new wxButton(panel, ID_BUTTON2, "Close Window"), 0, wxALL, 5);
-  top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
+  top->Add(meas_vyra::NewGridButtons(panel, ID_BUTTON3, ID_BUTTON4, ID_BUTTON5, ID_BUTTON2, "Close Window"), 0,
+           wxALIGN_CENTER_HORIZONTAL);
   panel->SetSizer(top);
   SetClientSize(1099, 395);
   common_ui::SetWindowIcon(this);

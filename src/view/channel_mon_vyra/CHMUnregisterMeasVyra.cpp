@@ -1,7 +1,6 @@
 // The K7 unregister window: the shared grid and its three runs.
 #include "CHMUnregisterMeasVyra.h"
 
-#include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -36,20 +35,12 @@ void CHMUnregisterMeasVyra::Build(wxWindow* parent, wxWindowID id, const wxPoint
   Create(parent, id, "Unregister Channel Measures", pos, size, wxDEFAULT_FRAME_STYLE);
   auto* panel = new wxPanel(this, ID_PANEL1);
   auto* top = new wxBoxSizer(wxVERTICAL);
-  m_grid = new wxGrid(panel, ID_GRID1);
-  m_grid->CreateGrid(0, 5);
-  const char* columns[5] = {"Target Adaptor", "Remote Adaptor", "Measure type", "Interval mask", "Path2 added"};
-  for (int col = 0; col < 5; ++col) m_grid->SetColLabelValue(col, columns[col]);
-  m_grid->EnableGridLines(true);
-  m_grid->SetDefaultCellFont(m_grid->GetFont());
-  m_grid->SetDefaultCellTextColour(m_grid->GetForegroundColour());
+  const char* const columns[5] = {"Target Adaptor", "Remote Adaptor", "Measure type", "Interval mask",
+                                  "Path2 added"};
+  m_grid = meas_vyra::NewRegistrationGrid(panel, ID_GRID1, columns);
   top->Add(m_grid, 1, wxALL | wxEXPAND, 5);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxButton(panel, ID_BUTTON3, "Re-Register All"), 0, wxALL, 5);
-  buttons->Add(new wxButton(panel, ID_BUTTON4, "Unregister All"), 0, wxALL, 5);
-  buttons->Add(new wxButton(panel, ID_BUTTON1, "Unregister Selected"), 0, wxALL, 5);
-  buttons->Add(new wxButton(panel, ID_BUTTON2, "Close"), 0, wxALL, 5);
-  top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
+  top->Add(meas_vyra::NewGridButtons(panel, ID_BUTTON3, ID_BUTTON4, ID_BUTTON1, ID_BUTTON2, "Close"), 0,
+           wxALIGN_CENTER_HORIZONTAL);
   panel->SetSizer(top);
   SetClientSize(694, 450);
   Centre();

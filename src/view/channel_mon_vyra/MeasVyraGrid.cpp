@@ -1,11 +1,33 @@
 // The shared grid of registered K7 measurements and its row runs.
 #include "MeasVyraGrid.h"
 
+#include <wx/button.h>
 #include <wx/grid.h>
+#include <wx/sizer.h>
 
 #include "MeasPanelRules.h"
 
 namespace meas_vyra {
+
+wxGrid* NewRegistrationGrid(wxWindow* parent, long id, const char* const (&columns)[5]) {
+  auto* grid = new wxGrid(parent, id);
+  grid->CreateGrid(0, 5);
+  for (int col = 0; col < 5; ++col) grid->SetColLabelValue(col, columns[col]);
+  grid->EnableGridLines(true);
+  grid->SetDefaultCellFont(grid->GetFont());
+  grid->SetDefaultCellTextColour(grid->GetForegroundColour());
+  return grid;
+}
+
+wxBoxSizer* NewGridButtons(wxWindow* parent, long reRegisterAllId, long unregisterAllId, long unregisterSelectedId,
+                           long closeId, const wxString& closeLabel) {
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  buttons->Add(new wxButton(parent, reRegisterAllId, "Re-Register All"), 0, wxALL, 5);
+  buttons->Add(new wxButton(parent, unregisterAllId, "Unregister All"), 0, wxALL, 5);
+  buttons->Add(new wxButton(parent, unregisterSelectedId, "Unregister Selected"), 0, wxALL, 5);
+  buttons->Add(new wxButton(parent, closeId, closeLabel), 0, wxALL, 5);
+  return buttons;
+}
 
 void UpdateGrid(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services) {
   if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());

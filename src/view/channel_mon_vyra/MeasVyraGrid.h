@@ -1,14 +1,27 @@
 // The grid of registered K7 measurements that the Measurements panel and the unregister window share:
-// rebuilding it from the manager's list, and the re-register and unregister runs over its rows.
+// its making, its button row, rebuilding it from the manager's list, and the re-register and unregister
+// runs over its rows.
 #pragma once
 
 #include <vector>
 
+#include <wx/string.h>
+
 #include "IMeasVyraServices.h"
 
+class wxBoxSizer;
 class wxGrid;
+class wxWindow;
 
 namespace meas_vyra {
+
+// An empty grid of five columns with the labels given (each window spells its own), grid lines, and the
+// grid's own font and foreground colour for its cells.
+wxGrid* NewRegistrationGrid(wxWindow* parent, long id, const char* const (&columns)[5]);
+// The row of the grid's buttons, left to right: "Re-Register All", "Unregister All", "Unregister
+// Selected" and the close button with the label given.
+wxBoxSizer* NewGridButtons(wxWindow* parent, long reRegisterAllId, long unregisterAllId, long unregisterSelectedId,
+                           long closeId, const wxString& closeLabel);
 
 // Replaces `copy` with the manager's list and shows one read-only, centred row per registration.
 void UpdateGrid(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServices& services);
