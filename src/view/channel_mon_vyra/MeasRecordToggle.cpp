@@ -16,7 +16,8 @@ class FrameRecordUi : public IMeasRecordUi {
   explicit FrameRecordUi(wxWindow* parent) : m_parent(parent) {}
   bool AskRecordPath(wxString& path) override {
     wxFileDialog dialog(m_parent, "Save all incoming APCHANNEL_MONITOR indications to...", wxGetHomeDir(), "",
-                        "seq files (*.seq)|*.seq", wxFD_SAVE);
+                        "seq files (*.seq)|*.seq", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    dialog.CentreOnParent(wxBOTH);
     if (dialog.ShowModal() != wxID_OK) return false;
     path = dialog.GetPath();
     // A path given to the toolkit's chooser while it was not shown may not be taken up yet.

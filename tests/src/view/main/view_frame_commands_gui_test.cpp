@@ -14,7 +14,9 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 #include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 #include <wx/treectrl.h>
@@ -337,6 +339,8 @@ TEST_F(FrameCommands, RecordToggleOpensAFileThenClosesIt) {
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].title, "Save all incoming APCHANNEL_MONITOR indications to...");
   EXPECT_EQ(dialogs.shown[0].wildcard, "seq files (*.seq)|*.seq");
+  EXPECT_TRUE(dialogs.shown[0].style & wxFD_OVERWRITE_PROMPT);
+  EXPECT_EQ(dialogs.shown[0].directory, wxGetHomeDir());
   struct stat st;
   EXPECT_EQ(::stat(dir_.file("capture.seq").c_str(), &st), 0);
   Menu(viewFrame::ID_MENUITEM_RECORD);
