@@ -3,9 +3,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
-#include <wx/splitter.h>
 #include <wx/textctrl.h>
 
 #include "K3MeasFile.h"
@@ -23,35 +21,12 @@ wxEND_EVENT_TABLE()
 CHMViewMeas::CHMViewMeas() {
   Create(nullptr, wxID_ANY, "Channel Monitor Viewer", wxDefaultPosition, wxSize(600, 430), wxDEFAULT_FRAME_STYLE,
          "frame");
-  auto* file = new wxMenu();
-  file->Append(ID_OPEN, "&Open...\tCtrl-O", "Open measure data file...");
-  file->Append(ID_SCREENSHOT, "&Screenshot\tCtrl-S", "...");
-  file->AppendSeparator();
-  file->Append(ID_EXIT, "E&xit\tAlt-X", "Quit this program");
-  auto* bar = new wxMenuBar();
-  bar->Append(file, "&File");
-  SetMenuBar(bar);
-
-  auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-  splitter->SetMinimumPaneSize(50);
-  splitter->SetSashGravity(0.9);
-  infoText_ = new wxTextCtrl(splitter, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                             wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
-  plot_ = new wxPlotCtrl(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxPLOTCTRL_DEFAULT, "wxPlotCtrl");
-  splitter->SplitHorizontally(plot_, infoText_, 300);
-
-  plot_->SetDrawSymbols(false);
-  plot_->SetDrawLines(true);
-  plot_->SetDrawGrid(true);
-  plot_->SetShowXAxis(true);
-  plot_->SetShowYAxis(true);
-  plot_->SetShowXAxisLabel(false);
-  plot_->SetShowYAxisLabel(true);
-  plot_->SetShowKey(true);
-  plot_->SetShowPlotTitle(true);
+  k3meas::SetFileMenuBar(this, ID_OPEN, "&Open...\tCtrl-O", "Open measure data file...", ID_SCREENSHOT,
+                         "&Screenshot\tCtrl-S", ID_EXIT);
+  const k3meas::PlotAndText panes = k3meas::AddPlotAndText(this, false);
+  plot_ = panes.plot;
+  infoText_ = panes.text;
   Bind(wxEVT_CLOSE_WINDOW, &CHMViewMeas::OnClose, this);
-  plot_->SetFitPlotOnNewCurve(true);
-  plot_->SetCorrectTicks(false);
   plot_->SetPlotTitle(" ");
   plot_->SetYAxisLabel(" ");
   common_ui::SetWindowIcon(this);

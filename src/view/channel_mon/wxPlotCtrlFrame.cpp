@@ -7,8 +7,6 @@
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/menu.h>
-#include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/thread.h>
 
@@ -50,40 +48,17 @@ wxPlotCtrlFrame::wxPlotCtrlFrame(viewMeasuresManager::tS_MeasRegistered registra
   plotLock_ = new wxSemaphore(1, 1);
   CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
 
-  auto* file = new wxMenu();
-  file->Append(ID_SAVE_AS, "&Save as...\tCtrl-S", "Save measure data to a file...");
-  file->Append(ID_SCREENSHOT, "&Screenshot\tCtrl-T", "...");
-  file->AppendSeparator();
-  file->Append(ID_EXIT, "E&xit\tAlt-X", "Quit this program");
-  auto* bar = new wxMenuBar();
-  bar->Append(file, "&File");
-  SetMenuBar(bar);
-
-  auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-  splitter->SetMinimumPaneSize(50);
-  splitter->SetSashGravity(0.9);
-  infoText_ = new wxTextCtrl(splitter, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                             wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
-  plot_ = new wxPlotCtrl(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxPLOTCTRL_DEFAULT, "wxPlotCtrl");
-  splitter->SplitHorizontally(plot_, infoText_, 300);
-
-  plot_->SetDrawSymbols(false);
-  plot_->SetDrawLines(true);
-  plot_->SetDrawGrid(true);
-  plot_->SetShowXAxis(true);
-  plot_->SetShowYAxis(true);
-  plot_->SetShowXAxisLabel(true);
-  plot_->SetShowYAxisLabel(true);
-  plot_->SetShowKey(true);
-  plot_->SetShowPlotTitle(true);
+  k3meas::SetFileMenuBar(this, ID_SAVE_AS, "&Save as...\tCtrl-S", "Save measure data to a file...", ID_SCREENSHOT,
+                         "&Screenshot\tCtrl-T", ID_EXIT);
+  const k3meas::PlotAndText panes = k3meas::AddPlotAndText(this, true);
+  plot_ = panes.plot;
+  infoText_ = panes.text;
 
   const wxString title = GetPlotTitle();
   plot_->SetPlotTitle(title);
   SetTitle(title);
 
   Bind(wxEVT_CLOSE_WINDOW, &wxPlotCtrlFrame::OnClose, this);
-  plot_->SetFitPlotOnNewCurve(true);
-  plot_->SetCorrectTicks(false);
   common_ui::SetWindowIcon(this);
 }
 
