@@ -9,11 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
+#include "display_bench.h"
 #include "CarrierPlotAdapter.h"
 #include "CfrViewLogic.h"
 #include "FftViewLogic.h"
@@ -40,14 +39,7 @@ std::vector<chmon::tS_MeasData> Decode(const std::vector<simadapter::CarrierIndi
 }
 
 wxPlotCtrl* NewPlot(wxSize size) {
-  auto* plot = new wxPlotCtrl(g_frame, wxID_ANY, wxDefaultPosition, size, wxPLOTCTRL_DEFAULT, "wxPlotCtrl");
-  plot->SetSize(size);
-  plot->SetDrawSymbols(false);
-  plot->SetPlotTitle("CFR Module Path11 - 00:b0:52:00:00:42 to 00:b0:52:00:00:01");
-  plot->SetXAxisLabel("MHz");
-  plot->SetYAxisLabel("dB");
-  plot->SetCorrectTicks(false);
-  return plot;
+  return benchdisplay::NewPlot(g_frame, size, "CFR Module Path11 - 00:b0:52:00:00:42 to 00:b0:52:00:00:01", "dB");
 }
 
 // One CFR module record per path (3,072 carriers) of a viewer with alternate paths: the logic, the
@@ -150,21 +142,5 @@ BENCHMARK(BM_CfrLogicOnlyFourPaths)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    std::printf("carrier_viewers_bench draws into bitmaps and needs a display: run it under xvfb-run\n");
-    return 0;
-  }
-  wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("wxWidgets could not start on the display '%s'\n", display);
-    return 1;
-  }
-  g_frame = new wxFrame(nullptr, wxID_ANY, "carrier viewers bench", wxDefaultPosition, wxSize(800, 600));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_frame->Destroy();
-  wxEntryCleanup();
-  return 0;
+  return benchdisplay::RunOnDisplay(argc, argv, "carrier_viewers_bench", "carrier viewers bench", wxSize(800, 600), g_frame);
 }

@@ -9,11 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
+#include "display_bench.h"
 #include "PlotLogic.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"
@@ -29,14 +28,7 @@ wxGenericPen Pen(int r, int g, int b) {
 }
 
 wxPlotCtrl* NewPlot(wxSize size) {
-  auto* plot = new wxPlotCtrl(g_frame, wxID_ANY, wxDefaultPosition, size, wxPLOTCTRL_DEFAULT, "wxPlotCtrl");
-  plot->SetSize(size);
-  plot->SetDrawSymbols(false);
-  plot->SetPlotTitle("SNR Path1 - 00:11:22:33:44:55 to 66:77:88:99:aa:bb");
-  plot->SetXAxisLabel("MHz");
-  plot->SetYAxisLabel("dB");
-  plot->SetCorrectTicks(false);
-  return plot;
+  return benchdisplay::NewPlot(g_frame, size, "SNR Path1 - 00:11:22:33:44:55 to 66:77:88:99:aa:bb", "dB");
 }
 
 // Four plots of a per-carrier viewer with two paths (two range curves and five curves of 3072 points
@@ -268,21 +260,5 @@ BENCHMARK(BM_FlrChartOf65535Bars)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    std::printf("plotkit_draw_bench draws into bitmaps and needs a display: run it under xvfb-run\n");
-    return 0;
-  }
-  wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("wxWidgets could not start on the display '%s'\n", display);
-    return 1;
-  }
-  g_frame = new wxFrame(nullptr, wxID_ANY, "plot kit bench", wxDefaultPosition, wxSize(800, 600));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_frame->Destroy();
-  wxEntryCleanup();
-  return 0;
+  return benchdisplay::RunOnDisplay(argc, argv, "plotkit_draw_bench", "plot kit bench", wxSize(800, 600), g_frame);
 }

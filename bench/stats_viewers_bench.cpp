@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
+#include "display_bench.h"
 #include "BlerViewLogic.h"
 #include "Chart.h"
 #include "FlrViewLogic.h"
@@ -112,21 +111,5 @@ BENCHMARK(BM_FlrRecord)->Arg(232)->Arg(65535)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    std::printf("stats_viewers_bench draws into bitmaps and needs a display: run it under xvfb-run\n");
-    return 0;
-  }
-  wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("wxWidgets could not start on the display '%s'\n", display);
-    return 1;
-  }
-  g_frame = new wxFrame(nullptr, wxID_ANY, "stats viewers bench", wxDefaultPosition, wxSize(1580, 1000));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_frame->Destroy();
-  wxEntryCleanup();
-  return 0;
+  return benchdisplay::RunOnDisplay(argc, argv, "stats_viewers_bench", "stats viewers bench", wxSize(1580, 1000), g_frame);
 }

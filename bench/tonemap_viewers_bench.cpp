@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
+#include "display_bench.h"
 #include "AmapViewLogic.h"
 #include "BitLoadingViewLogic.h"
 #include "CarrierPlotAdapter.h"
@@ -37,13 +36,7 @@ std::vector<chmon::tS_MeasData> Decode(const simadapter::Bytes& payload) {
 }
 
 wxPlotCtrl* NewPlot(wxSize size) {
-  auto* plot = new wxPlotCtrl(g_frame, wxID_ANY, wxDefaultPosition, size, wxPLOTCTRL_DEFAULT, "wxPlotCtrl");
-  plot->SetSize(size);
-  plot->SetDrawSymbols(false);
-  plot->SetPlotTitle("viewer - 00:b0:52:00:00:42 to 00:b0:52:00:00:01");
-  plot->SetXAxisLabel("MHz");
-  plot->SetCorrectTicks(false);
-  return plot;
+  return benchdisplay::NewPlot(g_frame, size, "viewer - 00:b0:52:00:00:42 to 00:b0:52:00:00:01", nullptr);
 }
 
 // A precoding round of `carriers` carriers: the filtered record of both angles, then the precoding
@@ -147,21 +140,5 @@ BENCHMARK(BM_AmapRecord)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    std::printf("tonemap_viewers_bench draws into bitmaps and needs a display: run it under xvfb-run\n");
-    return 0;
-  }
-  wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("wxWidgets could not start on the display '%s'\n", display);
-    return 1;
-  }
-  g_frame = new wxFrame(nullptr, wxID_ANY, "tone-map viewers bench", wxDefaultPosition, wxSize(800, 600));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_frame->Destroy();
-  wxEntryCleanup();
-  return 0;
+  return benchdisplay::RunOnDisplay(argc, argv, "tonemap_viewers_bench", "tone-map viewers bench", wxSize(800, 600), g_frame);
 }
