@@ -32,6 +32,7 @@
 #include "support/simadapter/sim_wire_monitor.h"
 #include "support/test_paths.h"
 #include "utils/utils.h"
+#include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"
@@ -43,7 +44,9 @@ namespace {
 using namespace std::chrono_literals;
 using simadapter::Mac;
 using simadapter::SimCarrierIndications;
+using vyratest::Menu;
 using vyratest::RunUntil;
+using vyratest::Status;
 using vyratest::ViewerDialogs;
 
 constexpr uint32_t kK7Rev = 12538;
@@ -95,14 +98,6 @@ class ShortSleeper : public vyra_view::ISleeper {
   }
   std::atomic<int> calls{0};
 };
-
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
-}
-
-std::string Status(wxFrame* frame) { return frame->GetStatusBar()->GetStatusText(0).ToStdString(); }
 
 void Press(wxWindow* window, long id) {
   auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(id, window));

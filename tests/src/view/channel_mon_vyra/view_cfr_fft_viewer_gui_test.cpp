@@ -20,6 +20,7 @@
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
 #include "Chart.h"
+#include "viewer_commands.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrameCFR.h"
@@ -28,6 +29,7 @@
 namespace {
 
 using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using vyratest::Menu;
 using vyratest::RunUntil;
 
 const char kRemote[] = "00:0b:3c:00:00:0a";
@@ -57,12 +59,6 @@ chmon::tS_MeasData Record(chmon::ChannelMeasureType type, size_t n, double level
   for (size_t i = 0; i < n; ++i)
     m.values.push_back({chmon::CarrierIndexToMHz(static_cast<double>(i)), level + 5 * std::sin(i / 30.0 + path)});
   return m;
-}
-
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
 }
 
 std::string Line(wxTextCtrl* t, int index) { return t->GetLineText(index).ToStdString(); }

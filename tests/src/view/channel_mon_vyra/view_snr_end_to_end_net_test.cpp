@@ -24,6 +24,7 @@
 #include "support/simadapter/sim_snr_indications.h"
 #include "support/test_paths.h"
 #include "utils/utils.h"
+#include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrameSNR.h"
@@ -35,7 +36,9 @@ using namespace std::chrono_literals;
 using simadapter::Mac;
 using simadapter::SimSnrIndications;
 using simadapter::SimSnrKind;
+using vyratest::Menu;
 using vyratest::RunUntil;
+using vyratest::Status;
 using vyratest::ViewerDialogs;
 
 constexpr uint32_t kK7Rev = 12538;
@@ -74,14 +77,6 @@ std::vector<wxColour> Colours(wxPlotCtrl* plot) {
   for (int i = 0; i < plot->GetCurveCount(); ++i) out.push_back(plot->GetCurve(i)->GetPen(wxPLOTPEN_NORMAL).GetColour());
   return out;
 }
-
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
-}
-
-std::string Status(wxFrame* frame) { return frame->GetStatusBar()->GetStatusText(0).ToStdString(); }
 
 // A channel-monitor indication from the measuring adapter to the host, in fragments when its body does
 // not fit one frame: a first fragment of 1492 body bytes (with the OUI), middle ones of 1495, and a

@@ -24,6 +24,7 @@
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
+#include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"
@@ -32,7 +33,9 @@
 namespace {
 
 using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using vyratest::Menu;
 using vyratest::RunUntil;
+using vyratest::Status;
 using vyratest::ViewerDialogs;
 
 const char kRemote[] = "00:0b:3c:00:00:0a";
@@ -70,14 +73,6 @@ std::vector<double> Wave(size_t n, double base) {
   for (size_t i = 0; i < n; ++i) y[i] = base + (i % 50) / 5.0;
   return y;
 }
-
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
-}
-
-std::string Status(wxFrame* frame) { return frame->GetStatusBar()->GetStatusText(0).ToStdString(); }
 
 // Pen colours of a plot's curves, in order.
 std::vector<wxColour> Colours(wxPlotCtrl* plot) {

@@ -38,6 +38,7 @@
 #include "support/simadapter/sim_wire_monitor.h"
 #include "support/test_paths.h"
 #include "utils/utils.h"
+#include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
 #include "wxChartCtrlFrameBLER.h"
 #include "wxChartCtrlFrameFLR.h"
@@ -47,9 +48,11 @@ namespace enginetest {
 namespace {
 
 using namespace std::chrono_literals;
-using vyratest::RunUntil;
-using vyratest::ViewerDialogs;
 using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using vyratest::Menu;
+using vyratest::RunUntil;
+using vyratest::Status;
+using vyratest::ViewerDialogs;
 
 constexpr uint32_t kK7Rev = 12538;
 const Mac kA = {0x02, 0x5E, 0x38, 0x00, 0x00, 0x01};     // measuring adapter on 50 Hz mains
@@ -88,14 +91,6 @@ class MeasToManager : public engine_app::Notification {
   std::atomic<MeasHandlerVyra*> live{nullptr};
   std::vector<chmon::tS_MeasData> delivered;  // GUI thread only
 };
-
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
-}
-
-std::string Status(wxFrame* frame) { return frame->GetStatusBar()->GetStatusText(0).ToStdString(); }
 
 const CategorySimpleDataset* DatasetOf(wxChartPanel* panel) {
   if (!panel || !panel->GetChart()) return nullptr;

@@ -25,6 +25,7 @@
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
+#include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
 #include "wxChartCtrlFrameBLER.h"
 #include "wxChartCtrlFrameFLR.h"
@@ -33,7 +34,9 @@
 namespace {
 
 using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using vyratest::Menu;
 using vyratest::RunUntil;
+using vyratest::Status;
 using vyratest::ViewerDialogs;
 
 const char kRemote[] = "00:0b:3c:00:00:0a";
@@ -48,14 +51,6 @@ Reg Registration(chmon::ChannelMeasureType type, const std::string& remote = kRe
   r.reportPeriod = 1000;
   return r;
 }
-
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
-}
-
-std::string Status(wxFrame* frame) { return frame->GetStatusBar()->GetStatusText(0).ToStdString(); }
 
 // Some pixel of the picture differs from the first one (a window not drawn yet grabs as one colour).
 bool Drawn(const wxImage& image) {

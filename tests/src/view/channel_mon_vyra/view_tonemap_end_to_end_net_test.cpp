@@ -33,6 +33,7 @@
 #include "support/simadapter/sim_wire_monitor.h"
 #include "support/test_paths.h"
 #include "utils/utils.h"
+#include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrameAMAP.h"
@@ -42,10 +43,12 @@
 namespace {
 
 using namespace std::chrono_literals;
-using simadapter::Mac;
-using vyratest::RunUntil;
-using vyratest::ViewerDialogs;
 using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using simadapter::Mac;
+using vyratest::Menu;
+using vyratest::RunUntil;
+using vyratest::Status;
+using vyratest::ViewerDialogs;
 
 constexpr uint32_t kK7Rev = 12538;
 const Mac kTarget = {0x02, 0x5E, 0x07, 0x00, 0x00, 0x11};  // the adapter that measures
@@ -84,14 +87,6 @@ class MeasToManager : public engine_app::Notification {
   // GUI thread only.
   std::vector<chmon::tS_MeasData> delivered;
 };
-
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
-}
-
-std::string Status(wxFrame* frame) { return frame->GetStatusBar()->GetStatusText(0).ToStdString(); }
 
 // The y values of the curve of a plot drawn in a colour.
 std::vector<double> CurveYs(const wxPlotCtrl* plot, const wxColour& colour) {

@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 
 #include "gui_wait.h"
+#include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
 #include "support/wx_test_support.h"
 #include "VyraViewerTable.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using vyratest::Menu;
 
 const char kRemote[] = "00:0b:3c:00:00:0a";
 const char kTarget[] = "00:0b:3c:00:00:01";
@@ -65,12 +67,6 @@ chmon::tS_MeasData Angle(chmon::ChannelMeasureType type, int angle, double base,
       interval, path);
   m.angle = static_cast<chmon::tE_MeasPrecodingAngle>(angle);
   return m;
-}
-
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
 }
 
 void Resize(wxFrame* frame) {

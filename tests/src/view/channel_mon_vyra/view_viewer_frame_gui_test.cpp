@@ -17,6 +17,7 @@
 #include "gui_wait.h"
 #include "support/wx_test_support.h"
 #include "test_viewers.h"
+#include "viewer_commands.h"
 #include "utils/utils.h"
 #include "wxPlotCtrl.h"
 
@@ -24,8 +25,10 @@ namespace {
 
 using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
 using vyratest::IntFiltTestViewer;
+using vyratest::Menu;
 using vyratest::PlainTestViewer;
 using vyratest::RunUntil;
+using vyratest::Status;
 
 const char kRemote[] = "00:0b:3c:00:00:0a";
 const char kTarget[] = "00:0b:3c:00:00:01";
@@ -51,12 +54,6 @@ chmon::tS_MeasData Record(chmon::ChannelMeasureType type, uint8_t interval) {
   return m;
 }
 
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
-}
-
 struct Item {
   int id;
   std::string label;
@@ -69,8 +66,6 @@ std::vector<Item> Items(wxMenu* menu) {
     out.push_back({i->IsSeparator() ? -1 : i->GetId(), i->GetItemLabel().ToStdString(), i->GetHelp().ToStdString()});
   return out;
 }
-
-std::string Status(wxFrame* frame) { return frame->GetStatusBar()->GetStatusText(0).ToStdString(); }
 
 class ViewerFrameGui : public ::testing::Test {
  protected:
