@@ -26,6 +26,7 @@
 #include "MeasHandlerVyra.h"
 #include "VyraViewerTable.h"
 #include "gui_wait.h"
+#include "meas_panel_driver.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/netns_wx_main.h"
 #include "support/simadapter/sim_carrier_kinds.h"
@@ -45,8 +46,12 @@ using namespace std::chrono_literals;
 using simadapter::Mac;
 using simadapter::SimCarrierIndications;
 using vyratest::Menu;
+using vyratest::PickType;
+using vyratest::Press;
+using vyratest::RegisteredViewer;
 using vyratest::RunUntil;
 using vyratest::Status;
+using vyratest::Tick;
 using vyratest::ViewerDialogs;
 
 constexpr uint32_t kK7Rev = 12538;
@@ -71,20 +76,14 @@ void CountAssert(const wxString& file, int line, const wxString& func, const wxS
 }
 
 // Hands the engine's measures to the registration manager on the GUI thread, as the main frame does.
-class MeasToManager : public engine_app::Notification {
+class MeasToManager : public vyratest::MeasListener {
  public:
-  void OnNetworkDiscovered(const engine_app::tS_DiscoveredNetwork&) override {}
-  void OnStationConnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void OnStationDisconnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void LinkDown(std::string) override {}
   void ChannelMeasureRecv(const chmon::tS_MeasData& m) override {
     wxTheApp->CallAfter([this, m] {
       MeasHandlerVyra::GetInstance()->OnMeasDataRecv(m);
       ++delivered;
     });
   }
-  void OnErrorFatal(const char*, long, const char*) override {}
-  void OnStationDiscoveredIfaceChanged(const engine_app::tS_DiscoveredSTA&) override {}
   std::atomic<int> delivered{0};
 };
 
@@ -99,50 +98,11 @@ class ShortSleeper : public vyra_view::ISleeper {
   std::atomic<int> calls{0};
 };
 
-void Press(wxWindow* window, long id) {
-  auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(id, window));
-  ASSERT_NE(button, nullptr);
-  ASSERT_TRUE(button->IsEnabled());
-  wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(id));
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);
-}
-
-void PickType(CHMRegisterMeasVyra* panel, int index) {
-  auto* box = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_RADIOBOX1, panel));
-  ASSERT_NE(box, nullptr);
-  box->SetSelection(index);
-  wxCommandEvent pick(wxEVT_RADIOBOX, static_cast<int>(CHMRegisterMeasVyra::ID_RADIOBOX1));
-  pick.SetInt(index);
-  pick.SetEventObject(box);
-  box->GetEventHandler()->ProcessEvent(pick);
-}
-
-void Tick(CHMRegisterMeasVyra* panel, long id, bool value) {
-  auto* box = dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(id, panel));
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(box->IsEnabled());
-  box->SetValue(value);
-  wxCommandEvent tick(wxEVT_CHECKBOX, static_cast<int>(id));
-  tick.SetInt(value ? 1 : 0);
-  tick.SetEventObject(box);
-  box->GetEventHandler()->ProcessEvent(tick);
-}
-
 void KeepPicture(wxFrame* frame, const std::string& name) {
   ASSERT_TRUE(RunUntil([&] { return frame->IsShownOnScreen(); }));
   frame->Update();
   ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   utils::Screenshot(frame, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".jpg");
-}
-
-template <class Viewer>
-Viewer* ViewerOf(MeasHandlerVyra* manager, chmon::ChannelMeasureType type) {
-  std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
-  manager->GetRegisteredMeasures(regs);
-  for (const auto& r : regs)
-    if (r.type == type) return dynamic_cast<Viewer*>(r.viewer);
-  return nullptr;
 }
 
 // The y values of a plot's curve, and of a record.
@@ -236,9 +196,9 @@ TEST_F(CarrierEndToEnd, RegisteredFromThePanelSavedLoadedAndReplayed) {
     Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
   }
   ASSERT_EQ(manager->Count(), 3u);
-  auto* module = ViewerOf<wxPlotCtrlFrameCFR>(manager, chmon::CFR_MODULE_MEASURE);
-  auto* phase = ViewerOf<wxPlotCtrlFrameCFR>(manager, chmon::CFR_PHASE_MEASURE);
-  auto* fft = ViewerOf<wxPlotCtrlFrameFFT>(manager, chmon::FFT_MEASURE);
+  auto* module = RegisteredViewer<wxPlotCtrlFrameCFR>(manager, chmon::CFR_MODULE_MEASURE);
+  auto* phase = RegisteredViewer<wxPlotCtrlFrameCFR>(manager, chmon::CFR_PHASE_MEASURE);
+  auto* fft = RegisteredViewer<wxPlotCtrlFrameFFT>(manager, chmon::FFT_MEASURE);
   ASSERT_TRUE(module && phase && fft);
   ASSERT_NE(module->GetPlot(3), nullptr);
   EXPECT_EQ(phase->GetPlot(1), nullptr);

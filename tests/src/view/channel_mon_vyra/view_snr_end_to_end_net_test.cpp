@@ -19,6 +19,7 @@
 #include "VyraViewerTable.h"
 #include "files/meas_file_common.h"
 #include "gui_wait.h"
+#include "meas_panel_driver.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/netns_wx_main.h"
 #include "support/simadapter/sim_snr_indications.h"
@@ -49,20 +50,14 @@ const char kRemoteText[] = "02:5e:07:00:00:02";
 constexpr size_t kCarriers = 1536;
 
 // Hands the engine's measures to the registration manager on the GUI thread, as the main frame does.
-class MeasToManager : public engine_app::Notification {
+class MeasToManager : public vyratest::MeasListener {
  public:
-  void OnNetworkDiscovered(const engine_app::tS_DiscoveredNetwork&) override {}
-  void OnStationConnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void OnStationDisconnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void LinkDown(std::string) override {}
   void ChannelMeasureRecv(const chmon::tS_MeasData& m) override {
     wxTheApp->CallAfter([this, m] {
       MeasHandlerVyra::GetInstance()->OnMeasDataRecv(m);
       ++delivered;
     });
   }
-  void OnErrorFatal(const char*, long, const char*) override {}
-  void OnStationDiscoveredIfaceChanged(const engine_app::tS_DiscoveredSTA&) override {}
   std::atomic<int> delivered{0};
 };
 

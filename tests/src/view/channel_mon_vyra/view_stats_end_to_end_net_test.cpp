@@ -32,6 +32,7 @@
 #include "SettingsStore.h"
 #include "VyraViewerTable.h"
 #include "gui_wait.h"
+#include "meas_panel_driver.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/netns_wx_main.h"
 #include "support/simadapter/sim_stats_indications.h"
@@ -63,20 +64,14 @@ std::string Text(const Mac& m) { return simadapter::MacText(m); }
 
 // Hands the engine's measures to the registration manager on the GUI thread, as the main frame does,
 // and keeps every record delivered, in order.
-class MeasToManager : public engine_app::Notification {
+class MeasToManager : public vyratest::MeasListener {
  public:
-  void OnNetworkDiscovered(const engine_app::tS_DiscoveredNetwork&) override {}
-  void OnStationConnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void OnStationDisconnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void LinkDown(std::string) override {}
   void ChannelMeasureRecv(const chmon::tS_MeasData& m) override {
     wxTheApp->CallAfter([this, m] {
       delivered.push_back(m);
       if (MeasHandlerVyra* manager = live.load()) manager->OnMeasDataRecv(m);
     });
   }
-  void OnErrorFatal(const char*, long, const char*) override {}
-  void OnStationDiscoveredIfaceChanged(const engine_app::tS_DiscoveredSTA&) override {}
 
   size_t Count(chmon::ChannelMeasureType type, const std::string& from) const {
     size_t n = 0;
@@ -159,33 +154,14 @@ class StatsEndToEnd : public EngineNetBase {
 
   // Picks a type in the panel's radio box, types the remote MAC and presses Register, as a user does.
   void RegisterFromPanel(const wxString& entry) {
-    auto* box = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_RADIOBOX1, panel));
-    ASSERT_NE(box, nullptr);
-    const int index = box->FindString(entry);
-    ASSERT_NE(index, wxNOT_FOUND) << entry;
-    box->SetSelection(index);
-    wxCommandEvent pick(wxEVT_RADIOBOX, static_cast<int>(CHMRegisterMeasVyra::ID_RADIOBOX1));
-    pick.SetInt(index);
-    pick.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(pick);
-    auto* typed = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL2, panel));
-    ASSERT_NE(typed, nullptr);
-    typed->SetValue(Text(kPeer));  // sends its text event, as typing does
-    auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_BUTTON1, panel));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return button->IsEnabled(); })) << entry;
-    wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CHMRegisterMeasVyra::ID_BUTTON1));
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
+    ASSERT_NO_FATAL_FAILURE(vyratest::PickType(panel, entry));
+    ASSERT_NO_FATAL_FAILURE(vyratest::TypeRemote(panel, Text(kPeer)));
+    vyratest::PressRegister(panel, entry);
   }
 
   template <class Viewer>
   Viewer* LiveViewer(chmon::ChannelMeasureType type, const Mac& target) {
-    std::vector<Reg> regs;
-    MeasHandlerVyra::GetInstance()->GetRegisteredMeasures(regs);
-    for (const Reg& r : regs)
-      if (r.type == type && r.targetMac == Text(target)) return dynamic_cast<Viewer*>(r.viewer);
-    return nullptr;
+    return vyratest::RegisteredViewer<Viewer>(MeasHandlerVyra::GetInstance(), type, Text(target));
   }
 
   // A new offline viewer of a type that loads one saved record through "Load file".
