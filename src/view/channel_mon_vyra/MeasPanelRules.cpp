@@ -126,6 +126,36 @@ void BackToStart(IMeasVyraServices& services, const std::string& start, const st
   if (!start.empty() && !SameAdapter(start, current)) services.Authenticate(start);
 }
 
+// Lists a registration with the authenticated adapter as its target; false (after the message) when no
+// adapter is authenticated.
+bool ListUnderAuthAdapter(IMeasVyraServices& services, VyraRegistration& registration) {
+  std::string target;
+  if (!services.GetAuthMacText(target)) {
+    services.ShowMessage(kMsgNotAuthenticated, kCaptionRegistering);
+    return false;
+  }
+  registration.targetMac = target;
+  services.Register(registration);
+  return true;
+}
+
+// Runs `step` on each listed row, logged in to the row's adapter (rows out of range, or whose adapter
+// cannot be reached, are passed over) until a step fails; then back to the adapter logged in at the start.
+template <class Step>
+void RunRowsOnTheirAdapters(IMeasVyraServices& services, const std::vector<int>& rows,
+                            const std::vector<VyraRegistration>& copy, Step step) {
+  std::string start;
+  if (!services.GetAuthDevice(start)) start.clear();
+  std::string current = start;
+  for (int row : rows) {
+    if (row < 0 || static_cast<size_t>(row) >= copy.size()) continue;
+    const VyraRegistration& r = copy[row];
+    if (!ReachRowAdapter(services, r, current)) continue;
+    if (!step(r)) break;
+  }
+  BackToStart(services, start, current);
+}
+
 RegisterResult RegisterSniffer(IMeasVyraServices& services, const RegisterInput& input) {
   RegisterResult result;
   if (input.comboText.empty()) {
@@ -135,13 +165,7 @@ RegisterResult RegisterSniffer(IMeasVyraServices& services, const RegisterInput&
   VyraRegistration registration;
   registration.type = chmon::SNIFFER_MEASURE;
   registration.remoteMac = LowerMacText(input.comboText);
-  std::string target;
-  if (!services.GetAuthMacText(target)) {
-    services.ShowMessage(kMsgNotAuthenticated, kCaptionRegistering);
-    return result;
-  }
-  registration.targetMac = target;
-  services.Register(registration);
+  if (!ListUnderAuthAdapter(services, registration)) return result;
   result.rebuildGrid = true;
   if (SendSnifferRequest(services, registration.remoteMac, true) != 1) {
     services.ShowMessage(kMsgNotRegistered, kCaptionRegistering);
@@ -352,26 +376,14 @@ RegisterResult RegisterFromPanel(IMeasVyraServices& services, const RegisterInpu
   registration.intervalMask = input.ownMask;
   registration.reportPeriod = period;
   registration.addPath2 = input.altPaths ? 1 : 0;
-  std::string target;
-  if (!services.GetAuthMacText(target)) {
-    services.ShowMessage(kMsgNotAuthenticated, kCaptionRegistering);
-    return result;
-  }
-  registration.targetMac = target;
-  services.Register(registration);
+  if (!ListUnderAuthAdapter(services, registration)) return result;
   result.rebuildGrid = true;
   return result;
 }
 
 void ReRegisterRows(IMeasVyraServices& services, const std::vector<int>& rows,
                     const std::vector<VyraRegistration>& copy) {
-  std::string start;
-  if (!services.GetAuthDevice(start)) start.clear();
-  std::string current = start;
-  for (int row : rows) {
-    if (row < 0 || static_cast<size_t>(row) >= copy.size()) continue;
-    const VyraRegistration& r = copy[row];
-    if (!ReachRowAdapter(services, r, current)) continue;
+  RunRowsOnTheirAdapters(services, rows, copy, [&services](const VyraRegistration& r) {
     int result = 1;
     if (r.type == chmon::SNIFFER_MEASURE) {
       result = SendSnifferRequest(services, r.remoteMac, true);
@@ -381,35 +393,29 @@ void ReRegisterRows(IMeasVyraServices& services, const std::vector<int>& rows,
     }
     if (result != 1) {
       services.ShowMessage(kMsgNotRegistered, kCaptionRegistering);
-      break;
+      return false;
     }
-  }
-  BackToStart(services, start, current);
+    return true;
+  });
 }
 
 void UnregisterRows(IMeasVyraServices& services, const std::vector<int>& rows,
                     const std::vector<VyraRegistration>& copy) {
-  std::string start;
-  if (!services.GetAuthDevice(start)) start.clear();
-  std::string current = start;
-  for (int row : rows) {
-    if (row < 0 || static_cast<size_t>(row) >= copy.size()) continue;
-    const VyraRegistration& r = copy[row];
-    if (!ReachRowAdapter(services, r, current)) continue;
+  RunRowsOnTheirAdapters(services, rows, copy, [&services](const VyraRegistration& r) {
     if (SendUnregistration(services, r.remoteMac, r.type) != 1) {
       services.ShowMessage(kMsgNotUnregistered, kCaptionUnregistering);
-      break;
+      return false;
     }
     services.UnRegister(r);
-    if (r.type == chmon::SNIFFER_MEASURE) continue;
+    if (r.type == chmon::SNIFFER_MEASURE) return true;
     // The code stays registered for the measurements of the same code left on that adapter.
     const uint8_t mask = services.BuildAndGetNewReqIntervalMask(r.type, r.targetMac);
     if (mask != 0 && SendRegistration(services, r.remoteMac, r.type, mask, r.reportPeriod) != 1) {
       services.ShowMessage(kMsgNotRegistered, kCaptionRegistering);
-      break;
+      return false;
     }
-  }
-  BackToStart(services, start, current);
+    return true;
+  });
 }
 
 }  // namespace meas_vyra
