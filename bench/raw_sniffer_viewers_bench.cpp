@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/textctrl.h>
 
 #include "CarrierPlotAdapter.h"
 #include "RawDataViewLogic.h"
 #include "SnifferViewLogic.h"
+#include "display_bench.h"
 #include "wxPlotCtrl.h"
 
 namespace {
@@ -114,21 +113,6 @@ BENCHMARK(BM_DataLogAppendTo100kLines)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    std::printf("raw_sniffer_viewers_bench draws into bitmaps and needs a display: run it under xvfb-run\n");
-    return 0;
-  }
-  wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("wxWidgets could not start on the display '%s'\n", display);
-    return 1;
-  }
-  g_frame = new wxFrame(nullptr, wxID_ANY, "sniffer and raw-data viewers bench", wxDefaultPosition, wxSize(1200, 700));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_frame->Destroy();
-  wxEntryCleanup();
-  return 0;
+  return benchdisplay::RunOnDisplay(argc, argv, "raw_sniffer_viewers_bench", "sniffer and raw-data viewers bench",
+                                   wxSize(1200, 700), g_frame);
 }
