@@ -29,6 +29,8 @@
 #include "MeasHandlerVyra.h"
 #include "RawDataViewLogic.h"
 #include "gui_wait.h"
+#include "meas_panel_driver.h"
+#include "viewer_commands.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/netns_wx_main.h"
 #include "support/simadapter/sim_raw_kinds.h"
@@ -43,10 +45,12 @@
 namespace {
 
 using namespace std::chrono_literals;
-using simadapter::Mac;
-using vyratest::RunUntil;
-using vyratest::ViewerDialogs;
 using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using simadapter::Mac;
+using vyratest::Menu;
+using vyratest::RunUntil;
+using vyratest::Status;
+using vyratest::ViewerDialogs;
 
 constexpr uint32_t kK7Rev = 12538;
 const Mac kTarget = {0x02, 0x5E, 0x07, 0x00, 0x00, 0x21};
@@ -54,20 +58,14 @@ const Mac kRemote = {0x02, 0x5E, 0x07, 0x00, 0x00, 0x22};
 
 // Hands the engine's measures to the registration manager on the GUI thread, as the main frame does,
 // and keeps every record delivered, in order.
-class MeasToManager : public engine_app::Notification {
+class MeasToManager : public vyratest::MeasListener {
  public:
-  void OnNetworkDiscovered(const engine_app::tS_DiscoveredNetwork&) override {}
-  void OnStationConnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void OnStationDisconnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void LinkDown(std::string) override {}
   void ChannelMeasureRecv(const chmon::tS_MeasData& m) override {
     wxTheApp->CallAfter([this, m] {
       delivered.push_back(m);
       MeasHandlerVyra::GetInstance()->OnMeasDataRecv(m);
     });
   }
-  void OnErrorFatal(const char*, long, const char*) override {}
-  void OnStationDiscoveredIfaceChanged(const engine_app::tS_DiscoveredSTA&) override {}
 
   size_t Count(chmon::ChannelMeasureType type) const {
     size_t n = 0;
@@ -90,19 +88,11 @@ class CountingSleeper : public vyra_view::ISleeper {
   std::atomic<int> sleeps{0};
 };
 
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
-}
-
 void Click(wxWindow* button) {
   wxCommandEvent click(wxEVT_BUTTON, button->GetId());
   click.SetEventObject(button);
   button->GetEventHandler()->ProcessEvent(click);
 }
-
-std::string Status(wxFrame* frame) { return frame->GetStatusBar()->GetStatusText(0).ToStdString(); }
 
 std::vector<double> Ys(const chmon::tS_MeasData& r) {
   std::vector<double> y;
@@ -171,20 +161,11 @@ class RawSnifferEndToEnd : public enginetest::EngineNetBase {
     pick.SetEventObject(box);
     box->GetEventHandler()->ProcessEvent(pick);
   }
-  void PressRegister() {
-    auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_BUTTON1, panel));
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return button->IsEnabled(); }));
-    Click(button);
-  }
+  void PressRegister() { vyratest::PressRegister(panel, ""); }
 
   template <class Viewer>
   Viewer* LiveViewer(chmon::ChannelMeasureType type) {
-    std::vector<Reg> regs;
-    MeasHandlerVyra::GetInstance()->GetRegisteredMeasures(regs);
-    for (const Reg& r : regs)
-      if (r.type == type) return dynamic_cast<Viewer*>(r.viewer);
-    return nullptr;
+    return vyratest::RegisteredViewer<Viewer>(MeasHandlerVyra::GetInstance(), type);
   }
 
   template <class Viewer>

@@ -22,6 +22,7 @@
 #include "Chart.h"
 #include "VyraViewerTable.h"
 #include "gui_wait.h"
+#include "viewer_commands.h"
 #include "support/wx_test_support.h"
 #include "viewer_file_dialogs.h"
 #include "wxChartPanel.h"
@@ -32,6 +33,7 @@
 namespace {
 
 using Reg = MeasHandlerVyra::tS_MeasVyraRegistered;
+using vyratest::Menu;
 
 const char kTarget[] = "00:0b:3c:00:00:01";
 
@@ -59,12 +61,6 @@ chmon::tS_MeasData Data(chmon::ChannelMeasureType type, std::vector<double> ys) 
   r.MC = "not compared";
   for (size_t i = 0; i < ys.size(); ++i) r.values.push_back({static_cast<double>(i), ys[i]});
   return r;
-}
-
-void Menu(wxFrame* frame, int id) {
-  wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame);
-  frame->ProcessWindowEvent(event);
 }
 
 std::vector<std::string> Pens(const wxPlotCtrl* plot) {
