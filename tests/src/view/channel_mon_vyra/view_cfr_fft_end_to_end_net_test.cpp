@@ -35,6 +35,7 @@
 #include "utils/utils.h"
 #include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
+#include "vyra_e2e_rig.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrameCFR.h"
@@ -131,15 +132,10 @@ class CarrierEndToEnd : public enginetest::EngineNetBase {
     previousAssertHandler = wxSetAssertHandler(&CountAssert);
     MakeSegments("cfe", {{{kTarget, "Target", kPassword, simadapter::kChipWordK7, kK7Rev, 2},
                           {kRemote, "Remote", "remote-device-pw-1", simadapter::kChipWordK7, kK7Rev, 0}}});
-    chmonSim = std::make_unique<simadapter::SimChannelMonitor>(
-        [seg = segments_[0].get()](const simadapter::Bytes& frame) { return seg->extra->Send(frame); });
-    simadapter::AddCarrierKinds(*chmonSim);
     // Channel-monitor requests belong to the authenticated adapter alone.
-    wire = std::make_unique<simadapter::SimWireMonitor>(1);
-    wire->SetCheck([](const simadapter::Station& st, const simadapter::Request&) -> std::string {
-      return st.mac == kTarget ? "" : "a channel-monitor request reached " + simadapter::MacText(st.mac);
-    });
-    wire->Install(*segments_[0]->sim, simadapter::SimChannelMonitor::kChMonReq, chmonSim->MakeHandler());
+    vyratest::InstallTargetChannelMonitor(
+        *segments_[0], kTarget, [](simadapter::SimChannelMonitor& m) { simadapter::AddCarrierKinds(m); }, chmonSim,
+        wire);
     StartEngine(nullptr);
     engine_->Register(&toManager);
   }

@@ -38,6 +38,7 @@
 #include "support/test_paths.h"
 #include "utils/utils.h"
 #include "viewer_file_dialogs.h"
+#include "vyra_e2e_rig.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrameData.h"
 #include "wxPlotCtrlFrameSniffer.h"
@@ -175,14 +176,7 @@ class RawSnifferEndToEnd : public enginetest::EngineNetBase {
     return dynamic_cast<Viewer*>(v);
   }
 
-  void Shot(wxFrame* frame, const std::string& name) {
-    frame->Show();
-    frame->Raise();
-    ASSERT_TRUE(RunUntil([&] { return frame->IsShownOnScreen(); }));
-    frame->Update();
-    ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-    utils::Screenshot(frame, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".jpg");
-  }
+  void Shot(wxFrame* frame, const std::string& name) { vyratest::KeepShot(frame, name); }
 
   MeasToManager toManager_;
   std::unique_ptr<simadapter::SimChannelMonitor> chmonSim;
@@ -195,14 +189,8 @@ class RawSnifferEndToEnd : public enginetest::EngineNetBase {
 TEST_F(RawSnifferEndToEnd, SnifferAndDataLiveSavedRecordedAndReplayed) {
   MakeSegments("rse", {{{kTarget, "Target", "target-device-pw-3", simadapter::kChipWordK7, kK7Rev, 2},
                         {kRemote, "Remote", "remote-device-pw-3", simadapter::kChipWordK7, kK7Rev, 0}}});
-  chmonSim = std::make_unique<simadapter::SimChannelMonitor>(
-      [seg = segments_[0].get()](const simadapter::Bytes& frame) { return seg->extra->Send(frame); });
-  simadapter::SimRawKinds::AddTo(*chmonSim);
-  monitor = std::make_unique<simadapter::SimWireMonitor>(1);
-  monitor->SetCheck([](const simadapter::Station& st, const simadapter::Request&) -> std::string {
-    return st.mac == kTarget ? "" : "a channel-monitor request reached " + simadapter::MacText(st.mac);
-  });
-  monitor->Install(*segments_[0]->sim, simadapter::SimChannelMonitor::kChMonReq, chmonSim->MakeHandler());
+  vyratest::InstallTargetChannelMonitor(
+      *segments_[0], kTarget, [](simadapter::SimChannelMonitor& m) { simadapter::SimRawKinds::AddTo(m); }, chmonSim, monitor);
   StartEngine(nullptr);
   engine_->Register(&toManager_);
   ASSERT_TRUE(sink_.WaitFor("connected", kTarget, 10s));

@@ -36,6 +36,7 @@
 #include "utils/utils.h"
 #include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
+#include "vyra_e2e_rig.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrameAMAP.h"
 #include "wxPlotCtrlFrameBL.h"
@@ -161,14 +162,7 @@ class TonemapEndToEnd : public enginetest::EngineNetBase {
     return v;
   }
 
-  void Shot(wxFrame* frame, const std::string& name) {
-    frame->Show();
-    frame->Raise();
-    ASSERT_TRUE(RunUntil([&] { return frame->IsShownOnScreen(); }));
-    frame->Update();
-    ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-    utils::Screenshot(frame, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".jpg");
-  }
+  void Shot(wxFrame* frame, const std::string& name) { vyratest::KeepShot(frame, name); }
 
   MeasToManager toManager_;
   std::unique_ptr<simadapter::SimChannelMonitor> chmonSim;
@@ -181,15 +175,9 @@ class TonemapEndToEnd : public enginetest::EngineNetBase {
 TEST_F(TonemapEndToEnd, RegisteredFromThePanelDrawnLiveSavedAndLoadedOffline) {
   MakeSegments("tme", {{{kTarget, "Target", "target-device-pw-2", simadapter::kChipWordK7, kK7Rev, 2},
                         {kRemote, "Remote", "remote-device-pw-2", simadapter::kChipWordK7, kK7Rev, 0}}});
-  chmonSim = std::make_unique<simadapter::SimChannelMonitor>(
-      [seg = segments_[0].get()](const simadapter::Bytes& frame) { return seg->extra->Send(frame); });
-  simadapter::SimTonemapKinds::AddTo(*chmonSim);
   // Channel-monitor requests belong to the authenticated adapter alone.
-  monitor = std::make_unique<simadapter::SimWireMonitor>(1);
-  monitor->SetCheck([](const simadapter::Station& st, const simadapter::Request&) -> std::string {
-    return st.mac == kTarget ? "" : "a channel-monitor request reached " + simadapter::MacText(st.mac);
-  });
-  monitor->Install(*segments_[0]->sim, simadapter::SimChannelMonitor::kChMonReq, chmonSim->MakeHandler());
+  vyratest::InstallTargetChannelMonitor(
+      *segments_[0], kTarget, [](simadapter::SimChannelMonitor& m) { simadapter::SimTonemapKinds::AddTo(m); }, chmonSim, monitor);
   StartEngine(nullptr);
   engine_->Register(&toManager_);
   ASSERT_TRUE(sink_.WaitFor("connected", kTarget, 10s));
