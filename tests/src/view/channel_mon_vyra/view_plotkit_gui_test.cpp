@@ -19,6 +19,7 @@
 #include <wx/image.h>
 
 #include "ChartGeometry.h"
+#include "painted_window.h"
 #include "support/wx_test_support.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"
@@ -515,21 +516,9 @@ TEST_F(PlotKitWindow, PaintedWindowShowsTheRecord) {
   Record r;
   DrawRecord(plot, r);
   frame_->Show();
-  const wxSize size = plot->GetClientSize();
-  wxBitmap shot(size.x, size.y);
-  int grey = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (grey == 0 && std::chrono::steady_clock::now() < until) {
-    plot->Refresh();
-    plot->Update();
-    wxTheApp->Yield(true);
-    {
-      wxClientDC source(plot);
-      wxMemoryDC target(shot);
-      target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    grey = Count(shot.ConvertToImage(), plot->GetPlotAreaRect(), {70, 70, 70});
-  }
+  wxBitmap shot;
+  const int grey = vyratest::CopyUntilPainted(
+      plot, shot, [&](const wxImage& img) { return Count(img, plot->GetPlotAreaRect(), {70, 70, 70}); });
   SaveArtefact(shot, "plotkit_snr_window.png");
   EXPECT_GT(grey, 100);
   const wxImage img = shot.ConvertToImage();

@@ -22,6 +22,7 @@
 #include "Chart.h"
 #include "VyraViewerTable.h"
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "viewer_commands.h"
 #include "support/wx_test_support.h"
 #include "viewer_file_dialogs.h"
@@ -78,27 +79,10 @@ std::string Text(wxTextCtrl* text) { return text->GetValue().ToStdString(); }
 // inside `area` (window coordinates) are counted.
 int Screenshot(wxFrame* frame, wxWindow* inner, const wxColour& colour, const std::string& name) {
   frame->Show();
-  const wxSize size = inner->GetClientSize();
-  wxBitmap shot(size.x, size.y);
-  int count = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (count == 0 && std::chrono::steady_clock::now() < until) {
-    inner->Refresh();
-    inner->Update();
-    wxTheApp->Yield(true);
-    {
-      wxClientDC source(inner);
-      wxMemoryDC target(shot);
-      target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    const wxImage img = shot.ConvertToImage();
-    count = 0;
-    for (int y = 0; y < size.y; ++y)
-      for (int x = 0; x < size.x; ++x)
-        if (img.GetRed(x, y) == colour.Red() && img.GetGreen(x, y) == colour.Green() &&
-            img.GetBlue(x, y) == colour.Blue())
-          ++count;
-  }
+  wxBitmap shot;
+  const int count = vyratest::CopyUntilPainted(inner, shot, [&](const wxImage& img) {
+    return vyratest::CountColour(img, wxRect(0, 0, img.GetWidth(), img.GetHeight()), colour);
+  });
   ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   shot.ConvertToImage().SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);

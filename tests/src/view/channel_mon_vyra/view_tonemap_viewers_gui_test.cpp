@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
 #include "support/wx_test_support.h"
@@ -94,28 +95,9 @@ const std::string kWhite = "255,255,255";
 // copy of the frame is kept as a screenshot.
 int PaintedPixels(wxFrame* frame, wxPlotCtrl* plot, const wxColour& colour, const std::string& shotName) {
   frame->Show();
-  const wxSize size = plot->GetClientSize();
-  wxBitmap shot(size.x, size.y);
-  int count = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (count == 0 && std::chrono::steady_clock::now() < until) {
-    plot->Refresh();
-    plot->Update();
-    wxTheApp->Yield(true);
-    {
-      wxClientDC source(plot);
-      wxMemoryDC target(shot);
-      target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    const wxImage img = shot.ConvertToImage();
-    const wxRect area = plot->GetPlotAreaRect().Intersect(wxRect(0, 0, size.x, size.y));
-    count = 0;
-    for (int y = area.y; y < area.y + area.height; ++y)
-      for (int x = area.x; x < area.x + area.width; ++x)
-        if (img.GetRed(x, y) == colour.Red() && img.GetGreen(x, y) == colour.Green() &&
-            img.GetBlue(x, y) == colour.Blue())
-          ++count;
-  }
+  wxBitmap shot;
+  const int count = vyratest::CopyUntilPainted(
+      plot, shot, [&](const wxImage& img) { return vyratest::CountColour(img, plot->GetPlotAreaRect(), colour); });
   // The whole frame for the artefacts.
   const wxSize fsize = frame->GetClientSize();
   wxBitmap whole(fsize.x, fsize.y);
