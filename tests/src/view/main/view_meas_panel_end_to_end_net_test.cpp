@@ -31,6 +31,7 @@
 #include "MeasHandlerVyra.h"
 #include "SettingsStore.h"
 #include "../channel_mon_vyra/gui_wait.h"
+#include "../channel_mon_vyra/meas_panel_driver.h"
 #include "../tree/fake_tree_actions.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_channel_monitor.h"
@@ -47,6 +48,7 @@ namespace enginetest {
 namespace {
 
 using namespace std::chrono_literals;
+using vyratest::Press;
 using vyratest::RunUntil;
 
 constexpr uint32_t kK7Rev = 12538;
@@ -58,28 +60,13 @@ std::string Text(const Mac& m) { return simadapter::MacText(m); }
 
 // Hands the engine's measures to the main frame, as the program's engine sink does; the frame passes
 // them to the registration manager on the GUI thread.
-class MeasToFrame : public engine_app::Notification {
+class MeasToFrame : public vyratest::MeasListener {
  public:
-  void OnNetworkDiscovered(const engine_app::tS_DiscoveredNetwork&) override {}
-  void OnStationConnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void OnStationDisconnected(const engine_app::tS_DiscoveredSTA&) override {}
-  void LinkDown(std::string) override {}
   void ChannelMeasureRecv(const chmon::tS_MeasData& m) override {
     if (viewFrame* frame = live.load()) frame->OnChannelMeasureRecv(m);
   }
-  void OnErrorFatal(const char*, long, const char*) override {}
-  void OnStationDiscoveredIfaceChanged(const engine_app::tS_DiscoveredSTA&) override {}
   std::atomic<viewFrame*> live{nullptr};
 };
-
-void Press(wxWindow* window, long id) {
-  auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(id, window));
-  ASSERT_NE(button, nullptr);
-  ASSERT_TRUE(button->IsEnabled());
-  wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(id));
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);
-}
 
 class MeasPanelEndToEnd : public EngineNetBase {
  protected:
