@@ -48,6 +48,7 @@
 #include "Log.h"
 #include "TreeItem.h"
 #include "Logger.h"
+#include "frame_tree_nodes.h"
 #include "interface/Engine.h"
 #include "interface/EngineImpl.h"
 #include "support/engine_test_access.h"
@@ -276,25 +277,8 @@ std::vector<std::string> WithoutFolder(std::vector<std::string> steps) {
   return steps;
 }
 
-// The tree node of a station, or an invalid id.
-wxTreeItemId NodeOf(wxTreeCtrl* tree, const std::string& mac) {
-  std::vector<wxTreeItemId> todo{tree->GetRootItem()};
-  while (!todo.empty()) {
-    const wxTreeItemId id = todo.back();
-    todo.pop_back();
-    if (!id.IsOk()) continue;
-    if (auto* item = dynamic_cast<TreeItem*>(tree->GetItemData(id)))
-      if (item->GetMACAddr() == mac) return id;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree->GetFirstChild(id, cookie); c.IsOk(); c = tree->GetNextChild(id, cookie)) todo.push_back(c);
-  }
-  return wxTreeItemId();
-}
-
-void SendTreeEvent(wxTreeCtrl* tree, wxEventType type, const wxTreeItemId& id) {
-  wxTreeEvent event(type, tree, id);
-  tree->GetEventHandler()->ProcessEvent(event);
-}
+using frametest::NodeOf;
+using frametest::SendTreeEvent;
 
 bool ItemEnabled(viewFrame* frame, long id) {
   wxMenuItem* item = frame->GetMenuBar()->FindItem(static_cast<int>(id));

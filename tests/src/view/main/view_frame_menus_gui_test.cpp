@@ -29,6 +29,7 @@
 #include "TreeController.h"
 #include "TreeItem.h"
 #include "frame_test_fakes.h"
+#include "frame_tree_nodes.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "viewFrame.h"
@@ -81,25 +82,9 @@ class FrameFixture : public ::testing::Test {
     frame_->GetEventHandler()->ProcessEvent(tick);
   }
   // The tree node of a station, or an invalid id.
-  wxTreeItemId NodeOf(const std::string& mac) {
-    wxTreeCtrl* tree = frame_->GetNetworksTree();
-    std::vector<wxTreeItemId> todo{tree->GetRootItem()};
-    while (!todo.empty()) {
-      const wxTreeItemId id = todo.back();
-      todo.pop_back();
-      if (!id.IsOk()) continue;
-      if (auto* item = dynamic_cast<TreeItem*>(tree->GetItemData(id)))
-        if (item->GetMACAddr() == mac) return id;
-      wxTreeItemIdValue cookie;
-      for (wxTreeItemId c = tree->GetFirstChild(id, cookie); c.IsOk(); c = tree->GetNextChild(id, cookie))
-        todo.push_back(c);
-    }
-    return wxTreeItemId();
-  }
+  wxTreeItemId NodeOf(const std::string& mac) { return frametest::NodeOf(frame_->GetNetworksTree(), mac); }
   void SendTreeEvent(wxEventType type, const wxTreeItemId& id) {
-    wxTreeCtrl* tree = frame_->GetNetworksTree();
-    wxTreeEvent event(type, tree, id);
-    tree->GetEventHandler()->ProcessEvent(event);
+    frametest::SendTreeEvent(frame_->GetNetworksTree(), type, id);
   }
 
   testsupport::ScratchDir dir_;
