@@ -26,6 +26,7 @@
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 
+#include "../tree/tree_helpers_release.h"
 #include "AppEnv.h"
 #include "AuthHelper.h"
 #include "MeasHandlerVyra.h"
@@ -143,13 +144,7 @@ class ViewFrameCustomNet : public EngineNetBase {
     }
     if (env) {
       login.reset();
-      RestartHelper::Destroy();
-      ChangeParamHelper::Destroy();
-      AuthHelper::Destroy();
-      PersistenceHelper::Destroy();
-      viewMeasuresManager::Destroy();
-      MeasHandlerVyra::Destroy();
-      AppEnv::ReleaseInstance();
+      treetest::ReleaseTreeActionHelpers();
     }
     IUpgrader::s_pulseObserver = nullptr;
     restarts.reset();

@@ -28,6 +28,7 @@
 #include "SettingsStore.h"
 #include "TreeItem.h"
 #include "TreeItemActionsHandler.h"
+#include "tree_helpers_release.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_restart.h"
@@ -110,13 +111,7 @@ class ViewTreeActionsNet : public EngineNetBase {
   void TearDown() override {
     if (env) {
       actions.reset();
-      RestartHelper::Destroy();
-      ChangeParamHelper::Destroy();
-      AuthHelper::Destroy();
-      PersistenceHelper::Destroy();
-      viewMeasuresManager::Destroy();
-      MeasHandlerVyra::Destroy();
-      AppEnv::ReleaseInstance();
+      treetest::ReleaseTreeActionHelpers();
     }
     restarts.reset();
     servicesPtr.reset();

@@ -39,6 +39,7 @@
 #include "TreeItem.h"
 #include "TreeItemActionsHandler.h"
 #include "main.h"
+#include "tree_helpers_release.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "src/view/custom/paramflash_image_support.h"
@@ -236,13 +237,7 @@ class ViewTreeBoardsNet : public EngineNetBase {
   void TearDown() override {
     if (env) {
       actions.reset();
-      RestartHelper::Destroy();
-      ChangeParamHelper::Destroy();
-      AuthHelper::Destroy();
-      PersistenceHelper::Destroy();
-      viewMeasuresManager::Destroy();
-      MeasHandlerVyra::Destroy();
-      AppEnv::ReleaseInstance();
+      treetest::ReleaseTreeActionHelpers();
     }
     EngineNetBase::TearDown();  // the captures stop before the answers below go
     if (services) services->Stop();
