@@ -50,6 +50,7 @@ pcap_t* pcapwrapper_OpenCapture(const char* name, std::string* error) {
   }
   int buffered = g_bufferedTimeoutMs.load();
   pcap_set_snaplen(handle, kCaptureSnapLen);
+  pcap_set_buffer_size(handle, kCaptureBufferBytes);
   pcap_set_promisc(handle, 0);
   if (buffered > 0) {
     pcap_set_timeout(handle, buffered);

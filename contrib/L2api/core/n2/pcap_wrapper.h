@@ -13,6 +13,11 @@
 // The kernel filter of every capture session.
 constexpr const char* kVendorCaptureFilter = "ether proto 0x8912";
 constexpr int kCaptureSnapLen = 65536;
+// Kernel capture buffer. With immediate delivery each captured frame takes a slot sized for the snap
+// length (about 64 KiB), so the system default of 2 MiB holds only some thirty frames: a burst of
+// channel-measurement indications (one round of every registration, dozens of frames) then overflows
+// it and loses its tail whenever the receiving thread is briefly descheduled. 16 MiB holds some 250.
+constexpr int kCaptureBufferBytes = 16 * 1024 * 1024;
 
 // Opens and activates a live capture on the named interface, non-blocking, inbound only. Returns null
 // on failure and, when error is non-null, a message for the user; a missing CAP_NET_RAW capability

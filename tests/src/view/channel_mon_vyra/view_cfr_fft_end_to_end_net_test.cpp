@@ -89,14 +89,22 @@ class MeasToManager : public vyratest::MeasListener {
 };
 
 // Playback pacing for the test: a short real sleep per step, so that the replay runs while the test
-// works the menus, and a count of the steps.
+// works the menus, and a count of the steps. Before the record of step kHoldAt (the first file is then
+// part way through) the playback waits until the test has chosen "Reset Min Max" twice, so that
+// resets fall in the middle of the replay however the threads are scheduled on a loaded machine.
 class ShortSleeper : public vyra_view::ISleeper {
  public:
+  static constexpr int kHoldAt = 8;
   void SleepMs(unsigned) override {
-    ++calls;
+    if (++calls == kHoldAt) {
+      const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      while (resetsChosen.load() < 2 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
   }
   std::atomic<int> calls{0};
+  std::atomic<int> resetsChosen{0};  // set by the test
 };
 
 void KeepPicture(wxFrame* frame, const std::string& name) {
@@ -158,7 +166,7 @@ class CarrierEndToEnd : public enginetest::EngineNetBase {
     const int before = toManager.delivered.load();
     ASSERT_GT(chmonSim->SendRoundNow(), 0u);
     const int expected = before + kCfrRecordsPerRound + kFftRecordsPerRound;
-    ASSERT_TRUE(RunUntil([&] { return toManager.delivered.load() >= expected; }, 30s))
+    ASSERT_TRUE(RunUntil([&] { return toManager.delivered.load() >= expected; }, 120s))
         << toManager.delivered.load() << " of " << expected;
   }
 
@@ -338,7 +346,7 @@ TEST_F(CarrierEndToEnd, RegisteredFromThePanelSavedLoadedAndReplayed) {
   // Each turn: the events the playback posted so far (records, status texts, redraws after its
   // resets), then the user's "Reset Min Max".
   int resets = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
   // Done when every path shows the second file's last record of it (path 22 of interval 7 is the
   // file's last CFR module record; the status may still read "Done" from the first file meanwhile).
   auto replayed = [&] {
@@ -355,7 +363,7 @@ TEST_F(CarrierEndToEnd, RegisteredFromThePanelSavedLoadedAndReplayed) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "status '" << Status(replay) << "'";
     wxTheApp->ProcessPendingEvents();
     Menu(replay, 39);
-    ++resets;
+    sleeper.resetsChosen.store(++resets);
     std::this_thread::sleep_for(5ms);
   }
   EXPECT_GT(resets, 1);

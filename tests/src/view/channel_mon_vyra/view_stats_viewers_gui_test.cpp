@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ bool Drawn(const wxImage& image) {
   return false;
 }
 
-// Keeps a picture of the frame once the display has drawn it (JPEG, and a lossless PNG copy).
+// Keeps a picture of the frame once the display has drawn it (JPEG, and a lossless PNG copy). Each try
+// grabs, encodes and decodes a picture, slow on a loaded machine, so the bound is generous.
 void KeepPicture(wxFrame* frame, const std::string& name) {
   ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
@@ -76,7 +78,7 @@ void KeepPicture(wxFrame* frame, const std::string& name) {
     frame->Update();
     utils::Screenshot(frame, path + ".jpg");
     return picture.LoadFile(path + ".jpg", wxBITMAP_TYPE_JPEG) && Drawn(picture);
-  })) << name;
+  }, std::chrono::seconds(120))) << name;
   picture.SaveFile(path + ".png", wxBITMAP_TYPE_PNG);
 }
 
