@@ -1,5 +1,6 @@
 // Waiting in GUI tests: runs pending events and idle processing (deferred window deletion included)
-// until a condition holds or a generous bound passes.
+// until a condition holds or a generous bound passes (a minute: a loaded display server can take
+// seconds to map, hide or repaint a window).
 #pragma once
 
 #include <chrono>
@@ -11,7 +12,7 @@
 
 namespace vyratest {
 
-inline bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(10)) {
+inline bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(60)) {
   const auto end = std::chrono::steady_clock::now() + bound;
   for (;;) {
     wxTheApp->ProcessPendingEvents();
