@@ -154,7 +154,7 @@ void AMAPK7Model::convertAMAParamInCarriers(CustomParamContainer* container) {
   DecodeAMAP(bytes.data(), bytes.size());
 }
 
-bool AMAPK7Model::convertCarriersInAMAParam(CustomParamContainer* container) {
+bool AMAPK7Model::convertCarriersInAMAParam(CustomParamContainer* container) const {
   std::vector<uint8_t> bytes;
   if (!EncodeAMAP(bytes)) return false;
   // The container refuses an absent or unsupported parameter and an unchanged value; neither is an

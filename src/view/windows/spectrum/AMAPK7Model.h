@@ -19,7 +19,7 @@ class AMAPK7Model {
     uint16_t last;
   };
   // The four editing ranges of the amplitude-map window.
-  enum tE_carrier_range { CARRIER_RANGE_1 = 0, CARRIER_RANGE_2 = 1, CARRIER_RANGE_3 = 2, CARRIER_RANGE_4 = 3 };
+  enum tE_carrier_range : int { CARRIER_RANGE_1 = 0, CARRIER_RANGE_2 = 1, CARRIER_RANGE_3 = 2, CARRIER_RANGE_4 = 3 };
   // A run of carriers with equal attenuation, inclusive.
   struct carrier_vyra_range_t {
     int first;
@@ -76,7 +76,7 @@ class AMAPK7Model {
   // Parameter 18 of the container into the map; an absent or unsupported parameter changes nothing.
   void convertAMAParamInCarriers(CustomParamContainer* container);
   // The map into parameter 18 of the container; false, with nothing written, when it does not fit.
-  bool convertCarriersInAMAParam(CustomParamContainer* container);
+  bool convertCarriersInAMAParam(CustomParamContainer* container) const;
 
   // The parameter's bytes into the map: pairs from the first byte, never reading past `size`.
   void DecodeAMAP(const uint8_t* bytes, size_t size);
