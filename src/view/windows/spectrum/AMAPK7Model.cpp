@@ -25,6 +25,22 @@ constexpr Band kDslBand = {27.9296875, 30.0048828};
 // The four editing ranges of the amplitude-map window.
 constexpr AMAPK7Model::t_carrier_range_data kEditRanges[] = {{74, 937}, {938, 1801}, {1802, 2665}, {2666, 3527}};
 
+// Reads the parameter's bytes in order; never past their end.
+class ParamByteReader {
+ public:
+  ParamByteReader(const uint8_t* bytes, size_t size) : m_bytes(bytes), m_size(bytes ? size : 0) {}
+  bool u8(uint8_t& value) {
+    if (m_pos >= m_size) return false;
+    value = m_bytes[m_pos++];
+    return true;
+  }
+
+ private:
+  const uint8_t* m_bytes;
+  size_t m_size;
+  size_t m_pos = 0;
+};
+
 bool InBand(const Band& band, uint16_t carrier) {
   const double f = AMAPK7Model::getFreq(carrier);
   return band.low < f && f < band.high;
@@ -113,14 +129,13 @@ uint8_t AMAPK7Model::AttToValueByte(double dB) {
 }
 
 void AMAPK7Model::DecodeAMAP(const uint8_t* bytes, size_t size) {
-  if (!bytes) return;
+  ParamByteReader reader(bytes, size);
   size_t index = 0;
-  // A pair needs its count byte; a count without its value byte is ignored.
-  for (size_t i = 0; i < size && index < NUM_CARRIERS; i += 2) {
-    const uint8_t count = bytes[i];
-    if (count == 0) break;  // end of the list
-    if (i + 1 >= size) break;
-    const double att = bytes[i + 1] * 0.5;
+  uint8_t count = 0, value = 0;
+  while (index < NUM_CARRIERS && reader.u8(count)) {
+    if (count == 0) break;             // end of the list
+    if (!reader.u8(value)) break;      // a count without its value byte is ignored
+    const double att = value * 0.5;
     for (unsigned k = 0; k < count && index < NUM_CARRIERS; ++k) m_att[index++] = att;  // cut at carrier 3527
   }
 }

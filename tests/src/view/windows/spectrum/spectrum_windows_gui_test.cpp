@@ -213,6 +213,9 @@ TEST_F(SpectrumPresetDialog, RevisionWithLinearityTableRecognisesItAndFollowsThe
     EXPECT_TRUE(driver->IsEnabled());
     EXPECT_EQ(chipType->GetSelection(), 1);
     EXPECT_EQ(trafo->GetSelection(), 1);
+    for (unsigned item = 0; item < amap->GetCount(); ++item) EXPECT_TRUE(amap->IsItemEnabled(item)) << item;
+    EXPECT_TRUE(driver->IsItemEnabled(0));
+    EXPECT_TRUE(trafo->IsItemEnabled(1));
     EXPECT_FALSE(Find<wxStaticText>(&dialog, SelectDefaultAMAPK7Wnd::ID_STATICTEXT_CHIPNOTE)->IsShown());
     EXPECT_FALSE(Find<wxStaticText>(&dialog, SelectDefaultAMAPK7Wnd::ID_STATICTEXT_TRAFONOTE)->IsShown());
     Shot(&dialog, "spectrum_preset_dialog_rev12538.jpg");
@@ -412,6 +415,17 @@ TEST_F(SpectrumPlot, ZoomedAndFocusedShowsNoIndicatorAndNoScrollBars) {
   int differing = 0;
   for (int i = 0; i < painted.GetWidth() * painted.GetHeight() * 3; ++i) differing += painted.GetData()[i] != drawn.GetData()[i];
   EXPECT_EQ(differing, 0);
+  // Grid lines in the plot area, the curve in the selected curve's pen.
+  const wxRect area = plot->GetPlotAreaRect();
+  auto count = [&](const wxColour& c) {
+    int n = 0;
+    for (int y = area.y; y < area.GetBottom(); ++y)
+      for (int x = area.x; x < area.GetRight(); ++x)
+        n += painted.GetRed(x, y) == c.Red() && painted.GetGreen(x, y) == c.Green() && painted.GetBlue(x, y) == c.Blue();
+    return n;
+  };
+  EXPECT_GT(count(wxColour(225, 225, 225)), area.height);
+  EXPECT_GT(count(wxPlotCurve::DefaultPen(wxPLOTPEN_ACTIVE).GetColour()), area.width / 2);
   EXPECT_FALSE(plot->HasScrollbar(wxHORIZONTAL));
   EXPECT_FALSE(plot->HasScrollbar(wxVERTICAL));
   EXPECT_TRUE(plot->GetChildren().empty());
