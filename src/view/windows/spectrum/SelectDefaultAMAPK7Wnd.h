@@ -38,9 +38,6 @@ class SelectDefaultAMAPK7Wnd : public wxModalWindow {
   engine_app::tE_ChipLine GetSelectedChipLine() const;
   AMAPHelperK7::tE_trafo GetSelectedTrafo() const;
 
-  // What the controls show (kept equal to them).
-  const tS_PresetDialogState& GetState() const { return m_state; }
-
  private:
   void InitRadioBoxValues();
   // Shows the state in the controls: selections, enabled boxes and items, notes.

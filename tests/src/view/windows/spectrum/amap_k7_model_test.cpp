@@ -69,7 +69,7 @@ TEST(AmapK7Bands, FrequenciesAreSinglePrecisionCarrierSpacings) {
   EXPECT_EQ(AMAPK7Model::getFreq(3001), static_cast<float>(3001 * 100.0 / 4096.0));
 }
 
-TEST(AmapK7Ranges, EditingRangesCoverTheMapInFourPieces) {
+TEST(AmapK7Ranges, EditingRangesSplitTheMapInFour) {
   const Range expected[] = {{74, 937}, {938, 1801}, {1802, 2665}, {2666, 3527}};
   int next = kFirst;
   for (int r = 0; r < 4; ++r) {
