@@ -341,6 +341,19 @@ void wxPlotCtrl::OnPaint(wxPaintEvent&) {
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(wxRect(dragStart_, dragNow_));
   }
+  DrawActiveBitmap(&dc);
+}
+
+void wxPlotCtrl::DrawActiveBitmap(wxDC*) {}
+
+void wxPlotCtrl::SetAreaMouseFunction(wxPlotCtrlMouse_Type type) {
+  areaMouseFunction_ = type;
+  if (type != wxPLOTCTRL_MOUSE_ZOOM && dragging_) {
+    // A zoom under way is dropped.
+    dragging_ = false;
+    if (HasCapture()) ReleaseMouse();
+    Refresh(false);
+  }
 }
 
 void wxPlotCtrl::OnSize(wxSizeEvent& event) {
@@ -353,7 +366,7 @@ void wxPlotCtrl::OnMouse(wxMouseEvent& event) {
   const wxRect& area = layout_.area;
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_LEFT_DOWN) {
-    if (area.Contains(p)) {
+    if (areaMouseFunction_ == wxPLOTCTRL_MOUSE_ZOOM && area.Contains(p)) {
       dragging_ = true;
       dragStart_ = dragNow_ = p;
       if (!HasCapture()) CaptureMouse();

@@ -17,6 +17,12 @@ enum wxPlotCtrlAxis_Type {
   wxPLOTCTRL_DEFAULT = wxPLOTCTRL_X_AXIS | wxPLOTCTRL_Y_AXIS
 };
 
+// What a drag with the left button in the plot area does.
+enum wxPlotCtrlMouse_Type {
+  wxPLOTCTRL_MOUSE_NOTHING = 0,  // nothing: the view stays
+  wxPLOTCTRL_MOUSE_ZOOM = 1      // the dragged band becomes the view
+};
+
 // Parts that Redraw repaints (the whole control is repainted from one buffer either way).
 enum {
   wxPLOTCTRL_REDRAW_PLOT = 0x0001,
@@ -89,6 +95,9 @@ class wxPlotCtrl : public wxWindow {
   plotkit::PlotRange GetViewRect() const { return model_.GetViewRect(); }
   // The view a user's zoom sets (fitting is not switched off by it).
   bool SetViewRect(const plotkit::PlotRange& view);
+  // What a drag in the plot area does (zoom unless set otherwise).
+  void SetAreaMouseFunction(wxPlotCtrlMouse_Type type);
+  wxPlotCtrlMouse_Type GetAreaMouseFunction() const { return areaMouseFunction_; }
   // Back to the view of all curves, as a double click or the right mouse button does.
   void ZoomToFit() { MakeCurveVisible(-1); }
 
@@ -106,6 +115,10 @@ class wxPlotCtrl : public wxWindow {
   std::vector<wxString> KeyEntries() const;
 
  protected:
+  // Drawn over the plot at every paint: the place for a sign that the control has the keyboard
+  // focus. This plot shows none.
+  virtual void DrawActiveBitmap(wxDC* dc);
+
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnMouse(wxMouseEvent& event);
@@ -131,6 +144,7 @@ class wxPlotCtrl : public wxWindow {
   uint64_t cachedVersion_ = ~uint64_t(0);
   uint64_t optionsVersion_ = 0, cachedOptions_ = ~uint64_t(0);
 
+  wxPlotCtrlMouse_Type areaMouseFunction_ = wxPLOTCTRL_MOUSE_ZOOM;
   // Rubber band of a mouse zoom, in control pixels.
   bool dragging_ = false;
   wxPoint dragStart_, dragNow_;

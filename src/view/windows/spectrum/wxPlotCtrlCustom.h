@@ -1,0 +1,16 @@
+// The plot of the amplitude-map editors: the kit's curve plot showing only the curve, its axes, grid,
+// key and title, with no focus indicator.
+#pragma once
+
+#include "wxPlotCtrl.h"
+
+class wxPlotCtrlCustom : public wxPlotCtrl {
+ public:
+  wxPlotCtrlCustom(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, wxPlotCtrlAxis_Type axes,
+                   const wxString& name);
+  ~wxPlotCtrlCustom() override;
+
+ protected:
+  // Nothing tells that the plot has the focus.
+  void DrawActiveBitmap(wxDC* dc) override;
+};

@@ -1,0 +1,471 @@
+// The preset dialog and the amplitude-map plot on a display. The dialog opens from fixture K7 images
+// of a revision with the linearity table (12538) and one without (10101), recognises the stored
+// table, follows the user's clicks in its linked radio boxes and returns the selection after "OK",
+// "Cancel" and the close box alike. The plot shows a 3454-point map with title, axis labels, key and
+// grid, zoomed in through the kit's view and focused, with no focus indicator and no scroll bars, and
+// a drag in its plot area leaves the view as it was (the kit's own plot still zooms). Screenshots of
+// the painted windows are kept among the test artefacts.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include "AMAPHelpers.h"
+#include "AMAPK7Model.h"
+#include "SelectDefaultAMAPK7Wnd.h"
+#include "support/wx_test_support.h"
+#include "utils.h"
+#include "wxPlotCtrlCustom.h"
+#include "../../custom/custom_container_support.h"
+
+namespace {
+
+using namespace amap_defaults;
+
+// Runs pending events until the condition holds or a minute passes.
+bool RunUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    wxTheApp->Yield(true);
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// Distinct colours of a picture; a blank one has a single colour.
+size_t Colours(const wxImage& image) {
+  std::set<unsigned> seen;
+  const unsigned char* p = image.GetData();
+  for (int i = 0; i < image.GetWidth() * image.GetHeight() && seen.size() < 64; ++i, p += 3)
+    seen.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
+  return seen.size();
+}
+
+// The window's client area as painted, copied from the window itself once it shows more than a blank.
+wxImage Painted(wxWindow* window) {
+  wxImage image;
+  EXPECT_TRUE(RunUntil([&] {
+    window->Refresh();
+    window->Update();
+    wxTheApp->Yield(true);
+    const wxSize size = window->GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return false;
+    wxBitmap shot(size.x, size.y);
+    {
+      wxClientDC source(window);
+      wxMemoryDC target(shot);
+      target.Blit(0, 0, size.x, size.y, &source, 0, 0);
+    }
+    image = shot.ConvertToImage();
+    return Colours(image) > 8;
+  })) << "the window stayed blank";
+  return image;
+}
+
+std::string Artefact(const std::string& name) {
+  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  return std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
+}
+
+// The program's own screenshot of the window, kept; fails when the kept picture is blank.
+void Shot(wxWindow* window, const std::string& name) {
+  Painted(window);
+  const std::string path = Artefact(name);
+  utils::Screenshot(window, path);
+  wxImage kept;
+  ASSERT_TRUE(kept.LoadFile(path, wxBITMAP_TYPE_JPEG)) << path;
+  EXPECT_GT(Colours(kept), 8u) << name << " is blank";
+}
+
+// Runs `step` inside the window's modal loop; a watchdog ends a run nobody ends.
+int RunModal(wxModalWindow& window, std::function<void()> step) {
+  wxTimer watchdog;
+  watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ADD_FAILURE() << "modal run was not ended";
+    window.EndModal(-99);
+  });
+  watchdog.StartOnce(30000);
+  window.CallAfter(step);
+  return window.ShowModal();
+}
+
+template <typename T>
+T* Find(wxWindow* window, long id) {
+  return dynamic_cast<T*>(wxWindow::FindWindowById(id, window));
+}
+
+// A click on a radio box item, as the toolkit reports it.
+void Pick(wxWindow* window, long id, int item) {
+  wxRadioBox* box = Find<wxRadioBox>(window, id);
+  ASSERT_NE(box, nullptr);
+  box->SetSelection(item);
+  wxCommandEvent click(wxEVT_RADIOBOX, static_cast<int>(id));
+  click.SetInt(item);
+  click.SetEventObject(box);
+  box->GetEventHandler()->ProcessEvent(click);
+}
+
+void Press(wxWindow* window, long id) {
+  wxWindow* button = wxWindow::FindWindowById(id, window);
+  ASSERT_NE(button, nullptr);
+  wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(id));
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+}
+
+// Complete fixture linearity tables, distinct per table.
+std::vector<uint8_t> Fixture(tE_LinearityTable t) {
+  std::vector<uint8_t> b(288);
+  for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(0x64 + 4 * t + i % 16);
+  return b;
+}
+
+class FixtureTables {
+ public:
+  FixtureTables() {
+    SetLinearityTableSource([](tE_LinearityTable t, std::vector<uint8_t>& bytes) {
+      bytes = Fixture(t);
+      return true;
+    });
+  }
+  ~FixtureTables() { SetLinearityTableSource(nullptr); }
+};
+
+// A fixture K7 image of a revision with the amplitude-map helper's parameters, and what the
+// amplitude-map window hands the dialog from it.
+struct K7Image {
+  testsupport::ScratchDir dir;
+  CustomParamContainer container;
+  AMAPHelperK7 helper;
+  explicit K7Image(uint32_t revision) {
+    std::vector<uint8_t> b = paramflashtest::BuildImage(FLASH_TYPE_K7_PARAMCONFIG, revision);
+    b[1] = b[2] = b[3] = 0;
+    paramflashtest::SealK7(b, 0, revision, paramflashtest::kK7DataLength);
+    customtest::WriteBytes(dir.file("k7.bin"), b);
+    EXPECT_TRUE(container.Load(DATA_SOURCE_PARAMCONFIG, dir.file("k7.bin")));
+    helper.SetCustomParamContainer(&container);
+    helper.AddParamsToContainer();
+  }
+  bool TableSupported() const { return container.IsParamSupportedInTheFlash(pbo_rx_linearity_table); }
+  std::vector<uint8_t> Table() const {
+    std::vector<uint8_t> t;
+    container.GetParamValue(pbo_rx_linearity_table, t);
+    return t;
+  }
+  bool GainSupported() const { return container.IsParamSupportedInTheFlash(global_att); }
+  uint8_t Gain() const {
+    uint8_t g = 0;
+    container.GetParamValue(global_att, g);
+    return g;
+  }
+};
+
+class SpectrumPresetDialog : public testing::Test {
+ protected:
+  FixtureTables tables;
+};
+
+TEST_F(SpectrumPresetDialog, RevisionWithLinearityTableRecognisesItAndFollowsTheUser) {
+  K7Image image(12538);
+  ASSERT_TRUE(image.TableSupported());
+  ASSERT_TRUE(image.GainSupported());
+  ASSERT_TRUE(image.container.SetParamValue(pbo_rx_linearity_table, Fixture(LIN_SISO_CISPR_LE87612)));
+  image.container.SetParamValue(global_att, 2u);
+  engine_app::tS_ChipInfo chip;
+  chip.chip_type = 12;  // K7D/K7E/K7F
+
+  SelectDefaultAMAPK7Wnd dialog(true, chip, image.TableSupported(), image.Table(), image.GainSupported(), image.Gain(),
+                                AMAPHelperK7::PRESET_FW_3_1_6, nullptr);
+  EXPECT_EQ(dialog.GetTitle(), wxString("Select Preset Amplitude Map"));
+  wxRadioBox* driver = Find<wxRadioBox>(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_LINEDRIVER);
+  wxRadioBox* amap = Find<wxRadioBox>(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_AMAP);
+  wxRadioBox* chipType = Find<wxRadioBox>(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_CHIPTYPE);
+  wxRadioBox* trafo = Find<wxRadioBox>(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_TRAFO);
+  ASSERT_TRUE(driver && amap && chipType && trafo);
+  EXPECT_EQ(amap->GetString(4), wxString("MIMO CISPRXXX"));
+  EXPECT_EQ(trafo->GetString(0), wxString("1.5:1:1.5"));
+
+  RunModal(dialog, [&] {
+    EXPECT_TRUE(RunUntil([&] { return dialog.IsShownOnScreen(); }));
+    // SISO CISPR with the second line driver, K7D/K7E/K7F, gain 2: the 1:1 transformer.
+    EXPECT_EQ(amap->GetSelection(), 3);
+    EXPECT_EQ(driver->GetSelection(), 1);
+    EXPECT_TRUE(driver->IsEnabled());
+    EXPECT_EQ(chipType->GetSelection(), 1);
+    EXPECT_EQ(trafo->GetSelection(), 1);
+    for (unsigned item = 0; item < amap->GetCount(); ++item) EXPECT_TRUE(amap->IsItemEnabled(item)) << item;
+    EXPECT_TRUE(driver->IsItemEnabled(0));
+    EXPECT_TRUE(trafo->IsItemEnabled(1));
+    EXPECT_FALSE(Find<wxStaticText>(&dialog, SelectDefaultAMAPK7Wnd::ID_STATICTEXT_CHIPNOTE)->IsShown());
+    EXPECT_FALSE(Find<wxStaticText>(&dialog, SelectDefaultAMAPK7Wnd::ID_STATICTEXT_TRAFONOTE)->IsShown());
+    Shot(&dialog, "spectrum_preset_dialog_rev12538.jpg");
+
+    // The user picks "8740x": "1:1" goes off and "1.5:1:1.5" is selected.
+    Pick(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_LINEDRIVER, 0);
+    EXPECT_EQ(trafo->GetSelection(), 0);
+    EXPECT_FALSE(trafo->IsItemEnabled(1));
+    // Then "SISO EN50561-3": "8740x" goes off and the second driver is selected, "1:1" back on.
+    Pick(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_AMAP, 5);
+    EXPECT_FALSE(driver->IsItemEnabled(0));
+    EXPECT_EQ(driver->GetSelection(), 1);
+    EXPECT_TRUE(trafo->IsItemEnabled(1));
+    Pick(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_TRAFO, 1);
+    Pick(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_CHIPTYPE, 0);
+    Press(&dialog, SelectDefaultAMAPK7Wnd::ID_BUTTON_OK);
+  });
+  EXPECT_FALSE(dialog.IsShown());
+  EXPECT_EQ(dialog.GetSelectedPresetAMAP(), AMAPHelperK7::PRESET_SISO_EN50561_3);
+  EXPECT_EQ(dialog.GetSelectedLineDriver(), AMAPHelperK7::LINE_DRIVER_LE8761X);
+  EXPECT_EQ(dialog.GetSelectedChipLine(), engine_app::CHIP_LINE_K7);
+  EXPECT_EQ(dialog.GetSelectedTrafo(), AMAPHelperK7::TRAFO_1);
+}
+
+TEST_F(SpectrumPresetDialog, RevisionWithoutLinearityTableOffersNoLineDriver) {
+  K7Image image(10101);
+  ASSERT_FALSE(image.TableSupported());
+  // Without chip information and with a gain the table does not know: both notes show.
+  image.container.SetParamValue(global_att, 3u);
+  SelectDefaultAMAPK7Wnd dialog(false, engine_app::tS_ChipInfo(), image.TableSupported(), image.Table(),
+                                image.GainSupported(), image.Gain(), AMAPHelperK7::PRESET_MIMO_CISPR, nullptr);
+  wxRadioBox* driver = Find<wxRadioBox>(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_LINEDRIVER);
+  wxRadioBox* amap = Find<wxRadioBox>(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_AMAP);
+  RunModal(dialog, [&] {
+    EXPECT_TRUE(RunUntil([&] { return dialog.IsShownOnScreen(); }));
+    EXPECT_FALSE(driver->IsEnabled());
+    EXPECT_EQ(amap->GetSelection(), 0);
+    EXPECT_EQ(driver->GetSelection(), 0);
+    EXPECT_TRUE(Find<wxStaticText>(&dialog, SelectDefaultAMAPK7Wnd::ID_STATICTEXT_CHIPNOTE)->IsShown());
+    EXPECT_TRUE(Find<wxStaticText>(&dialog, SelectDefaultAMAPK7Wnd::ID_STATICTEXT_TRAFONOTE)->IsShown());
+    Shot(&dialog, "spectrum_preset_dialog_rev10101.jpg");
+    Pick(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_AMAP, 2);
+    dialog.Close();
+  });
+  EXPECT_EQ(dialog.GetSelectedPresetAMAP(), AMAPHelperK7::PRESET_MIMO_EN50561_1);
+  EXPECT_EQ(dialog.GetSelectedLineDriver(), AMAPHelperK7::LINE_DRIVER_NONE);
+  EXPECT_EQ(dialog.GetSelectedChipLine(), engine_app::CHIP_LINE_K7);
+  EXPECT_EQ(dialog.GetSelectedTrafo(), AMAPHelperK7::TRAFO_0);
+}
+
+TEST_F(SpectrumPresetDialog, OkCancelAndCloseBoxAllReturnTheSelection) {
+  K7Image image(12538);
+  const std::vector<uint8_t> stored = Fixture(LIN_MIMO_EN50561_LE8740X);
+  struct Ending {
+    const char* what;
+    std::function<void(SelectDefaultAMAPK7Wnd&)> end;
+  } endings[] = {
+      {"OK", [](SelectDefaultAMAPK7Wnd& d) { Press(&d, SelectDefaultAMAPK7Wnd::ID_BUTTON_OK); }},
+      {"Cancel", [](SelectDefaultAMAPK7Wnd& d) { Press(&d, SelectDefaultAMAPK7Wnd::ID_BUTTON_CANCEL); }},
+      {"close box", [](SelectDefaultAMAPK7Wnd& d) { d.Close(); }},
+  };
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.what);
+    SelectDefaultAMAPK7Wnd dialog(true, engine_app::tS_ChipInfo(), true, stored, true, 0, AMAPHelperK7::PRESET_FW_3_1_6,
+                                  nullptr);
+    // Recognised as MIMO EN50561-1 with "8740x"; the user then picks MIMO CISPR.
+    EXPECT_EQ(dialog.GetSelectedPresetAMAP(), AMAPHelperK7::PRESET_MIMO_EN50561_1);
+    EXPECT_EQ(dialog.GetSelectedLineDriver(), AMAPHelperK7::LINE_DRIVER_LE8740X);
+    dialog.SetReturnCode(wxID_OK);
+    const int code = RunModal(dialog, [&] {
+      Pick(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_AMAP, 4);
+      e.end(dialog);
+    });
+    EXPECT_EQ(code, wxID_OK);  // the current return code, whichever way it ended
+    EXPECT_FALSE(dialog.IsModal());
+    EXPECT_EQ(dialog.GetSelectedPresetAMAP(), AMAPHelperK7::PRESET_MIMO_CISPR);
+    EXPECT_EQ(dialog.GetSelectedLineDriver(), AMAPHelperK7::LINE_DRIVER_LE8761X);
+    EXPECT_EQ(dialog.GetSelectedTrafo(), AMAPHelperK7::TRAFO_0);
+  }
+}
+
+// A plot of the kit whose hook draws a magenta mark (a colour the plot never uses), to show that the
+// hook is drawn at every paint.
+class MarkingPlot : public wxPlotCtrl {
+ public:
+  explicit MarkingPlot(wxWindow* parent) : wxPlotCtrl(parent) {}
+  int drawn = 0;
+
+ protected:
+  void DrawActiveBitmap(wxDC* dc) override {
+    ++drawn;
+    dc->SetPen(wxPen(wxColour(255, 0, 255)));
+    dc->SetBrush(wxBrush(wxColour(255, 0, 255)));
+    dc->DrawRectangle(0, 0, 12, 12);
+  }
+};
+
+int MarkPixels(const wxImage& image) {
+  int n = 0;
+  const unsigned char* p = image.GetData();
+  for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, p += 3) n += p[0] == 255 && p[1] == 0 && p[2] == 255;
+  return n;
+}
+
+class SpectrumPlot : public testing::Test {
+ protected:
+  void SetUp() override {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "plot", wxDefaultPosition, wxSize(900, 560));
+    // The map of the FW 3.1.6 preset: notches of 27 dB, 22.5 dB and 9.5 dB levels.
+    AMAPK7Model model;
+    model.DecodeAMAP(fw_3_1_6_amap().data(), fw_3_1_6_amap().size());
+    for (uint16_t i = 0; i < AMAPK7Model::NUM_CARRIERS; ++i) {
+      x_.push_back(AMAPK7Model::getFreq(static_cast<uint16_t>(AMAPK7Model::FIRST_CARRIER + i)));
+      y_.push_back(-model.GetCarrierAtt(i));
+    }
+  }
+  void TearDown() override {
+    frame_->Destroy();
+    RunUntil([] { return true; });
+  }
+  // Set up as the amplitude-map editors do, with one curve over the map's arrays.
+  void Configure(wxPlotCtrl* plot) {
+    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_NOTHING);
+    plot->SetDrawSymbols(false);
+    plot->SetDrawLines(true);
+    plot->SetDrawGrid(true);
+    plot->SetShowXAxis(true);
+    plot->SetShowYAxis(true);
+    plot->SetShowXAxisLabel(true);
+    plot->SetShowYAxisLabel(true);
+    plot->SetShowKey(true);
+    plot->SetShowPlotTitle(true);
+    plot->SetPlotTitle("PSD");
+    plot->SetFitPlotOnNewCurve(true);
+    plot->SetCorrectTicks(false);
+    plot->SetYAxisLabel("dB");
+    plot->SetXAxisLabel("MHz");
+    plot->DeleteCurve(-1);
+    wxPlotData data;
+    ASSERT_TRUE(data.Create(x_.data(), y_.data(), static_cast<int>(x_.size()), true));
+    ASSERT_TRUE(data.Ok());
+    ASSERT_TRUE(plot->AddCurve(data, true, false));
+  }
+  void Drag(wxPlotCtrl* plot) {
+    const wxRect area = plot->GetPlotAreaRect();
+    auto send = [&](wxEventType type, wxPoint p) {
+      wxMouseEvent e(type);
+      e.SetPosition(p);
+      e.SetEventObject(plot);
+      plot->GetEventHandler()->ProcessEvent(e);
+    };
+    const wxPoint from(area.x + area.width / 4, area.y + area.height / 4);
+    const wxPoint to(area.x + area.width / 2, area.y + area.height / 2);
+    send(wxEVT_LEFT_DOWN, from);
+    send(wxEVT_MOTION, to);
+    send(wxEVT_LEFT_UP, to);
+  }
+  wxFrame* frame_ = nullptr;
+  std::vector<double> x_, y_;
+};
+
+TEST_F(SpectrumPlot, ZoomedAndFocusedShowsNoIndicatorAndNoScrollBars) {
+  wxPlotCtrlCustom* plot =
+      new wxPlotCtrlCustom(frame_, -1, wxDefaultPosition, wxDefaultSize, wxPlotCtrlAxis_Type(0x220), "wxPlotCtrl");
+  EXPECT_EQ(plot->GetName(), wxString("wxPlotCtrl"));
+  EXPECT_TRUE(plot->GetShowXAxis());
+  EXPECT_TRUE(plot->GetShowYAxis());
+  plot->SetSize(frame_->GetClientSize());
+  Configure(plot);
+  frame_->Show();
+  ASSERT_TRUE(RunUntil([&] { return plot->IsShownOnScreen(); }));
+
+  EXPECT_EQ(plot->GetCurveCount(), 1);
+  EXPECT_EQ(plot->GetActiveIndex(), 0);
+  EXPECT_EQ(plot->GetCurve(0)->GetCount(), 3454);
+  EXPECT_EQ(plot->KeyEntries().size(), 1u);
+  const plotkit::PlotRange fitted = plot->GetViewRect();
+  EXPECT_LE(fitted.xMin, x_.front());
+  EXPECT_GE(fitted.xMax, x_.back());
+  EXPECT_LE(fitted.yMin, -27.0);
+
+  // Zoomed in through the kit's view, then focused.
+  plotkit::PlotRange zoom;
+  zoom.xMin = 1.0;
+  zoom.xMax = 30.0;
+  zoom.yMin = -30.0;
+  zoom.yMax = 0.0;
+  ASSERT_TRUE(plot->SetViewRect(zoom));
+  plot->SetFocus();
+  ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == plot; }));
+  EXPECT_EQ(plot->GetViewRect(), zoom);
+
+  // The painted window is the kit's drawing and nothing more: no indicator, no scroll bar.
+  const wxImage painted = Painted(plot);
+  const wxImage drawn = plot->RenderToBitmap().ConvertToImage();
+  ASSERT_EQ(painted.GetSize(), drawn.GetSize());
+  int differing = 0;
+  for (int i = 0; i < painted.GetWidth() * painted.GetHeight() * 3; ++i) differing += painted.GetData()[i] != drawn.GetData()[i];
+  EXPECT_EQ(differing, 0);
+  // Grid lines in the plot area, the curve in the selected curve's pen.
+  const wxRect area = plot->GetPlotAreaRect();
+  auto count = [&](const wxColour& c) {
+    int n = 0;
+    for (int y = area.y; y < area.GetBottom(); ++y)
+      for (int x = area.x; x < area.GetRight(); ++x)
+        n += painted.GetRed(x, y) == c.Red() && painted.GetGreen(x, y) == c.Green() && painted.GetBlue(x, y) == c.Blue();
+    return n;
+  };
+  EXPECT_GT(count(wxColour(225, 225, 225)), area.height);
+  EXPECT_GT(count(wxPlotCurve::DefaultPen(wxPLOTPEN_ACTIVE).GetColour()), area.width / 2);
+  EXPECT_FALSE(plot->HasScrollbar(wxHORIZONTAL));
+  EXPECT_FALSE(plot->HasScrollbar(wxVERTICAL));
+  EXPECT_TRUE(plot->GetChildren().empty());
+  ASSERT_TRUE(painted.SaveFile(Artefact("spectrum_amap_plot_zoomed_focused.png"), wxBITMAP_TYPE_PNG));
+  Shot(plot, "spectrum_amap_plot_zoomed_focused.jpg");
+
+  // A drag in the plot area leaves the view as it was.
+  Drag(plot);
+  EXPECT_EQ(plot->GetViewRect(), zoom);
+  EXPECT_EQ(plot->GetAreaMouseFunction(), wxPLOTCTRL_MOUSE_NOTHING);
+}
+
+TEST_F(SpectrumPlot, TheHookDrawsAtEveryPaintAndTheKitsPlotStillZooms) {
+  // The kit's own plot with a hook that marks: the mark shows where the amplitude-map plot has none.
+  MarkingPlot* marking = new MarkingPlot(frame_);
+  marking->SetSize(frame_->GetClientSize());
+  frame_->Show();
+  ASSERT_TRUE(RunUntil([&] { return marking->IsShownOnScreen(); }));
+  wxPlotData data;
+  ASSERT_TRUE(data.Create(x_.data(), y_.data(), static_cast<int>(x_.size()), true));
+  marking->AddCurve(data, true, false);
+  EXPECT_GT(MarkPixels(Painted(marking)), 100);
+  EXPECT_GT(marking->drawn, 0);
+  EXPECT_EQ(MarkPixels(marking->RenderToBitmap().ConvertToImage()), 0);  // not part of the drawing
+
+  // A drag zooms unless the mouse function is switched off.
+  struct Case {
+    wxPlotCtrlMouse_Type function;
+    bool zooms;
+  } cases[] = {{wxPLOTCTRL_MOUSE_ZOOM, true}, {wxPLOTCTRL_MOUSE_NOTHING, false}};
+  EXPECT_EQ(marking->GetAreaMouseFunction(), wxPLOTCTRL_MOUSE_ZOOM);  // the viewers' default
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    marking->ZoomToFit();
+    marking->SetAreaMouseFunction(c.function);
+    marking->RenderToBitmap();
+    const plotkit::PlotRange before = marking->GetViewRect();
+    Drag(marking);
+    EXPECT_EQ(!(marking->GetViewRect() == before), c.zooms);
+  }
+}
+
+}  // namespace
