@@ -83,8 +83,13 @@ class CustomParam {
   // Applies the script's value for this parameter: the first "param" whose last "id" is the name in
   // upper or in lower case, its last "value" read as hexadecimal (a list split at ","). Written even
   // when equal, which flags the parameter. Nothing happens when unsupported, when no entry names it,
-  // or when a list holds fewer items than the parameter.
+  // or when a list holds fewer items than the parameter (the container checks FitsXML first).
   void ApplyXML(const tinyxml2::XMLDocument& document);
+  // Whether the script's value for this parameter fits it: a single item is one hexadecimal number
+  // (blanks around it and a leading "0x" allowed) within the item width; a list holds exactly the
+  // parameter's count of such numbers (an empty field between two commas is 0, a trailing comma adds
+  // nothing). True when unsupported or when no entry names it. False with `why` naming the value.
+  bool FitsXML(const tinyxml2::XMLDocument& document, std::string& why) const;
 
   // Same parameter and the same items.
   bool operator==(const CustomParam& other) const;
