@@ -78,7 +78,8 @@ class CustomParam {
 
   // Adds the parameter's lines to a session script: "<param>", "<id>", "<value>", the summary comment
   // of a single item with an option class, "</param>". False, adding nothing, when unsupported; false
-  // after the "<param>" and "<id>" lines when the item width is not 1, 2 or 4 bytes.
+  // after the "<param>" and "<id>" lines when the item width is not 1, 2 or 4 bytes or when the image
+  // does not hold the whole value (it is never written as invented zeros or an empty list).
   bool SaveToXML(SessionScriptFile& file) const;
   // Applies the script's value for this parameter: the first "param" whose last "id" is the name in
   // upper or in lower case, its last "value" read as hexadecimal (a list split at ","). Written even

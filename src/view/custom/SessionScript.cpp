@@ -4,6 +4,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -136,6 +137,11 @@ bool CustomParam::SaveToXML(SessionScriptFile& file) const {
   file.AddLine("<id>" + d.name + "</id>");
   if (d.elementSize != PARAM_ITEM_SIZE_1 && d.elementSize != PARAM_ITEM_SIZE_2 && d.elementSize != PARAM_ITEM_SIZE_4)
     return false;
+  // A value the image does not hold whole (an image shorter than the parameter's place) is not
+  // written as 00 or an empty list: such a script would carry invented data, and could not be applied.
+  std::vector<uint32_t> items;
+  GetValue(items);
+  if (items.size() < std::max<uint32_t>(1, d.elementCount)) return false;
   t_param_channel channel = PARAM_CHANNEL_K3;
   GetParamChannel(channel);
   if (d.elementCount <= 1) {
