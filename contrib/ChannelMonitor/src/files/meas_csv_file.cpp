@@ -223,8 +223,8 @@ enum class LineRead { kLine, kEnd, kTooLong, kNul };
 
 // One line without its line end (LF or CR LF). The form's lines hold at most 63 characters: a longer
 // one is not read in pieces (its tail would pass for the next line, even for a "type;" line that
-// starts a record) but refused, and so is a line with a NUL byte (the form is text). Reads at most
-// one character past the bound.
+// starts a record) but refused, and so is a line with a NUL byte (the form is text). Reads no more
+// than two characters past the bound.
 LineRead ReadLine(FILE* file, std::string& line, size_t& consumed) {
   line.clear();
   int c = 0;
