@@ -72,8 +72,19 @@ test)
     done
     printf '  %-28s %4d:%02d\n' "total" $(((SECONDS - all_start) / 60)) $(((SECONDS - all_start) % 60))
     [ "$status" -eq 0 ] || echo "FAILED (exit status $status) in stage: ${failed:-set-up}"
+    # Cases that failed after the other cases of their program and passed alone count as passed; each
+    # hides a fault of what an earlier case left behind, so the list is shown whatever the outcome.
+    if [ -s "$passed_alone" ]; then
+      echo
+      echo "cases that passed only alone (they depend on what earlier cases of their program left behind):"
+      sed 's/^/  /' "$passed_alone"
+    fi
   }
   trap report EXIT
+  passed_alone=$PWD/build/passed-only-alone.txt
+  mkdir -p build
+  : >"$passed_alone"
+  export CORVANTA_PASSED_ALONE_FILE=$passed_alone
 
   # The test builds link with lld when it is there (far faster than the default linker on the many
   # sanitizer executables) and keep only line tables as debug information: enough for the sanitizers'
