@@ -528,7 +528,11 @@ TEST_F(ViewAppNet, FirstStartHintsAtNetworkInterfacesWhoseChoiceFindsTheAdapters
           }
           EXPECT_GE(row, 0) << "no row for " << chosen.host;
           if (row >= 0) {
-            savedText = std::to_string(listed[static_cast<size_t>(row)].index) + ";";
+            const std::string index = std::to_string(listed[static_cast<size_t>(row)].index);
+            // The row shows the number that is saved.
+            EXPECT_TRUE(list->GetString(static_cast<unsigned>(row)).StartsWith(index + ": " + chosen.host + " "))
+                << list->GetString(static_cast<unsigned>(row));
+            savedText = index + ";";
             list->Check(static_cast<unsigned>(row), true);
           }
           wxCommandEvent click(wxEVT_BUTTON, window->GetOkButton()->GetId());
