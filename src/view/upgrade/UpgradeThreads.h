@@ -171,9 +171,9 @@ class HVTK7AStdbyIssueFixer {
   // test takes the records itself (null: back to engine.log).
   using Recorder = std::function<void(const std::string&)>;
   static void SetRecorderForTesting(Recorder recorder);
-  static void Record(const std::string& text);
 
  private:
+  static void Record(const std::string& text);
   IEngineWrapper* m_bridge;
   IDeploymentManager* m_deployment;
   int m_maxRounds = kMaxRounds;
