@@ -494,7 +494,7 @@ TEST_F(ViewAppNet, FirstStartHintsAtNetworkInterfacesWhoseChoiceFindsTheAdapters
   wxString statusBeforeChoice, statusAfterChoice;
   bool sawWindow = false;
   int phase = 0;
-  Clock::time_point quietUntil;
+  Clock::time_point quietUntil, windowDrawnBy;
   RunMainLoop(
       [&] {
         if (phase == 0) {
@@ -516,7 +516,14 @@ TEST_F(ViewAppNet, FirstStartHintsAtNetworkInterfacesWhoseChoiceFindsTheAdapters
             if (auto* l = dynamic_cast<LocalInterfaces*>(w))
               if (l->IsModal() && l->IsShown()) window = l;
           if (!window) return true;
+          // Its picture once the main loop has drawn it.
+          if (windowDrawnBy == Clock::time_point{}) windowDrawnBy = Clock::now() + 600ms;
+          if (Clock::now() < windowDrawnBy) return true;
           sawWindow = true;
+          const std::string shot = FramePng(window, "view_program_local_interfaces.png");
+          wxImage picture;
+          EXPECT_TRUE(picture.LoadFile(shot, wxBITMAP_TYPE_PNG)) << shot;
+          EXPECT_GE(Colours(picture, 8), 8u) << "the interfaces window was not drawn: " << shot;
           std::vector<engine_app::tS_NetworkAdapter> listed;
           engine_app::Engine::Current()->GetNetworkAdapters(listed);
           wxCheckListBox* list = window->GetList();
