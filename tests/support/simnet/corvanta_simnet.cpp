@@ -3,8 +3,10 @@
 // program's simulated network (the local adapter behind the Ethernet port, K3 and K7 adapters, a K4
 // TR-069 board and a version-1 adapter whose device password is "Sim-V1-Secret", see
 // sim_program_network.h) and two more veth pairs with a simulated adapter and its plain stations
-// behind each (members of the same power-line network, so the tree shows them all), enables the host ends in a private settings file, and runs the program there with the
-// given arguments; the program sees only these interfaces. Ctrl+C or SIGTERM is passed on to the program, which then shuts down in order.
+// behind each (members of the same power-line network, so the tree shows them all), enables the host
+// ends in a private settings file, and runs the program there with the given arguments; the program
+// sees only these interfaces. Ctrl+C or SIGTERM is passed on to the program, which then shuts down in
+// order.
 // Once every station that the program identifies on its own has been asked for its station
 // information, it prints how long after the first discovery broadcast that was (or, after a minute,
 // which stations are still waiting).
