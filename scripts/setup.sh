@@ -34,13 +34,10 @@ jobs=$(nproc)
 
 case "$mode" in
 run)
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTA_TESTS=OFF
-  cmake --build build/release -j "$jobs"
-  program=build/release/src/view/corvanta
-  if [ -x "$program" ]; then
-    exec "$program" "$@"
-  fi
-  echo "built: the libraries are ready; the program itself is not part of the tree yet"
+  # Configured at the first run (and when its settings change), built when a source changed.
+  source scripts/release-build.sh
+  release_build corvanta
+  exec "$release_dir/src/view/corvanta" "$@"
   ;;
 test)
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
