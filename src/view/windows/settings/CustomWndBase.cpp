@@ -39,7 +39,9 @@ void CustomWndBase::SaveScript() {
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   dialog.Centre(wxBOTH);
   if (dialog.ShowModal() != wxID_OK) return;
-  const wxString path = dialog.GetPath();
+  wxString path = dialog.GetPath();
+  // GTK answers from its own widget, which holds nothing when the answer did not come from it.
+  if (path.empty()) path = dialog.wxFileDialogBase::GetPath();
   SaveScript(path);
   const std::string folder = settings_rules::FolderOf(utils::tostdString(path));
   if (!folder.empty()) m_scriptDir = wxString::FromUTF8(folder.c_str());
