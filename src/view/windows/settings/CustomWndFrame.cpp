@@ -65,12 +65,16 @@ void CustomWndFrame::OnMenuItemSaveScriptSelected(wxCommandEvent&) { SaveScript(
 
 void CustomWndFrame::LimitLength(wxTextCtrl* field, size_t maxChars) {
   if (!field) return;
-  if (!field->IsMultiLine()) field->SetMaxLength(static_cast<unsigned long>(maxChars));
   field->Bind(wxEVT_TEXT, [field, maxChars](wxCommandEvent& event) {
     event.Skip();
-    const wxString text = field->GetValue();
-    if (text.length() <= maxChars) return;
-    field->ChangeValue(text.Left(maxChars));
-    field->SetInsertionPointEnd();
+    if (field->GetValue().length() <= maxChars) return;
+    // Cut once the change is complete: GTK's text buffer must not change under its own signal. The
+    // call goes with the field if the field goes first.
+    field->CallAfter([field, maxChars] {
+      const wxString text = field->GetValue();
+      if (text.length() <= maxChars) return;
+      field->ChangeValue(text.Left(maxChars));
+      field->SetInsertionPointEnd();
+    });
   });
 }

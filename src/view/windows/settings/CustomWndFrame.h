@@ -41,8 +41,10 @@ class CustomWndFrame : public wxModalWindow, public CustomWndBase {
   // "Save to Script...": CustomWndBase::SaveScript().
   void OnMenuItemSaveScriptSelected(wxCommandEvent& event);
 
-  // Keeps a text field at `maxChars` characters. A single-line field refuses more itself; GTK takes
-  // no limit on a multi-line one, so whatever goes beyond is cut off as it arrives.
+  // Keeps a text field at `maxChars` characters: whatever goes beyond is cut off right after it
+  // arrived. GTK takes no length limit on a multi-line field, and on a single-line one it drops a
+  // longer insertion whole (a pasted text of 65 characters would leave the field as it was); both
+  // kinds keep the first `maxChars` characters this way.
   static void LimitLength(wxTextCtrl* field, size_t maxChars);
 
  protected:

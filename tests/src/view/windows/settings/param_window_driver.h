@@ -128,6 +128,17 @@ inline void Type(wxTextCtrl* field, const wxString& text) {
   field->SetValue(text);
 }
 
+// Runs the GUI until the condition holds or a minute passes.
+inline bool WaitFor(const std::function<bool()>& condition) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+  }
+  return true;
+}
+
 inline wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 // A picture is blank when it holds fewer than three colours.
