@@ -110,6 +110,9 @@ TEST_F(SettingsWindowsNet, K7AdapterBothWindowsSavedToTheAdapterAndShownAgain) {
   const uint16_t avg = txntest::DescriptorOf(PARAM_CHANNEL_K7, weak_syster_avg_thr, kK7Rev).flashIndex;
   ASSERT_TRUE(devices_.Preset(kK7, low, {50, 0}));
   ASSERT_TRUE(devices_.Preset(kK7, avg, {100, 0}));
+  // The user's network HFID was never written: erased flash, no text.
+  const uint16_t avln = txntest::DescriptorOf(PARAM_CHANNEL_K7, statinfo_user_avln_hfid, kK7Rev).flashIndex;
+  ASSERT_TRUE(devices_.PresetFill(kK7, avln, 0xFF));
   LoadFrom(kK7);
 
   WeakSisterHelper* ws = HelperOf<WeakSisterHelper>(frame);
@@ -135,6 +138,8 @@ TEST_F(SettingsWindowsNet, K7AdapterBothWindowsSavedToTheAdapterAndShownAgain) {
   EXPECT_EQ(FlashDak(kK7, PARAM_CHANNEL_K7, kK7Rev), settingstest::Hex(settingstest::kDpwDak));
   const Bytes hfid = Flash(kK7, PARAM_CHANNEL_K7, kK7Rev, statinfo_user_sta_hfid);
   EXPECT_EQ(std::vector<uint8_t>(hfid.begin(), hfid.end()), settingstest::TextBytes("Desk upstairs"));
+  // The erased text was only shown in stand-in characters and not edited: its bytes stay.
+  EXPECT_EQ(Flash(kK7, PARAM_CHANNEL_K7, kK7Rev, statinfo_user_avln_hfid), Bytes(64, 0xFF));
   EXPECT_EQ(devices_.Writes(kK3), k3Writes);
   EXPECT_EQ(restarts->Restarts(kK7), 1u);
 
