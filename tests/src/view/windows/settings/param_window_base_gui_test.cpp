@@ -19,6 +19,7 @@
 #include "TypedTextRules.h"
 #include "param_window_driver.h"
 #include "settings_test_support.h"
+#include "support/wx_test_support.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -61,6 +62,9 @@ class OneBoxWnd : public CustomWndFrame {
 
 class ParamWindowBaseGuiTest : public testing::Test {
  protected:
+  // No wxWidgets assertion fires on the way (a close outside a modal loop, a bad identifier...).
+  void TearDown() override { EXPECT_EQ(testsupport::WxAssertCount(), asserts) << testsupport::LastWxAssert(); }
+  const int asserts = testsupport::WxAssertCount();
   void Load(uint32_t revision = kK7Rev) { ASSERT_TRUE(LoadInto(box, helper, FLASH_TYPE_K7_PARAMCONFIG, revision)); }
   uint16_t Stored() {
     uint16_t v = 0;

@@ -16,6 +16,7 @@
 #include "interface/Engine.h"
 #include "param_window_driver.h"
 #include "settings_test_support.h"
+#include "support/wx_test_support.h"
 
 namespace {
 
@@ -40,7 +41,11 @@ class PasswordsWindowGuiTest : public testing::Test {
     UserManufacIDWnd::SetKeyDerivationForTesting(&keys);
     Load(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev);
   }
-  void TearDown() override { UserManufacIDWnd::SetKeyDerivationForTesting(nullptr); }
+  void TearDown() override {
+    UserManufacIDWnd::SetKeyDerivationForTesting(nullptr);
+    EXPECT_EQ(testsupport::WxAssertCount(), asserts) << testsupport::LastWxAssert();
+  }
+  const int asserts = testsupport::WxAssertCount();
   void Load(t_flash_type kind, uint32_t revision) {
     box.Unload();
     ASSERT_TRUE(LoadInto(box, helper, kind, revision));

@@ -12,6 +12,7 @@
 #include "WeakSisterWnd.h"
 #include "param_window_driver.h"
 #include "settings_test_support.h"
+#include "support/wx_test_support.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -20,6 +21,9 @@ using namespace settingstest;
 
 class WeakSisterWindowGuiTest : public testing::Test {
  protected:
+  // No wxWidgets assertion fires on the way (a close outside a modal loop, a bad identifier...).
+  void TearDown() override { EXPECT_EQ(testsupport::WxAssertCount(), asserts) << testsupport::LastWxAssert(); }
+  const int asserts = testsupport::WxAssertCount();
   void Load(t_flash_type kind, uint32_t revision) { ASSERT_TRUE(LoadInto(box, helper, kind, revision)); }
   uint16_t Stored(t_param p) {
     uint16_t v = 0;
