@@ -50,6 +50,10 @@ class CustomParamContainer {
   // is loaded): a K7 image on chip lines 2 and 3, else a K3 image; the header is not checked. With an
   // image from another source: false; with one from the adapter it stays. Stores the chip information.
   bool Load(const tE_dataSource& source, const uint8_t* buffer, uint32_t size, const engine_app::tS_ChipInfo& chip);
+  // Test seam: an image of any kind from bytes, held as if loaded from a parameter-configuration file
+  // (file loads recognise only K3 and K7 kinds, so the K4 kinds reach a container only this way).
+  // False, nothing loaded, while an image is loaded or when the bytes fail the image's check.
+  bool LoadImageForTesting(const t_flash_type& kind, const std::vector<uint8_t>& bytes);
 
   bool IsInit() const { return m_image != nullptr; }
   tE_dataSource GetSource() const { return m_source; }
