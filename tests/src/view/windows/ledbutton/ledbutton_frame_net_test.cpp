@@ -18,6 +18,8 @@
 
 #include "ButtonWnds.h"
 #include "src/view/channel_mon_vyra/painted_window.h"
+#include "src/view/custom/custom_container_support.h"
+#include "src/view/upgrade/upgrade_dialogs.h"
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "support/netns_wx_main.h"
 #include "utils.h"
@@ -130,6 +132,39 @@ TEST_F(LedButtonFrameNet, K3AdapterGetsK3HelpersAndCancelChangesNothing) {
   ASSERT_EQ(families.size(), 11u);
   for (bool k7 : families) EXPECT_FALSE(k7);
   EXPECT_EQ(box.GetNumParamsModified(), before);
+}
+
+TEST_F(LedButtonFrameNet, ImageFilesGetTheHelpersOfTheirFamily) {
+  struct Case {
+    t_flash_type kind;
+    t_param_channel channel;
+    bool k7;
+  };
+  for (const Case& k : {Case{FLASH_TYPE_K3_PARAMCONFIG, PARAM_CHANNEL_K3, false},
+                        Case{FLASH_TYPE_K7_PARAMCONFIG, PARAM_CHANNEL_K7, true}}) {
+    SCOPED_TRACE(k.k7 ? "K7 image" : "K3 image");
+    frame->UnloadCustomData();
+    const std::string path = dir.file(k.k7 ? "k7.bin" : "k3.bin");
+    customtest::WriteBytes(path, customtest::Image(k.kind));
+    {
+      upgradetest::ScriptedDialogs dialogs(wxID_OK);
+      dialogs.chosen = wxString::FromUTF8(path.c_str());
+      Menu(viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG);
+    }
+    CustomParamContainer& box = frame->GetContainer();
+    ASSERT_TRUE(box.IsInit());
+    ASSERT_EQ(box.GetFlashChannel(), k.channel);
+    families.clear();
+    const int before = box.GetNumParamsModified();
+    OpenAndRun([&](ButtonWnds& window) {
+      EXPECT_TRUE(window.GetPagePanel(LedButtonPages::TAB_GPIO_MAPPING)->IsEnabled());
+      Keep(&window, k.k7 ? "ledbutton_window_from_frame_k7_file.jpg" : "ledbutton_window_from_frame_k3_file.jpg");
+      window.Close(false);
+    });
+    ASSERT_EQ(families.size(), 11u);
+    for (bool family : families) EXPECT_EQ(family, k.k7);
+    EXPECT_EQ(box.GetNumParamsModified(), before);
+  }
 }
 
 }  // namespace
