@@ -63,7 +63,7 @@ class TestPage : public BtnLedTabBase {
   bool GetUIControlValuesAllUI(Regs& r) override {
     Note("GetUIControlValuesAllUI");
     r.led_control.value |= ledControlBits;
-    return true;
+    return collects;
   }
   uint16_t getButtonInputSel(const uint16_t& v) override { return static_cast<uint16_t>(v | pins); }
   void getButtonTriggerRange(const button_event_t& e, btn_trigger_range_t& range) override {
@@ -72,6 +72,7 @@ class TestPage : public BtnLedTabBase {
   }
 
   bool integrity = true;
+  bool collects = true;
   uint32_t ledControlBits = 0;
   uint16_t pins = 0;
   std::map<button_event_t, btn_trigger_range_t> windows;
@@ -332,6 +333,53 @@ TEST_F(LedButtonWindow, WithTheStandInPagesASaveChangesNothing) {
   RunModal(window, [&] { Press(&window, ButtonWnds::ID_BUTTON_OK); });
   EXPECT_FALSE(window.IsShown());
   EXPECT_EQ(img.container.GetNumParamsModified(), before);
+}
+
+TEST_F(LedButtonWindow, APageRefusingTheCollectionKeepsTheWindowOpenWithNothingWritten) {
+  configure = [](TestPage& page, ButtonWnds::tE_Tab tab) {
+    page.ledControlBits = 0x1;
+    if (tab == LedButtonPages::TAB_LINK_QTY) page.collects = false;
+  };
+  Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
+  ASSERT_TRUE(img.loaded);
+  testsupport::DialogRecorder boxes;
+  ButtonWnds window(nullptr, &img.helper);
+  ASSERT_TRUE(img.helper.UpdateView());
+  const int before = img.container.GetNumParamsModified();
+  RunModal(window, [&] {
+    Press(&window, ButtonWnds::ID_BUTTON_OK);
+    EXPECT_TRUE(window.IsModal());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].message, "Cannot save data");
+    EXPECT_TRUE(journal.Saw("p8.GetUIControlValuesAllUI"));
+    EXPECT_FALSE(journal.Saw("p9.GetUIControlValuesAllUI"));
+    Press(&window, ButtonWnds::ID_BUTTON_CANCEL);
+  });
+  EXPECT_EQ(img.container.GetNumParamsModified(), before);
+}
+
+TEST_F(LedButtonWindow, AnImageOfAnUnknownRevisionLeavesThePagesDisabledAndOkWritesNothing) {
+  testsupport::ScratchDir dir;
+  const std::string path = dir.file("unknown.bin");
+  std::vector<uint8_t> b = paramflashtest::BuildImage(FLASH_TYPE_K7_PARAMCONFIG, 1);
+  b[1] = b[2] = b[3] = 0;
+  paramflashtest::SealK7(b, 0, 1, paramflashtest::kK7DataLength);
+  customtest::WriteBytes(path, b);
+  CustomParamContainer container;
+  ButtonsHelper helper;
+  helper.SetCustomParamContainer(&container);
+  ASSERT_TRUE(container.Load(DATA_SOURCE_PARAMCONFIG, path));
+  helper.AddParamsToContainer();
+  ASSERT_FALSE(container.IsFlashSVNRevisionSupported());
+  testsupport::DialogRecorder boxes;
+  ButtonWnds window(nullptr, &helper);
+  EXPECT_FALSE(helper.UpdateView());
+  EXPECT_TRUE(window.GetTabHelpers().empty());
+  EXPECT_FALSE(window.GetPagePanel(LedButtonPages::TAB_GENERAL)->IsEnabled());
+  RunModal(window, [&] { Press(&window, ButtonWnds::ID_BUTTON_OK); });
+  EXPECT_FALSE(window.IsShown());
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(container.GetNumParamsModified(), 0);
 }
 
 TEST_F(LedButtonWindow, BlinkPeriodFieldsStepAndRound) {
