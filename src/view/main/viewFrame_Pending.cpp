@@ -33,6 +33,5 @@ void viewFrame::OnMenuItemWeakSister(wxCommandEvent&) {}
 void viewFrame::OnMenuItemUserManufacIDSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemUserSettingsSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemTR69Master(wxCommandEvent&) {}
-void viewFrame::OnMenuItemNetworkInterfacesSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemAuthenticationModeSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemTR69(wxCommandEvent&) {}
