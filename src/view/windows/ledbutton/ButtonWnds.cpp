@@ -1,34 +1,23 @@
 #include "ButtonWnds.h"
 
-#include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
-#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 #include <wx/valnum.h>
 
-#include "AppEnv.h"
 #include "ButtonRegisterSet.h"
 #include "CustomParamContainer.h"
 #include "IMyCustomHelper.h"
 #include "KeptRegistersPage.h"
 #include "LedButtonRules.h"
 #include "OverlapTimesOnButtonPressedChecker.h"
-#include "StatusBarHelper.h"
 #include "common_ui.h"
 #include "utils.h"
 
-const long ButtonWnds::ID_PANEL1 = wxNewId();
 const long ButtonWnds::ID_NOTEBOOK1 = wxNewId();
-const long ButtonWnds::ID_BUTTON_OK = wxNewId();
-const long ButtonWnds::ID_BUTTON_CANCEL = wxNewId();
-const long ButtonWnds::ID_MENUITEM1 = wxNewId();
 const long ButtonWnds::ID_PANEL_GPIO_MAPPING = wxNewId();
 const long ButtonWnds::ID_PANEL6 = wxNewId();
 const long ButtonWnds::ID_PANEL9 = wxNewId();
@@ -108,23 +97,13 @@ BtnLedTabBase* ButtonWnds::DefaultPage(tE_Tab, bool, ButtonWnds&) { return new l
 void ButtonWnds::SetPageFactoryForTesting(PageFactory factory) { Factory() = std::move(factory); }
 
 ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxPoint&, const wxSize&)
-    : m_scriptDir(wxGetHomeDir()) {
+    : CustomWndFrame(parent, helper, _("Leds and Buttons")) {
   wxIntegerValidator<unsigned int> periodValidator(&m_periodValue);
   periodValidator.SetRange(0, ledbutton::kMaxPeriod);
 
-  Create(parent, wxID_ANY, _("Leds and Buttons"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
   SetClientSize(wxSize(1035, 683));
-  auto* panel = new wxPanel(this, ID_PANEL1);
-  auto* outer = new wxBoxSizer(wxVERTICAL);
-  m_notebook = new wxNotebook(panel, ID_NOTEBOOK1);
-  outer->Add(m_notebook, 1, wxALL | wxEXPAND, 5);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_okButton = new wxButton(panel, ID_BUTTON_OK, _("OK"));
-  m_cancelButton = new wxButton(panel, ID_BUTTON_CANCEL, _("Cancel"));
-  buttons->Add(m_okButton, 0, wxALL, 5);
-  buttons->Add(m_cancelButton, 0, wxALL, 5);
-  outer->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
-  panel->SetSizer(outer);
+  m_notebook = new wxNotebook(GetPanel(), ID_NOTEBOOK1);
+  GetContentSizer()->Add(m_notebook, 1, wxEXPAND);
 
   for (int k = 0; k < LedButtonPages::kTabCount; ++k) {
     const auto tab = static_cast<tE_Tab>(k);
@@ -146,34 +125,20 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
   for (wxTextCtrl* field : {m_onPeriod, m_offPeriod})
     if (field) field->SetValidator(periodValidator);
 
-  auto* menuBar = new wxMenuBar();
-  auto* file = new wxMenu();
-  file->Append(ID_MENUITEM1, _("Save to Script..."), wxString(), wxITEM_NORMAL);
-  menuBar->Append(file, _("File"));
-  SetMenuBar(menuBar);
-  Centre(wxBOTH);
-
+  // OK asks and checks before the shared save: the window's handler in place of the frame's.
+  if (!Unbind(wxEVT_BUTTON, &CustomWndFrame::OnOkButtonClick, static_cast<CustomWndFrame*>(this), ID_BUTTON_OK))
+    wxFAIL_MSG("the frame's OK handler was not bound");
   Bind(wxEVT_BUTTON, &ButtonWnds::OnOkButtonClick, this, ID_BUTTON_OK);
-  Bind(wxEVT_BUTTON, &ButtonWnds::OnCancelButtonClick, this, ID_BUTTON_CANCEL);
-  Bind(wxEVT_MENU, &ButtonWnds::OnMenuItemSaveScriptSelected, this, ID_MENUITEM1);
-  Bind(wxEVT_CLOSE_WINDOW, &ButtonWnds::OnClose, this);
   if (m_onPeriod) m_onPeriod->Bind(wxEVT_KILL_FOCUS, &ButtonWnds::OnLostFocusOnPeriodFR, this);
   if (m_offPeriod) m_offPeriod->Bind(wxEVT_KILL_FOCUS, &ButtonWnds::OnLostFocusOffPeriodFR, this);
 
-  m_helper = helper;
-  if (helper) helper->SetWnd(this);
-  common_ui::SetWindowIcon(this);
-
   SetClientSize(wxSize(990, 620));
   m_scScroll->SetScrollbars(20, 20, 50, 50, 0, 0);
-  panel->Layout();
+  FinishLayout();
   setUIcontrolStatus(false);
 }
 
-ButtonWnds::~ButtonWnds() {
-  DestroyTabHelpers();
-  m_helper = nullptr;
-}
+ButtonWnds::~ButtonWnds() { DestroyTabHelpers(); }
 
 wxWindow* ButtonWnds::FindPageControl(long id) const {
   for (const ledbutton::PageControls& page : m_pageControls) {
@@ -261,40 +226,4 @@ void ButtonWnds::OnOkButtonClick(wxCommandEvent&) {
     return;
   if (!IntegrityCheck()) return;
   Save();
-}
-
-void ButtonWnds::OnCancelButtonClick(wxCommandEvent&) { Close(false); }
-
-void ButtonWnds::OnClose(wxCloseEvent&) { EndModal(GetReturnCode()); }
-
-void ButtonWnds::OnMenuItemSaveScriptSelected(wxCommandEvent&) { SaveScript(); }
-
-void ButtonWnds::FailureBox(const wxString& text) {
-  AppEnv* env = AppEnv::GetInstance();
-  StatusBarHelper* bar = env->GetStatusBarHelper();
-  AppEnv::ReleaseInstance();
-  if (bar)
-    bar->MsgBoxFailed(text);
-  else
-    StatusBar_MsgBoxFailed(text);
-}
-
-void ButtonWnds::Save() {
-  if (m_helper && m_helper->Save()) {
-    Close(false);
-    return;
-  }
-  FailureBox(_("Cannot save data"));
-}
-
-void ButtonWnds::SaveScript() {
-  wxFileDialog dialog(this, _("Save Script"), m_scriptDir, "session.xml", _("script files (*.xml)|*.xml"),
-                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  dialog.Centre(wxBOTH);
-  if (dialog.ShowModal() != wxID_OK) return;
-  wxString path = dialog.GetPath();
-  if (path.empty()) path = dialog.wxFileDialogBase::GetPath();
-  if (!(m_helper && m_helper->SaveToScript(utils::tostdString(path)))) FailureBox(_("Cannot save data to XML file"));
-  const wxString folder = wxFileName(path).GetPath();
-  if (!folder.empty()) m_scriptDir = folder;
 }

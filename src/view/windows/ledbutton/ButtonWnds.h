@@ -1,6 +1,7 @@
 // ButtonWnds: the "Leds and Buttons" window, in which the user edits how the adapter drives its LEDs
-// and reads its buttons. A modal parameter window (OK, Cancel, the close box and "Save to Script..."
-// as every parameter window) with a notebook of eleven pages. What a control means lives in the page
+// and reads its buttons. A parameter window on the shared frame (CustomWndFrame: Cancel, the close box
+// and "Save to Script..." as every parameter window; OK with the window's own checks first) with a
+// notebook of eleven pages. What a control means lives in the page
 // helpers (BtnLedTabBase), one per page and chip family, created when the window is first filled and
 // kept for the whole opening; the window builds the controls, owns the helpers and the control
 // wrappers they borrow, drives the helpers through the register set (ButtonRegisterSet), asks about
@@ -13,14 +14,11 @@
 #include <wx/string.h>
 
 #include "BtnLedTabBase.h"
-#include "CustomWndImpl.h"
+#include "CustomWndFrame.h"
 #include "LedButtonPageKit.h"
 #include "UIWrappersFactory.h"
-#include "wxModalWindow.h"
 
 class IMyCustomHelper;
-class wxButton;
-class wxCloseEvent;
 class wxCommandEvent;
 class wxFocusEvent;
 class wxNotebook;
@@ -28,16 +26,12 @@ class wxPanel;
 class wxScrolledWindow;
 class wxTextCtrl;
 
-class ButtonWnds : public wxModalWindow, public CustomWndImpl {
+class ButtonWnds : public CustomWndFrame {
  public:
   using tE_Tab = LedButtonPages::tE_Tab;
 
-  // The frame's own identifiers.
-  static const long ID_PANEL1;
+  // The notebook; the panel, OK, Cancel and the menu item are the shared frame's.
   static const long ID_NOTEBOOK1;
-  static const long ID_BUTTON_OK;
-  static const long ID_BUTTON_CANCEL;
-  static const long ID_MENUITEM1;
   // The page panels, in key order, and the scrolled windows of two pages.
   static const long ID_PANEL_GPIO_MAPPING;
   static const long ID_PANEL6;
@@ -81,7 +75,6 @@ class ButtonWnds : public wxModalWindow, public CustomWndImpl {
   bool GetUIValues(CustomParamContainer* container) override;
   // The eleven page panels and everything on them; the tabs, OK, Cancel and the menu stay usable.
   void EnableViewControls(bool enable) override;
-  void setUIcontrolStatus(const bool& enable) { EnableViewControls(enable); }
 
   // A helper built for a page that already has one (a second fill) is released at once.
   void CreateTabHelpers(bool isK7);
@@ -98,11 +91,9 @@ class ButtonWnds : public wxModalWindow, public CustomWndImpl {
   void DecrPeriod(wxTextCtrl* field);
   void RoundPeriod(wxTextCtrl* field);
 
-  // OK: the overlap question, the integrity check, then the save.
+  // OK: the overlap question, the integrity check, then the shared frame's save. Bound to OK in place
+  // of the frame's own handler.
   void OnOkButtonClick(wxCommandEvent& event);
-  void OnCancelButtonClick(wxCommandEvent& event);
-  void OnClose(wxCloseEvent& event);
-  void OnMenuItemSaveScriptSelected(wxCommandEvent& event);
   void OnLostFocusOnPeriodFR(wxFocusEvent& event);
   void OnLostFocusOffPeriodFR(wxFocusEvent& event);
 
@@ -112,18 +103,8 @@ class ButtonWnds : public wxModalWindow, public CustomWndImpl {
   wxPanel* GetPagePanel(tE_Tab tab) const { return m_pages[tab]; }
   // A control of the pages by identifier (null when no page has it).
   wxWindow* FindPageControl(long id) const;
-  IMyCustomHelper* GetHelper() const { return m_helper; }
 
  private:
-  // The commands every parameter window shares.
-  void Save();
-  void SaveScript();
-  void FailureBox(const wxString& text);
-
-  IMyCustomHelper* m_helper = nullptr;  // the main frame's
-  wxButton* m_okButton = nullptr;
-  wxButton* m_cancelButton = nullptr;
-  wxString m_scriptDir;
   wxNotebook* m_notebook = nullptr;
   wxPanel* m_pages[LedButtonPages::kTabCount] = {};
   wxScrolledWindow* m_scScroll = nullptr;

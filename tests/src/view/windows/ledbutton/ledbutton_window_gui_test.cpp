@@ -2,7 +2,8 @@
 // disabled without an image; the page helpers made per chip family (test pages stand in for the real
 // ones) and kept across a second fill; OK asking about overlapping button times, then the integrity
 // check, then the save; Cancel and the close box writing nothing; the blink-period fields; and the
-// page kit's bindings on real controls, where a choice can show no selection. Screenshots are kept.
+// page kit's bindings on real controls, where a choice can show no selection; the shared frame's "Save
+// to Script..." writing the helper's registers as the container holds them. Screenshots are kept.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -27,6 +28,7 @@
 #include "OverlapTimesOnButtonPressedChecker.h"
 #include "src/view/channel_mon_vyra/painted_window.h"
 #include "src/view/custom/custom_container_support.h"
+#include "src/view/windows/settings/param_window_driver.h"
 #include "support/wx_test_support.h"
 #include "utils.h"
 
@@ -380,6 +382,37 @@ TEST_F(LedButtonWindow, AnImageOfAnUnknownRevisionLeavesThePagesDisabledAndOkWri
   EXPECT_FALSE(window.IsShown());
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(container.GetNumParamsModified(), 0);
+}
+
+TEST_F(LedButtonWindow, SaveToScriptWritesTheRegistersAsTheContainerHoldsThem) {
+  // The pages would write all LEDs on; without OK the script keeps the container's value.
+  configure = [](TestPage& page, ButtonWnds::tE_Tab) { page.ledControlBits = 0x00200000; };
+  Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
+  ASSERT_TRUE(img.loaded);
+  ASSERT_TRUE(img.container.SetParamValue(led_control, 0x00000005u));
+  const std::string script = img.dir.file("leds.xml");
+  settingstest::ScriptedDialogs dialogs;
+  dialogs.paths.push_back(settingstest::Utf8(script));
+  ButtonWnds window(nullptr, &img.helper);
+  ASSERT_TRUE(img.helper.UpdateView());
+  const int code = settingstest::RunModal(window, [&] {
+    settingstest::MenuItem(&window, ButtonWnds::ID_MENUITEM1);
+    settingstest::KeepScreenshot(&window, "ledbutton_window_after_script");
+    settingstest::Click(window.GetCancelButton());
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(dialogs.Files().size(), 1u);
+  EXPECT_EQ(dialogs.Files()[0].message, "Save Script");
+  EXPECT_EQ(dialogs.Files()[0].name, "session.xml");
+  EXPECT_TRUE(dialogs.Boxes().empty());
+  EXPECT_FALSE(journal.Saw("p0.GetUIControlValuesAllUI"));
+  // The script carries the container's value into another container of the same image.
+  Loaded other(FLASH_TYPE_K7_PARAMCONFIG);
+  ASSERT_TRUE(other.loaded);
+  ASSERT_TRUE(other.helper.LoadFromScript(script));
+  uint32_t control = 0;
+  ASSERT_TRUE(other.container.GetParamValue(led_control, control));
+  EXPECT_EQ(control, 0x00000005u);
 }
 
 TEST_F(LedButtonWindow, BlinkPeriodFieldsStepAndRound) {
