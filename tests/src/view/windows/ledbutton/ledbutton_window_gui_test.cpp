@@ -3,7 +3,8 @@
 // ones) and kept across a second fill; OK asking about overlapping button times, then the integrity
 // check, then the save; Cancel and the close box writing nothing; the blink-period fields; and the
 // page kit's bindings on real controls, where a choice can show no selection; the shared frame's "Save
-// to Script..." writing the helper's registers as the container holds them. Screenshots are kept.
+// to Script..." writing the helper's registers as the container holds them; the K4 container's
+// channel getting the K3 helpers. Screenshots are kept.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -29,6 +30,7 @@
 #include "src/view/channel_mon_vyra/painted_window.h"
 #include "src/view/custom/custom_container_support.h"
 #include "src/view/windows/settings/param_window_driver.h"
+#include "src/view/windows/settings/settings_test_support.h"
 #include "support/wx_test_support.h"
 #include "utils.h"
 
@@ -382,6 +384,47 @@ TEST_F(LedButtonWindow, AnImageOfAnUnknownRevisionLeavesThePagesDisabledAndOkWri
   EXPECT_FALSE(window.IsShown());
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(container.GetNumParamsModified(), 0);
+}
+
+TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
+  // Channel 2 (K7) gets the K7 helpers; channel 0 (K3) and channel 1 (the K4 blocks) the K3 ones.
+  configure = [](TestPage& page, ButtonWnds::tE_Tab) { page.ledControlBits = 0x00400000; };  // all LEDs off
+  struct Case {
+    t_flash_type kind;
+    uint32_t revision;
+    t_param_channel channel;
+    bool k7;
+    const char* shot;
+  };
+  for (const Case& k : {Case{FLASH_TYPE_K3_PARAMCONFIG, settingstest::kK3Rev, PARAM_CHANNEL_K3, false, nullptr},
+                        Case{FLASH_TYPE_K4_PARAMCONFIG_A, settingstest::kK4Rev, PARAM_CHANNEL_K4_TR069, false,
+                             "ledbutton_window_k4_block_a.jpg"},
+                        Case{FLASH_TYPE_K4_PARAMCONFIG_B, settingstest::kK4Rev, PARAM_CHANNEL_K4_TR069, false, nullptr},
+                        Case{FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev, PARAM_CHANNEL_K7, true, nullptr}}) {
+    SCOPED_TRACE(static_cast<int>(k.kind));
+    journal = Journal();
+    CustomParamContainer container;
+    ButtonsHelper helper;
+    ASSERT_TRUE(settingstest::LoadInto(container, helper, k.kind, k.revision));
+    ASSERT_EQ(container.GetFlashChannel(), k.channel);
+    ASSERT_TRUE(container.IsFlashSVNRevisionSupported());
+    const bool holdsControl = container.IsParamSupportedInTheFlash(led_control);
+    ButtonWnds window(nullptr, &helper);
+    ASSERT_TRUE(helper.UpdateView());
+    ASSERT_EQ(journal.families.size(), 11u);
+    for (const auto& family : journal.families) EXPECT_EQ(family.second, k.k7) << "page " << family.first;
+    for (size_t p = 0; p < 11; ++p) EXPECT_TRUE(window.GetNotebook()->GetPage(p)->IsEnabled());
+    RunModal(window, [&] {
+      if (k.shot) Shot(&window, k.shot);
+      Press(&window, ButtonWnds::ID_BUTTON_OK);
+    });
+    EXPECT_FALSE(window.IsShown());
+    // Every page was collected and the register written where the image holds it.
+    for (int p = 0; p < 11; ++p) EXPECT_TRUE(journal.Saw("p" + std::to_string(p) + ".GetUIControlValuesAllUI"));
+    uint32_t control = 0;
+    EXPECT_EQ(container.GetParamValue(led_control, control), holdsControl);
+    if (holdsControl) EXPECT_EQ(control, 0x00400000u);
+  }
 }
 
 TEST_F(LedButtonWindow, SaveToScriptWritesTheRegistersAsTheContainerHoldsThem) {
