@@ -24,7 +24,6 @@ void viewFrame::OnMenuItemDynamicNotchesSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemIDLEMode(wxCommandEvent&) {}
 void viewFrame::OnMenuItemHardwareSettings(wxCommandEvent&) {}
 void viewFrame::OnMenuItemFlowCtrlSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemLEDBtns(wxCommandEvent&) {}
 void viewFrame::OnMenuItemLEDPhyExt(wxCommandEvent&) {}
 void viewFrame::OnMenuItemCapsModes(wxCommandEvent&) {}
 void viewFrame::OnMenuItemQoSCustom(wxCommandEvent&) {}
