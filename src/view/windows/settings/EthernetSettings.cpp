@@ -301,11 +301,11 @@ EthernetSettings::EthernetSettings(wxWindow* parent, IMyCustomHelper* helper, in
     auto* choices = new wxBoxSizer(wxHORIZONTAL);
     auto* flowBox = new wxStaticBoxSizer(wxVERTICAL, b, _("Flow Control"));
     flowBox->Add(new wxChoice(flowBox->GetStaticBox(), flowId, wxDefaultPosition, wxDefaultSize, k7Flow), 0, wxALL, 3);
-    choices->Add(flowBox, 0, wxALL, 3);
+    choices->Add(flowBox, 1, wxALL | wxEXPAND, 3);
     auto* rxBox = new wxStaticBoxSizer(wxVERTICAL, b, rxLabel);
     rxBox->Add(new wxChoice(rxBox->GetStaticBox(), rxId, wxDefaultPosition, wxDefaultSize, k7Rx), 0, wxALL, 3);
-    choices->Add(rxBox, 0, wxALL, 3);
-    box->Add(choices, 0, wxALL, 0);
+    choices->Add(rxBox, 1, wxALL | wxEXPAND, 3);
+    box->Add(choices, 0, wxEXPAND, 0);
     box->Add(new wxCheckBox(b, gigId, _("Enable 1000BASET")), 0, wxALL, 3);
     auto* len = new wxBoxSizer(wxHORIZONTAL);
     len->Add(new wxStaticText(b, lenLabelId, _("Max frame length")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
@@ -330,7 +330,6 @@ EthernetSettings::EthernetSettings(wxWindow* parent, IMyCustomHelper* helper, in
   rgmii->Add(new wxCheckBox(r, ID_CHECKBOX_UNIMACSETTINGS_K7_TX_ID, _("Tx Id")), 0, wxALL, 3);
   rgmii->Add(new wxStaticText(r, ID_STATICTEXT3, _("Rx Id:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
   auto* rxIdField = new wxTextCtrl(r, ID_TEXTCTRL_UNIMACSETTINGS_K7_RX_ID, "0x");
-  rxIdField->SetMaxLength(kRxIdChars);
   LimitLength(rxIdField, kRxIdChars);
   rgmii->Add(rxIdField, 0, wxALL, 3);
   xmii->Add(rgmii, 0, wxALL | wxEXPAND, 3);
@@ -343,7 +342,6 @@ EthernetSettings::EthernetSettings(wxWindow* parent, IMyCustomHelper* helper, in
        ID_CHECKBOX_UNIMACSETTINGS_K7_VALID);
   InitTabs();
   SetClientSize(550, 600);
-  GetPanel()->GetSizer()->SetSizeHints(this);
   FinishLayout();
 }
 
