@@ -287,6 +287,10 @@ TEST_F(EthernetSettingsWindowGuiTest, ExternalMemoryBoardsAndK4ImagesFillNothing
       ASSERT_EQ(box.GetHardwareCode(), c.hardwareCode);
       Set(flow_control_config, std::vector<uint8_t>{0x21, 0x22});
       Set(max_eth_frame_len_eth0, uint16_t{1518});
+    } else {
+      // A K4 image holds parameters 108 and 2, which the reset K3 page would overwrite.
+      Set(flow_control_config, uint8_t{7});
+      Set(mdio_slave_conf, uint16_t{0x1285});
     }
     const int changes = box.GetNumParamsModified();
     OpenAndOk([&](W& wnd) {
@@ -301,6 +305,10 @@ TEST_F(EthernetSettingsWindowGuiTest, ExternalMemoryBoardsAndK4ImagesFillNothing
       EXPECT_EQ(Bytes108(), (std::vector<uint8_t>{0x01, 0x02})) << "the software pause bits dropped";
     } else {
       EXPECT_EQ(box.GetNumParamsModified(), changes) << "OK writes nothing";
+    }
+    if (c.kind != FLASH_TYPE_K7_PARAMCONFIG) {
+      EXPECT_EQ(Stored<uint8_t>(flow_control_config), 7);
+      EXPECT_EQ(Stored<uint16_t>(mdio_slave_conf), 0x1285);
     }
   }
 }
