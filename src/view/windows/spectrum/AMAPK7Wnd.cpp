@@ -93,7 +93,7 @@ AMAPK7Wnd::AMAPK7Wnd(wxWindow* parent, IMyCustomHelper* helper, int, const wxPoi
   gains->Add(digital, 0, wxALL, 5);
 
   gains->Add(new wxStaticText(panel, wxID_ANY, "Analog Gain"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-  m_analogGain = new wxSpinCtrl(panel, ID_SPINCTRL_ANALOG_GAIN, "0", wxDefaultPosition, wxSize(110, -1),
+  m_analogGain = new wxSpinCtrl(panel, ID_SPINCTRL_ANALOG_GAIN, "0", wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, -41, 0, 0);
   gains->Add(m_analogGain, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   gains->Add(new wxStaticText(panel, wxID_ANY, "dB"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
