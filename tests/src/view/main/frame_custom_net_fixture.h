@@ -91,7 +91,7 @@ class ViewFrameCustomNet : public EngineNetBase {
     if (IsSkipped()) return;
     SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
     env = AppEnv::GetInstance();
-    MakeSegments("vfc", {{{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, kK7Rev, 0, 2},
+    MakeSegments("vfc", {{{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, K7Revision(), 0, 2},
                           {kK3, "Attic", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK3, kK3Rev, 3, 2}}});
     servicesPtr = std::make_unique<simadapter::SimStationServices>(segments_[0]->adapter);
     servicesPtr->Install(Sim());
@@ -136,6 +136,8 @@ class ViewFrameCustomNet : public EngineNetBase {
     EngineNetBase::TearDown();
     SettingsStore::SetPathsForTesting("", "");
   }
+  // The firmware revision of the simulated K7 adapter.
+  virtual uint32_t K7Revision() const { return kK7Rev; }
   simadapter::SimAdapter& Sim() { return *segments_[0]->sim; }
   std::string Selected() {
     TreeController* tree = frame ? frame->GetTreeController() : nullptr;
