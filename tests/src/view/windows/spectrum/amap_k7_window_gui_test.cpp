@@ -232,6 +232,9 @@ TEST_F(AmapK7Window, PanelsTypedFrequenciesErrorsKeptNotchesAndTheCurve) {
     Type(p1.startText, "5.00");
     EXPECT_TRUE(WaitFor([&] { return p1.startText->GetValue() == "5.0049"; }));
     EXPECT_EQ(p1.start->GetValue(), "5.0049");
+    // The grid's cursor moved from the first row to the row of carrier 205.
+    EXPECT_EQ(p1.grid->GetCellValue(205 - 74, 0), "5.0049");
+    EXPECT_EQ(p1.grid->GetGridCursorRow(), 205 - 74);
     Type(p1.endText, "99.00");
     EXPECT_TRUE(WaitFor([&] { return p1.endText->GetValue() == "1.8066"; }));
     EXPECT_EQ(p1.end->GetSelection(), 0);
