@@ -2,6 +2,8 @@
 // the PSD ramp, over the window's AMAPK7Model.
 #include "AMAPK7Wnd.h"
 
+#include <algorithm>
+
 #include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -6,13 +6,27 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <locale.h>
+#include <stdlib.h>
+
 namespace amapk7_rules {
 
 namespace {
 
+// Numbers are written and read with a point as the decimal separator, whatever the user's locale
+// says: the texts shown are read back (labels, list items), and typed frequencies are split at ".".
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+double ReadC(const char* text, char** end) { return CLocale() ? strtod_l(text, end, CLocale()) : std::strtod(text, end); }
+
 std::string Format(const char* format, double value) {
   char buffer[64];
+  const locale_t old = CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr);
   std::snprintf(buffer, sizeof buffer, format, value);
+  if (old) uselocale(old);
   return buffer;
 }
 
@@ -88,7 +102,7 @@ int MpaIndex(uint8_t dspControlBits) { return (dspControlBits & 0x0E) >> 1; }
 bool ReadNumber(const std::string& text, double& value) {
   if (text.empty() || text.find('\0') != std::string::npos) return false;
   char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
+  const double v = ReadC(text.c_str(), &end);
   if (end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
   value = v;
   return true;
@@ -97,7 +111,7 @@ bool ReadNumber(const std::string& text, double& value) {
 double LeadingNumber(const std::string& text) {
   const std::string cut = text.substr(0, text.find('\0'));
   char* end = nullptr;
-  const double v = std::strtod(cut.c_str(), &end);
+  const double v = ReadC(cut.c_str(), &end);
   return end == cut.c_str() ? 0.0 : v;
 }
 
