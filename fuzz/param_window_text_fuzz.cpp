@@ -1,8 +1,11 @@
 // Fuzz target over the parameter windows' readers of typed and stored text: the strict decimal
 // reader (checked against the C library's reading), the 16-bit range on top of it, UTF-8 walking, and
 // the 64-byte text form of the identifier parameters (whatever is shown is UTF-8, and well-formed
-// bytes come back unchanged), and the Ethernet window's readers of typed PHY addresses and Rx Ids
-// (checked against the C library's reading of the same digits). Later windows add their readers here.
+// bytes come back unchanged), the Ethernet window's readers of typed PHY addresses and Rx Ids
+// (checked against the C library's reading of the same digits); the K7 amplitude-map window's typed
+// frequencies (a snapped text is a carrier of the panel), attenuation labels, Apply's item resolution
+// (never a carrier outside the panel) and the PSD ramp's fields (every stored value between 0 and
+// 63.5 dB, no division by zero, no undefined conversion). Later windows add their readers here.
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
@@ -11,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "AMAPK7Model.h"
+#include "AMAPK7WndRules.h"
 #include "EthernetSettingsRules.h"
 #include "TypedTextRules.h"
 
@@ -58,6 +63,65 @@ uint32_t Modulo32(const std::string& run, bool hex) {
   uint64_t v = 0;
   for (char c : run) v = (v * 10 + static_cast<uint64_t>(c - '0')) & 0xFFFFFFFFu;
   return static_cast<uint32_t>(v);
+}
+
+// The amplitude-map window's readers over the same bytes: the first four pick the panel and the
+// list selections, the rest is split at the first newline into a start and an end text.
+void AmplitudeMapWindow(const uint8_t* data, size_t size, const std::string& text) {
+  namespace rules = amapk7_rules;
+  const uint8_t b0 = size > 0 ? data[0] : 0, b1 = size > 1 ? data[1] : 0, b2 = size > 2 ? data[2] : 0,
+                b3 = size > 3 ? data[3] : 0;
+  const std::string rest = size > 4 ? text.substr(4) : std::string();
+  const size_t cut = rest.find('\n');
+  const std::string first = rest.substr(0, cut), second = cut == std::string::npos ? "" : rest.substr(cut + 1);
+  const int panel = b0 % rules::kPanels;
+  const rules::tS_Panel p = rules::Panel(panel);
+  static const AMAPK7Model flat;
+
+  // A typed frequency that acts snaps to a carrier of the panel.
+  double MHz = 0;
+  if (rules::TypedFrequencyActs(text, MHz)) {
+    const std::string snapped = rules::SnapTypedFrequency(flat, MHz, panel);
+    bool found = false;
+    for (int row = 0; row < p.count && !found; ++row)
+      found = snapped == rules::FormatFreq(AMAPK7Model::getFreq(static_cast<uint16_t>(p.base + row + 74)));
+    if (!found) std::abort();
+  }
+  rules::AttLabelUp(text);
+  rules::AttLabelDown(text);
+  // From a label of ours the steps stay labels of ours.
+  std::string label = "0";
+  for (size_t i = 0; i < size && i < 300; ++i) {
+    label = (data[i] & 1) ? rules::AttLabelUp(label) : rules::AttLabelDown(label);
+    double v = 0;
+    if (!rules::ReadNumber(label, v) || v > 0 || v < -63.5) std::abort();
+  }
+
+  // Apply: selections from the bytes (255 counts as none), texts typed; nothing outside the panel.
+  std::vector<std::string> items;
+  for (int row = 0; row < p.count; ++row)
+    items.push_back(rules::FormatFreq(AMAPK7Model::getFreq(static_cast<uint16_t>(p.base + row + 74))));
+  int s = b1 == 255 ? -1 : b1 * 4, e = b2 == 255 ? -1 : b2 * 4;
+  AMAPK7Model m;
+  const rules::tE_ApplyCheck check = rules::Apply(m, panel, s, e, first, second, items, first, (b3 & 1) != 0);
+  int s2 = b1 == 255 ? -1 : b1 * 4, e2 = b2 == 255 ? -1 : b2 * 4;
+  if ((rules::ResolveApplyRange(s2, e2, first, second, items) == rules::tE_ApplyCheck::OK) &&
+      (s2 < 0 || s2 > e2 || e2 >= p.count || e2 - s2 < 7))
+    std::abort();
+  for (int i = 0; i < AMAPK7Model::NUM_CARRIERS; ++i) {
+    const double att = m.GetCarrierAtt(static_cast<uint16_t>(i));
+    const bool inPanel = i >= p.base + s2 && i <= p.base + e2;
+    if (att != 0 && (check != rules::tE_ApplyCheck::OK || !inPanel)) std::abort();
+  }
+
+  // The ramp: indices from the bytes (-1 for none), values read from the texts as the dialog does.
+  const int a = b1 == 255 ? -1 : b1 * 14, bEnd = b2 == 255 ? -1 : b2 * 14;
+  AMAPK7Model r;
+  rules::ApplyRamp(r, a, bEnd, rules::LeadingNumber(first), rules::LeadingNumber(second), (b3 & 1) != 0);
+  for (int i = 0; i < AMAPK7Model::NUM_CARRIERS; ++i) {
+    const double att = r.GetCarrierAtt(static_cast<uint16_t>(i));
+    if (!(att >= 0 && att <= 63.5)) std::abort();
+  }
 }
 
 }  // namespace
@@ -114,5 +178,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ethernet_rules::MiiPort port{true, false, text};
   if ((ethernet_rules::ComposeMdio(0x0A05, port, port) & 0x6060) != 0) std::abort();
   ethernet_rules::FrameLength(text);
+  AmplitudeMapWindow(data, size, text);
   return 0;
 }

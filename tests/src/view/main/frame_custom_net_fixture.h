@@ -89,7 +89,7 @@ class ViewFrameCustomNet : public EngineNetBase {
   // The simulated adapters on the segment: the local K7 adapter and the K3 adapter first; a fixture
   // may add more behind them.
   virtual std::vector<StationSpec> Stations() const {
-    return {{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, kK7Rev, 0, 2},
+    return {{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, K7Revision(), 0, 2},
             {kK3, "Attic", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK3, kK3Rev, 3, 2}};
   }
   void SetUp() override {
@@ -141,6 +141,8 @@ class ViewFrameCustomNet : public EngineNetBase {
     EngineNetBase::TearDown();
     SettingsStore::SetPathsForTesting("", "");
   }
+  // The firmware revision of the simulated K7 adapter.
+  virtual uint32_t K7Revision() const { return kK7Rev; }
   simadapter::SimAdapter& Sim() { return *segments_[0]->sim; }
   std::string Selected() {
     TreeController* tree = frame ? frame->GetTreeController() : nullptr;
