@@ -91,8 +91,11 @@ class ViewFrameCustomNet : public EngineNetBase {
     if (IsSkipped()) return;
     SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
     env = AppEnv::GetInstance();
-    MakeSegments("vfc", {{{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, kK7Rev, 0, 2},
-                          {kK3, "Attic", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK3, kK3Rev, 3, 2}}});
+    std::vector<StationSpec> stations = {
+        {kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, kK7Rev, 0, 2},
+        {kK3, "Attic", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK3, kK3Rev, 3, 2}};
+    for (const StationSpec& s : MoreStations()) stations.push_back(s);
+    MakeSegments("vfc", {stations});
     servicesPtr = std::make_unique<simadapter::SimStationServices>(segments_[0]->adapter);
     servicesPtr->Install(Sim());
     segments_[0]->network->Install(Sim());
@@ -120,6 +123,8 @@ class ViewFrameCustomNet : public EngineNetBase {
     });
     ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK7); }, 15s)) << "the tree never showed the adapter";
   }
+  // Further simulated adapters on the same segment, beside kK7 and kK3 (none unless a test adds some).
+  virtual std::vector<StationSpec> MoreStations() const { return {}; }
   void TearDown() override {
     if (frame) {
       frame->Dealloc();
