@@ -1,6 +1,8 @@
 // The "Hardware Settings" window: four pages, the handlers that clamp and couple their controls.
 #include "HardwareSettingsWnd.h"
 
+#include <initializer_list>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>

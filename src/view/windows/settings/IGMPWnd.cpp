@@ -1,6 +1,9 @@
 // The "IGMP" window: a "General" page and a "Dump Unknown" page of radio boxes.
 #include "IGMPWnd.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>

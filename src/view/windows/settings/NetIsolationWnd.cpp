@@ -1,6 +1,8 @@
 // The "Neighbor NW Isolation" window: a K3 page and two K7 pages.
 #include "NetIsolationWnd.h"
 
+#include <utility>
+
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>

@@ -2,6 +2,7 @@
 #include "UserSettingsRules.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "UserOptions.h"
 
