@@ -1,11 +1,13 @@
 // Fuzz target over the parameter windows' readers of typed and stored text: the strict decimal
 // reader (checked against the C library's reading), the 16-bit range on top of it, UTF-8 walking, and
 // the 64-byte text form of the identifier parameters (whatever is shown is UTF-8, and well-formed
-// bytes come back unchanged), the Ethernet window's readers of typed PHY addresses and Rx Ids
-// (checked against the C library's reading of the same digits); the K7 amplitude-map window's typed
-// frequencies (a snapped text is a carrier of the panel), attenuation labels, Apply's item resolution
-// (never a carrier outside the panel) and the PSD ramp's fields (every stored value between 0 and
-// 63.5 dB, no division by zero, no undefined conversion). Later windows add their readers here.
+// bytes come back unchanged), the signed 16-bit reader, the leading-number reader (checked against
+// the C library's reading of the digits that begin the text), the Ethernet window's readers of typed
+// PHY addresses and Rx Ids (checked against the C library's reading of the same digits); the K7
+// amplitude-map window's typed frequencies (a snapped text is a carrier of the panel), attenuation
+// labels, Apply's item resolution (never a carrier outside the panel) and the PSD ramp's fields (every
+// stored value between 0 and 63.5 dB, no division by zero, no undefined conversion). Later windows add
+// their readers here.
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
@@ -124,6 +126,25 @@ void AmplitudeMapWindow(const uint8_t* data, size_t size, const std::string& tex
   }
 }
 
+// What the leading-number reader must agree with: blanks, one sign, a run of digits, whatever after;
+// the number modulo 2^32. Runs of up to 19 digits are read by strtoull; longer ones are not compared.
+bool LeadingReference(const std::string& text, bool& comparable, uint32_t& value) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  size_t end = i;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == i) return false;
+  comparable = end - i <= 19;
+  if (comparable) {
+    const unsigned long long number = std::strtoull(text.substr(i, end - i).c_str(), nullptr, 10);
+    value = static_cast<uint32_t>(number);
+    if (negative) value = 0u - value;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -138,6 +159,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool read16 = settings_rules::ReadU16Decimal(text, v16);
   if (read16 != (read && value >= 0 && value <= 0xFFFF)) std::abort();
   if (read16 && v16 != value) std::abort();
+
+  int16_t s16 = 0;
+  const bool readS16 = settings_rules::ReadS16Decimal(text, s16);
+  if (readS16 != (read && value >= INT16_MIN && value <= INT16_MAX)) std::abort();
+  if (readS16 && s16 != value) std::abort();
+
+  uint32_t leading = 0, expectedLeading = 0;
+  bool comparable = false;
+  const bool readLeading = settings_rules::ReadLeadingDecimal(text, leading);
+  if (readLeading != LeadingReference(text, comparable, expectedLeading)) std::abort();
+  if (readLeading && comparable && leading != expectedLeading) std::abort();
+  if (read && (!readLeading || leading != static_cast<uint32_t>(value))) std::abort();
+  uint32_t withSuffix = 0;
+  if (settings_rules::ReadLeadingDecimal(text + "x", withSuffix) != readLeading) std::abort();
+  if (readLeading && withSuffix != leading) std::abort();
 
   const bool wellFormed = settings_rules::IsWellFormedUtf8(text);
   const size_t chars = settings_rules::Utf8Length(text);

@@ -65,6 +65,25 @@ bool ReadU16Decimal(const std::string& text, uint16_t& value) {
   return true;
 }
 
+bool ReadS16Decimal(const std::string& text, int16_t& value) {
+  int32_t number = 0;
+  if (!ReadStrictDecimal(text, number) || number < INT16_MIN || number > INT16_MAX) return false;
+  value = static_cast<int16_t>(number);
+  return true;
+}
+
+bool ReadLeadingDecimal(const std::string& text, uint32_t& value) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size() || text[i] < '0' || text[i] > '9') return false;
+  uint32_t number = 0;  // wraps modulo 2^32 by design: only the low bits are kept
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) number = number * 10u + uint32_t(text[i] - '0');
+  value = negative ? 0u - number : number;
+  return true;
+}
+
 bool IsWellFormedUtf8(const std::string& bytes) {
   for (size_t i = 0; i < bytes.size();) {
     const size_t n = SequenceAt(bytes, i);

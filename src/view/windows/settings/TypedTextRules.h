@@ -17,6 +17,13 @@ constexpr size_t kTextParamBytes = 64;
 bool ReadStrictDecimal(const std::string& text, int32_t& value);
 // The same, and the number lies in 0 to 65535: a 16-bit parameter never receives a wrapped value.
 bool ReadU16Decimal(const std::string& text, uint16_t& value);
+// The same, and the number lies in -32768 to 32767 (a signed 16-bit parameter).
+bool ReadS16Decimal(const std::string& text, int16_t& value);
+// A text that begins with a base-10 number (leading white space and one sign allowed, at least one
+// digit) gives that number, whatever follows it; the result is the number modulo 2^32 (a negative
+// one in two's complement), so its low bits are those of the number however long it is. False, value
+// untouched, when the text does not begin with a number.
+bool ReadLeadingDecimal(const std::string& text, uint32_t& value);
 
 // The bytes form well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsWellFormedUtf8(const std::string& bytes);
