@@ -85,6 +85,7 @@ bool wxPlotCtrlFrameSniffer::PlotCurves() {
     // Views on the tails of the logic's lists, which never move while shown.
     if (!d.Create(const_cast<double*>(c.x), const_cast<double*>(c.y), static_cast<int>(c.count), true)) return false;
     d.SetPen(wxPLOTPEN_NORMAL, PenOf(c.role));
+    d.SetName(WxCurvePlot::NameOf(c.role));
     plot->AddCurve(d, false, false);
   }
   return true;

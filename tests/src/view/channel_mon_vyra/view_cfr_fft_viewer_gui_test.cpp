@@ -111,9 +111,11 @@ TEST_F(CarrierViewersGui, CfrModuleWithAlternatePathsDrawsEachPathInItsCell) {
     EXPECT_FALSE(v->GetPlot(p)->GetFitPlotOnNewCurve());
   }
   EXPECT_EQ(v->maxXMHz, 44);
-  // Range curves white (unseen), the last record light grey, minimum red, maximum green.
-  const wxColour pens[5] = {{255, 255, 255}, {255, 255, 255}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0}};
+  // Range curves white (unseen), the last record dark grey (light grey hardly shows on the white plot),
+  // minimum red, maximum green; the key names each curve that shows by its role.
+  const wxColour pens[5] = {{255, 255, 255}, {255, 255, 255}, {70, 70, 70}, {255, 0, 0}, {0, 255, 0}};
   for (int c = 0; c < 5; ++c) EXPECT_EQ(v->GetPlot(3)->GetCurve(c)->GetPen(wxPLOTPEN_NORMAL).GetColour(), pens[c]) << c;
+  EXPECT_EQ(v->GetPlot(3)->KeyEntries(), (std::vector<wxString>{"Current", "Minimum", "Maximum"}));
   // The AGC chart of path 22: 20 steps "-12" to "45", one series "AGC" counting the two records (gains
   // 9 and 10, both in step "9"), salmon bars 10 wide, vertical step labels, a legend.
   auto* plot = dynamic_cast<AxisPlot*>(v->GetAgcChart(3)->GetChart()->GetPlot());
