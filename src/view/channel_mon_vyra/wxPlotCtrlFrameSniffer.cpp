@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "ViewerPanes.h"
+#include "ViewerFileRules.h"
 #include "common_ui.h"
 #include "wxPlotCtrl.h"
 
@@ -104,7 +105,10 @@ void wxPlotCtrlFrameSniffer::ResetPlotData() {
   logic.ResetPlotData(NowSeconds());
 }
 
-void wxPlotCtrlFrameSniffer::SaveAllMeasurements() { SaveToFile(logic.LastMeas(), logic.SaveCaption()); }
+// CSV only: the XML form of a sniffer record cannot be read back by any viewer.
+void wxPlotCtrlFrameSniffer::SaveAllMeasurements() {
+  SaveToFile(logic.LastMeas(), logic.SaveCaption(), vyra_view::kSaveCsvWildcard);
+}
 
 void wxPlotCtrlFrameSniffer::OnMenuCustomIds(wxCommandEvent& event) {
   const int id = event.GetId();
