@@ -17,6 +17,7 @@
 
 #include "VyraViewerTable.h"
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
 #include "Chart.h"
@@ -63,15 +64,9 @@ chmon::tS_MeasData Record(chmon::ChannelMeasureType type, size_t n, double level
 
 std::string Line(wxTextCtrl* t, int index) { return t->GetLineText(index).ToStdString(); }
 
-void KeepPicture(wxFrame* frame, const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-  utils::Screenshot(frame, path + ".jpg");
-  // A lossless copy for a close look.
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-  wxImage picture;
-  if (picture.LoadFile(path + ".jpg", wxBITMAP_TYPE_JPEG)) picture.SaveFile(path + ".png", wxBITMAP_TYPE_PNG);
+// Keeps the viewer's picture once it painted its current curve in `current` (never blank).
+void KeepPicture(wxFrame* frame, const std::string& name, const wxColour& current) {
+  vyratest::KeepPaintedPicture(frame, name, vyratest::Shows(current));
 }
 
 class CarrierViewersGui : public ::testing::Test {
@@ -136,7 +131,7 @@ TEST_F(CarrierViewersGui, CfrModuleWithAlternatePathsDrawsEachPathInItsCell) {
   ASSERT_NE(steps, nullptr);
   EXPECT_TRUE(steps->GetVerticalLabelText());
   RunUntil([] { return true; });
-  KeepPicture(v, "cfr_module_four_paths");
+  KeepPicture(v, "cfr_module_four_paths", wxColour(70, 70, 70));
   v->Destroy();
   ASSERT_TRUE(RunUntil([&] { return !alive; }));
 }
@@ -229,7 +224,7 @@ TEST_F(CarrierViewersGui, FftPlotsNamedAfterTheTargetAndPathsFromTheRecord) {
   EXPECT_EQ(Line(v->GetInfoText(1), 1).substr(0, 9), "Average: ");
   EXPECT_EQ(Line(v->GetInfoText(1), 2).substr(0, 11), "Last rx at ");
   RunUntil([] { return true; });
-  KeepPicture(v, "fft_two_paths");
+  KeepPicture(v, "fft_two_paths", wxColour(192, 192, 192));
   Menu(v, 39);
   EXPECT_EQ(v->GetPlot(0)->GetCurveCount(), 3);
   EXPECT_EQ(Line(v->GetInfoText(0), 0), "Gain: 9 (max: 9, min: 9)");

@@ -35,6 +35,7 @@
 #include "SettingsStore.h"
 #include "../channel_mon_vyra/gui_wait.h"
 #include "../channel_mon_vyra/meas_panel_driver.h"
+#include "../channel_mon_vyra/painted_window.h"
 #include "../tree/fake_tree_actions.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_channel_monitor.h"
@@ -214,13 +215,8 @@ TEST_F(MeasPanelEndToEnd, RegisterFromThePanelAndUnregisterAllOnTwoAdapters) {
   EXPECT_EQ(viewer->Logic().Path(1).lastSnr.auth_node, Text(kA));
   // The two fixing curves and at least the record's own.
   EXPECT_GE(viewer->GetPlot(1)->GetCurveCount(), 3);
-  ASSERT_TRUE(RunUntil([&] { return viewer->IsShownOnScreen(); }));
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  viewer->Raise();
-  viewer->Refresh();
-  viewer->Update();
-  wxTheApp->Yield(true);
-  utils::Screenshot(viewer, std::string(CORVANTA_ARTEFACT_DIR) + "/meas_panel_snr_viewer.jpg");
+  // Kept once the viewer painted its dark grey current curve (never blank).
+  vyratest::KeepPaintedPicture(viewer, "meas_panel_snr_viewer", vyratest::Shows(wxColour(70, 70, 70)));
 
   // The same registration again: sent again, no second viewer.
   Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
