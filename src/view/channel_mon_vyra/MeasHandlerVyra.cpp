@@ -252,7 +252,9 @@ void MeasHandlerVyra::UnregisterOnTheirAdapters() {
 
   // The adapters that measure, the authenticated one first (no login needed), then in list order.
   std::vector<uint64_t> adapters;
-  auto listed = [&adapters](uint64_t key) { return std::find(adapters.begin(), adapters.end(), key) != adapters.end(); };
+  auto listed = [&adapters](uint64_t key) {
+    return std::find(adapters.begin(), adapters.end(), key) != adapters.end();
+  };
   for (const tS_MeasVyraRegistered& r : registrations)
     if (!start.empty() && r.targetMacKey == startKey && !listed(startKey)) adapters.push_back(startKey);
   for (const tS_MeasVyraRegistered& r : registrations)

@@ -82,7 +82,8 @@ inline int CopyUntilPainted(wxWindow* window, wxBitmap& shot, const std::functio
 // area copied from the frame itself (repainted until `shows` finds what the test looks for in the copy
 // and the copy is not blank, at most a minute on a loaded display). Fails the test when the picture is
 // blank or never shows it.
-inline void KeepPaintedPicture(wxFrame* frame, const std::string& name, const std::function<int(const wxImage&)>& shows) {
+inline void KeepPaintedPicture(wxFrame* frame, const std::string& name,
+                               const std::function<int(const wxImage&)>& shows) {
   frame->Show();
   frame->Move(0, 0);
   frame->Raise();

@@ -200,7 +200,8 @@ TEST(ChartGeometry, AutomaticBoundsGiveRoundLabels) {
     EXPECT_NEAR(lo, c.boundLo, 1e-12) << c.lo << ".." << c.hi;
     EXPECT_NEAR(hi, c.boundHi, 1e-12) << c.lo << ".." << c.hi;
     std::vector<wxString> texts;
-    for (double v : chartkit::AxisLabelValues(lo, hi, axis.GetLabelCount())) texts.push_back(chartkit::AxisLabelText(axis, v));
+    for (double v : chartkit::AxisLabelValues(lo, hi, axis.GetLabelCount()))
+      texts.push_back(chartkit::AxisLabelText(axis, v));
     EXPECT_EQ(texts, c.texts) << c.lo << ".." << c.hi;
   }
 }

@@ -139,8 +139,9 @@ TEST(ViewerFileRules, LoadFailuresAndFirstRecordOnly) {
        "No meas label found", 0},
       {"missing mea", dir.file("none.mea"), kFilterMea, false, "Could not load XML file", 0},
       // The reader refuses these types without a text of its own: the box still says why.
-      {"mea of a sniffer record", write("sniffer.mea", "<meas><type>SNIFFER_MEASURE</type><SecRecv>5</SecRecv></meas>\n"),
-       kFilterMea, false, kNoReadableRecord, 0},
+      {"mea of a sniffer record",
+       write("sniffer.mea", "<meas><type>SNIFFER_MEASURE</type><SecRecv>5</SecRecv></meas>\n"), kFilterMea, false,
+       kNoReadableRecord, 0},
       {"mea of an unknown type", write("odd.mea", "<meas><type>NOT_A_MEASURE</type></meas>\n"), kFilterMea, false,
        kNoReadableRecord, 0},
   };
