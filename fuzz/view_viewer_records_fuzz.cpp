@@ -15,9 +15,9 @@
 namespace {
 
 void ReadCsv(const uint8_t* data, size_t size, viewer_fuzz::Records& out) {
-  std::vector<char> copy(data, data + size);
-  copy.push_back('\0');
-  FILE* in = fmemopen(copy.data(), size ? size : 1, "r");
+  if (size == 0) return;
+  // Read in place: a stream opened for reading never writes to its buffer.
+  FILE* in = fmemopen(const_cast<uint8_t*>(data), size, "r");
   if (!in) return;
   for (int i = 0; i < 64; ++i) {
     chmon::tS_MeasData record;  // a record of its own each time: the reader appends to lists

@@ -236,8 +236,12 @@ inline double FeedAmap(const Records& records, const uint8_t*, size_t) {
 
 // The sniffer viewer: records summed per second into a history whose tail curves view the lists; the
 // range menu from the choices, a reset now and then, a held viewer counting on.
+// The sniffer history in the fuzz targets: a few minutes, not a day, so that each input costs little and
+// the full history's scrolling is reached.
+constexpr size_t kFuzzSnifferHistory = 240;
+
 inline double FeedSniffer(const Records& records, const uint8_t* choices, size_t n) {
-  carrierview::SnifferViewLogic logic(n > 0 ? choices[0] : 0);
+  carrierview::SnifferViewLogic logic(n > 0 ? choices[0] : 0, kFuzzSnifferHistory);
   TouchingPlot plot;
   size_t c = 1;
   for (const chmon::tS_MeasData& r : records) {

@@ -26,11 +26,21 @@ inline bool MakeCurve(const Curve& c, wxPlotData& out) {
   const int n = static_cast<int>(c.points.size());
   if (!out.Create(n, true)) return false;
   for (int i = 0; i < n; ++i) out.SetValue(i, c.points[static_cast<size_t>(i)].x, c.points[static_cast<size_t>(i)].y);
+  // The pen tells the curve's role, which names it in the key.
   switch (c.pen) {
-    case Curve::White: out.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(*wxWHITE, 1, wxPENSTYLE_SOLID)); break;
-    case Curve::Red: out.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxColour(255, 0, 0), 1, wxPENSTYLE_SOLID)); break;
-    case Curve::Green: out.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxColour(0, 255, 0), 1, wxPENSTYLE_SOLID)); break;
-    case Curve::Default: break;
+    case Curve::White:
+      out.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
+      out.SetName("Range");
+      break;
+    case Curve::Red:
+      out.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxColour(255, 0, 0), 1, wxPENSTYLE_SOLID));
+      out.SetName("Minimum");
+      break;
+    case Curve::Green:
+      out.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxColour(0, 255, 0), 1, wxPENSTYLE_SOLID));
+      out.SetName("Maximum");
+      break;
+    case Curve::Default: out.SetName("Current"); break;
   }
   return out.Ok();
 }

@@ -42,6 +42,36 @@ wxGenericPen WxCurvePlot::PenOf(CurveRole role) {
   return wxGenericPen(wxColour(0, 0, 0));
 }
 
+const wxColour kCfrCurrentColour(70, 70, 70);
+
+wxString WxCurvePlot::NameOf(CurveRole role) {
+  switch (role) {
+    case CurveRole::RangeUpper:
+    case CurveRole::RangeLower:
+      return "Range";
+    case CurveRole::Current: return "Current";
+    case CurveRole::Min: return "Minimum";
+    case CurveRole::Max: return "Maximum";
+    case CurveRole::PrcdAngle: return "Precoding";
+    case CurveRole::TmRxAngle: return "Rx tone map";
+    case CurveRole::TmTxAngle: return "Tx tone map";
+    case CurveRole::FilteredAngle: return "Filtered";
+    case CurveRole::BitLoadingRx: return "Rx bit loading";
+    case CurveRole::BitLoadingTx: return "Tx bit loading";
+    case CurveRole::AmplitudeMap: return "Amplitude map";
+    case CurveRole::DisabledCarriers: return "Disabled carriers";
+    case CurveRole::SnifferTotal: return "All frames";
+    case CurveRole::SnifferNonRobo: return "Non-ROBO";
+    case CurveRole::SnifferRobo: return "ROBO";
+  }
+  return wxEmptyString;
+}
+
+wxGenericPen WxCurvePlot::Pen(CurveRole role) const {
+  if (role == CurveRole::Current && m_ownCurrent) return wxGenericPen(m_current);
+  return PenOf(role);
+}
+
 void WxCurvePlot::RemoveAllCurves() { m_plot->DeleteCurve(-1, false); }
 
 void WxCurvePlot::AddRangeCurve(CurveRole role, double x0, double y0, double x1, double y1) {
@@ -49,7 +79,8 @@ void WxCurvePlot::AddRangeCurve(CurveRole role, double x0, double y0, double x1,
   d.Create(2, true);
   d.SetValue(0, x0, y0);
   d.SetValue(1, x1, y1);
-  d.SetPen(wxPLOTPEN_NORMAL, PenOf(role));
+  d.SetPen(wxPLOTPEN_NORMAL, Pen(role));
+  d.SetName(NameOf(role));
   m_plot->AddCurve(d, false, false);
 }
 
@@ -57,7 +88,8 @@ void WxCurvePlot::AddViewCurve(CurveRole role, const double* x, const double* y,
   wxPlotData d;
   // The plot views the viewer's lists; the logic removes the curves before it refills them.
   if (!d.Create(const_cast<double*>(x), const_cast<double*>(y), static_cast<int>(n), true)) return;
-  d.SetPen(wxPLOTPEN_NORMAL, PenOf(role));
+  d.SetPen(wxPLOTPEN_NORMAL, Pen(role));
+  d.SetName(NameOf(role));
   m_plot->AddCurve(d, false, false);
 }
 

@@ -11,21 +11,32 @@
 class Chart;
 
 // A wxPlotCtrl as the viewer logic's plot: range curves in white (not seen on the white plot), the
-// current curve light grey, the minimum red, the maximum green, all 1 pixel solid; no curve is
-// selected and no event sent.
+// current curve light grey (or the colour the viewer gives), the minimum red, the maximum green, all 1
+// pixel solid, each named by its role in the key; no curve is selected and no event sent.
 class WxCurvePlot : public carrierview::ICurvePlot {
  public:
   explicit WxCurvePlot(wxPlotCtrl* plot) : m_plot(plot) {}
+  WxCurvePlot(wxPlotCtrl* plot, const wxColour& current) : m_plot(plot), m_current(current), m_ownCurrent(true) {}
   void RemoveAllCurves() override;
   void AddRangeCurve(carrierview::CurveRole role, double x0, double y0, double x1, double y1) override;
   void AddViewCurve(carrierview::CurveRole role, const double* x, const double* y, size_t n) override;
   void SetFitting(bool fit) override;
 
   static wxGenericPen PenOf(carrierview::CurveRole role);
+  // The curve's name in the plot's key.
+  static wxString NameOf(carrierview::CurveRole role);
 
  private:
+  wxGenericPen Pen(carrierview::CurveRole role) const;
+
   wxPlotCtrl* m_plot;
+  wxColour m_current;
+  bool m_ownCurrent = false;
 };
+
+// The current curve of the CFR viewer: the SNR viewer's dark grey, which stands out on the white plot
+// (light grey hardly shows there).
+extern const wxColour kCfrCurrentColour;
 
 // The AGC chart of one path: the 20 steps "-12" to "45" as categories, one series "AGC" with the
 // counts, normal bars 10 pixels wide filled and outlined in (255, 160, 122), a number axis on the left

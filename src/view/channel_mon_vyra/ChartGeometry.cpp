@@ -47,16 +47,28 @@ void AxisBounds(const NumberAxis& axis, bool haveData, double dataLo, double dat
   }
   lo = haveData ? Finite(dataLo) : 0.0;
   hi = haveData ? Finite(dataHi) : 1.0;
-  if (axis.HasIntegerValues()) {
-    lo = std::floor(lo);
-    hi = std::ceil(hi);
-  }
   if (!(hi > lo)) hi = lo + 1.0;
-  if (axis.HasIntegerValues()) {
-    // Every label on a whole number: the span is a whole multiple of the gaps between labels.
-    const double gaps = axis.GetLabelCount() - 1.0;
-    hi = lo + std::ceil((hi - lo) / gaps) * gaps;
+  // Round labels: the gap between two labels is 1, 1.5, 2, 2.5, 3, 4, 5 or 6 times a power of ten (a whole
+  // number for whole-number labels), the lowest label a multiple of it, and the least such gap whose
+  // labels cover the data is taken.
+  const double gaps = std::max(1u, axis.GetLabelCount() - 1);
+  const double raw = (hi - lo) / gaps;
+  double power = std::pow(10.0, std::floor(std::log10(raw)));
+  if (axis.HasIntegerValues()) power = std::max(power, 1.0);
+  for (int decade = 0; decade < 4 && std::isfinite(power) && power > 0.0; ++decade, power *= 10.0) {
+    for (double m : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0}) {
+      const double step = m * power;
+      if (step < raw * (1 - 1e-9)) continue;
+      if (axis.HasIntegerValues() && (step < 1.0 || std::fabs(step - std::round(step)) > 1e-9)) continue;
+      const double first = std::floor(lo / step + 1e-9) * step;
+      const double last = first + gaps * step;
+      if (last < hi - step * 1e-9) continue;
+      lo = first;
+      hi = last;
+      return;
+    }
   }
+  // No round gap (values too far apart for the arithmetic): the data range as it is.
 }
 
 std::vector<double> AxisLabelValues(double lo, double hi, unsigned int count) {

@@ -20,8 +20,9 @@ using TextMeasure = std::function<wxSize(const wxString&)>;
 // stacked the running sums of each category. False without any category or series.
 bool DataBounds(const CategorySimpleDataset& dataset, const BarType& barType, double& lo, double& hi);
 
-// The value axis' bounds: fixed, or from the data; the data bounds of whole-number labels are widened
-// so that every label falls on a whole number, and a range of no size grows to one unit.
+// The value axis' bounds: fixed, or from the data widened to round labels (the gap between labels 1,
+// 1.5, 2, 2.5, 3, 4, 5 or 6 times a power of ten, a whole number for whole-number labels, the lowest
+// label a multiple of it); a range of no size grows to one unit first.
 void AxisBounds(const NumberAxis& axis, bool haveData, double dataLo, double dataHi, double& lo, double& hi);
 
 // The values of the axis' labels, `count` of them from lo to hi.

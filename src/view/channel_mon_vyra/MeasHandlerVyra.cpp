@@ -4,6 +4,7 @@
 #include <stdio_ext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -25,6 +26,10 @@ namespace {
 
 MeasHandlerVyra* s_instance = nullptr;
 constexpr int kDone = 1;
+MeasHandlerVyra::AdapterLogin s_login;
+MeasHandlerVyra::Clock s_clock;
+
+std::chrono::steady_clock::time_point Now() { return s_clock ? s_clock() : std::chrono::steady_clock::now(); }
 
 // Firmware request code of each measurement type, indexed by type.
 constexpr chmon::DatadumpMeasureType kAppEngineReqToDatadumpReq[chmon::kChannelMeasureTypeCount] = {
@@ -263,15 +268,55 @@ bool MeasHandlerVyra::AppendToRecordFile(FILE* file, const chmon::tS_MeasData& m
   return false;
 }
 
-void MeasHandlerVyra::destroyActiveMeas() {
-  for (tS_MeasVyraRegistered& r : registrations) {
-    const std::string remote = utils::tostdString(r.remoteMac);
-    if (r.type == chmon::SNIFFER_MEASURE)
-      CHMReUnregisterMeasVyraBase::UnregisterSnifferMeasurement(remote);
-    else
-      CHMReUnregisterMeasVyraBase::UnregisterMeasurement(chmon::HPAV, remote, r.type);
-    DestroyWindows(r);
+void MeasHandlerVyra::SetAdapterLogin(AdapterLogin login) { s_login = std::move(login); }
+
+void MeasHandlerVyra::SetClockForTesting(Clock clock) { s_clock = std::move(clock); }
+
+void MeasHandlerVyra::UnregisterOnTheirAdapters() {
+  if (registrations.empty()) return;
+  std::string start;
+  uint8_t mac[6] = {};
+  if (VyraStaActions()->GetMacAddress(mac) == kDone) utils::ConvertMACAddress(mac, start);
+  const uint64_t startKey = start.empty() ? 0 : MacKey(utils::towxString(start));
+
+  // The adapters that measure, the authenticated one first (no login needed), then in list order.
+  std::vector<uint64_t> adapters;
+  auto listed = [&adapters](uint64_t key) {
+    return std::find(adapters.begin(), adapters.end(), key) != adapters.end();
+  };
+  for (const tS_MeasVyraRegistered& r : registrations)
+    if (!start.empty() && r.targetMacKey == startKey && !listed(startKey)) adapters.push_back(startKey);
+  for (const tS_MeasVyraRegistered& r : registrations)
+    if (!listed(r.targetMacKey)) adapters.push_back(r.targetMacKey);
+
+  uint64_t current = startKey;
+  bool moved = false;
+  for (uint64_t adapter : adapters) {
+    if (start.empty() || adapter != current) {
+      // A registration is withdrawn on the adapter that measures, never on another one.
+      const auto first = std::find_if(registrations.begin(), registrations.end(),
+                                      [adapter](const tS_MeasVyraRegistered& r) { return r.targetMacKey == adapter; });
+      if (!s_login || s_login(utils::tostdString(first->targetMac)) != kDone) continue;
+      current = adapter;
+      moved = true;
+    }
+    const auto until = Now() + kUnregisterTimePerAdapter;
+    for (const tS_MeasVyraRegistered& r : registrations) {
+      if (r.targetMacKey != adapter) continue;
+      if (Now() >= until) break;  // the adapter does not answer: its other registrations are left
+      const std::string remote = utils::tostdString(r.remoteMac);
+      if (r.type == chmon::SNIFFER_MEASURE)
+        CHMReUnregisterMeasVyraBase::UnregisterSnifferMeasurement(remote);
+      else
+        CHMReUnregisterMeasVyraBase::UnregisterMeasurement(chmon::HPAV, remote, r.type);
+    }
   }
+  if (moved && !start.empty() && current != startKey && s_login) s_login(start);
+}
+
+void MeasHandlerVyra::destroyActiveMeas() {
+  UnregisterOnTheirAdapters();
+  for (tS_MeasVyraRegistered& r : registrations) DestroyWindows(r);
   registrations.clear();
   registrations.shrink_to_fit();
   if (recordFile) {

@@ -4,9 +4,11 @@
 // keeps the interval mask last sent to an adapter per firmware request code. GUI thread only.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,18 @@ class MeasHandlerVyra {
   // MAC text without its colons read as a hexadecimal number; 0 when empty or unreadable.
   static uint64_t MacKey(const wxString& text);
 
+  // The device login (1: logged in) through which registrations made on other adapters are withdrawn
+  // on their own adapter when everything is removed. The program sets it when the engine has started;
+  // without one only the authenticated adapter's registrations are withdrawn.
+  using AdapterLogin = std::function<int(const std::string& mac)>;
+  static void SetAdapterLogin(AdapterLogin login);
+  // How long the removal keeps sending to one adapter after reaching it: a silent adapter holds the
+  // shutdown no longer than this (plus the request under way and the login).
+  static constexpr std::chrono::milliseconds kUnregisterTimePerAdapter{3000};
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // Null restores the steady clock.
+  static void SetClockForTesting(Clock clock);
+
  private:
   MeasHandlerVyra();
   ~MeasHandlerVyra();
@@ -98,6 +112,9 @@ class MeasHandlerVyra {
 
   void addMeasure(tS_MeasVyraRegistered& registration);
   void destroyActiveMeas();
+  // Withdraws every registration on its own adapter (logging in to each, then back to the one logged in
+  // at the start); results are not checked.
+  void UnregisterOnTheirAdapters();
   static void DestroyWindows(tS_MeasVyraRegistered& registration);
   // Appends one record; on failure cuts the file back to where the record started (errno kept).
   static bool AppendToRecordFile(FILE* file, const chmon::tS_MeasData& meas);

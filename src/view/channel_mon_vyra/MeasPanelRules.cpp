@@ -2,6 +2,7 @@
 // the services.
 #include "MeasPanelRules.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace meas_vyra {
@@ -154,6 +155,35 @@ void RunRowsOnTheirAdapters(IMeasVyraServices& services, const std::vector<int>&
     if (!step(r)) break;
   }
   BackToStart(services, start, current);
+}
+
+// One registration request per peer: the OR of the masks and the shortest period of the rows that
+// measure that peer.
+struct PeerRequest {
+  std::string peer;
+  chmon::ChannelMeasureType type;
+  uint8_t mask;
+  uint16_t period;
+};
+
+// The requests that keep the code of `removed` in force for the registrations left on its adapter, one
+// per peer in the order the list first names it.
+std::vector<PeerRequest> RemainingPeerRequests(IMeasVyraServices& services, const VyraRegistration& removed) {
+  std::vector<VyraRegistration> left;
+  services.GetRegisteredMeasures(left);
+  std::vector<PeerRequest> requests;
+  for (const VyraRegistration& l : left) {
+    if (RequestCode(l.type) != RequestCode(removed.type) || !SameAdapter(l.targetMac, removed.targetMac)) continue;
+    auto same = std::find_if(requests.begin(), requests.end(),
+                             [&l](const PeerRequest& p) { return SameAdapter(p.peer, l.remoteMac); });
+    if (same == requests.end()) {
+      requests.push_back({LowerMacText(l.remoteMac), l.type, l.intervalMask, l.reportPeriod});
+    } else {
+      same->mask = static_cast<uint8_t>(same->mask | l.intervalMask);
+      same->period = std::min(same->period, l.reportPeriod);
+    }
+  }
+  return requests;
 }
 
 RegisterResult RegisterSniffer(IMeasVyraServices& services, const RegisterInput& input) {
@@ -408,11 +438,14 @@ void UnregisterRows(IMeasVyraServices& services, const std::vector<int>& rows,
     }
     services.UnRegister(r);
     if (r.type == chmon::SNIFFER_MEASURE) return true;
-    // The code stays registered for the measurements of the same code left on that adapter.
-    const uint8_t mask = services.BuildAndGetNewReqIntervalMask(r.type, r.targetMac);
-    if (mask != 0 && SendRegistration(services, r.remoteMac, r.type, mask, r.reportPeriod) != 1) {
-      services.ShowMessage(kMsgNotRegistered, kCaptionRegistering);
-      return false;
+    // The code stays registered for the measurements of the same code left on that adapter, each for
+    // its own peer: the removed row's peer is sent again only when a remaining row measures it too.
+    if (services.BuildAndGetNewReqIntervalMask(r.type, r.targetMac) == 0) return true;
+    for (const PeerRequest& p : RemainingPeerRequests(services, r)) {
+      if (SendRegistration(services, p.peer, p.type, p.mask, p.period) != 1) {
+        services.ShowMessage(kMsgNotRegistered, kCaptionRegistering);
+        return false;
+      }
     }
     return true;
   });

@@ -123,8 +123,9 @@ int SendSnifferRequest(IMeasVyraServices& services, const std::string& hostMac, 
 // each row's adapter and back to the starting one at the end.
 void ReRegisterRows(IMeasVyraServices& services, const std::vector<int>& rows,
                     const std::vector<VyraRegistration>& copy);
-// Unregisters the rows' measurements, removes them from the manager and sends the code again with the
-// mask of the registrations left on that adapter; logs in as ReRegisterRows does.
+// Unregisters the rows' measurements, removes them from the manager and sends the code again for the
+// registrations of that code left on that adapter, once per peer they measure (with their masks ORed
+// and their shortest period), never for the removed row's peer alone; logs in as ReRegisterRows does.
 void UnregisterRows(IMeasVyraServices& services, const std::vector<int>& rows,
                     const std::vector<VyraRegistration>& copy);
 

@@ -154,9 +154,20 @@ double TickStep(const std::vector<double>& ticks) { return ticks.size() < 2 ? 0.
 wxString FormatTick(double value, double step) {
   int decimals = 0;
   if (step > 0.0 && std::isfinite(step)) {
-    decimals = static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-    // Ticks that start at an unrounded value need one more decimal than their step to show it.
-    if (std::fabs(std::remainder(value, step)) > step * 1e-6) decimals = std::max(decimals + 1, 1);
+    // At most the step's decimals, one more for ticks that start at an unrounded value; of those, as
+    // few as write the value exactly (170 on a step of 20 that starts at 10 needs none).
+    const int most = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 9) + 1;
+    auto exact = [&](int d) {
+      const double scale = std::pow(10.0, d);
+      return std::fabs(value - std::round(value * scale) / scale) <= step * 1e-6;
+    };
+    decimals = most;
+    for (int d = 0; d < most; ++d) {
+      if (exact(d)) {
+        decimals = d;
+        break;
+      }
+    }
   }
   decimals = std::clamp(decimals, 0, 10);
   if (std::fabs(value) >= 1e7 || (value != 0.0 && std::fabs(value) < 1e-7)) return wxString::Format("%g", value);

@@ -2,6 +2,7 @@
 // zoom), tick values, the layout of its parts, and the reduction of a curve to what the screen shows.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -71,17 +72,26 @@ class PlotModel {
 std::vector<double> ComputeTicks(double lo, double hi, int pixels, int minSpacing, bool correct);
 // Step between the ticks that ComputeTicks returns (0 with fewer than two ticks).
 double TickStep(const std::vector<double>& ticks);
-// Text of a tick value with as many decimals as the step needs.
+// Text of a tick value without needless decimals: at most those of the step, one more for a value that
+// they cannot write (ticks that start at an unrounded edge), and trailing zeros left out: "170" on a step
+// of 20, "0.0015" and "0.002" on a step of 0.0005, "1.3" on a step of 20.
 wxString FormatTick(double value, double step);
 
-// Maps data units to pixels of a plot area (y grows upwards in data, downwards in pixels).
+// Maps data units to pixels of a plot area (y grows upwards in data, downwards in pixels). The view's
+// edges fall on the area's first and last pixel: a curve at the view's minimum or maximum is drawn
+// inside the area, not on the row or column beyond it that the area's clip removes.
 struct PlotTransform {
   PlotRange view;
   wxRect area;
-  double XToPixel(double x) const { return area.x + (x - view.xMin) * area.width / view.Width(); }
-  double YToPixel(double y) const { return area.y + area.height - (y - view.yMin) * area.height / view.Height(); }
-  double PixelToX(double px) const { return view.xMin + (px - area.x) * view.Width() / area.width; }
-  double PixelToY(double py) const { return view.yMin + (area.y + area.height - py) * view.Height() / area.height; }
+  // Pixels from the first to the last pixel of the area (0 for an area one pixel wide or high).
+  double Columns() const { return area.width > 1 ? area.width - 1 : 0; }
+  double Rows() const { return area.height > 1 ? area.height - 1 : 0; }
+  double XToPixel(double x) const { return area.x + (x - view.xMin) * Columns() / view.Width(); }
+  double YToPixel(double y) const { return area.y + Rows() - (y - view.yMin) * Rows() / view.Height(); }
+  double PixelToX(double px) const { return view.xMin + (px - area.x) * view.Width() / std::max(1.0, Columns()); }
+  double PixelToY(double py) const {
+    return view.yMin + (area.y + Rows() - py) * view.Height() / std::max(1.0, Rows());
+  }
 };
 
 // The lines that draw one curve in the plot area: consecutive points that fall into the same pixel

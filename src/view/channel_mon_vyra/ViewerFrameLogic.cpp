@@ -49,6 +49,12 @@ bool ViewerFrameLogic::acceptMeas(const chmon::tS_MeasData& meas) const {
   return wxString::FromUTF8(meas.MC.c_str()) == remoteMac;
 }
 
+std::string ViewerFrameLogic::LoadRefusal(const chmon::tS_MeasData& meas) const {
+  if (TypeMatches(measType, meas.type)) return std::string();
+  return "The file holds a " + chmon::ChannelMeasureTypeName(meas.type) + " record; this viewer shows " +
+         chmon::ChannelMeasureTypeName(measType) + " records.";
+}
+
 bool ViewerFrameLogic::WidenMaxX(size_t points, unsigned extra, const char* kind) {
   const unsigned long long m = static_cast<unsigned long long>(points) * 75 / 3072 + extra;
   if (m <= maxXMHz) return false;

@@ -51,6 +51,9 @@ class ViewerFrameLogic {
   // records of the kinds that name no remote adapter (FFT, data, sniffer, amplitude map) need no
   // remote match, every other one's MC text must equal remoteMac exactly; nothing while on hold.
   bool acceptMeas(const chmon::tS_MeasData& meas) const;
+  // Why a record read with "Load file" is not for this viewer (another type of measurement); empty
+  // when the viewer takes its type.
+  std::string LoadRefusal(const chmon::tS_MeasData& meas) const;
 
   // Widens the frequency axis for a record of `points` carriers: m = points x 75 / 3072 + `extra`
   // (2 for the per-carrier viewers, 0 for FFT); when m exceeds maxXMHz it becomes m + 5 (at most

@@ -155,7 +155,9 @@ std::vector<wxString> wxPlotCtrl::KeyEntries() const {
   for (int i = 0; i < model_.GetCurveCount(); ++i) {
     const wxPlotCurve* c = model_.GetCurve(i);
     if (!CurveShown(*c)) continue;
-    entries.push_back(wxString::Format("Curve %d (%d points)", static_cast<int>(entries.size()) + 1, c->GetCount()));
+    // Each curve by its role as the window named it ("Current", "Minimum", ...); an unnamed one by number.
+    entries.push_back(c->GetName().empty() ? wxString::Format("Curve %d", static_cast<int>(entries.size()) + 1)
+                                           : c->GetName());
   }
   return entries;
 }
@@ -387,8 +389,8 @@ void wxPlotCtrl::OnMouse(wxMouseEvent& event) {
         const plotkit::PlotTransform t{model_.GetViewRect(), area};
         plotkit::PlotRange zoom;
         zoom.xMin = t.PixelToX(band.x);
-        zoom.xMax = t.PixelToX(band.GetRight() + 1);
-        zoom.yMin = t.PixelToY(band.GetBottom() + 1);
+        zoom.xMax = t.PixelToX(band.GetRight());
+        zoom.yMin = t.PixelToY(band.GetBottom());
         zoom.yMax = t.PixelToY(band.y);
         SetViewRect(zoom);
       }

@@ -257,6 +257,12 @@ void wxPlotCtrlFrameBase::OnLoadFile() {
     ErrorFileCorrupted(wxString::FromUTF8(error.c_str()));
     return;
   }
+  // A record of another measurement would be dropped without a word: the box says why.
+  const std::string refusal = LoadRefusal(meas);
+  if (!refusal.empty()) {
+    ErrorFileCorrupted(wxString::FromUTF8(refusal.c_str()));
+    return;
+  }
   remoteMac = wxString::FromUTF8(meas.MC.data(), meas.MC.size());
   SetMeas(meas);
   SetStatusText(vyra_view::kStatusDone, 0);

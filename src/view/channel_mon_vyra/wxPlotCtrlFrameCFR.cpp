@@ -27,7 +27,7 @@ wxPlotCtrlFrameCFR::wxPlotCtrlFrameCFR(MeasHandlerVyra::tS_MeasVyraRegistered re
   else
     BuildOnePath();
   for (int p = 0; p < 4; ++p)
-    if (plot[p]) curves[p].reset(new WxCurvePlot(plot[p]));
+    if (plot[p]) curves[p].reset(new WxCurvePlot(plot[p], kCfrCurrentColour));
   NamePlots();
   intervalMask = registration.intervalMask;
   CreateMenuStatusBars();

@@ -36,7 +36,21 @@ void AddTwoPointCurve(wxPlotCtrl* plot, double x1, double y1) {
   d.SetValue(0, 0, 0);
   d.SetValue(1, x1, y1);
   d.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxColour(255, 255, 255)));
+  d.SetName("Range");
   plot->AddCurve(d, false, false);
+}
+
+// The key's name of each SNR curve.
+wxString CurveName(carrierview::SnrCurveKind kind) {
+  switch (kind) {
+    case carrierview::kSnrCurrent: return "Current";
+    case carrierview::kSnrMinimum: return "Minimum";
+    case carrierview::kSnrMaximum: return "Maximum";
+    case carrierview::kSnrFiltered: return "Filtered";
+    case carrierview::kSnrVariance: return "Variance";
+    case carrierview::kSnrAlternate: return "Alternate";
+  }
+  return wxEmptyString;
 }
 
 }  // namespace
@@ -121,6 +135,7 @@ void wxPlotCtrlFrameSNR::SetMeas(const chmon::tS_MeasData& meas) {
     wxPlotData d;
     if (!d.Create(c.lists->x.data(), c.lists->y.data(), static_cast<int>(c.lists->size()), true)) return;
     d.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxColour(c.red, c.green, c.blue)));
+    d.SetName(CurveName(c.kind));
     plot->AddCurve(d, false, false);
   }
   lastMeasTime = now;

@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "ViewerPanes.h"
+#include "ViewerFileRules.h"
 #include "common_ui.h"
 #include "wxPlotCtrl.h"
 
@@ -85,6 +86,7 @@ bool wxPlotCtrlFrameSniffer::PlotCurves() {
     // Views on the tails of the logic's lists, which never move while shown.
     if (!d.Create(const_cast<double*>(c.x), const_cast<double*>(c.y), static_cast<int>(c.count), true)) return false;
     d.SetPen(wxPLOTPEN_NORMAL, PenOf(c.role));
+    d.SetName(WxCurvePlot::NameOf(c.role));
     plot->AddCurve(d, false, false);
   }
   return true;
@@ -103,7 +105,10 @@ void wxPlotCtrlFrameSniffer::ResetPlotData() {
   logic.ResetPlotData(NowSeconds());
 }
 
-void wxPlotCtrlFrameSniffer::SaveAllMeasurements() { SaveToFile(logic.LastMeas(), logic.SaveCaption()); }
+// CSV only: the XML form of a sniffer record cannot be read back by any viewer.
+void wxPlotCtrlFrameSniffer::SaveAllMeasurements() {
+  SaveToFile(logic.LastMeas(), logic.SaveCaption(), vyra_view::kSaveCsvWildcard);
+}
 
 void wxPlotCtrlFrameSniffer::OnMenuCustomIds(wxCommandEvent& event) {
   const int id = event.GetId();

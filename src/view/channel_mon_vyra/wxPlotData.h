@@ -6,6 +6,7 @@
 
 #include <wx/colour.h>
 #include <wx/pen.h>
+#include <wx/string.h>
 
 // A pen described by value (colour, width, style, cap and join), turned into a wxPen when drawing.
 class wxGenericPen {
@@ -82,6 +83,10 @@ class wxPlotCurve {
   void SetPen(wxPlotPen_Type type, const wxGenericPen& pen);
   const wxGenericPen& GetPen(wxPlotPen_Type type) const;
 
+  // The curve's name in the plot's key (its role: "Current", "Minimum", ...); empty: numbered there.
+  void SetName(const wxString& name) { name_ = name; }
+  const wxString& GetName() const { return name_; }
+
   // The kit's default pens (normal: black; active: blue; selected: red; all 1 pixel, solid).
   static wxGenericPen DefaultPen(wxPlotPen_Type type);
 
@@ -93,6 +98,7 @@ class wxPlotCurve {
 
  private:
   wxGenericPen pens_[wxPLOTPEN_MAXTYPE];
+  wxString name_;
 };
 
 // Curve data made from points: two (or more) points set one by one, or a view on the caller's arrays.

@@ -560,6 +560,8 @@ void viewFrame::StartWith(IEngineWrapper* bridge, std::unique_ptr<ITreeItemActio
   labels.exactPeriod = m_trackerPeriod;
   m_tracker = new TrackerInfoHandler(labels);
 
+  // Registrations made on other adapters are withdrawn on their own adapter: the manager logs in there.
+  MeasHandlerVyra::SetAdapterLogin([](const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); });
   m_registerVyra = new CHMRegisterMeasVyra(MeasHandlerVyra::GetInstance(), this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   m_register = new CHMRegisterMeas(viewMeasuresManager::GetInstance(), this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   m_unregisterVyra =
@@ -686,6 +688,7 @@ void viewFrame::Dealloc() {
     if (m_started) {
       viewMeasuresManager::Destroy();
       MeasHandlerVyra::Destroy();
+      MeasHandlerVyra::SetAdapterLogin(nullptr);
     }
     viewApp::TraceStep("frame: measurement managers destroyed");
     Log::DestroyInstance();

@@ -87,6 +87,9 @@ bool HasPath(int32_t family, int32_t type) {
     case SNR_MEASURE: case CFR_MODULE_MEASURE: case CFR_PHASE_MEASURE: case FFT_MEASURE:
     case BL_RX_MEASURE: case BL_TX_MEASURE: case SNR_FILT_MEASURE: case SNR_VARIANCE_MEASURE:
     case SNR_ALTER_MEASURE:
+    // Precoding and tone-map records name their path too (12: eigen-beamforming), which the viewer
+    // shows; files written without it read back as path 0.
+    case PRCD_MEASURE: case PRCD_FILT_MEASURE: case PRECO_TM_RX_MEASURE: case PRECO_TM_TX_MEASURE:
       return true;
     default:
       return false;

@@ -17,6 +17,7 @@ const char* const kStatusOnHold = "On hold..";
 const char* const kStatusScanning = "Scanning file...";
 const char* const kSaveWildcard = "cvs files (*.csv)|*.csv|Meas files (*.mea)|*.mea";
 const char* const kSaveCsvWildcard = "cvs files (*.csv)|*.csv";
+const char* const kNoReadableRecord = "Its measure type cannot be read from this kind of file.";
 const char* const kLoadWildcard =
     "cvs files (*.csv)|*.csv|Meas files (*.mea)|*.mea|Meas sequence files (*.seq)|*.seq";
 
@@ -26,6 +27,27 @@ struct FileCloser {
     if (f) std::fclose(f);
   }
 };
+
+// The reader of the chosen form, with its own error text.
+bool ReadSingleRecord(const std::string& path, int filterIndex, chmon::tS_MeasData& record, std::string& error) {
+  if (filterIndex == kFilterCsv) {
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
+    long seconds = 0;
+    bool end = false;
+    // A null file gives the reader's own "Could not open file".
+    if (!chmon::readCSVFile(file.get(), record, seconds, end, error)) return false;
+    SetFlagsOfFileRecord(record);
+    return true;
+  }
+  if (filterIndex == kFilterMea) {
+    if (!chmon::readXMLfile(path, record, error)) return false;
+    SetFlagsOfFileRecord(record);
+    return true;
+  }
+  error = "Unknown file kind";
+  return false;
+}
+
 }  // namespace
 
 std::string ScreenshotFileName(const std::string& folder, chmon::ChannelMeasureType type, const std::tm& when) {
@@ -96,22 +118,11 @@ chmon::tS_MeasData LoadStartRecord() {
 }
 
 bool LoadSingleRecord(const std::string& path, int filterIndex, chmon::tS_MeasData& record, std::string& error) {
-  if (filterIndex == kFilterCsv) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
-    long seconds = 0;
-    bool end = false;
-    // A null file gives the reader's own "Could not open file".
-    if (!chmon::readCSVFile(file.get(), record, seconds, end, error)) return false;
-    SetFlagsOfFileRecord(record);
-    return true;
-  }
-  if (filterIndex == kFilterMea) {
-    if (!chmon::readXMLfile(path, record, error)) return false;
-    SetFlagsOfFileRecord(record);
-    return true;
-  }
-  error = "Unknown file kind";
-  return false;
+  error.clear();
+  const bool ok = ReadSingleRecord(path, filterIndex, record, error);
+  // A refusal always says why: the box would otherwise show the heading alone.
+  if (!ok && error.empty()) error = kNoReadableRecord;
+  return ok;
 }
 
 void SetFlagsOfFileRecord(chmon::tS_MeasData& record) {

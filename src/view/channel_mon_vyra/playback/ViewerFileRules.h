@@ -26,7 +26,8 @@ bool IsRecordSavable(const chmon::tS_MeasData& record);
 
 // File dialog filters and their indexes.
 extern const char* const kSaveWildcard;  // csv, mea
-// csv only: for records whose data the XML form does not hold (the channel overview).
+// csv only: for records whose data the XML form does not hold (the channel overview) or that no viewer
+// reads back from it (the sniffer).
 extern const char* const kSaveCsvWildcard;
 extern const char* const kLoadWildcard;  // csv, mea, seq
 enum FileFilterIndex { kFilterCsv = 0, kFilterMea = 1, kFilterSeq = 2 };
@@ -47,8 +48,9 @@ chmon::tS_MeasData LoadStartRecord();
 
 // Reads the first record of a ".csv" file (filter 0) or the record of a ".mea" file (filter 1) into
 // `record` (which starts from LoadStartRecord()), with SetFlagsOfFileRecord applied. False with the
-// reader's error text otherwise.
+// reader's error text otherwise, or kNoReadableRecord where the reader gave none.
 bool LoadSingleRecord(const std::string& path, int filterIndex, chmon::tS_MeasData& record, std::string& error);
+extern const char* const kNoReadableRecord;
 
 // A record read back from a measurement file, as "Load file" and the playback hand it on: the files
 // keep no 60 Hz flag, so a BLER record takes it from its number of averages (6 intervals on 60 Hz

@@ -9,7 +9,8 @@
 
 namespace carrierview {
 
-SnifferViewLogic::SnifferViewLogic(uint32_t nowSeconds) : m_lastMeas(EmptyStoredRecord()) {
+SnifferViewLogic::SnifferViewLogic(uint32_t nowSeconds, size_t historyPoints)
+    : m_historyPoints(std::max<size_t>(1, historyPoints)), m_lastMeas(EmptyStoredRecord()) {
   ResetPlotData(nowSeconds);
 }
 
@@ -19,7 +20,7 @@ void SnifferViewLogic::ResetPlotData(uint32_t nowSeconds) {
   m_nextTime = 0;
   for (std::vector<double>* list : {&m_totalUse, &m_roboUse, &m_nonRoboUse, &m_timeAxis}) {
     list->clear();
-    list->reserve(kHistoryPoints);
+    list->reserve(m_historyPoints);
   }
 }
 
@@ -40,7 +41,7 @@ bool SnifferViewLogic::ProcessSnifferData(const chmon::tS_MeasData& record) {
   const double total = both / kFrameLengthPerSecond * 100;
   const double robo = m_flavRoboSum / kFrameLengthPerSecond * 100;
   const double nonRobo = m_flavNonRoboSum / kFrameLengthPerSecond * 100;
-  if (m_timeAxis.size() < kHistoryPoints) {
+  if (m_timeAxis.size() < m_historyPoints) {
     m_totalUse.push_back(total);
     m_roboUse.push_back(robo);
     m_nonRoboUse.push_back(nonRobo);
@@ -48,19 +49,20 @@ bool SnifferViewLogic::ProcessSnifferData(const chmon::tS_MeasData& record) {
     m_nextTime += 1;
   } else {
     // A full day: the percentages scroll through the x values 0 to 86399.
-    insert_element(m_totalUse, total);
-    insert_element(m_roboUse, robo);
-    insert_element(m_nonRoboUse, nonRobo);
+    insert_element(m_totalUse, total, m_historyPoints);
+    insert_element(m_roboUse, robo, m_historyPoints);
+    insert_element(m_nonRoboUse, nonRobo, m_historyPoints);
   }
   m_flavRoboSum = s.FLAVRobo;
   m_flavNonRoboSum = s.FLAVNonRobo;
   return true;
 }
 
-void SnifferViewLogic::insert_element(std::vector<double>& list, double value) {
-  if (list.size() >= kHistoryPoints) {
+void SnifferViewLogic::insert_element(std::vector<double>& list, double value, size_t capacity) {
+  if (capacity == 0) return;
+  if (list.size() >= capacity) {
     // Rebuilt in place to the same length, so that the storage a curve views stays where it is.
-    list.resize(kHistoryPoints);
+    list.resize(capacity);
     std::move(list.begin() + 1, list.end(), list.begin());
     list.back() = value;
   } else {

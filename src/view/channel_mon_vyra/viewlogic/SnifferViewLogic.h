@@ -28,10 +28,11 @@ class SnifferViewLogic {
   static constexpr int kLastRangeId = 61;
   static constexpr int kViewMeasureId = 62;
 
-  // The history starts at `nowSeconds` (the calendar second of the reset).
-  explicit SnifferViewLogic(uint32_t nowSeconds);
+  // The history starts at `nowSeconds` (the calendar second of the reset) and keeps `historyPoints`
+  // points (a day; a short one lets a fuzz target reach the full history cheaply).
+  explicit SnifferViewLogic(uint32_t nowSeconds, size_t historyPoints = kHistoryPoints);
 
-  // Empties the history and the sums and starts the second `nowSeconds`; room for a day of points is
+  // Empties the history and the sums and starts the second `nowSeconds`; room for the whole history is
   // reserved in every list.
   void ResetPlotData(uint32_t nowSeconds);
 
@@ -57,8 +58,8 @@ class SnifferViewLogic {
 
   // The start of the last n values of a list, and their count (all of them when fewer).
   static const double* GetBasePointer(const std::vector<double>& list, size_t n, size_t& count);
-  // Appends a value; a full list (a day) drops its oldest value first, in place.
-  static void insert_element(std::vector<double>& list, double value);
+  // Appends a value; a full list (`capacity` values, a day) drops its oldest value first, in place.
+  static void insert_element(std::vector<double>& list, double value, size_t capacity = kHistoryPoints);
 
   enum MenuAction { kMenuNone, kMenuRange, kMenuViewMeasure };
   // A menu identifier: 50 to 61 choose 7200 x (id - 49) points and make that item the checked one, 62
@@ -88,6 +89,7 @@ class SnifferViewLogic {
   // the text is not given. Other lines are ignored. Returns the records given.
   static size_t ReplaySequence(std::istream& in, const std::function<void(const chmon::tS_MeasData&)>& each);
 
+  size_t HistoryPoints() const { return m_historyPoints; }
   uint32_t RangePoints() const { return m_rangePoints; }
   int CheckedRangeId() const { return m_checkedRangeId; }
   uint32_t CurrentSecond() const { return m_currentSecond; }
@@ -103,6 +105,7 @@ class SnifferViewLogic {
   const char* SaveCaption() const { return "Save Sniffer measurement"; }
 
  private:
+  size_t m_historyPoints = kHistoryPoints;
   chmon::tS_MeasData m_lastMeas;
   uint32_t m_rangePoints = kPointsPerTwoHours;
   int m_checkedRangeId = kFirstRangeId;

@@ -29,6 +29,7 @@
 #include "CHMUnregisterMeas.h"
 #include "CHMViewMeas.h"
 #include "IEngineWrapper.h"
+#include "../channel_mon_vyra/painted_window.h"
 #include "K3PlotLogic.h"
 #include "MeasHandlerVyra.h"
 #include "SettingsStore.h"
@@ -218,10 +219,8 @@ TEST_F(K3MeasureFrameNet, RegisterPlotSaveViewAndUnregisterThroughTheFrame) {
   live->Close();
   EXPECT_FALSE(live->IsShown());
   ASSERT_TRUE(PumpUntil([&] { return live->IsShown(); }));
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  live->Raise();
-  PumpUntil([] { return false; }, 300ms);  // let the window draw before the picture
-  utils::Screenshot(live, std::string(CORVANTA_ARTEFACT_DIR) + "/k3_live_plot_cfr_phase_mx.jpg");
+  // Kept once the plot painted its red minimum curve (never blank).
+  vyratest::KeepPaintedPicture(live, "k3_live_plot_cfr_phase_mx", vyratest::Shows(wxColour(255, 0, 0)));
 
   // "Save as", then the frame's saved viewer opens the file with the same curve, title, gain and
   // average as the record saved.

@@ -92,6 +92,7 @@ TEST(K3LivePlotFrame, CurvesAndTextPerRecordAndExitOnlyHides) {
   EXPECT_EQ(plot->GetCurve(3)->GetY(0), 0);
   EXPECT_EQ(plot->GetCurve(4)->GetPen(wxPLOTPEN_NORMAL).GetColour(), wxColour(0, 255, 0));
   EXPECT_EQ(plot->GetCurve(4)->GetY(1), -10);
+  EXPECT_EQ(plot->KeyEntries(), (std::vector<wxString>{"Current", "Minimum", "Maximum"})) << "named by role";
   EXPECT_EQ(Lines(frame->GetInfoText())[0], "Gain: 120 (max: 120, min: 7)");
   // The view covers the range curves of CFR phase on MX at least.
   const plotkit::PlotRange view = plot->GetViewRect();

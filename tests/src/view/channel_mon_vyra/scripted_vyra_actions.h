@@ -21,6 +21,7 @@ struct Call {
   int mask = -1;
   int period = -1;
   uint32_t value = 0, further = 0;  // sniffer request
+  std::array<uint8_t, 6> station{};  // the adapter authenticated when it was sent
 };
 
 class ScriptedVyraActions : public IVyraStaActions {
@@ -74,7 +75,8 @@ class ScriptedVyraActions : public IVyraStaActions {
     c.further = r.further;
     return c;
   }
-  int Record(const Call& c) {
+  int Record(Call c) {
+    c.station = authMac;
     calls.push_back(c);
     if (results.empty()) return 1;
     const int r = results.front();

@@ -26,6 +26,7 @@
 #include "MeasHandlerVyra.h"
 #include "VyraViewerTable.h"
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "meas_panel_driver.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/netns_wx_main.h"
@@ -107,11 +108,9 @@ class ShortSleeper : public vyra_view::ISleeper {
   std::atomic<int> resetsChosen{0};  // set by the test
 };
 
-void KeepPicture(wxFrame* frame, const std::string& name) {
-  ASSERT_TRUE(RunUntil([&] { return frame->IsShownOnScreen(); }));
-  frame->Update();
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  utils::Screenshot(frame, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".jpg");
+// Keeps the viewer's picture once it painted the colour of its current curve (never blank).
+void KeepPicture(wxFrame* frame, const std::string& name, const wxColour& current) {
+  vyratest::KeepPaintedPicture(frame, name, vyratest::Shows(current));
 }
 
 // The y values of a plot's curve, and of a record.
@@ -246,9 +245,10 @@ TEST_F(CarrierEndToEnd, RegisteredFromThePanelSavedLoadedAndReplayed) {
               SimCarrierIndications::GainOf(SimCarrierIndications::AgcCode(static_cast<uint8_t>(q), 1)));
     EXPECT_EQ(fft->GetPlot(q)->GetCurveCount(), 5);
   }
-  KeepPicture(module, "cfr_module_end_to_end_live");
-  KeepPicture(phase, "cfr_phase_end_to_end_live");
-  KeepPicture(fft, "fft_end_to_end_live");
+  const wxColour cfrGrey(70, 70, 70), fftGrey(192, 192, 192);
+  KeepPicture(module, "cfr_module_end_to_end_live", cfrGrey);
+  KeepPicture(phase, "cfr_phase_end_to_end_live", cfrGrey);
+  KeepPicture(fft, "fft_end_to_end_live", fftGrey);
 
   // "Save as": path 11 of each CFR viewer and path 1 of the FFT viewer kept, the others cancelled.
   testsupport::ScratchDir dir;
@@ -303,7 +303,7 @@ TEST_F(CarrierEndToEnd, RegisteredFromThePanelSavedLoadedAndReplayed) {
                                                      : static_cast<wxPlotCtrlFrameCFR*>(offline)->GetPlot(0);
     ASSERT_EQ(plot->GetCurveCount(), 3);  // range, range, the record
     ExpectSameCurve(CurveYs(plot, 2), l.expected);
-    if (l.type == chmon::CFR_MODULE_MEASURE) KeepPicture(offline, "cfr_module_end_to_end_loaded");
+    if (l.type == chmon::CFR_MODULE_MEASURE) KeepPicture(offline, "cfr_module_end_to_end_loaded", wxColour(70, 70, 70));
     offline->Close();
     ASSERT_TRUE(RunUntil([&] { return !alive; }));
   }
@@ -378,7 +378,7 @@ TEST_F(CarrierEndToEnd, RegisteredFromThePanelSavedLoadedAndReplayed) {
     EXPECT_EQ(replay->GetPlot(p)->GetCurveCount(), 3) << p;
   }
   ExpectSameCurve(CurveYs(replay->GetPlot(0), 2), Ys(lastRecorded));
-  KeepPicture(replay, "cfr_module_end_to_end_replayed");
+  KeepPicture(replay, "cfr_module_end_to_end_replayed", wxColour(70, 70, 70));
   replay->Close();
   ASSERT_TRUE(RunUntil([&] { return !replayAlive; }));
 

@@ -17,6 +17,7 @@
 
 #include "VyraViewerTable.h"
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
 #include "Chart.h"
@@ -63,15 +64,9 @@ chmon::tS_MeasData Record(chmon::ChannelMeasureType type, size_t n, double level
 
 std::string Line(wxTextCtrl* t, int index) { return t->GetLineText(index).ToStdString(); }
 
-void KeepPicture(wxFrame* frame, const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-  utils::Screenshot(frame, path + ".jpg");
-  // A lossless copy for a close look.
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-  wxImage picture;
-  if (picture.LoadFile(path + ".jpg", wxBITMAP_TYPE_JPEG)) picture.SaveFile(path + ".png", wxBITMAP_TYPE_PNG);
+// Keeps the viewer's picture once it painted its current curve in `current` (never blank).
+void KeepPicture(wxFrame* frame, const std::string& name, const wxColour& current) {
+  vyratest::KeepPaintedPicture(frame, name, vyratest::Shows(current));
 }
 
 class CarrierViewersGui : public ::testing::Test {
@@ -111,9 +106,11 @@ TEST_F(CarrierViewersGui, CfrModuleWithAlternatePathsDrawsEachPathInItsCell) {
     EXPECT_FALSE(v->GetPlot(p)->GetFitPlotOnNewCurve());
   }
   EXPECT_EQ(v->maxXMHz, 44);
-  // Range curves white (unseen), the last record light grey, minimum red, maximum green.
-  const wxColour pens[5] = {{255, 255, 255}, {255, 255, 255}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0}};
+  // Range curves white (unseen), the last record dark grey (light grey hardly shows on the white plot),
+  // minimum red, maximum green; the key names each curve that shows by its role.
+  const wxColour pens[5] = {{255, 255, 255}, {255, 255, 255}, {70, 70, 70}, {255, 0, 0}, {0, 255, 0}};
   for (int c = 0; c < 5; ++c) EXPECT_EQ(v->GetPlot(3)->GetCurve(c)->GetPen(wxPLOTPEN_NORMAL).GetColour(), pens[c]) << c;
+  EXPECT_EQ(v->GetPlot(3)->KeyEntries(), (std::vector<wxString>{"Current", "Minimum", "Maximum"}));
   // The AGC chart of path 22: 20 steps "-12" to "45", one series "AGC" counting the two records (gains
   // 9 and 10, both in step "9"), salmon bars 10 wide, vertical step labels, a legend.
   auto* plot = dynamic_cast<AxisPlot*>(v->GetAgcChart(3)->GetChart()->GetPlot());
@@ -134,7 +131,7 @@ TEST_F(CarrierViewersGui, CfrModuleWithAlternatePathsDrawsEachPathInItsCell) {
   ASSERT_NE(steps, nullptr);
   EXPECT_TRUE(steps->GetVerticalLabelText());
   RunUntil([] { return true; });
-  KeepPicture(v, "cfr_module_four_paths");
+  KeepPicture(v, "cfr_module_four_paths", wxColour(70, 70, 70));
   v->Destroy();
   ASSERT_TRUE(RunUntil([&] { return !alive; }));
 }
@@ -227,7 +224,7 @@ TEST_F(CarrierViewersGui, FftPlotsNamedAfterTheTargetAndPathsFromTheRecord) {
   EXPECT_EQ(Line(v->GetInfoText(1), 1).substr(0, 9), "Average: ");
   EXPECT_EQ(Line(v->GetInfoText(1), 2).substr(0, 11), "Last rx at ");
   RunUntil([] { return true; });
-  KeepPicture(v, "fft_two_paths");
+  KeepPicture(v, "fft_two_paths", wxColour(192, 192, 192));
   Menu(v, 39);
   EXPECT_EQ(v->GetPlot(0)->GetCurveCount(), 3);
   EXPECT_EQ(Line(v->GetInfoText(0), 0), "Gain: 9 (max: 9, min: 9)");

@@ -143,14 +143,14 @@ TEST(ChartGeometry, ValueBoundsFromTheDataOrFixed) {
   } cases[] = {
       {"side by side: the largest value, base included", {{10, 20, 30}, {5, 5, 5}}, false, false, true, 0, 30,
        {"0", "15", "30"}},
-      {"stacked: the sums", {{10, 20, 30}, {5, 50, 5}}, true, false, true, 0, 70, {"0", "35", "70"}},
+      {"stacked: the sums, up to a round bound", {{10, 20, 30}, {5, 50, 5}}, true, false, true, 0, 80,
+       {"0", "40", "80"}},
       {"whole-number labels widen the bound", {{7, 1, 2}}, false, false, true, 0, 8, {"0", "4", "8"}},
       {"all zero grows to one label gap each", {{0, 0, 0}}, false, false, true, 0, 2, {"0", "1", "2"}},
-      {"negative values reach below the base", {{-5, 3, 0}}, false, false, true, -5, 3, {"-5", "-1", "3"}},
+      {"negative values reach below the base", {{-5, 3, 0}}, false, false, true, -5, 5, {"-5", "0", "5"}},
       {"fixed 0 to 100 whatever the data", {{150, -3, 20}}, false, true, true, 0, 100, {"0", "50", "100"}},
       {"values that are not numbers count as 0", {{NAN, INFINITY, 4}}, false, false, true, 0, 4, {"0", "2", "4"}},
-      {"fractions without whole-number labels", {{0.5, 1.5, 0.25}}, false, false, false, 0, 1.5,
-       {"0", "0.75", "1.5"}},
+      {"fractions without whole-number labels", {{0.5, 1.5, 0.25}}, false, false, false, 0, 2, {"0", "1", "2"}},
   };
   for (const Case& c : cases) {
     Spec s;
@@ -167,6 +167,42 @@ TEST(ChartGeometry, ValueBoundsFromTheDataOrFixed) {
     // Labels from the bottom of the area (less the margin of 5) to its top.
     EXPECT_EQ(l.valueLabelY.front(), l.area.GetBottom() - 5) << c.what;
     EXPECT_EQ(l.valueLabelY.back(), l.area.y) << c.what;
+  }
+}
+
+// Bounds from the data are round: the labels of a statistics chart (five labels, fractions allowed)
+// over 0 to 752.9 read 0, 200, ... 800, not the range cut in four (752.941, 564.706, ...).
+TEST(ChartGeometry, AutomaticBoundsGiveRoundLabels) {
+  struct Case {
+    double lo, hi;
+    bool integer;
+    unsigned int labels;
+    double boundLo, boundHi;
+    std::vector<wxString> texts;
+  } cases[] = {
+      {0, 752.941, false, 5, 0, 800, {"0", "200", "400", "600", "800"}},
+      {0, 752.941, true, 3, 0, 800, {"0", "400", "800"}},
+      {0, 12, false, 5, 0, 12, {"0", "3", "6", "9", "12"}},
+      {0, 12, true, 3, 0, 12, {"0", "6", "12"}},
+      {-200, -100, false, 5, -200, -100, {"-200", "-175", "-150", "-125", "-100"}},
+      {-200, -100, true, 3, -200, -100, {"-200", "-150", "-100"}},
+      {0.001, 0.004, false, 5, 0.001, 0.005, {"0.001", "0.002", "0.003", "0.004", "0.005"}},
+      {0.001, 0.004, true, 3, 0, 2, {"0", "1", "2"}},
+      {0, 30, true, 3, 0, 30, {"0", "15", "30"}},
+      {3, 997, true, 3, 0, 1000, {"0", "500", "1000"}},
+  };
+  for (const Case& c : cases) {
+    NumberAxis axis(AXIS_LEFT);
+    if (c.integer) axis.IntegerValues();
+    axis.SetLabelCount(c.labels);
+    double lo = 0, hi = 0;
+    chartkit::AxisBounds(axis, true, c.lo, c.hi, lo, hi);
+    EXPECT_NEAR(lo, c.boundLo, 1e-12) << c.lo << ".." << c.hi;
+    EXPECT_NEAR(hi, c.boundHi, 1e-12) << c.lo << ".." << c.hi;
+    std::vector<wxString> texts;
+    for (double v : chartkit::AxisLabelValues(lo, hi, axis.GetLabelCount()))
+      texts.push_back(chartkit::AxisLabelText(axis, v));
+    EXPECT_EQ(texts, c.texts) << c.lo << ".." << c.hi;
   }
 }
 

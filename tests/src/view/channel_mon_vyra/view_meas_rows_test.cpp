@@ -72,6 +72,52 @@ TEST(MeasRows, UnregisteringOneOfTwoCfrSendsTheCodeAgainWithTheOthersMask) {
   EXPECT_EQ(s.fwMask[chmon::DATADUMP_CFR], 0x06);
 }
 
+// Two registrations of one code for different peers: the removed peer is not measured again, and every
+// peer left gets its own request (with the masks of its rows ORed and their shortest period).
+TEST(MeasRows, UnregisteringOnePeerSendsTheCodeAgainForEachRemainingPeerOnly) {
+  const std::string kP3 = "00:b0:52:00:00:03";
+  struct Case {
+    const char* name;
+    std::vector<VyraRegistration> rows;
+    int removed;
+    std::vector<std::string> journal;
+  };
+  const Case cases[] = {
+      {"snr, two peers",
+       {Reg(chmon::SNR_MEASURE, kP1, kA, 0x01, 1000), Reg(chmon::SNR_MEASURE, kP2, kA, 0x04, 2000)},
+       0,
+       Join({{"unreg " + kP1 + " code=0", "unreg " + kP1 + " code=10", "unreg " + kP1 + " code=16",
+              "unreg " + kP1 + " code=17"},
+             Snr4(kP2, "0x04", 2000)})},
+      {"cfr module and phase, the second peer removed",
+       {Reg(chmon::CFR_MODULE_MEASURE, kP1, kA, 0x01, 4000), Reg(chmon::CFR_PHASE_MEASURE, kP2, kA, 0x06, 4000)},
+       1,
+       {"unreg " + kP2 + " code=1", "reg " + kP1 + " code=1 mask=0x01 period=4000"}},
+      {"two rows left for one peer, one for another, one on another adapter",
+       {Reg(chmon::CFR_MODULE_MEASURE, kP1, kA, 0x01, 4000), Reg(chmon::CFR_PHASE_MEASURE, kP2, kA, 0x02, 3000),
+        Reg(chmon::CFR_MODULE_MEASURE, kP2, kA, 0x10, 5000), Reg(chmon::CFR_MODULE_MEASURE, kP3, kA, 0x08, 4000),
+        Reg(chmon::CFR_MODULE_MEASURE, kP3, kB, 0x80, 4000)},
+       0,
+       {"unreg " + kP1 + " code=1", "reg " + kP2 + " code=1 mask=0x12 period=3000",
+        "reg " + kP3 + " code=1 mask=0x08 period=4000"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedMeasServices s;
+    s.authMac = kA;
+    s.registrations = c.rows;
+    const auto copy = s.registrations;
+    UnregisterRows(s, {c.removed}, copy);
+    EXPECT_EQ(s.journal, c.journal) << c.name;
+    EXPECT_EQ(s.registrations.size(), c.rows.size() - 1) << c.name;
+    for (const std::string& line : s.journal) {
+      if (line.rfind("reg ", 0) == 0) {
+        EXPECT_EQ(line.find(c.rows[c.removed].remoteMac), std::string::npos)
+            << c.name << ": the removed row's peer is registered again: " << line;
+      }
+    }
+  }
+}
+
 TEST(MeasRows, UnregisteringTheLastOfACodeSendsNothingAgain) {
   ScriptedMeasServices s;
   s.authMac = kA;

@@ -191,6 +191,66 @@ TEST_F(PlotKitWindow, PerCarrierRecordRenderedIntoABitmap) {
   EXPECT_GT(Count(img, plot->GetLayout().key, {255, 0, 0}), 5);
 }
 
+// Curves along the view's edges are painted inside the plot area, on its first or last row or column
+// (the bottom of a plot is where 0-bit carriers, 0 dB and a 0 % line lie); the key names each curve.
+TEST_F(PlotKitWindow, CurvesAtTheViewsEdgesArePaintedInsideTheArea) {
+  enum Edge { kBottom, kTop, kLeft, kRight };
+  struct Case {
+    const char* what;
+    std::vector<double> x, y;
+    Edge edge;
+    Rgb colour;
+    const char* name;
+  } cases[] = {
+      {"0 dB along the bottom", {0, 41, 82}, {0, 0, 0}, kBottom, {255, 0, 0}, "Minimum"},
+      {"40 dB along the top", {0, 41, 82}, {40, 40, 40}, kTop, {0, 160, 0}, "Maximum"},
+      {"first carrier up the left edge", {0, 0}, {0, 40}, kLeft, {0, 0, 255}, "Current"},
+      {"last carrier up the right edge", {82, 82}, {0, 40}, kRight, {70, 70, 70}, "Filtered"},
+  };
+  wxPlotCtrl* plot = NewPlot(wxSize(500, 300));
+  SetUpLikeAViewer(plot);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plot->DeleteCurve(-1, false);
+    // The view fixed at 0 to 82 and 0 to 40 by the white range curves, as the viewers fix it.
+    wxPlotData upper, lower;
+    upper.Create(2, true);
+    upper.SetValue(1, 82, 40);
+    lower.Create(2, true);
+    upper.SetPen(wxPLOTPEN_NORMAL, Pen(255, 255, 255));
+    lower.SetPen(wxPLOTPEN_NORMAL, Pen(255, 255, 255));
+    upper.SetName("Range");
+    lower.SetName("Range");
+    plot->AddCurve(upper, false, false);
+    plot->AddCurve(lower, false, false);
+    std::vector<double> x = c.x, y = c.y;
+    wxPlotData d;
+    ASSERT_TRUE(d.Create(x.data(), y.data(), static_cast<int>(x.size()), true));
+    d.SetPen(wxPLOTPEN_NORMAL, Pen(c.colour.r, c.colour.g, c.colour.b));
+    d.SetName(c.name);
+    ASSERT_TRUE(plot->AddCurve(d, false, false));
+    ASSERT_EQ(plot->GetViewRect(), (plotkit::PlotRange{0, 82, 0, 40}));
+
+    const wxBitmap bmp = plot->RenderToBitmap();
+    const wxImage img = bmp.ConvertToImage();
+    const wxRect area = plot->GetPlotAreaRect();
+    wxRect line;
+    switch (c.edge) {
+      case kBottom: line = wxRect(area.x, area.GetBottom(), area.width, 1); break;
+      case kTop: line = wxRect(area.x, area.y, area.width, 1); break;
+      case kLeft: line = wxRect(area.x, area.y, 1, area.height); break;
+      case kRight: line = wxRect(area.GetRight(), area.y, 1, area.height); break;
+    }
+    // The whole edge in the curve's colour, except where the key's box covers it.
+    const int length = line.width * line.height;
+    const wxRect keyPart = wxRect(line).Intersect(plot->GetLayout().key);
+    const int covered = keyPart.IsEmpty() ? 0 : keyPart.width * keyPart.height;
+    EXPECT_GE(Count(img, line, c.colour), (length - covered) * 9 / 10) << "of " << length;
+    EXPECT_EQ(plot->KeyEntries(), (std::vector<wxString>{c.name}));
+    if (c.edge == kBottom) SaveArtefact(bmp, "plotkit_curve_at_view_minimum.png");
+  }
+}
+
 TEST_F(PlotKitWindow, EachOptionRedrawsTheControl) {
   wxPlotCtrl* plot = NewPlot(wxSize(500, 300));
   SetUpLikeAViewer(plot);
@@ -475,7 +535,7 @@ TEST_F(PlotKitWindow, StackedSlotChartDrawsEachSeriesInItsColour) {
     if (b.category % 13) continue;
     EXPECT_TRUE(At(img, b.rect.x + 3, b.rect.y + b.rect.height / 2) == colours[b.serie]) << b.category;
   }
-  EXPECT_EQ(l.valueTexts, (std::vector<wxString>{"0", "23", "46"}));
+  EXPECT_EQ(l.valueTexts, (std::vector<wxString>{"0", "25", "50"}));
 }
 
 TEST_F(PlotKitWindow, ChartPanelFreesTheChartItShowedOnce) {

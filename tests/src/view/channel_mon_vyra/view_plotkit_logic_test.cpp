@@ -284,6 +284,36 @@ TEST(PlotTicks, CorrectedOnMultiplesUncorrectedFromTheEdge) {
   EXPECT_EQ(plotkit::FormatTick(1.3, 20), "1.3");  // an unrounded start keeps a decimal
 }
 
+// The texts of the ticks over the ranges the viewers show: no needless decimals (a whole value on a
+// whole step reads "170", not "170.0"), uncorrected ticks starting at the view's edge.
+TEST(PlotTicks, TextsCarryOnlyTheDecimalsTheyNeed) {
+  struct Case {
+    double lo, hi;
+    int pixels;
+    bool correct;
+    std::vector<wxString> texts;
+  } cases[] = {
+      {0, 12, 200, true, {"0", "2", "4", "6", "8", "10", "12"}},
+      {0, 12, 200, false, {"0", "2", "4", "6", "8", "10", "12"}},
+      {-200, -100, 300, true, {"-200", "-190", "-180", "-170", "-160", "-150", "-140", "-130", "-120", "-110", "-100"}},
+      {-190, -100, 150, false, {"-190", "-170", "-150", "-130", "-110"}},
+      {10, 180, 270, false, {"10", "30", "50", "70", "90", "110", "130", "150", "170"}},
+      {0, 752.9, 300, true, {"0", "100", "200", "300", "400", "500", "600", "700"}},
+      {0.001, 0.004, 300, true,
+       {"0.001", "0.0015", "0.002", "0.0025", "0.003", "0.0035", "0.004"}},
+      {0.0013, 0.004, 100, false, {"0.0013", "0.0023", "0.0033"}},
+      {0.001, 0.004, 100, false, {"0.001", "0.002", "0.003", "0.004"}},
+      {1.80664, 76.8, 160, false, {"1.8", "21.8", "41.8", "61.8"}},
+      {-0.5, 2, 150, false, {"-0.5", "0", "0.5", "1", "1.5", "2"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> ticks = plotkit::ComputeTicks(c.lo, c.hi, c.pixels, 30, c.correct);
+    std::vector<wxString> texts;
+    for (double v : ticks) texts.push_back(plotkit::FormatTick(v, plotkit::TickStep(ticks)));
+    EXPECT_EQ(texts, c.texts) << c.lo << ".." << c.hi << (c.correct ? " corrected" : "");
+  }
+}
+
 namespace {
 plotkit::PlotTransform Transform(PlotRange view, int width, int height) {
   return plotkit::PlotTransform{view, wxRect(10, 20, width, height)};
@@ -315,10 +345,52 @@ TEST(PlotReduction, LongCurvesCostTheirWidthInPixels) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
         EXPECT_GE(p.x, t.area.x);
-        EXPECT_LT(p.x, t.area.x + t.area.width + 1);
+        EXPECT_LE(p.x, t.area.GetRight());
       }
-    EXPECT_EQ(top, static_cast<int>(std::lround(t.YToPixel(61)))) << n;
-    EXPECT_EQ(bottom, static_cast<int>(std::lround(t.YToPixel(0)))) << n;
+    // The view's top and bottom are the area's first and last row.
+    EXPECT_EQ(top, t.area.y) << n;
+    EXPECT_EQ(bottom, t.area.GetBottom()) << n;
+  }
+}
+
+// Curves along the view's edges (0-bit carriers, 0 dB, a 0 % line, the last carrier) land on the area's
+// first and last pixel, inside the clip, whatever the area's size.
+TEST(PlotReduction, CurvesAtTheViewsEdgesFallInsideTheArea) {
+  struct Case {
+    const char* what;
+    std::vector<double> x, y;
+    PlotRange view;
+    wxRect area;
+  } cases[] = {
+      {"along the bottom", {0, 40, 82}, {0, 0, 0}, {0, 82, 0, 40}, wxRect(40, 20, 600, 300)},
+      {"along the top", {0, 40, 82}, {40, 40, 40}, {0, 82, 0, 40}, wxRect(40, 20, 600, 300)},
+      {"up the left edge", {0, 0}, {0, 40}, {0, 82, 0, 40}, wxRect(40, 20, 600, 300)},
+      {"up the right edge", {82, 82}, {0, 40}, {0, 82, 0, 40}, wxRect(40, 20, 600, 300)},
+      {"negative view, both corners", {-10, 10}, {-200, -100}, {-10, 10, -200, -100}, wxRect(3, 7, 97, 51)},
+      {"an area of one pixel", {0, 1}, {0, 1}, {0, 1, 0, 1}, wxRect(5, 5, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    const plotkit::PlotTransform t{c.view, c.area};
+    EXPECT_EQ(std::lround(t.XToPixel(c.view.xMin)), c.area.x) << c.what;
+    EXPECT_EQ(std::lround(t.XToPixel(c.view.xMax)), c.area.GetRight()) << c.what;
+    EXPECT_EQ(std::lround(t.YToPixel(c.view.yMax)), c.area.y) << c.what;
+    EXPECT_EQ(std::lround(t.YToPixel(c.view.yMin)), c.area.GetBottom()) << c.what;
+    // The mouse's way back: a pixel maps to the value that maps to it.
+    if (c.area.width > 1 && c.area.height > 1) {
+      EXPECT_NEAR(t.PixelToX(t.XToPixel(c.view.xMax)), c.view.xMax, 1e-9) << c.what;
+      EXPECT_NEAR(t.PixelToY(t.YToPixel(c.view.yMin)), c.view.yMin, 1e-9) << c.what;
+    }
+
+    std::vector<std::vector<wxPoint>> lines;
+    plotkit::CurveToPolylines(c.x.data(), c.y.data(), static_cast<int>(c.x.size()), t, lines, 0);
+    ASSERT_FALSE(lines.empty()) << c.what << ": clipped away";
+    size_t points = 0;
+    for (const auto& l : lines)
+      for (const wxPoint& p : l) {
+        EXPECT_TRUE(c.area.Contains(p)) << c.what << ": " << p.x << "," << p.y;
+        ++points;
+      }
+    EXPECT_GE(points, c.area.width > 1 ? 2u : 1u) << c.what;
   }
 }
 

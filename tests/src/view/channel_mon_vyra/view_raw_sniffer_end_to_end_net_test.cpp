@@ -176,7 +176,9 @@ class RawSnifferEndToEnd : public enginetest::EngineNetBase {
     return dynamic_cast<Viewer*>(v);
   }
 
-  void Shot(wxFrame* frame, const std::string& name) { vyratest::KeepShot(frame, name); }
+  void Shot(wxFrame* frame, const std::string& name, const std::function<int(const wxImage&)>& shows) {
+    vyratest::KeepShot(frame, name, shows);
+  }
 
   MeasToManager toManager_;
   std::unique_ptr<simadapter::SimChannelMonitor> chmonSim;
@@ -284,10 +286,12 @@ TEST_F(RawSnifferEndToEnd, SnifferAndDataLiveSavedRecordedAndReplayed) {
   // The curve viewer's minimum and maximum span the rounds of the same length.
   EXPECT_EQ(curve->GetPlot()->GetCurveCount(), 3);
 
-  Shot(sniffer, "sniffer_e2e_live");
-  Shot(curve, "data_curve_e2e_live");
-  Shot(histo, "data_histo_e2e_live");
-  Shot(log, "data_log_e2e_live");
+  // Each picture shows what its viewer draws: the sniffer's red total line, the curve's grey current
+  // curve, the histogram's slate bars, the log's text.
+  Shot(sniffer, "sniffer_e2e_live", vyratest::Shows(wxColour(255, 0, 0)));
+  Shot(curve, "data_curve_e2e_live", vyratest::Shows(wxColour(192, 192, 192)));
+  Shot(histo, "data_histo_e2e_live", vyratest::Shows(wxColour(119, 136, 153)));
+  Shot(log, "data_log_e2e_live", vyratest::ShowsText);
 
   // The adapter stops; once every report sent has been delivered the recording ends.
   chmonSim->Stop();
@@ -365,7 +369,7 @@ TEST_F(RawSnifferEndToEnd, SnifferAndDataLiveSavedRecordedAndReplayed) {
   EXPECT_EQ(std::vector<double>(replayed.begin() + 1, replayed.end()),
             std::vector<double>(live.end() - static_cast<long>(replayed.size() - 1), live.end()));
   EXPECT_EQ(snifferSeq->GetLogic().FlavRoboSum(), sniffer->GetLogic().FlavRoboSum());
-  Shot(snifferSeq, "sniffer_e2e_replayed");
+  Shot(snifferSeq, "sniffer_e2e_replayed", vyratest::Shows(wxColour(255, 0, 0)));
 
   CountingSleeper sleeper;
   wxPlotCtrlFrameBase::SetPlaybackSleeperForTesting(&sleeper);
@@ -382,7 +386,7 @@ TEST_F(RawSnifferEndToEnd, SnifferAndDataLiveSavedRecordedAndReplayed) {
   EXPECT_EQ(curveSeq->GetLogic().CurY(), curve->GetLogic().CurY());
   EXPECT_EQ(curveSeq->GetLogic().MinY(), curve->GetLogic().MinY());
   EXPECT_EQ(curveSeq->GetLogic().MaxY(), curve->GetLogic().MaxY());
-  Shot(curveSeq, "data_curve_e2e_replayed");
+  Shot(curveSeq, "data_curve_e2e_replayed", vyratest::Shows(wxColour(192, 192, 192)));
 
   EXPECT_EQ(monitor->Refused(), 0u) << (monitor->Problems().empty() ? "" : monitor->Problems().front());
   EXPECT_TRUE(sink_.Fatal().empty());

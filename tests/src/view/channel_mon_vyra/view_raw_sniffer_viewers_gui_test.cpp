@@ -20,10 +20,12 @@
 #include <wx/textctrl.h>
 
 #include "Chart.h"
+#include "ViewerFileRules.h"
 #include "VyraViewerTable.h"
 #include "gui_wait.h"
 #include "painted_window.h"
 #include "viewer_commands.h"
+#include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "viewer_file_dialogs.h"
 #include "wxChartPanel.h"
@@ -322,6 +324,44 @@ TEST_F(RawSnifferViewersGui, SaveAsOffersTheLastRecordOnly) {
   for (const auto& s : dialogs.Of(vyratest::ViewerDialogs::Shown::kFile)) captions.push_back(s.message.ToStdString());
   EXPECT_EQ(captions, (std::vector<std::string>{"Save Sniffer measurement", "Save Curve data measurement",
                                                 "Save Chart data measurement", "Save Log Data measurement"}));
+  // The sniffer's record is offered as CSV only (no viewer reads its XML form back); the others both.
+  std::vector<std::string> wildcards;
+  for (const auto& s : dialogs.Of(vyratest::ViewerDialogs::Shown::kFile)) wildcards.push_back(s.wildcard.ToStdString());
+  EXPECT_EQ(wildcards, (std::vector<std::string>{vyra_view::kSaveCsvWildcard, vyra_view::kSaveWildcard,
+                                                 vyra_view::kSaveWildcard, vyra_view::kSaveWildcard}));
+}
+
+// A file that a viewer cannot show is refused with its reason in the box: the XML form of a sniffer
+// record (the reader gives no text of its own), and a record of another measurement.
+TEST_F(RawSnifferViewersGui, LoadFileRefusalsNameTheirReason) {
+  testsupport::ScratchDir dir;
+  std::string error;
+  chmon::tS_MeasData sniff = Sniff(5, 1, 1);
+  ASSERT_TRUE(vyra_view::SaveRecordToPath(dir.file("sniffer.mea"), vyra_view::kFilterMea, sniff, error)) << error;
+  chmon::tS_MeasData curve = Data(chmon::DATA_CURVE_MEASURE, {1, 2});
+  ASSERT_TRUE(vyra_view::SaveRecordToPath(dir.file("curve.csv"), vyra_view::kFilterCsv, curve, error)) << error;
+
+  struct Case {
+    std::string path;
+    int filter;
+    const char* reason;
+  } cases[] = {
+      {dir.file("sniffer.mea"), vyra_view::kFilterMea, vyra_view::kNoReadableRecord},
+      {dir.file("curve.csv"), vyra_view::kFilterCsv,
+       "The file holds a DATA_CURVE_MEASURE record; this viewer shows SNIFFER_MEASURE records."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    vyratest::ViewerDialogs dialogs;
+    dialogs.answers.push_back({c.path, c.filter});
+    auto* sniffer = Make<wxPlotCtrlFrameSniffer>(chmon::SNIFFER_MEASURE, true);
+    Menu(sniffer, ID_VIEWER_LOAD_FILE);
+    const auto boxes = dialogs.Of(vyratest::ViewerDialogs::Shown::kBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].message, wxString("Measure file is corrupted\n") + c.reason);
+    EXPECT_EQ(boxes[0].caption, "Reading measure...");
+    EXPECT_NE(vyratest::Status(sniffer), "Done");
+  }
 }
 
 }  // namespace

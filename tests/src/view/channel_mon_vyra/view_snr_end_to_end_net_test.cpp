@@ -19,6 +19,7 @@
 #include "VyraViewerTable.h"
 #include "files/meas_file_common.h"
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "meas_panel_driver.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/netns_wx_main.h"
@@ -195,11 +196,8 @@ TEST_F(SnrEndToEnd, LiveRegistrationRecordingReplayAndSavedFile) {
     EXPECT_EQ(counted, 2.0) << "path " << path;  // rounds 0 and 1
     ASSERT_NE(live->GetAgcPanel(path)->GetChart(), nullptr);
   }
-  ASSERT_TRUE(RunUntil([&] { return live->IsShownOnScreen(); }));
-  live->Update();
-  std::string artefacts = CORVANTA_ARTEFACT_DIR;
-  mkdir(artefacts.c_str(), 0755);
-  utils::Screenshot(live, artefacts + "/snr_end_to_end_live.jpg");
+  // Kept once the viewer painted its dark grey current curves (never blank).
+  vyratest::KeepPaintedPicture(live, "snr_end_to_end_live", vyratest::Shows(wxColour(70, 70, 70)));
 
   // The record file holds the 24 records once each.
   const std::string recorded = testsupport::ReadFile(dir.file("recorded.seq"));

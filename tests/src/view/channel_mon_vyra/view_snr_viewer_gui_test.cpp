@@ -21,6 +21,7 @@
 #include "files/meas_file_common.h"
 #include "files/meas_xml_file.h"
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
@@ -89,12 +90,6 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
-std::string Artefact(const std::string& name) {
-  std::string dir = CORVANTA_ARTEFACT_DIR;
-  mkdir(dir.c_str(), 0755);
-  return dir + "/" + name;
-}
-
 class SnrViewerGui : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -137,9 +132,7 @@ TEST_F(SnrViewerGui, BothPathsWithCompanionsChartsAndTexts) {
   ASSERT_NE(v->GetAgcPanel(2)->GetChart(), nullptr);
   EXPECT_EQ(v->Logic().Path(1).agcHistogram[0], 1.0);   // -13 dB counts in "-12"
   EXPECT_EQ(v->Logic().Path(2).agcHistogram[19], 1.0);  // 60 dB counts in "45"
-  ASSERT_TRUE(RunUntil([&] { return v->IsShownOnScreen(); }));
-  v->Update();
-  utils::Screenshot(v, Artefact("snr_viewer_both_paths.jpg"));
+  vyratest::KeepPaintedPicture(v, "snr_viewer_both_paths", vyratest::Shows(wxColour(70, 70, 70)));
   v->Destroy();
   EXPECT_TRUE(RunUntil([&] { return !alive; }));
 }

@@ -33,6 +33,7 @@
 #include "VyraViewerTable.h"
 #include "gui_wait.h"
 #include "meas_panel_driver.h"
+#include "painted_window.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/netns_wx_main.h"
 #include "support/simadapter/sim_stats_indications.h"
@@ -181,26 +182,9 @@ class StatsEndToEnd : public EngineNetBase {
     return v;
   }
 
-  // Keeps a picture of the frame once the display has drawn something in it.
-  void Shot(wxFrame* frame, const std::string& name) {
-    frame->Show();
-    frame->Move(0, 0);
-    frame->Raise();
-    ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-    const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".jpg";
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-    EXPECT_TRUE(RunUntil([&] {
-      if (!frame->IsShownOnScreen()) return false;
-      frame->Update();
-      utils::Screenshot(frame, path);
-      wxImage picture;
-      if (!picture.LoadFile(path, wxBITMAP_TYPE_JPEG)) return false;
-      const unsigned char* p = picture.GetData();
-      const size_t n = static_cast<size_t>(picture.GetWidth()) * picture.GetHeight() * 3;
-      for (size_t i = 3; i < n; ++i)
-        if (p[i] != p[i % 3]) return true;
-      return false;
-    })) << name;
+  // Keeps a picture of the viewer once it painted what `shows` looks for (never blank).
+  void Shot(wxFrame* frame, const std::string& name, const std::function<int(const wxImage&)>& shows) {
+    vyratest::KeepPaintedPicture(frame, name, shows);
   }
 
   testsupport::ScratchDir dir;
@@ -311,10 +295,18 @@ TEST_F(StatsEndToEnd, RegisteredFromThePanelShownLiveSavedAndLoadedOffline) {
   EXPECT_EQ(overview->GetGrid()->GetCellValue(0, 5), "8");
   EXPECT_EQ(overview->GetGrid()->GetCellValue(0, 6), "");
 
-  Shot(blerA, "stats_e2e_bler_50hz");
-  Shot(blerB, "stats_e2e_bler_60hz");
-  Shot(flr, "stats_e2e_flr");
-  Shot(overview, "stats_e2e_overview");
+  // Each picture shows what its viewer draws: the orange of the BLER slot chart, the red bars of the
+  // lost frames, the overview's text.
+  Shot(blerA, "stats_e2e_bler_50hz", vyratest::Shows(wxColour(255, 140, 0)));
+  Shot(blerB, "stats_e2e_bler_60hz", vyratest::Shows(wxColour(255, 140, 0)));
+  // The lost-frame bars are a pixel or two wide: their gradient runs from dark grey to a dark red.
+  Shot(flr, "stats_e2e_flr", [](const wxImage& img) {
+    int reddish = 0;
+    const unsigned char* p = img.GetData();
+    for (int i = 0; i < img.GetWidth() * img.GetHeight(); ++i, p += 3) reddish += p[0] > 90 && p[1] < 50 && p[2] < 50;
+    return reddish;
+  });
+  Shot(overview, "stats_e2e_overview", vyratest::ShowsText);
 
   // "Save as": one record of each.
   struct Save {
@@ -371,7 +363,7 @@ TEST_F(StatsEndToEnd, RegisteredFromThePanelShownLiveSavedAndLoadedOffline) {
   for (int row = 0; row < statsview::kOverviewRows; ++row)
     for (int col = 0; col < statsview::kOverviewColumns; ++col)
       EXPECT_EQ(overviewOff->GetGrid()->GetCellValue(row, col), overview->GetGrid()->GetCellValue(row, col));
-  Shot(blerBOff, "stats_e2e_bler_60hz_offline");
+  Shot(blerBOff, "stats_e2e_bler_60hz_offline", vyratest::Shows(wxColour(255, 140, 0)));
 
   EXPECT_EQ(monitor->Refused(), 0u) << (monitor->Problems().empty() ? "" : monitor->Problems().front());
   EXPECT_TRUE(sink_.Fatal().empty());

@@ -162,7 +162,9 @@ class TonemapEndToEnd : public enginetest::EngineNetBase {
     return v;
   }
 
-  void Shot(wxFrame* frame, const std::string& name) { vyratest::KeepShot(frame, name); }
+  void Shot(wxFrame* frame, const std::string& name, const std::function<int(const wxImage&)>& shows) {
+    vyratest::KeepShot(frame, name, shows);
+  }
 
   MeasToManager toManager_;
   std::unique_ptr<simadapter::SimChannelMonitor> chmonSim;
@@ -268,10 +270,11 @@ TEST_F(TonemapEndToEnd, RegisteredFromThePanelDrawnLiveSavedAndLoadedOffline) {
   EXPECT_EQ(amap->GetInfoText()->GetValue().BeforeFirst('\n'), "Found 3 disabled carriers");
   EXPECT_EQ(amap->GetPlot()->GetPlotTitle(), std::string("AMAP vector -  to ") + kTargetText);
 
-  Shot(prcd, "tonemap_e2e_prcd_rx");
-  Shot(tmTx, "tonemap_e2e_prcd_tm_tx");
-  Shot(bl, "tonemap_e2e_bit_loading_rx");
-  Shot(amap, "tonemap_e2e_amap");
+  // Each picture shows its viewer's own curve colour.
+  Shot(prcd, "tonemap_e2e_prcd_rx", vyratest::Shows(kPrcdGreen));
+  Shot(tmTx, "tonemap_e2e_prcd_tm_tx", vyratest::Shows(kTmTxGreen));
+  Shot(bl, "tonemap_e2e_bit_loading_rx", vyratest::Shows(kBlRx));
+  Shot(amap, "tonemap_e2e_amap", vyratest::Shows(kAmap));
 
   // "Save as": one record of each, the other dialogs cancelled.
   testsupport::ScratchDir dir;
@@ -314,7 +317,7 @@ TEST_F(TonemapEndToEnd, RegisteredFromThePanelDrawnLiveSavedAndLoadedOffline) {
   ExpectSameCurve(CurveYs(amapOff->GetPlot(), kDisabled), CurveYs(amap->GetPlot(), kDisabled),
                   "disabled carriers offline");
   EXPECT_EQ(amapOff->GetInfoText()->GetValue().BeforeFirst('\n'), "Found 3 disabled carriers");
-  Shot(blOff, "tonemap_e2e_bit_loading_offline");
+  Shot(blOff, "tonemap_e2e_bit_loading_offline", vyratest::Shows(kBlRx));
 
   for (auto& f : offline)
     if (f) f->Close();

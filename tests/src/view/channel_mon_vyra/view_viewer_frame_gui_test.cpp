@@ -15,6 +15,7 @@
 #include <wx/weakref.h>
 
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "support/wx_test_support.h"
 #include "test_viewers.h"
 #include "viewer_commands.h"
@@ -115,8 +116,8 @@ TEST_F(ViewerFrameGui, LiveViewerMenusStatusHoldAndHideOnClose) {
     EXPECT_EQ(plot[2 + i].label, wxString::Format("&%s Interval %d\tCtrl-%d", verb, i, i).ToStdString());
   }
 
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  utils::Screenshot(v, std::string(CORVANTA_ARTEFACT_DIR) + "/vyra_live_viewer.jpg");
+  // Kept once the viewer painted its (dark) label text (never blank).
+  vyratest::KeepPaintedPicture(v, "vyra_live_viewer", vyratest::Shows(*wxBLACK, 70));
 
   // Interval 1 is filtered out until item 30 lets it in; the rebuilt menu then offers to reject it.
   v->SetMeas(Record(chmon::SNR_MEASURE, 1));

@@ -77,6 +77,32 @@ const AcceptCase kAcceptCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ViewerAcceptMeas, ::testing::ValuesIn(kAcceptCases),
                          [](const ::testing::TestParamInfo<AcceptCase>& i) { return std::string(i.param.name); });
 
+// "Load file" of a record this viewer does not show names both measurements; a record of the viewer's
+// own type (or a companion it takes) is not refused, whatever its remote adapter.
+TEST(ViewerLoadRefusal, NamesBothMeasurementsOnlyForAnotherType) {
+  struct Case {
+    chmon::ChannelMeasureType frame, record;
+    const char* refusal;
+  } cases[] = {
+      {chmon::SNR_MEASURE, chmon::SNR_MEASURE, ""},
+      {chmon::SNR_MEASURE, chmon::SNR_ALTER_MEASURE, ""},
+      {chmon::PRCD_MEASURE, chmon::PRCD_FILT_MEASURE, ""},
+      {chmon::SNR_MEASURE, chmon::CFR_MODULE_MEASURE,
+       "The file holds a CFR_MODULE_MEASURE record; this viewer shows SNR_MEASURE records."},
+      {chmon::CFR_PHASE_MEASURE, chmon::CFR_MODULE_MEASURE,
+       "The file holds a CFR_MODULE_MEASURE record; this viewer shows CFR_PHASE_MEASURE records."},
+      {chmon::SNIFFER_MEASURE, chmon::DATA_CURVE_MEASURE,
+       "The file holds a DATA_CURVE_MEASURE record; this viewer shows SNIFFER_MEASURE records."},
+  };
+  for (const Case& c : cases) {
+    ViewerFrameLogic v = Viewer(c.frame, kRemote, true);
+    chmon::tS_MeasData meas;
+    meas.type = c.record;
+    meas.MC = "00:0b:3c:00:00:0b";  // another remote: not a reason to refuse a file
+    EXPECT_EQ(v.LoadRefusal(meas), c.refusal) << c.frame << " " << c.record;
+  }
+}
+
 TEST(ViewerHold, ReleaseTakesTheNextMatchingRecordAgain) {
   ViewerFrameLogic v = Viewer(chmon::SNR_MEASURE);
   chmon::tS_MeasData meas;

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,11 +64,20 @@ chmon::tS_MeasData Record(chmon::ChannelMeasureType type, const char* sender, co
   return m;
 }
 
+// The six bytes of a MAC text.
+std::array<uint8_t, 6> Bytes(const std::string& text) {
+  std::array<uint8_t, 6> mac{};
+  for (size_t i = 0; i < 6; ++i) mac[i] = static_cast<uint8_t>(std::stoul(text.substr(3 * i, 2), nullptr, 16));
+  return mac;
+}
+
 class VyraManagerGui : public ::testing::Test {
  protected:
   void SetUp() override { manager = MeasHandlerVyra::GetInstance(); }
   void TearDown() override {
     MeasHandlerVyra::Destroy();
+    MeasHandlerVyra::SetAdapterLogin(nullptr);
+    MeasHandlerVyra::SetClockForTesting(nullptr);
     RunUntil([] { return true; });
     EXPECT_EQ(testsupport::WxAssertCount(), asserts);
   }
@@ -295,6 +306,14 @@ TEST_F(VyraManagerGui, OnlyTheFirstResetRemovesEverythingAndClosesTheRecordFile)
   const int fd = fileno(file);
   manager->SetMeasRecordFile(file);
 
+  // The first login went to another adapter: the registrations are withdrawn on theirs, then the
+  // login's adapter is logged in again.
+  std::vector<std::string> logins;
+  MeasHandlerVyra::SetAdapterLogin([&](const std::string& mac) {
+    logins.push_back(mac);
+    sta.authMac = Bytes(mac);
+    return 1;
+  });
   sta.authMac = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x02};
   manager->Reset();
   EXPECT_EQ(manager->Count(), 0u);
@@ -302,10 +321,12 @@ TEST_F(VyraManagerGui, OnlyTheFirstResetRemovesEverythingAndClosesTheRecordFile)
   EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the record file was closed";
   EXPECT_TRUE(RunUntil([&] { return !viewer && !progress; }));
   EXPECT_EQ(manager->GetAuthMacText(), kT2);
+  EXPECT_EQ(logins, (std::vector<std::string>{kT1, kT2}));
   // Unregistered on the adapter: SNR with its companions, the sniffer through its own request.
   EXPECT_EQ(sta.Codes("unregister"), (std::vector<int>{0, 10, 16, 17}));
   ASSERT_EQ(sta.Codes("disable_sniffer").size(), 1u);
   EXPECT_EQ(sta.calls.back().value, 111u);
+  for (const vyratest::Call& c : sta.calls) EXPECT_EQ(c.station, Bytes(kT1)) << c.op;
 
   // Later logins keep the registrations and their viewers.
   manager->Register(snr);
@@ -329,6 +350,58 @@ TEST_F(VyraManagerGui, OnlyTheFirstResetRemovesEverythingAndClosesTheRecordFile)
   sta.macResult = 1;
   manager->Register(snr);
   manager->Reset();
+  EXPECT_EQ(manager->Count(), 0u);
+}
+
+// Registrations on three adapters, the first one authenticated at the end but silent (each request
+// to it takes 1.5 s), the third one refusing the login: the first gets requests only for as long as an
+// adapter is given, the second gets all of its own, the third none, and no request reaches an adapter
+// other than the registration's.
+TEST_F(VyraManagerGui, RemovalWithdrawsEachRegistrationOnItsOwnAdapterWithinItsTime) {
+  const char kT3[] = "00:0b:3c:00:00:03";
+  Reg onT1[] = {R(chmon::SNR_MEASURE, kR1, kT1, 0x01), R(chmon::CFR_MODULE_MEASURE, kR1, kT1, 0x01),
+                R(chmon::FFT_MEASURE, kZero, kT1, 0xFF)};
+  Reg onT2[] = {R(chmon::PRCD_MEASURE, kR2, kT2, 0x01), R(chmon::SNIFFER_MEASURE, kHost, kT2, 0)};
+  Reg onT3 = R(chmon::AMAP_MEASURE, kZero, kT3, 0);
+  // Listed in a mixed order: T2's first.
+  manager->Register(onT2[0]);
+  manager->Register(onT1[0]);
+  manager->Register(onT3);
+  manager->Register(onT1[1]);
+  manager->Register(onT2[1]);
+  manager->Register(onT1[2]);
+  ASSERT_EQ(manager->Count(), 6u);
+
+  std::vector<std::string> logins;
+  MeasHandlerVyra::SetAdapterLogin([&](const std::string& mac) {
+    logins.push_back(mac);
+    if (mac == kT3) return 0;
+    sta.authMac = Bytes(mac);
+    return 1;
+  });
+  const auto t0 = std::chrono::steady_clock::now();
+  MeasHandlerVyra::SetClockForTesting([&] {
+    size_t atT1 = 0;
+    for (const vyratest::Call& c : sta.calls) atT1 += c.station == Bytes(kT1) ? 1 : 0;
+    return t0 + std::chrono::milliseconds(1500) * atT1;
+  });
+  sta.authMac = Bytes(kT1);
+  MeasHandlerVyra::Destroy();
+  manager = MeasHandlerVyra::GetInstance();
+
+  EXPECT_EQ(logins, (std::vector<std::string>{kT2, kT3, kT1})) << "the authenticated adapter first, back to it last";
+  std::vector<std::pair<std::string, int>> sent;
+  for (const vyratest::Call& c : sta.calls) {
+    EXPECT_NE(c.station, Bytes(kT3)) << c.op;
+    sent.push_back({c.op + (c.station == Bytes(kT1) ? "@T1" : "@T2"), c.code});
+  }
+  const std::vector<std::pair<std::string, int>> expected = {
+      // T1: the SNR registration with its companions (6 s), then its time is up: CFR and FFT are left.
+      {"unregister@T1", 0}, {"unregister@T1", 10}, {"unregister@T1", 16}, {"unregister@T1", 17},
+      // T2: everything, in list order.
+      {"unregister@T2", 5}, {"unregister@T2", 11}, {"disable_sniffer@T2", -1}};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(sta.authMac, Bytes(kT1));
   EXPECT_EQ(manager->Count(), 0u);
 }
 

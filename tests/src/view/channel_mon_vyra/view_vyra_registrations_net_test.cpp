@@ -26,6 +26,7 @@
 #include "CHMReUnregisterMeasVyraBase.h"
 #include "MeasHandlerVyra.h"
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_channel_monitor.h"
@@ -242,10 +243,8 @@ TEST_F(VyraRegistrationsNet, RegistrationsRecordsRecordFileAndTeardownOnTheAdapt
   EXPECT_TRUE(hasType(forwarder.delivered, chmon::DATA_LOG_MEASURE));
   EXPECT_GT(forwarder.delivered.size(), forwarder.accepted.size());
 
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  snr1->Raise();
-  RunUntil([&] { return snr1->IsShownOnScreen(); });
-  utils::Screenshot(snr1, std::string(CORVANTA_ARTEFACT_DIR) + "/vyra_registrations_snr_viewer.jpg");
+  // The test viewer writes its count of records: kept once that (dark) text shows (never blank).
+  vyratest::KeepPaintedPicture(snr1, "vyra_registrations_snr_viewer", vyratest::Shows(*wxBLACK, 70));
 
   // Teardown: every registration unregistered on the authenticated adapter, the file closed. (No event
   // runs in between: the viewers' counts stay as they are.)

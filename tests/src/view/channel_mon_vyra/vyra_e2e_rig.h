@@ -1,9 +1,7 @@
 // The rig of the K7 end-to-end viewer tests: the simulated channel monitor on a segment's wire, answering
 // requests to the measuring adapter and failing the test when one reaches any other station, and a kept
-// picture of a viewer among the test artefacts.
+// picture of a viewer among the test artefacts, taken from the viewer once it painted.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -14,10 +12,10 @@
 #include <wx/frame.h>
 
 #include "gui_wait.h"
+#include "painted_window.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_channel_monitor.h"
 #include "support/simadapter/sim_wire_monitor.h"
-#include "utils/utils.h"
 
 namespace vyratest {
 
@@ -37,14 +35,10 @@ inline void InstallTargetChannelMonitor(enginetest::Segment& segment, const sima
   wire->Install(*segment.sim, simadapter::SimChannelMonitor::kChMonReq, chmon->MakeHandler());
 }
 
-// Shows and raises the frame, then keeps its picture as "<name>.jpg" among the test artefacts.
-inline void KeepShot(wxFrame* frame, const std::string& name) {
-  frame->Show();
-  frame->Raise();
-  ASSERT_TRUE(RunUntil([&] { return frame->IsShownOnScreen(); }));
-  frame->Update();
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  utils::Screenshot(frame, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".jpg");
+// Keeps the picture of a viewer as "<name>.png" among the test artefacts, copied from the viewer itself
+// once it shows `shows` (a colour it draws), never blank (KeepPaintedPicture).
+inline void KeepShot(wxFrame* frame, const std::string& name, const std::function<int(const wxImage&)>& shows) {
+  KeepPaintedPicture(frame, name, shows);
 }
 
 }  // namespace vyratest

@@ -5,7 +5,10 @@
 // viewer that draws the adapter's indications (screenshot kept among the test artefacts); registering it
 // again sends again without a second viewer; "Unregister All" in the unregister window, with
 // registrations on both adapters, logs in to the other adapter and back, leaves an empty grid, and both
-// adapters stop sending.
+// adapters stop sending. "Unregister Selected" of one of two SNR registrations for different peers
+// withdraws that peer and sends the code again for the other peer only; closing the main frame with
+// registrations on both adapters withdraws each on its own adapter and logs the last adapter in again.
+// Every withdrawal must reach the adapter that holds the registration it names (the wire check).
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include <gtest/gtest.h>
@@ -32,6 +35,7 @@
 #include "SettingsStore.h"
 #include "../channel_mon_vyra/gui_wait.h"
 #include "../channel_mon_vyra/meas_panel_driver.h"
+#include "../channel_mon_vyra/painted_window.h"
 #include "../tree/fake_tree_actions.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_channel_monitor.h"
@@ -68,6 +72,12 @@ class MeasToFrame : public vyratest::MeasListener {
   std::atomic<viewFrame*> live{nullptr};
 };
 
+void Command(viewFrame* frame, long id) {
+  wxCommandEvent pick(wxEVT_MENU, static_cast<int>(id));
+  pick.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(pick);
+}
+
 class MeasPanelEndToEnd : public EngineNetBase {
  protected:
   void SetUp() override {
@@ -82,8 +92,18 @@ class MeasPanelEndToEnd : public EngineNetBase {
         [seg = segments_[0].get()](const Bytes& frame) { return seg->extra->Send(frame); });
     // Channel-monitor requests go to the measuring adapters, never to the remote end.
     monitor = std::make_unique<simadapter::SimWireMonitor>(1);
-    monitor->SetCheck([](const simadapter::Station& st, const simadapter::Request&) -> std::string {
-      return st.mac == kPeer ? "a channel-monitor request reached the remote adapter" : "";
+    // A withdrawal reaches the adapter that holds the registration it names.
+    monitor->SetCheck([this](const simadapter::Station& st, const simadapter::Request& req) -> std::string {
+      if (st.mac == kPeer) return "a channel-monitor request reached the remote adapter";
+      const Bytes& p = req.payload;
+      const bool k7Withdrawal = p.size() >= 12 && p[8] != simadapter::SimChannelMonitor::kSnifferCode && p[1] == 1;
+      if (!k7Withdrawal) return "";
+      Mac peer;
+      std::copy(p.begin() + 2, p.begin() + 8, peer.begin());
+      for (const auto& a : chmonSim->ActiveRegistrations())
+        if (a.station == st.mac && a.peer == peer && a.code == p[8]) return "";
+      return "a withdrawal of code " + std::to_string(p[8]) + " for " + Text(peer) + " reached " + Text(st.mac) +
+             ", which holds no such registration";
     });
     monitor->Install(*segments_[0]->sim, simadapter::SimChannelMonitor::kChMonReq, chmonSim->MakeHandler());
     StartEngine(nullptr);
@@ -115,19 +135,37 @@ class MeasPanelEndToEnd : public EngineNetBase {
     return env->GetEngineWrapper()->GetAuthDevice(mac) ? mac : std::string("none");
   }
 
+  // Logged in to the adapter, the main frame started over the engine bridge (its tree left still) and
+  // its Measurements panel shown with SNR on intervals i0 and i1.
+  void StartFrameOn(const Mac& adapter) {
+    ASSERT_EQ(AuthHelper::GetInstance()->Authenticate(Text(adapter)), 1);
+    manager = MeasHandlerVyra::GetInstance();
+    manager->Reset();  // the login's reset
+    frame = new viewFrame(nullptr, wxID_ANY);
+    frame->AppEngineStarted(env->GetEngineWrapper(), std::make_unique<ScriptedLogin>());
+    frame->GetTimer().Stop();
+    toFrame.live = frame;
+    panel = frame->GetRegisterMeasVyra();
+    Command(frame, viewFrame::ID_MENUITEM_REGISTERMEAS);
+    ASSERT_TRUE(panel->IsShown());
+    for (long id : {CHMRegisterMeasVyra::ID_CHECKBOX4, CHMRegisterMeasVyra::ID_CHECKBOX5,
+                    CHMRegisterMeasVyra::ID_CHECKBOX6, CHMRegisterMeasVyra::ID_CHECKBOX8,
+                    CHMRegisterMeasVyra::ID_CHECKBOX9, CHMRegisterMeasVyra::ID_CHECKBOX7})
+      dynamic_cast<wxCheckBox*>(wxWindow::FindWindowById(id, panel))->SetValue(false);
+  }
+  void TypeRemote(const std::string& mac) {
+    dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL2, panel))->SetValue(mac);
+  }
+
   testsupport::ScratchDir dir;
   std::unique_ptr<simadapter::SimChannelMonitor> chmonSim;
   std::unique_ptr<simadapter::SimWireMonitor> monitor;
   MeasToFrame toFrame;
   AppEnv* env = nullptr;
   viewFrame* frame = nullptr;
+  MeasHandlerVyra* manager = nullptr;
+  CHMRegisterMeasVyra* panel = nullptr;
 };
-
-void Command(viewFrame* frame, long id) {
-  wxCommandEvent pick(wxEVT_MENU, static_cast<int>(id));
-  pick.SetEventObject(frame);
-  frame->GetEventHandler()->ProcessEvent(pick);
-}
 
 TEST_F(MeasPanelEndToEnd, RegisterFromThePanelAndUnregisterAllOnTwoAdapters) {
   for (const Mac& m : {kA, kB, kPeer}) ASSERT_TRUE(sink_.WaitFor("connected", m, 15s)) << Text(m);
@@ -177,13 +215,8 @@ TEST_F(MeasPanelEndToEnd, RegisterFromThePanelAndUnregisterAllOnTwoAdapters) {
   EXPECT_EQ(viewer->Logic().Path(1).lastSnr.auth_node, Text(kA));
   // The two fixing curves and at least the record's own.
   EXPECT_GE(viewer->GetPlot(1)->GetCurveCount(), 3);
-  ASSERT_TRUE(RunUntil([&] { return viewer->IsShownOnScreen(); }));
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  viewer->Raise();
-  viewer->Refresh();
-  viewer->Update();
-  wxTheApp->Yield(true);
-  utils::Screenshot(viewer, std::string(CORVANTA_ARTEFACT_DIR) + "/meas_panel_snr_viewer.jpg");
+  // Kept once the viewer painted its dark grey current curve (never blank).
+  vyratest::KeepPaintedPicture(viewer, "meas_panel_snr_viewer", vyratest::Shows(wxColour(70, 70, 70)));
 
   // The same registration again: sent again, no second viewer.
   Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
@@ -221,6 +254,88 @@ TEST_F(MeasPanelEndToEnd, RegisterFromThePanelAndUnregisterAllOnTwoAdapters) {
   EXPECT_EQ(grid->GetNumberRows(), 0);
   EXPECT_EQ(manager->Count(), 0u);
   EXPECT_EQ(AuthDevice(), Text(kA)) << "logged in to the first adapter again";
+  EXPECT_TRUE(chmonSim->ActiveRegistrations().empty());
+  EXPECT_EQ(chmonSim->SendRoundNow(), 0u) << "neither adapter sends any more";
+  EXPECT_EQ(monitor->Refused(), 0u) << (monitor->Problems().empty() ? "" : monitor->Problems().front());
+}
+
+TEST_F(MeasPanelEndToEnd, UnregisteringOneOfTwoPeersStopsOnlyThatPeer) {
+  for (const Mac& m : {kA, kB, kPeer}) ASSERT_TRUE(sink_.WaitFor("connected", m, 15s)) << Text(m);
+  ASSERT_NO_FATAL_FAILURE(StartFrameOn(kA));
+  // SNR from A to the remote adapter, then from A to B: one code, two peers.
+  TypeRemote(Text(kPeer));
+  Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
+  TypeRemote(Text(kB));
+  Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
+  ASSERT_EQ(manager->Count(), 2u);
+  ASSERT_EQ(chmonSim->ActiveRegistrations().size(), 8u);
+  const size_t before = chmonSim->Requests().size();
+
+  // "Unregister Selected" with the first row (the remote adapter's) selected.
+  Command(frame, viewFrame::ID_MENUITEM_UNREGISTERMEAS);
+  CHMUnregisterMeasVyra* unreg = frame->GetUnregisterMeasVyra();
+  auto* grid = dynamic_cast<wxGrid*>(wxWindow::FindWindowById(CHMUnregisterMeasVyra::ID_GRID1, unreg));
+  ASSERT_EQ(grid->GetNumberRows(), 2);
+  ASSERT_EQ(grid->GetCellValue(0, 1), Text(kPeer));
+  grid->SelectRow(0);
+  testsupport::DialogRecorder boxes;
+  Press(unreg, CHMUnregisterMeasVyra::ID_BUTTON1);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().message;
+
+  // The remote adapter's four codes withdrawn, then the code sent again for B alone.
+  const std::vector<simadapter::ChMonRequest> sent = Since(before);
+  ASSERT_EQ(sent.size(), 8u);
+  const uint8_t snrCodes[] = {0, 10, 16, 17};
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].station, kA) << i;
+    EXPECT_EQ(sent[i].action, i < 4 ? 1 : 0) << i;
+    EXPECT_EQ(sent[i].peer, i < 4 ? kPeer : kB) << i;
+    EXPECT_EQ(sent[i].code, snrCodes[i % 4]) << i;
+  }
+  const auto active = chmonSim->ActiveRegistrations();
+  EXPECT_EQ(active.size(), 4u);
+  for (const auto& a : active) EXPECT_EQ(a.peer, kB) << "the remote adapter is no longer measured";
+  ASSERT_EQ(grid->GetNumberRows(), 1);
+  EXPECT_EQ(grid->GetCellValue(0, 1), Text(kB));
+  EXPECT_EQ(manager->Count(), 1u);
+
+  // The remaining row withdrawn too: the adapter stops sending.
+  grid->SelectRow(0);
+  Press(unreg, CHMUnregisterMeasVyra::ID_BUTTON1);
+  EXPECT_TRUE(chmonSim->ActiveRegistrations().empty());
+  EXPECT_EQ(chmonSim->SendRoundNow(), 0u);
+  EXPECT_EQ(monitor->Refused(), 0u) << (monitor->Problems().empty() ? "" : monitor->Problems().front());
+}
+
+TEST_F(MeasPanelEndToEnd, ShutdownWithdrawsEachRegistrationOnItsOwnAdapter) {
+  for (const Mac& m : {kA, kB, kPeer}) ASSERT_TRUE(sink_.WaitFor("connected", m, 15s)) << Text(m);
+  ASSERT_NO_FATAL_FAILURE(StartFrameOn(kA));
+  TypeRemote(Text(kPeer));
+  Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
+  // On B, measuring its link to A; B stays logged in.
+  ASSERT_EQ(AuthHelper::GetInstance()->Authenticate(Text(kB)), 1);
+  Command(frame, viewFrame::ID_MENUITEM_REGISTERMEAS);
+  TypeRemote(Text(kA));
+  Press(panel, CHMRegisterMeasVyra::ID_BUTTON1);
+  ASSERT_EQ(manager->Count(), 2u);
+  ASSERT_EQ(chmonSim->ActiveRegistrations().size(), 8u);
+  const size_t before = chmonSim->Requests().size();
+
+  // The program closes its main frame.
+  toFrame.live = nullptr;
+  frame->Dealloc();
+  frame->Destroy();
+  frame = nullptr;
+
+  // B's registration withdrawn on B, A's on A (after a login there), then B logged in again.
+  const std::vector<simadapter::ChMonRequest> sent = Since(before);
+  ASSERT_EQ(sent.size(), 8u);
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].action, 1) << i;
+    EXPECT_EQ(sent[i].station, i < 4 ? kB : kA) << i;
+    EXPECT_EQ(sent[i].peer, i < 4 ? kA : kPeer) << i;
+  }
+  EXPECT_EQ(AuthDevice(), Text(kB)) << "the adapter logged in at shutdown is logged in again";
   EXPECT_TRUE(chmonSim->ActiveRegistrations().empty());
   EXPECT_EQ(chmonSim->SendRoundNow(), 0u) << "neither adapter sends any more";
   EXPECT_EQ(monitor->Refused(), 0u) << (monitor->Problems().empty() ? "" : monitor->Problems().front());

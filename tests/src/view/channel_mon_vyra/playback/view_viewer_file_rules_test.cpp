@@ -65,6 +65,57 @@ TEST(ViewerFileRules, SaveAndLoadOneRecordInBothForms) {
   EXPECT_FALSE(error.empty());
 }
 
+// Precoding and tone-map records keep their path in both file forms (a path-12 precoding record is
+// eigen-beamforming, not "SISO path 1"); files written without a path line still read, as path 0.
+TEST(ViewerFileRules, PrecodingAndToneMapRecordsKeepTheirPath) {
+  testsupport::ScratchDir dir;
+  const chmon::ChannelMeasureType types[] = {chmon::PRCD_MEASURE, chmon::PRCD_FILT_MEASURE,
+                                             chmon::PRECO_TM_RX_MEASURE, chmon::PRECO_TM_TX_MEASURE};
+  for (chmon::ChannelMeasureType type : types) {
+    for (uint8_t path : {uint8_t{12}, uint8_t{4}, uint8_t{1}}) {
+      for (int filter : {kFilterCsv, kFilterMea}) {
+        SCOPED_TRACE(chmon::ChannelMeasureTypeName(type) + " path " + std::to_string(path) +
+                     (filter == kFilterCsv ? " csv" : " mea"));
+        chmon::tS_MeasData r = LoadStartRecord();
+        r.type = type;
+        r.MC = "00:11:22:33:44:55";
+        r.path = path;
+        r.values = {{1.5, 0.25}, {2.25, -0.5}};
+        const std::string file = dir.file(filter == kFilterCsv ? "p.csv" : "p.mea");
+        std::string error;
+        ASSERT_TRUE(SaveRecordToPath(file, filter, r, error)) << error;
+        chmon::tS_MeasData back = LoadStartRecord();
+        if (type == chmon::PRCD_FILT_MEASURE && filter == kFilterMea) {
+          EXPECT_FALSE(LoadSingleRecord(file, filter, back, error));  // no XML form to read back
+          continue;
+        }
+        ASSERT_TRUE(LoadSingleRecord(file, filter, back, error)) << error;
+        EXPECT_EQ(back.type, type);
+        EXPECT_EQ(back.path, path);
+      }
+    }
+  }
+  // Files written before the path was kept: read as path 0.
+  const std::string csv = dir.file("old.csv"), mea = dir.file("old.mea");
+  {
+    FILE* f = std::fopen(csv.c_str(), "w");
+    std::fputs("type;PRCD_MEASURE\nMC;00:11:22:33:44:55\nchip_id;HVTK7A\ninterval;2\nval;1.5;0.25\n", f);
+    std::fclose(f);
+    f = std::fopen(mea.c_str(), "w");
+    std::fputs("<meas><type>PRECO_TM_TX_MEASURE</type><MC>00:11:22:33:44:55</MC><chip_id>HVTK7A</chip_id>"
+               "<val x=\"1.5\" y=\"0.25\"/></meas>\n",
+               f);
+    std::fclose(f);
+  }
+  for (const auto& [file, filter] : {std::make_pair(csv, int{kFilterCsv}), std::make_pair(mea, int{kFilterMea})}) {
+    chmon::tS_MeasData back = LoadStartRecord();
+    std::string error;
+    ASSERT_TRUE(LoadSingleRecord(file, filter, back, error)) << file << ": " << error;
+    EXPECT_EQ(back.path, 0) << file;
+    EXPECT_EQ(back.values.size(), 1u) << file;
+  }
+}
+
 TEST(ViewerFileRules, LoadFailuresAndFirstRecordOnly) {
   testsupport::ScratchDir dir;
   auto write = [&](const char* name, const char* text) {
@@ -90,6 +141,12 @@ TEST(ViewerFileRules, LoadFailuresAndFirstRecordOnly) {
       {"mea of another root", write("root.mea", "<other><type>SNR_MEASURE</type></other>\n"), kFilterMea, false,
        "No meas label found", 0},
       {"missing mea", dir.file("none.mea"), kFilterMea, false, "Could not load XML file", 0},
+      // The reader refuses these types without a text of its own: the box still says why.
+      {"mea of a sniffer record",
+       write("sniffer.mea", "<meas><type>SNIFFER_MEASURE</type><SecRecv>5</SecRecv></meas>\n"), kFilterMea, false,
+       kNoReadableRecord, 0},
+      {"mea of an unknown type", write("odd.mea", "<meas><type>NOT_A_MEASURE</type></meas>\n"), kFilterMea, false,
+       kNoReadableRecord, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -120,6 +120,26 @@ TEST(SnifferLogic, AFullDayScrollsInPlace) {
   EXPECT_EQ(logic.Curves()[1].count, SnifferViewLogic::kHistoryPoints);
 }
 
+// A shorter history (the fuzz targets' few minutes) fills and scrolls as a day does, at its own length.
+TEST(SnifferLogic, AShortHistoryScrollsAtItsOwnLength) {
+  SnifferViewLogic logic(kReset, 5);
+  EXPECT_EQ(logic.HistoryPoints(), 5u);
+  EXPECT_GE(logic.TotalUse().capacity(), 5u);
+  Fill(logic, 5);
+  const double* storage = logic.TotalUse().data();
+  const double second = logic.TotalUse()[1];
+  logic.ProcessSnifferData(Sniff(kReset + 100, 0, 0));
+  ASSERT_EQ(logic.TotalUse().size(), 5u);
+  EXPECT_EQ(logic.TimeAxis(), (std::vector<double>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(logic.TotalUse().data(), storage);
+  EXPECT_EQ(logic.TotalUse()[0], second);
+  EXPECT_EQ(logic.Curves()[0].count, 5u);
+  logic.ResetPlotData(kReset);
+  EXPECT_TRUE(logic.TotalUse().empty());
+  EXPECT_EQ(logic.HistoryPoints(), 5u);
+  EXPECT_EQ(SnifferViewLogic(kReset, 0).HistoryPoints(), 1u);  // never without room for a point
+}
+
 TEST(SnifferLogic, ResetKeepsTheRoomForADay) {
   SnifferViewLogic logic(kReset);
   EXPECT_GE(logic.TotalUse().capacity(), SnifferViewLogic::kHistoryPoints);
