@@ -4,9 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "files/meas_file_common.h"
 #include "files/meas_xml_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // As the reader: an element beyond the attribute cap is refused before it reaches the parser.
+  if (!chmon::measfile::XmlAttributesWithin(reinterpret_cast<const char*>(data), size,
+                                             chmon::measfile::kMaxXmlAttributes))
+    return 0;
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   if (doc.Parse(reinterpret_cast<const char*>(data), size) != tinyxml2::XML_SUCCESS) return 0;
   const tinyxml2::XMLElement* root = doc.FirstChildElement();

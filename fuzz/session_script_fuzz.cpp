@@ -68,11 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // would dominate the run time), applied once more: a script the container wrote must apply.
   SessionScriptFile lines(Folder() + "/again.xml");
   lines.AddLine("<session>");
-  for (t_param p : params)
-    if (CustomParam* cp = box.GetCustomParam(p)) cp->SaveToXML(lines);
+  // Each parameter's lines kept only when it could be written (the container's save would fail
+  // otherwise, so no such script is ever written).
+  for (t_param p : params) {
+    CustomParam* cp = box.GetCustomParam(p);
+    SessionScriptFile one(lines.GetPath());
+    if (!cp || !cp->SaveToXML(one)) continue;
+    for (const std::string& line : one.GetLines()) lines.AddLine(line);
+  }
   lines.AddLine("</session>");
   const std::string text = lines.Text();
   WriteFile(lines.GetPath(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  if (!box.ApplyXML(lines.GetPath())) std::abort();
+  std::string why;
+  if (!box.ApplyXML(lines.GetPath(), &why)) {
+    std::fprintf(stderr, "a script the container wrote was refused: %s\n", why.c_str());
+    std::abort();
+  }
   return 0;
 }

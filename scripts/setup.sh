@@ -34,13 +34,10 @@ jobs=$(nproc)
 
 case "$mode" in
 run)
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTA_TESTS=OFF
-  cmake --build build/release -j "$jobs"
-  program=build/release/src/view/corvanta
-  if [ -x "$program" ]; then
-    exec "$program" "$@"
-  fi
-  echo "built: the libraries are ready; the program itself is not part of the tree yet"
+  # Configured at the first run (and when its settings change), built when a source changed.
+  source scripts/release-build.sh
+  release_build corvanta
+  exec "$release_dir/src/view/corvanta" "$@"
   ;;
 test)
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
@@ -72,8 +69,19 @@ test)
     done
     printf '  %-28s %4d:%02d\n' "total" $(((SECONDS - all_start) / 60)) $(((SECONDS - all_start) % 60))
     [ "$status" -eq 0 ] || echo "FAILED (exit status $status) in stage: ${failed:-set-up}"
+    # Cases that failed after the other cases of their program and passed alone count as passed; each
+    # hides a fault of what an earlier case left behind, so the list is shown whatever the outcome.
+    if [ -s "$passed_alone" ]; then
+      echo
+      echo "cases that passed only alone (they depend on what earlier cases of their program left behind):"
+      sed 's/^/  /' "$passed_alone"
+    fi
   }
   trap report EXIT
+  passed_alone=$PWD/build/passed-only-alone.txt
+  mkdir -p build
+  : >"$passed_alone"
+  export CORVANTA_PASSED_ALONE_FILE=$passed_alone
 
   # The test builds link with lld when it is there (far faster than the default linker on the many
   # sanitizer executables) and keep only line tables as debug information: enough for the sanitizers'

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Tries the program against simulated adapters: builds it and corvanta_simnet, which makes a private
-# network namespace with the program's simulated network (the local adapter behind the Ethernet port,
-# logged in at start; K3 and K7 adapters; a K4 TR-069 board with its entity; a version-1 adapter whose
-# device password, asked for when it is chosen in the tree, is "Sim-V1-Secret") and two more veth pairs
-# with plain stations, enables those interfaces in a private settings file, and runs the program there
-# (it sees only these interfaces; no frame reaches the machine's own network). Close the window or
-# press Ctrl+C to end.
+# Tries the program against simulated adapters: builds it and corvanta_simnet (in the build of
+# "./scripts/setup.sh run"), which makes a private network namespace with the program's simulated
+# network (the local adapter behind the Ethernet port, logged in at start; K3 and K7 adapters; a K4
+# TR-069 board with its entity; a version-1 adapter whose device password, asked for when it is chosen
+# in the tree, is "Sim-V1-Secret") and two more veth pairs with N plain stations each (3 by default, at
+# most 32), all of one power-line network, enables those interfaces in a private settings file, and
+# runs the program there (it sees only these interfaces; no frame reaches the machine's own network).
+# Close the window or press Ctrl+C to end.
 #
 #   ./scripts/try-simulated.sh [--stations N] [interface]
 #
@@ -20,6 +21,7 @@ if [ "${1:-}" = "--stations" ]; then
   shift 2
 fi
 
-cmake -S . -B build/try -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTA_TESTS=ON >/dev/null
-cmake --build build/try -j "$(nproc)" --target corvanta corvanta_simnet
-exec build/try/tests/support/simnet/corvanta_simnet "${args[@]}" "$PWD/build/try/src/view/corvanta" "$@"
+# The build of "./scripts/setup.sh run", with the simulator beside the program.
+source scripts/release-build.sh
+release_build corvanta corvanta_simnet
+exec "$release_dir/tests/support/simnet/corvanta_simnet" "${args[@]}" "$PWD/$release_dir/src/view/corvanta" "$@"

@@ -1,5 +1,7 @@
-// Texts about host interfaces the engine could not use.
+// Texts about host interfaces the engine could not use, or does not use yet.
 #include "InterfaceReport.h"
+
+#include <algorithm>
 
 namespace interface_report {
 
@@ -21,7 +23,35 @@ std::string MissingCaption() { return "Unknown network interface"; }
 std::string MissingMessage(const std::string& name) {
   return "This computer has no network interface named \"" + name +
          "\", so no adapter can be found.\n\nStart Corvanta with the name of an existing interface, or without "
-         "a name to use all of them.";
+         "a name to choose among all of them with Tool Settings > Network Interfaces...";
+}
+
+std::string NoneEnabledStatusText() {
+  return "No network interface enabled: enable one with Tool Settings > Network Interfaces...";
+}
+
+bool NoneEnabled(const std::vector<engine_app::tS_NetworkAdapter>& listed) {
+  return !listed.empty() &&
+         std::none_of(listed.begin(), listed.end(), [](const engine_app::tS_NetworkAdapter& a) { return a.enabled; });
+}
+
+std::string StartStatusText(const std::vector<engine_app::tS_NetworkAdapter>& listed,
+                            const std::vector<Skipped>& skipped) {
+  if (NoneEnabled(listed)) return NoneEnabledStatusText();
+  return SkippedStatusText(skipped);
+}
+
+bool StatusTextAfterChoice(const std::vector<engine_app::tS_NetworkAdapter>& listed, const std::string& shown,
+                           std::string* text) {
+  const std::string hint = NoneEnabledStatusText();
+  std::string wanted;
+  if (NoneEnabled(listed))
+    wanted = hint;
+  else if (shown != hint)
+    return false;  // someone else's text: left alone
+  if (wanted == shown) return false;
+  if (text) *text = wanted;
+  return true;
 }
 
 }  // namespace interface_report

@@ -212,7 +212,12 @@ void viewApp::ReportUnusedInterfaces(bool captureRights) {
   engine->GetSkippedNetworkAdapters(skipped);
   std::vector<interface_report::Skipped> texts;
   for (const auto& s : skipped) texts.emplace_back(s.device_name, s.reason);
-  if (!texts.empty()) StatusBar_SetStatusText(utils::towxString(interface_report::SkippedStatusText(texts)));
+  // A first start (nothing saved in "EnableAdapters") finds no adapter until an interface is enabled:
+  // the status bar names the item that does it.
+  std::vector<engine_app::tS_NetworkAdapter> listed;
+  engine->GetNetworkAdapters(listed);
+  const std::string text = interface_report::StartStatusText(listed, texts);
+  if (!text.empty()) StatusBar_SetStatusText(utils::towxString(text));
 }
 
 int viewApp::OnRun() {

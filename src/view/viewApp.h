@@ -106,7 +106,8 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
 
  private:
   static void ShowFatalBoxAndExit(const wxString& text);
-  // Tells the user of interfaces the engine left out and of a named interface the host does not have.
+  // Tells the user of interfaces the engine left out, of a named interface the host does not have, and
+  // that no interface is enabled when none is.
   void ReportUnusedInterfaces(bool captureRights);
   static void OnTerminateSignal(int signal);
 

@@ -13,6 +13,10 @@ depends on what earlier cases left behind. Every case runs and is reported by it
 
 Exit status: 0 when every case passed (or was skipped), 1 otherwise; the program's own exit status when
 it ran no case at all (77: skipped, e.g. no display).
+
+A case that passes only alone counts as passed, but it hides a fault of the program's other cases:
+when the environment variable CORVANTA_PASSED_ALONE_FILE names a file, one line "<program>: <case>"
+is appended to it for each such case, so that the test stage's summary can list them all.
 """
 import os
 import re
@@ -140,6 +144,13 @@ def main():
                   % case)
         else:
             print("  FAILED: %s (%s)" % (case, verdict))
+    passed_alone = [c for c, v in alone.items() if v in ("OK", "SKIPPED")]
+    record = os.environ.get("CORVANTA_PASSED_ALONE_FILE")
+    if record and passed_alone:
+        # Appended in one write: ctest runs several programs at once.
+        text = "".join("%s: %s\n" % (os.path.basename(command[0]), c) for c in passed_alone)
+        with open(record, "a") as f:
+            f.write(text)
     for status in exit_failures:
         print("  FAILED: the test process ended with status %d after its cases passed" % status)
     return 1 if failed or exit_failures else 0

@@ -11,13 +11,14 @@
 #include <memory>
 #include <type_traits>
 
+#include "files/meas_file_common.h"
+
 namespace k3meas {
 
 namespace {
 
-// A saved record is a few hundred kilobytes at most (an FFT record of 2049 points); far larger files
-// are not measurement files.
-constexpr size_t kMaxFileSize = 64u << 20;
+// A saved record is a few hundred kilobytes at most; far larger files are not measurement files.
+constexpr size_t kMaxFileSize = chmon::measfile::kMaxMeasFileSize;
 
 // A whole text as one number in the C locale's notation, surrounding blanks and a leading "+"
 // allowed; nothing else (no "nan", "inf", hexadecimal, trailing characters, or values out of range).
@@ -127,6 +128,8 @@ bool ParseSavedMeasure(const char* data, size_t size, SavedMeasure& out) {
   out.record.rx_gain = 0;
   out.record.family = chmon::kFamilyPensa;
   out.record.chip_id = 3;
+  // An element with far more attributes than a saved record carries would hold the parser for minutes.
+  if (!chmon::measfile::XmlAttributesWithin(data, size, chmon::measfile::kMaxXmlAttributes)) return false;
   tinyxml2::XMLDocument doc;
   if (doc.Parse(data, size) != tinyxml2::XML_SUCCESS) return false;
   const tinyxml2::XMLElement* root = doc.RootElement();

@@ -7,6 +7,7 @@
 #include <wx/datetime.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/thread.h>
 
@@ -14,7 +15,7 @@
 #include "K3WindowHelpers.h"
 #include "DeploymentManager.h"
 #include "common_ui.h"
-#include "files/meas_xml_file.h"
+#include "ViewerFileRules.h"
 #include "utils/utils.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotData.h"
@@ -93,11 +94,12 @@ void wxPlotCtrlFrame::SetMeas(const chmon::tS_MeasData& record) {
   infoText_->AppendText("Last measure received at " + lastMeasTime_);
 }
 
-bool wxPlotCtrlFrame::SaveLastMeas(const wxString& path) const {
-  if (!records_.HasRecord()) return false;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(utils::tostdString(path).c_str(), "w"), &std::fclose);
-  if (!file) return false;
-  return chmon::SaveMeasToFile(file.get(), records_.LastMeas(), "meas");
+bool wxPlotCtrlFrame::SaveLastMeas(const wxString& path, std::string& error) const {
+  if (!records_.HasRecord()) {
+    error = "No measure received yet";
+    return false;
+  }
+  return vyra_view::SaveRecordToPath(utils::tostdString(path), vyra_view::kFilterMea, records_.LastMeas(), error);
 }
 
 void wxPlotCtrlFrame::HideAndDestroy() {
@@ -112,7 +114,14 @@ void wxPlotCtrlFrame::OnMenu(wxCommandEvent& event) {
                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, "filedlg");
       dialog.Centre();
       dialog.SetDirectory(wxGetHomeDir());
-      if (dialog.ShowModal() == wxID_OK) SaveLastMeas(k3meas::ChosenPath(dialog));
+      if (dialog.ShowModal() != wxID_OK) break;
+      const wxString path = k3meas::ChosenPath(dialog);
+      std::string error;
+      // Before the first record there is nothing to save; any other failure is told, as the Vyra
+      // viewers do, rather than let the user believe the data are kept.
+      if (records_.HasRecord() && !SaveLastMeas(path, error))
+        wxMessageBox(wxString::FromUTF8(error.c_str()) + "\n" + path, "Saving measure...", wxOK | wxICON_EXCLAMATION,
+                     this);
       break;
     }
     case ID_SCREENSHOT: {

@@ -37,9 +37,10 @@ class wxPlotCtrlFrame : public wxFrame, public IK3PlotWindow {
   wxTextCtrl* GetInfoText() const { return infoText_; }
   const k3meas::LivePlotRecords& Records() const { return records_; }
 
-  // Writes the last record to the file as an XML measurement ("meas"); false and nothing written
-  // before the first record or when the file cannot be opened.
-  bool SaveLastMeas(const wxString& path) const;
+  // Writes the last record to the file as an XML measurement ("meas"), beside it first and renamed
+  // over it once whole; false and nothing changed before the first record or when the file cannot be
+  // written (the old file stays as it was), with `error` set.
+  bool SaveLastMeas(const wxString& path, std::string& error) const;
 
  private:
   void OnMenu(wxCommandEvent& event);

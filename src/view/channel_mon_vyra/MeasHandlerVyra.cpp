@@ -1,6 +1,12 @@
 // The Vyra path's registration manager: registrations, record routing, record file, request masks.
 #include "MeasHandlerVyra.h"
 
+#include <stdio_ext.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <wx/filename.h>
 #include <wx/frame.h>
 
@@ -8,6 +14,7 @@
 #include "CHMCapInProgress.h"
 #include "CHMReUnregisterMeasVyraBase.h"
 #include "DeploymentManager.h"
+#include "StatusBarHelper.h"
 #include "VyraStaActions.h"
 #include "VyraViewerTable.h"
 #include "files/meas_csv_file.h"
@@ -224,13 +231,36 @@ std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> MeasHandlerVyra::AcceptMeas(
 void MeasHandlerVyra::OnMeasDataRecv(const chmon::tS_MeasData& meas) {
   const std::vector<size_t> positions = AcceptingPositions(registrations, meas);
   if (positions.empty()) return;
-  if (recordFile) chmon::SaveMeasToCsvFile(recordFile, meas);
+  if (recordFile && !AppendToRecordFile(recordFile, meas)) {
+    // The first failed append ends the recording: the file keeps every whole record before it, and
+    // the user learns that the recording stopped instead of believing it goes on.
+    const int e = errno;
+    std::fclose(recordFile);
+    recordFile = nullptr;
+    const wxString text = wxString::Format("Recording Stopped: the record file refused a write (%s)",
+                                           wxString::FromUTF8(std::strerror(e ? e : EIO)));
+    StatusBar_SetStatusText(text);
+    StatusBar_MsgBoxFailed(text);
+  }
   for (size_t i : positions) {
     wxPlotCtrlFrameBase* viewer = registrations[i].viewer;
     if (!viewer) continue;
     if (!viewer->IsShown()) viewer->Show(true);
     viewer->SetMeas(meas);
   }
+}
+
+bool MeasHandlerVyra::AppendToRecordFile(FILE* file, const chmon::tS_MeasData& meas) {
+  errno = 0;
+  const long start = std::ftell(file);
+  if (chmon::SaveMeasToCsvFile(file, meas)) return true;
+  const int e = errno;
+  // Cut the file back to the end of the last whole record: what stdio still holds is dropped, so
+  // closing the file writes no more of the refused record.
+  __fpurge(file);
+  if (start >= 0) (void)::ftruncate(fileno(file), start);
+  errno = e;
+  return false;
 }
 
 void MeasHandlerVyra::destroyActiveMeas() {

@@ -72,7 +72,8 @@ class MeasHandlerVyra {
                                         const wxString& remoteMac);
 
   // The record file (null: not recording). The caller opens it; once set the manager closes it when
-  // it removes everything.
+  // it removes everything, and when an append fails: recording then stops and the user is told on the
+  // status bar and in a box.
   void SetMeasRecordFile(FILE* file) { recordFile = file; }
   FILE* GetMeasRecordFile() const { return recordFile; }
 
@@ -98,6 +99,8 @@ class MeasHandlerVyra {
   void addMeasure(tS_MeasVyraRegistered& registration);
   void destroyActiveMeas();
   static void DestroyWindows(tS_MeasVyraRegistered& registration);
+  // Appends one record; on failure cuts the file back to where the record started (errno kept).
+  static bool AppendToRecordFile(FILE* file, const chmon::tS_MeasData& meas);
 
   IVyraStaActions* staActions = nullptr;
   IDeploymentManager* deploymentManager = nullptr;

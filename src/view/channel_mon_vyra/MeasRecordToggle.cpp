@@ -1,7 +1,9 @@
 // Starting and stopping the record file of the Vyra measurements.
 #include "MeasRecordToggle.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <wx/filedlg.h>
 #include <wx/utils.h>
@@ -35,8 +37,12 @@ class FrameRecordUi : public IMeasRecordUi {
 bool ToggleMeasRecording(MeasHandlerVyra& manager, IMeasRecordUi& ui) {
   if (FILE* file = manager.GetMeasRecordFile()) {
     manager.SetMeasRecordFile(nullptr);
-    std::fclose(file);
-    ui.ShowStatus("Recording Stopped");
+    // Every record was flushed as it came; a close that still fails is told all the same.
+    if (std::fclose(file) != 0)
+      ui.ShowStatus(wxString::Format("Recording Stopped: the record file refused a write (%s)",
+                                     wxString::FromUTF8(std::strerror(errno))));
+    else
+      ui.ShowStatus("Recording Stopped");
     return false;
   }
   wxString path;

@@ -85,6 +85,7 @@ wxPlotCtrlFrameBase::wxPlotCtrlFrameBase(MeasHandlerVyra::tS_MeasVyraRegistered 
     : wxFrame(), ViewerFrameLogic(registration, targetMac, offline) {
   deploymentManager = AppEnv::GetInstance()->GetDeploymentManager();
   plotLock = new wxSemaphore(1, 1);
+  Bind(wxEVT_SHOW, &wxPlotCtrlFrameBase::OnShowNotice, this);
   if (offline) {
     playbackSink = std::make_unique<FramePlaybackSink>(this);
     playback = std::make_unique<vyra_view::MeasPlayback>(measType, *playbackSink, g_testSleeper);
@@ -137,6 +138,21 @@ void wxPlotCtrlFrameBase::QueuePlayback(const wxString& path) {
 void wxPlotCtrlFrameBase::OnMenuPlotIds(wxCommandEvent& /*event*/) {}
 
 void wxPlotCtrlFrameBase::OnClose(wxCloseEvent& /*event*/) { Show(false); }
+
+bool wxPlotCtrlFrameBase::Show(bool show) {
+  wantShown = show;
+  return wxFrame::Show(show);
+}
+
+void wxPlotCtrlFrameBase::OnShowNotice(wxShowEvent& event) {
+  event.Skip();
+  if (!event.IsShown() || wantShown) return;
+  // Shown by the toolkit alone (the late map notice of a frame hidden since): hidden again once the
+  // notice is handled, unless the program has shown it meanwhile.
+  CallAfter([this] {
+    if (!wantShown && IsShown()) wxFrame::Show(false);
+  });
+}
 
 void wxPlotCtrlFrameBase::SetPlotConfig(const wxString& name, wxPlotCtrl* plot, const wxString& yLabel) {
   if (!plot) return;

@@ -46,6 +46,11 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
   virtual void OnMenuPlotIds(wxCommandEvent& event);
   // Hides the frame (live viewers); the registration manager shows it again with the next record.
   virtual void OnClose(wxCloseEvent& event);
+  // Shows or hides the frame and keeps what was asked: a display's late notice that the frame was
+  // mapped, arriving after it was hidden again (closed right after it appeared), makes the toolkit count
+  // it as shown while nothing is on screen; the frame then hides again, so that the next record of its
+  // registration shows it.
+  bool Show(bool show = true) override;
   // Title name + " - " + remoteMac + " to " + targetMac, the y label, "MHz" on x, the view fitted to
   // every new curve, no tick correction. Nothing with a null plot.
   virtual void SetPlotConfig(const wxString& name, wxPlotCtrl* plot, const wxString& yLabel);
@@ -106,6 +111,9 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
   std::thread playbackThread;
 
  private:
+  void OnShowNotice(wxShowEvent& event);
+  bool wantShown = false;  // the last Show() the program asked for
+
   // File items.
   void OnScreenshotLocation();
   void OnTakeScreenshot();

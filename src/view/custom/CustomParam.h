@@ -78,13 +78,19 @@ class CustomParam {
 
   // Adds the parameter's lines to a session script: "<param>", "<id>", "<value>", the summary comment
   // of a single item with an option class, "</param>". False, adding nothing, when unsupported; false
-  // after the "<param>" and "<id>" lines when the item width is not 1, 2 or 4 bytes.
+  // after the "<param>" and "<id>" lines when the item width is not 1, 2 or 4 bytes or when the image
+  // does not hold the whole value (it is never written as invented zeros or an empty list).
   bool SaveToXML(SessionScriptFile& file) const;
   // Applies the script's value for this parameter: the first "param" whose last "id" is the name in
   // upper or in lower case, its last "value" read as hexadecimal (a list split at ","). Written even
   // when equal, which flags the parameter. Nothing happens when unsupported, when no entry names it,
-  // or when a list holds fewer items than the parameter.
+  // or when a list holds fewer items than the parameter (the container checks FitsXML first).
   void ApplyXML(const tinyxml2::XMLDocument& document);
+  // Whether the script's value for this parameter fits it: a single item is one hexadecimal number
+  // (blanks around it and a leading "0x" allowed) within the item width; a list holds exactly the
+  // parameter's count of such numbers (an empty field between two commas is 0, a trailing comma adds
+  // nothing). True when unsupported or when no entry names it. False with `why` naming the value.
+  bool FitsXML(const tinyxml2::XMLDocument& document, std::string& why) const;
 
   // Same parameter and the same items.
   bool operator==(const CustomParam& other) const;

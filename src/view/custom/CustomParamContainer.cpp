@@ -149,6 +149,16 @@ bool CustomParamContainer::Load(const tE_dataSource& source, const uint8_t* buff
   return true;
 }
 
+bool CustomParamContainer::LoadImageForTesting(const t_flash_type& kind, const std::vector<uint8_t>& bytes) {
+  if (m_image) return false;
+  auto image = std::make_unique<ParamFlash>(kind, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  if (image->getFlashType() == FLASH_TYPE_NONE || !image->integrityCheck()) return false;
+  m_revisionSupported = RevisionSupported(*image);
+  m_image = std::move(image);
+  Loaded(DATA_SOURCE_PARAMCONFIG);
+  return true;
+}
+
 uint32_t CustomParamContainer::GetFlashSVNRev() const { return m_image ? m_image->getSvnRev() : 0xFFFFFFFFu; }
 
 t_param_channel CustomParamContainer::GetFlashChannel() const {

@@ -50,6 +50,10 @@ class CustomParamContainer {
   // is loaded): a K7 image on chip lines 2 and 3, else a K3 image; the header is not checked. With an
   // image from another source: false; with one from the adapter it stays. Stores the chip information.
   bool Load(const tE_dataSource& source, const uint8_t* buffer, uint32_t size, const engine_app::tS_ChipInfo& chip);
+  // Test seam: an image of any kind from bytes, held as if loaded from a parameter-configuration file
+  // (file loads recognise only K3 and K7 kinds, so the K4 kinds reach a container only this way).
+  // False, nothing loaded, while an image is loaded or when the bytes fail the image's check.
+  bool LoadImageForTesting(const t_flash_type& kind, const std::vector<uint8_t>& bytes);
 
   bool IsInit() const { return m_image != nullptr; }
   tE_dataSource GetSource() const { return m_source; }
@@ -145,12 +149,14 @@ class CustomParamContainer {
   // be written nothing is written (a new file stays empty, an existing one keeps its content).
   bool SaveContentToXML(const std::string& path);
   // The given parameters in that order (unsupported ones skipped); the count of changes is left. A
-  // parameter the container does not hold, or one that cannot be written, fails the save and removes
-  // the file at the path.
+  // parameter the container does not hold, or one that cannot be written, fails the save: an existing
+  // file keeps its content, and the empty file this save created is removed.
   bool SaveContentToXML(const std::string& path, const std::vector<t_param>& params);
   // Applies a script to every parameter of the list; false, nothing changed, without an image or when
-  // the file cannot be read or parsed or its root is not "session". The count of changes is left.
-  bool ApplyXML(const std::string& path);
+  // the file cannot be read or parsed or its root is not "session", or when a value does not fit its
+  // parameter (CustomParam::FitsXML): the whole script is refused before anything is applied, and
+  // `why` names the first such value. The count of changes is left.
+  bool ApplyXML(const std::string& path, std::string* why = nullptr);
   // The "value" text of the first "param" whose "id" equals id without regard to case.
   static bool GetParamValueFromXML(const std::string& path, const std::string& id, std::string& value);
 

@@ -4,6 +4,7 @@
 // container nor the window is owned.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,7 +103,6 @@ class ListCustomHelper : public IMyCustomHelper {
     explicit Name(CustomWndImpl* wnd);                                 \
   };
 
-CORVANTA_LIST_HELPER(ButtonsHelper)
 CORVANTA_LIST_HELPER(CapsModesHelper)
 CORVANTA_LIST_HELPER(ExtPhyLedHelper)
 CORVANTA_LIST_HELPER(HardwareSettingsHelper)
@@ -115,6 +115,68 @@ CORVANTA_LIST_HELPER(WeakSisterHelper)
 CORVANTA_LIST_HELPER(TR069MasterCFGHelper)
 
 #undef CORVANTA_LIST_HELPER
+
+// The helper of the LED and button window, with the record in which that window exchanges all its
+// registers with the container.
+class ButtonsHelper : public ListCustomHelper {
+ public:
+  ButtonsHelper();
+  explicit ButtonsHelper(CustomWndImpl* wnd);
+
+  // One register: whether the loaded image holds the parameter, and its first item (0 when not held).
+  struct tS_Param {
+    bool present = false;
+    uint32_t value = 0;
+  };
+
+  // Which HomePlug AV version the image speaks, from tonemapboss_tx_mode: not in the image, 0 there,
+  // anything else there.
+  enum tE_hpav_ver : uint32_t {
+    HPAV_VER_NOT_IN_IMAGE = 0,
+    HPAV_VER_1 = 1,
+    HPAV_VER_2 = 2,
+  };
+
+  // The LED and button registers, each named after its parameter, and two values derived from other
+  // parameters. led_qty_output_sel2 holds led_qty_output_sel_2 of K3 images or its K7 replacement.
+  struct tS_Regs {
+    tS_Param led_control;
+    tS_Param led_options;
+    tS_Param led_timing;
+    tS_Param led_output_sel;
+    tS_Param led_qty_threshold;
+    tS_Param led_qty_output_sel;
+    tS_Param led_ctrl_power_aon;
+    tS_Param led_ctrl_stdby_aon;
+    tS_Param led_ctrl_poweronpairing_aon;
+    tS_Param led_qty_threshold3;
+    tS_Param led_timing_4;
+    tS_Param led_timing_2;
+    tS_Param led_gpio_map;
+    tS_Param led_new_qty_threshold1;
+    tS_Param led_new_qty_threshold2;
+    tS_Param led_qty_output_sel2;
+    tS_Param led_qty_threshold2;
+    tS_Param led_timing_3;
+    tS_Param board_options2;
+    tS_Param button_control;
+    tS_Param button_options;
+    tS_Param button_input_sel;
+    tS_Param button_sc_trig_time_set;
+    tS_Param button_gen_encryp_key_fr_trig_time_set;
+    tS_Param button_stdby_trig_time_set;
+    tS_Param button_gpio_map;
+    tS_Param avlnmgr_uke_control;
+    tS_Param led_fr_ind_configured;
+    tS_Param led_nmk_ind_configured;
+    tS_Param led_dimming;
+    tS_Param led_period_noconnect_ind;
+    tS_Param led_ctrl_poweronfr_aon;
+    // board_options2 holds bit 2 (LED4 mounted) set.
+    bool led4_mounted = false;
+    tE_hpav_ver hpav_ver = HPAV_VER_NOT_IN_IMAGE;
+  };
+};
 
 class EthernetSettingsHelper : public ListCustomHelper {
  public:

@@ -4,12 +4,14 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 
 #include "CustomParam.h"
 #include "CustomParamContainer.h"
+#include "files/meas_file_common.h"
 
 std::string SessionScriptFile::Text() const {
   std::string text;
@@ -48,9 +50,16 @@ const tinyxml2::XMLElement* LastChild(const tinyxml2::XMLElement* parent, const 
 
 // Reads and parses a script (bounded in size); null when it cannot be read or parsed, or when its
 // root is not a session.
-const tinyxml2::XMLElement* LoadScript(const std::string& path, tinyxml2::XMLDocument& doc) {
+const tinyxml2::XMLElement* LoadScript(const std::string& path, tinyxml2::XMLDocument& doc, std::string* why) {
   std::vector<uint8_t> bytes;
-  if (!ParamFlashReadFile(path, kSessionScriptMaxSize, bytes, nullptr)) return nullptr;
+  if (!ParamFlashReadFile(path, kSessionScriptMaxSize, bytes, why)) return nullptr;
+  // Scripts carry no attributes; an element with thousands would hold the parser for minutes.
+  if (!chmon::measfile::XmlAttributesWithin(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                                             chmon::measfile::kMaxXmlAttributes)) {
+    if (why) *why = "An element has more than 8 attributes: not a session script";
+    return nullptr;
+  }
+  if (why) *why = "Not a session script";
   if (doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != tinyxml2::XML_SUCCESS) return nullptr;
   const tinyxml2::XMLElement* root = doc.RootElement();
   if (!root || std::string(root->Name()) != kRoot) return nullptr;
@@ -72,6 +81,45 @@ std::vector<uint32_t> ListItems(const std::string& text) {
   return items;
 }
 
+// One hexadecimal number within `max`: blanks around it and a leading "0x" allowed, at least one
+// digit, nothing else.
+bool StrictHex(const std::string& text, uint32_t max) {
+  size_t i = 0;
+  auto blank = [&](size_t k) { return text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n'; };
+  while (i < text.size() && blank(i)) ++i;
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) i += 2;
+  uint64_t value = 0;
+  size_t digits = 0;
+  for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i, ++digits) {
+    const char c = text[i];
+    value = value * 16 + (c <= '9' ? unsigned(c - '0') : unsigned((c | 0x20) - 'a' + 10));
+    if (value > max) return false;
+  }
+  while (i < text.size() && blank(i)) ++i;
+  return digits > 0 && i == text.size();
+}
+
+// The entry of the script that names the parameter: the first "param" whose last "id" is the name
+// in upper or in lower case.
+const tinyxml2::XMLElement* FindEntry(const tinyxml2::XMLDocument& document, const std::string& name) {
+  const tinyxml2::XMLElement* root = document.RootElement();
+  if (!root) return nullptr;
+  const std::string upper = Upper(name);
+  const std::string lower = Lower(name);
+  for (const tinyxml2::XMLElement* e = root->FirstChildElement(kParam); e; e = e->NextSiblingElement(kParam)) {
+    const tinyxml2::XMLElement* id = LastChild(e, kId);
+    if (!id) continue;
+    const std::string text = TextOf(id);
+    if (text == upper || text == lower) return e;
+  }
+  return nullptr;
+}
+
+// A value text cut for a message: long hostile values stay readable.
+std::string Shown(const std::string& text) {
+  return text.size() <= 40 ? text : text.substr(0, 40) + "...";
+}
+
 template <typename T>
 std::string Summary(const CustomParam& p, const t_param_channel& channel) {
   T value = 0;
@@ -89,6 +137,11 @@ bool CustomParam::SaveToXML(SessionScriptFile& file) const {
   file.AddLine("<id>" + d.name + "</id>");
   if (d.elementSize != PARAM_ITEM_SIZE_1 && d.elementSize != PARAM_ITEM_SIZE_2 && d.elementSize != PARAM_ITEM_SIZE_4)
     return false;
+  // A value the image does not hold whole (an image shorter than the parameter's place) is not
+  // written as 00 or an empty list: such a script would carry invented data, and could not be applied.
+  std::vector<uint32_t> items;
+  GetValue(items);
+  if (items.size() < std::max<uint32_t>(1, d.elementCount)) return false;
   t_param_channel channel = PARAM_CHANNEL_K3;
   GetParamChannel(channel);
   if (d.elementCount <= 1) {
@@ -120,20 +173,7 @@ bool CustomParam::SaveToXML(SessionScriptFile& file) const {
 void CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
   t_ParamDescriptorAttributes d;
   if (!GetParamInfo(d)) return;
-  const tinyxml2::XMLElement* root = document.RootElement();
-  if (!root) return;
-  const std::string upper = Upper(d.name);
-  const std::string lower = Lower(d.name);
-  const tinyxml2::XMLElement* match = nullptr;
-  for (const tinyxml2::XMLElement* e = root->FirstChildElement(kParam); e; e = e->NextSiblingElement(kParam)) {
-    const tinyxml2::XMLElement* id = LastChild(e, kId);
-    if (!id) continue;
-    const std::string name = TextOf(id);
-    if (name == upper || name == lower) {
-      match = e;
-      break;
-    }
-  }
+  const tinyxml2::XMLElement* match = FindEntry(document, d.name);
   if (!match) return;
   const std::string value = TextOf(LastChild(match, kValue));
   std::vector<uint32_t> items;
@@ -147,6 +187,42 @@ void CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
     items.resize(d.elementCount);
   }
   SetValue(items);  // flags the parameter even when the value is the same
+}
+
+bool CustomParam::FitsXML(const tinyxml2::XMLDocument& document, std::string& why) const {
+  t_ParamDescriptorAttributes d;
+  if (!GetParamInfo(d)) return true;
+  const tinyxml2::XMLElement* match = FindEntry(document, d.name);
+  if (!match) return true;
+  const std::string value = TextOf(LastChild(match, kValue));
+  const uint32_t max = d.elementSize == PARAM_ITEM_SIZE_1   ? 0xFFu
+                       : d.elementSize == PARAM_ITEM_SIZE_2 ? 0xFFFFu
+                                                            : 0xFFFFFFFFu;
+  const unsigned bits = d.elementSize == PARAM_ITEM_SIZE_1 ? 8 : d.elementSize == PARAM_ITEM_SIZE_2 ? 16 : 32;
+  const uint32_t count = d.elementCount <= 1 ? 1 : d.elementCount;
+  auto refuse = [&](const std::string& detail) {
+    why = "Value '" + Shown(value) + "' of " + d.name + " does not fit: " + detail;
+    return false;
+  };
+  if (d.elementCount <= 1) {
+    if (!StrictHex(value, max)) return refuse("one hexadecimal number of " + std::to_string(bits) + " bits expected");
+    return true;
+  }
+  size_t items = 0;
+  size_t start = 0;
+  while (start < value.size()) {
+    const size_t comma = value.find(',', start);
+    const size_t end = comma == std::string::npos ? value.size() : comma;
+    const std::string field = value.substr(start, end - start);
+    if (++items > count) return refuse(std::to_string(count) + " items expected");
+    if (!field.empty() && !StrictHex(field, max))
+      return refuse("item " + std::to_string(items) + " '" + Shown(field) + "' is not a hexadecimal number of " +
+                    std::to_string(bits) + " bits");
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (items != count) return refuse(std::to_string(count) + " items expected");
+  return true;
 }
 
 // --- the container
@@ -183,6 +259,11 @@ bool CustomParamContainer::SaveContentToXML(const std::string& path) {
 
 bool CustomParamContainer::SaveContentToXML(const std::string& path, const std::vector<t_param>& params) {
   if (!m_image) return false;
+  bool existed = false;
+  {
+    std::ifstream before(path, std::ios::binary);
+    existed = static_cast<bool>(before);
+  }
   std::unique_ptr<SessionScriptFile> file = InitXMLFile(path);
   bool ok = true;
   for (const t_param& id : params) {
@@ -198,22 +279,31 @@ bool CustomParamContainer::SaveContentToXML(const std::string& path, const std::
     }
   }
   if (ok && CloseXMLFile(std::move(file))) return true;
-  // Neither a partial script nor an older file of that name may remain.
-  std::remove(path.c_str());
+  // The script is written whole or not at all, so no partial script can remain; the user's older file
+  // of that name stays as it was. Only the empty file this save created goes.
+  if (!existed) std::remove(path.c_str());
   return false;
 }
 
-bool CustomParamContainer::ApplyXML(const std::string& path) {
+bool CustomParamContainer::ApplyXML(const std::string& path, std::string* why) {
   if (!m_image) return false;
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (!LoadScript(path, doc)) return false;
+  if (!LoadScript(path, doc, why)) return false;
+  // A value that does not fit would be applied as 0 or cut: the whole script is refused first.
+  std::string reason;
+  for (const auto& p : m_params) {
+    if (!p->FitsXML(doc, reason)) {
+      if (why) *why = reason;
+      return false;
+    }
+  }
   for (const auto& p : m_params) p->ApplyXML(doc);
   return true;
 }
 
 bool CustomParamContainer::GetParamValueFromXML(const std::string& path, const std::string& id, std::string& value) {
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  const tinyxml2::XMLElement* root = LoadScript(path, doc);
+  const tinyxml2::XMLElement* root = LoadScript(path, doc, nullptr);
   if (!root) return false;
   const std::string wanted = Lower(id);
   for (const tinyxml2::XMLElement* e = root->FirstChildElement(kParam); e; e = e->NextSiblingElement(kParam)) {

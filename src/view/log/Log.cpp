@@ -7,9 +7,10 @@
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/textfile.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
 
+#include "ParamFlash.h"
 #include "common_ui.h"
 #include "wxAppErrorHandler.h"
 
@@ -117,26 +118,35 @@ void Log::AddEvent(const Logger::tS_Event& event) {
   ++m_shown;
 }
 
-void Log::SaveToFile(wxString path) {
-  wxTextFile file(path);
-  const bool opened = file.Exists() ? file.Open() : file.Create();
-  wxAppErrorHandler::GetInstance()->assertion(__FILE__, __LINE__, opened);
-  if (!opened) return;
+bool Log::SaveToFile(wxString path, wxString* error) {
+  const std::string target(path.utf8_str());
+  auto fail = [&](const std::string& why) {
+    // Never fatal: the viewer and the program go on, the reason goes to the caller and the error log.
+    if (error) *error = wxString::FromUTF8(why.c_str());
+    wxAppErrorHandler::GetInstance()->message("Event viewer not saved: %s", why.c_str());
+    return false;
+  };
+  // The section goes after what the file holds; the whole file is then written beside the target and
+  // renamed over it, so a full disk or a refused folder leaves the old file as it was.
+  std::vector<uint8_t> bytes;
+  if (wxFileExists(path)) {
+    std::string why;
+    if (!ParamFlashReadFile(target, kMaxSaveFileSize, bytes, &why)) return fail(why);
+    if (!bytes.empty() && bytes.back() != '\n') bytes.push_back('\n');
+  }
   const int rows = m_grid->GetNumberRows();
   if (rows > 0) {
-    const wxString stars(wxT('*'), 80);
-    file.AddLine(wxEmptyString);
-    file.AddLine(wxEmptyString);
-    file.AddLine(wxEmptyString);
-    file.AddLine(stars);
-    file.AddLine("\tEvents");
-    file.AddLine(wxEmptyString);
-    file.AddLine(stars);
-    file.AddLine(wxEmptyString);
-    for (int r = 0; r < rows; ++r)
-      file.AddLine("Date: " + m_grid->GetCellValue(r, 0) + "\tTime: " + m_grid->GetCellValue(r, 1) +
-                   "\tEvent: " + m_grid->GetCellValue(r, 2));
+    std::string text;
+    const std::string stars(80, '*');
+    text += "\n\n\n" + stars + "\n\tEvents\n\n" + stars + "\n\n";
+    for (int r = 0; r < rows; ++r) {
+      const wxString line = "Date: " + m_grid->GetCellValue(r, 0) + "\tTime: " + m_grid->GetCellValue(r, 1) +
+                            "\tEvent: " + m_grid->GetCellValue(r, 2);
+      text += std::string(line.utf8_str()) + "\n";
+    }
+    bytes.insert(bytes.end(), text.begin(), text.end());
   }
-  file.Write();
-  file.Close();
+  std::string why;
+  if (!ParamFlashWriteFile(target, bytes, &why)) return fail(why);
+  return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <wx/frame.h>
 #include <wx/string.h>
@@ -40,8 +41,12 @@ class Log : public wxFrame {
   // Appends one read-only, centred row.
   void AddEvent(const Logger::tS_Event& event);
 
-  // Writes the grid's rows to a text file under an "Events" title.
-  void SaveToFile(wxString path);
+  // Adds the grid's rows under an "Events" title to the text file at the path (created when missing).
+  // The file is written beside the target and renamed over it once whole: on failure it keeps what it
+  // held, no temporary file stays, and the reason goes to `error` and the error log; never fatal.
+  bool SaveToFile(wxString path, wxString* error = nullptr);
+  // An existing file larger than this is not taken up (it is no event-viewer save).
+  static constexpr uint64_t kMaxSaveFileSize = 64u << 20;
 
   wxGrid* GetGrid() const { return m_grid; }
 

@@ -43,10 +43,19 @@ LocalInterfaces::LocalInterfaces(wxWindow* parent, int id, const wxPoint&, const
 LocalInterfaces::~LocalInterfaces() { delete m_ownEngine; }
 
 wxString LocalInterfaces::RowText(const engine_app::tS_NetworkAdapter& adapter) {
+  // What the layer-2 library lists for an interface the capture library describes not at all (most
+  // Ethernet interfaces on Linux): the device name alone tells them apart.
+  static const wxString kNoDescription = "No description available";
   wxString description = utils::towxString(adapter.description);
   description.Trim(true);
+  if (description == kNoDescription) description.clear();
+  wxString name = utils::towxString(adapter.device_name);
+  if (name.empty())
+    name = description;
+  else if (!description.empty())
+    name += " (" + description + ")";
   const wxString address = adapter.ipv4.empty() ? wxString("No IP Address") : utils::towxString(adapter.ipv4.front());
-  return description + " - " + address;
+  return wxString::Format("%u: ", static_cast<unsigned>(adapter.index)) + name + " - " + address;
 }
 
 void LocalInterfaces::Build(wxWindow* parent, int id) {

@@ -34,7 +34,9 @@ class LocalInterfaces : public wxModalWindow {
   LocalInterfaces(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, ILocalInterfacesEngine* engine);
   ~LocalInterfaces() override;
 
-  // The description without trailing white space, " - ", then the first IPv4 address or "No IP Address".
+  // The interface's 1-based index (the number "EnableAdapters" saves) and ": ", its device name with
+  // its description in brackets (without trailing white space; left out when the capture library has
+  // none), " - ", then the first IPv4 address or "No IP Address". E.g. "2: eth1 - 10.0.0.5".
   static wxString RowText(const engine_app::tS_NetworkAdapter& adapter);
 
   void OnButtonOkClick(wxCommandEvent& event);

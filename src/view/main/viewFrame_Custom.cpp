@@ -140,8 +140,10 @@ bool viewFrame::LoadFromScript(const wxString& path) {
   bool applied = false;
   if (!m_container.IsInit()) {
     MsgBoxFailed("Cannot apply XML file. No data is loaded.");
-  } else if (!m_container.ApplyXML(custom_rules::FilePath(path))) {
-    MsgBoxFailed("Cannot load data from XML file");
+  } else if (std::string why; !m_container.ApplyXML(custom_rules::FilePath(path), &why)) {
+    // Nothing was applied; the reason (a value that does not fit names it) helps mend the script.
+    MsgBoxFailed(why.empty() ? wxString("Cannot load data from XML file")
+                             : "Cannot load data from XML file\n" + wxString::FromUTF8(why.c_str()));
   } else {
     applied = true;
   }

@@ -24,7 +24,6 @@ void viewFrame::OnMenuItemDynamicNotchesSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemIDLEMode(wxCommandEvent&) {}
 void viewFrame::OnMenuItemHardwareSettings(wxCommandEvent&) {}
 void viewFrame::OnMenuItemFlowCtrlSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemLEDBtns(wxCommandEvent&) {}
 void viewFrame::OnMenuItemLEDPhyExt(wxCommandEvent&) {}
 void viewFrame::OnMenuItemCapsModes(wxCommandEvent&) {}
 void viewFrame::OnMenuItemQoSCustom(wxCommandEvent&) {}
@@ -34,6 +33,5 @@ void viewFrame::OnMenuItemWeakSister(wxCommandEvent&) {}
 void viewFrame::OnMenuItemUserManufacIDSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemUserSettingsSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemTR69Master(wxCommandEvent&) {}
-void viewFrame::OnMenuItemNetworkInterfacesSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemAuthenticationModeSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemTR69(wxCommandEvent&) {}

@@ -17,6 +17,8 @@
 #include "IEngineWrapper.h"
 #include "ParamDescriptorLib.h"
 #include "ParamFlash.h"
+#include "interface/Engine.h"
+#include "interface/ErrorHandler.h"
 #include "utils.h"
 
 using upgrade_utils::tE_ExitCode;
@@ -363,10 +365,29 @@ bool HVTK7AStdbyIssueFixer::isDeviceUpToDateWithStdbyFix() {
   return word == 0x35080128 || word == 0xAD0A0000;
 }
 
-void HVTK7AStdbyIssueFixer::upgradeMipsResetBin() {
+namespace {
+HVTK7AStdbyIssueFixer::Recorder g_fixRecorder;
+
+wxString MipsResetPath(IDeploymentManager* deployment) {
   wxFileName program;
-  m_deployment->GetAppPath(program);
-  const wxString file = program.GetPath() + "/mips_reset.bin";
+  deployment->GetAppPath(program);
+  return program.GetPath() + "/mips_reset.bin";
+}
+}  // namespace
+
+void HVTK7AStdbyIssueFixer::SetRecorderForTesting(Recorder recorder) { g_fixRecorder = std::move(recorder); }
+
+void HVTK7AStdbyIssueFixer::Record(const std::string& text) {
+  if (g_fixRecorder) {
+    g_fixRecorder(text);
+    return;
+  }
+  // engine.log belongs to the running engine: without one there is nowhere to write.
+  if (engine_app::Engine::Current()) engine_app::ErrorHandler::GetInstance()->notice(text);
+}
+
+void HVTK7AStdbyIssueFixer::upgradeMipsResetBin() {
+  const wxString file = MipsResetPath(m_deployment);
   if (!wxFileExists(file) || !m_bridge->IsAuthenticated()) return;
   m_bridge->Upgrade(utils::tostdString(file), engine_app::UPGRADE_RAW);  // the next check tells
 }
@@ -379,7 +400,14 @@ bool HVTK7AStdbyIssueFixer::exec() {
   const auto deadline = std::chrono::steady_clock::now() + m_maxTime;
   for (int round = 0;; ++round) {
     if (isDeviceUpToDateWithStdbyFix()) return true;
-    if (round >= m_maxRounds || std::chrono::steady_clock::now() >= deadline) return false;
+    if (round >= m_maxRounds || std::chrono::steady_clock::now() >= deadline) break;
     upgradeMipsResetBin();
   }
+  // The upgrade stops here ("Cannot download mips_reset.bin file"); the log says why.
+  const std::string file = utils::tostdString(MipsResetPath(m_deployment));
+  if (!wxFileExists(MipsResetPath(m_deployment)))
+    Record("upgrade: the K7 standby fix " + file + " is missing; the upgrade of this adapter stops");
+  else
+    Record("upgrade: the adapter did not take the K7 standby fix " + file + "; the upgrade stops");
+  return false;
 }

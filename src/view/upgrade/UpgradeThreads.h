@@ -167,8 +167,13 @@ class HVTK7AStdbyIssueFixer {
     m_maxRounds = rounds;
     m_maxTime = time;
   }
+  // A fix that is still missing at the bound is recorded in engine.log while the engine runs; a
+  // test takes the records itself (null: back to engine.log).
+  using Recorder = std::function<void(const std::string&)>;
+  static void SetRecorderForTesting(Recorder recorder);
 
  private:
+  static void Record(const std::string& text);
   IEngineWrapper* m_bridge;
   IDeploymentManager* m_deployment;
   int m_maxRounds = kMaxRounds;

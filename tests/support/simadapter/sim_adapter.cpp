@@ -179,6 +179,7 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
   seen.host = h.src;
   seen.type = h.type;
   seen.mmv = h.mmv;
+  seen.when = std::chrono::steady_clock::now();
 
   auto quiet = m_silentUntil.find(st->mac);
   if (quiet != m_silentUntil.end() && std::chrono::steady_clock::now() < quiet->second) {

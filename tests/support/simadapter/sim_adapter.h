@@ -92,6 +92,7 @@ struct Seen {
   Bytes payload;
   bool answered = false;
   bool silent = false;  // the station was silenced and dropped the request
+  std::chrono::steady_clock::time_point when{};  // when the request arrived
   // Login requests (version 1), when the test listed candidates: the first candidate whose key opens
   // the request; empty when none does.
   std::string sealed_with;

@@ -55,6 +55,11 @@ class DiscoveryResponder {
     }
   }
   size_t RequestsSeen() const { return m_requests.load(); }
+  // When the first discovery request arrived (the zero time point before it).
+  std::chrono::steady_clock::time_point FirstRequestAt() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_firstRequest;
+  }
   // Like an adapter that expects a fixed request constant (bytes 23 to 38): requests carrying another
   // one are counted but not answered. Empty: every request is answered.
   void ExpectConstant(const Bytes& constant) {
@@ -127,6 +132,7 @@ class DiscoveryResponder {
     std::vector<RespondingStation> stations;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_firstRequest == std::chrono::steady_clock::time_point{}) m_firstRequest = std::chrono::steady_clock::now();
       m_lastConstant.clear();
       if (length >= kConstantOffset + kConstantSize)
         m_lastConstant.assign(frame + kConstantOffset, frame + kConstantOffset + kConstantSize);
@@ -158,6 +164,7 @@ class DiscoveryResponder {
   mutable std::mutex m_mutex;
   std::vector<RespondingStation> m_stations;
   Bytes m_expected, m_lastConstant;
+  std::chrono::steady_clock::time_point m_firstRequest{};
   std::atomic<size_t> m_refused{0};
   std::atomic<size_t> m_requests{0};
   pcap_t* m_pcap = nullptr;

@@ -102,6 +102,25 @@ class SimFlashDevices {
     *raw = v->second;
     return true;
   }
+  // Presets the stored bytes of a flash index, of any size (a value its layout slot cannot hold is
+  // answered as it is, so a test can also show what a reader does with it); false when the station or
+  // the index is unknown.
+  bool Preset(const Mac& mac, uint16_t index, const Bytes& raw) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto d = m_devices.find(mac);
+    if (d == m_devices.end() || !Slot(d->second, index)) return false;
+    d->second.values[index] = raw;
+    return true;
+  }
+  // The same, every byte of the slot set to `fill` (0xFF: erased flash).
+  bool PresetFill(const Mac& mac, uint16_t index, uint8_t fill) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto d = m_devices.find(mac);
+    const FlashSlot* s = d == m_devices.end() ? nullptr : Slot(d->second, index);
+    if (!s) return false;
+    d->second.values[index].assign(size_t(s->count) * s->item_size, fill);
+    return true;
+  }
   // Writes taken, and writes refused, by one station.
   size_t Writes(const Mac& mac) const { return Count(mac, &Device::writes); }
   size_t RefusedWrites(const Mac& mac) const { return Count(mac, &Device::refused); }

@@ -3,24 +3,32 @@
 // program's simulated network (the local adapter behind the Ethernet port, K3 and K7 adapters, a K4
 // TR-069 board and a version-1 adapter whose device password is "Sim-V1-Secret", see
 // sim_program_network.h) and two more veth pairs with a simulated adapter and its plain stations
-// behind each, enables the host ends in a private settings file, and runs the program there with the
-// given arguments; the program sees only these interfaces. Ctrl+C or SIGTERM is passed on to the program, which then shuts down in order.
+// behind each (members of the same power-line network, so the tree shows them all), enables the host
+// ends in a private settings file, and runs the program there with the given arguments; the program
+// sees only these interfaces. Ctrl+C or SIGTERM is passed on to the program, which then shuts down in
+// order.
+// Once every station that the program identifies on its own has been asked for its station
+// information, it prints how long after the first discovery broadcast that was (or, after a minute,
+// which stations are still waiting).
 //
-//   corvanta_simnet [--stations N] <program> [interface]
+//   corvanta_simnet [--stations N] <program> [interface]      N: 1 to 32 stations behind each extra pair
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/netns.h"
+#include "support/simnet/sim_identification.h"
 #include "support/simnet/sim_network_rig.h"
 #include "support/simnet/sim_program_network.h"
 
@@ -31,18 +39,51 @@ void PassOn(int sig) {
   if (g_child > 0) ::kill(g_child, sig);
 }
 
+constexpr unsigned long kMaxStations = 32;
+
 int Usage() {
   std::fprintf(stderr, "usage: corvanta_simnet [--stations N] <program> [interface]\n");
   return 2;
+}
+
+// Reports how quickly the program identified the stations, from a thread of its own while the program runs.
+void ReportIdentification(const simnet::IdentificationWatch& watch, const std::atomic<bool>& stop) {
+  using namespace std::chrono;
+  const auto giveUp = steady_clock::now() + minutes(1);
+  while (!stop) {
+    const auto result = watch.Check();
+    const auto first = watch.FirstBroadcast();
+    if (first != steady_clock::time_point{} && result.pending.empty()) {
+      std::printf("corvanta_simnet: all %zu stations identified %.2f s after the first discovery broadcast\n",
+                  result.stations, duration<double>(result.last - first).count());
+      std::fflush(stdout);
+      return;
+    }
+    if (steady_clock::now() > giveUp) {
+      std::printf("corvanta_simnet: %zu of %zu stations not identified a minute after the start:", result.pending.size(),
+                  result.stations);
+      for (const auto& m : result.pending) std::printf(" %s", simnet::SimNetworkRig::MacText(m).c_str());
+      std::printf("\n");
+      std::fflush(stdout);
+      return;
+    }
+    std::this_thread::sleep_for(milliseconds(50));
+  }
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   size_t perSegment = 3;
   int first = 1;
-  if (argc > 2 && std::strcmp(argv[1], "--stations") == 0) {
-    perSegment = static_cast<size_t>(std::strtoul(argv[2], nullptr, 10));
-    if (perSegment < 1 || perSegment > 32) return Usage();
+  if (argc > 1 && std::strcmp(argv[1], "--stations") == 0) {
+    char* end = nullptr;
+    const unsigned long n = argc > 2 ? std::strtoul(argv[2], &end, 10) : 0;
+    if (argc < 3 || end == argv[2] || *end || n < 1 || n > kMaxStations) {
+      std::fprintf(stderr, "corvanta_simnet: --stations takes a number from 1 to %lu (the stations behind each of the two extra interfaces)\n",
+                   kMaxStations);
+      return 2;
+    }
+    perSegment = n;
     first = 3;
   }
   if (first >= argc) return Usage();
@@ -52,13 +93,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvanta_simnet: no private network namespace: %s\n", why.c_str());
     return 1;
   }
+  // One power-line network: the program's adapters and the stations behind the two more pairs, so
+  // that the adapter logged in lists them all and the tree shows every one.
+  const std::vector<simnet::Mac> extra = simnet::SimNetworkRig::StationMacs(2, perSegment);
   simnet::ProgramNetwork program;
-  if (!program.Start("simp", &why)) {
+  if (!program.Start("simp", &why, extra)) {
     std::fprintf(stderr, "corvanta_simnet: the simulated network did not start: %s\n", why.c_str());
     return 1;
   }
   simnet::SimNetworkRig rig;
-  if (!rig.Start("sim", 2, perSegment, &why)) {
+  const simnet::SimNetworkRig::SharedNetwork shared{simnet::ProgramNetwork::Nid(), simnet::ProgramNetwork::Stations()};
+  if (!rig.Start("sim", 2, perSegment, &why, &shared)) {
     std::fprintf(stderr, "corvanta_simnet: the simulated adapters did not start: %s\n", why.c_str());
     return 1;
   }
@@ -80,9 +125,11 @@ int main(int argc, char** argv) {
   }
   ::chmod((config + "/Halvetic/Corvanta.conf").c_str(), 0600);
 
-  std::printf("corvanta_simnet: the simulated network behind %s (local adapter %s, version-1 adapter %s)\n",
+  std::printf("corvanta_simnet: the simulated network behind %s (local adapter %s, version-1 adapter %s, whose "
+              "device password is \"%s\")\n",
               program.host().c_str(), simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Local()).c_str(),
-              simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Version1()).c_str());
+              simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Version1()).c_str(),
+              simnet::ProgramNetwork::kVersion1Password);
   std::printf("corvanta_simnet: simulated adapters behind");
   for (const auto& seg : rig.segments()) {
     std::printf(" %s (", seg->host.c_str());
@@ -115,9 +162,16 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   g_child = pid;
+  simnet::IdentificationWatch watch;
+  watch.Add(program.sim(), program.discovery(), simnet::ProgramNetwork::IdentifiedOnDiscovery());
+  for (const auto& seg : rig.segments()) watch.Add(*seg->sim, *seg->discovery, seg->stations);
+  std::atomic<bool> stopWatch{false};
+  std::thread watcher([&] { ReportIdentification(watch, stopWatch); });
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  stopWatch = true;
+  watcher.join();
   rig.Stop();
   program.Stop();
   if (WIFEXITED(status)) return WEXITSTATUS(status);

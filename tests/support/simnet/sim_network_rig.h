@@ -1,8 +1,10 @@
 // Simulated power-line networks for running the whole program: each segment is a veth pair whose
 // host end stands for a PC's Ethernet interface and whose far end carries a simulated adapter with
-// its stations (they answer discovery, sessions opened with their default device passwords, the
-// station information and the network questions of the station database). Must run inside a private
-// network namespace (testsupport::EnterPrivateNetns); VethPair refuses anything else.
+// its stations. Each station answers as a real adapter does: discovery, the host's announcement that
+// opens a session with its default device password (the engine sends it to every new station before
+// it asks for the station information), the station information and the network questions of the
+// station database. Must run inside a private network namespace (testsupport::EnterPrivateNetns);
+// VethPair refuses anything else.
 #pragma once
 
 #include <cstdio>
@@ -35,6 +37,9 @@ struct Segment {
 
 class SimNetworkRig {
  public:
+  // The host's announcement to a station (the request that opens a session); confirmed with no data.
+  static constexpr uint16_t kHostAnnouncement = 0xA000;
+
   // The station of segment s, number n (0-based): 02:5e:<s>:00:00:<n+1>.
   static Mac StationMac(size_t segment, size_t n) {
     return Mac{0x02, 0x5E, static_cast<uint8_t>(segment), 0, 0, static_cast<uint8_t>(n + 1)};
@@ -54,9 +59,26 @@ class SimNetworkRig {
     return std::string(reinterpret_cast<const char*>(record + 1), length);
   }
 
-  // Makes `segments` segments named <prefix>h<i> (host end) and <prefix>a<i> (adapter end), each a
-  // logical network of `perSegment` stations, and starts their answers.
-  bool Start(const std::string& prefix, size_t segments, size_t perSegment, std::string* why) {
+  // The stations of `segments` segments of `perSegment` stations each.
+  static std::vector<Mac> StationMacs(size_t segments, size_t perSegment) {
+    std::vector<Mac> all;
+    for (size_t i = 0; i < segments; ++i)
+      for (size_t n = 0; n < perSegment; ++n) all.push_back(StationMac(i, n));
+    return all;
+  }
+
+  // One power-line network that the stations of every segment join, besides stations elsewhere: as
+  // when adapters of one home network are plugged into several Ethernet interfaces of the PC.
+  struct SharedNetwork {
+    Bytes nid;
+    std::vector<Mac> others;  // members not behind these segments
+  };
+
+  // Makes `segments` segments named <prefix>h<i> (host end) and <prefix>a<i> (adapter end) of
+  // `perSegment` stations, and starts their answers. Each segment is a logical network of its own,
+  // or, with `shared`, all of them are members of that one network.
+  bool Start(const std::string& prefix, size_t segments, size_t perSegment, std::string* why,
+             const SharedNetwork* shared = nullptr) {
     for (size_t i = 0; i < segments; ++i) {
       auto seg = std::make_unique<Segment>();
       seg->host = prefix + "h" + std::to_string(i);
@@ -82,9 +104,20 @@ class SimNetworkRig {
         seg->discovery->AddStation(r);
         seg->stations.push_back(m);
       }
-      const Bytes nid = {0x5E, 0x11, 0x22, 0x33, 0x44, 0x55, static_cast<uint8_t>(i + 1)};
-      seg->network = std::make_unique<simadapter::EngineNetwork>(nid, seg->stations, std::vector<Mac>{});
+      if (shared) {
+        std::vector<Mac> members = shared->others;
+        const std::vector<Mac> ours = StationMacs(segments, perSegment);
+        members.insert(members.end(), ours.begin(), ours.end());
+        seg->network = std::make_unique<simadapter::EngineNetwork>(shared->nid, members, std::vector<Mac>{});
+      } else {
+        const Bytes nid = {0x5E, 0x11, 0x22, 0x33, 0x44, 0x55, static_cast<uint8_t>(i + 1)};
+        seg->network = std::make_unique<simadapter::EngineNetwork>(nid, seg->stations, std::vector<Mac>{});
+      }
       seg->network->Install(*seg->sim);
+      seg->sim->SetHandler(kHostAnnouncement, [](simadapter::Station&, const simadapter::Request&, simadapter::Reply& r) {
+        r.payload.clear();
+        return true;
+      });
       if (!seg->sim->Start(why) || !seg->discovery->Start(why)) return false;
       segments_.push_back(std::move(seg));
     }

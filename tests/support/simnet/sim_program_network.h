@@ -40,6 +40,10 @@ class ProgramNetwork {
   static Mac TR069Entity() { return Station(5); }
   static Mac Version1() { return Station(6); }
   static Mac HostMac() { return Mac{0x02, 0, 0, 0, 0x5E, 0x50}; }
+  static std::vector<Mac> Stations() { return {Local(), K3(), K7(), TR069Board(), TR069Entity(), Version1()}; }
+  // The stations the engine identifies as soon as they answer discovery: all but the version-1
+  // adapter, which (behind the power line, announcing version 1) is asked nothing until a login.
+  static std::vector<Mac> IdentifiedOnDiscovery() { return {Local(), K3(), K7(), TR069Board(), TR069Entity()}; }
   static std::vector<Mac> Bridged() { return {Mac{0x02, 0xBB, 0, 0, 0, 1}, Mac{0x02, 0xBB, 0, 0, 0, 2}}; }
 
   // The flash layout of a family's revision as the descriptor tables describe it.
@@ -68,8 +72,13 @@ class ProgramNetwork {
     return p;
   }
 
-  // Makes the pair <prefix>h0 / <prefix>a0 and starts every answer.
-  bool Start(const std::string& prefix, std::string* why) {
+  // The logical network's identifier.
+  static Bytes Nid() { return Bytes{0x5E, 0x50, 0x22, 0x33, 0x44, 0x55, 0x01}; }
+
+  // Makes the pair <prefix>h0 / <prefix>a0 and starts every answer. `moreMembers`: stations behind
+  // other interfaces that are members of this network too (SimNetworkRig::SharedNetwork), so that the
+  // adapters here list them among their peers.
+  bool Start(const std::string& prefix, std::string* why, const std::vector<Mac>& moreMembers = {}) {
     host_ = prefix + "h0";
     adapter_ = prefix + "a0";
     try {
@@ -119,8 +128,8 @@ class ProgramNetwork {
     devices_.Install(*sim_);
     services_ = std::make_unique<simadapter::SimStationServices>(adapter_);
     services_->Install(*sim_);
-    network_ = std::make_unique<simadapter::EngineNetwork>(Bytes{0x5E, 0x50, 0x22, 0x33, 0x44, 0x55, 0x01}, members,
-                                                           Bridged());
+    members.insert(members.end(), moreMembers.begin(), moreMembers.end());
+    network_ = std::make_unique<simadapter::EngineNetwork>(Nid(), members, Bridged());
     network_->Install(*sim_);
     if (!services_->Start(why) || !sim_->Start(why) || !discovery_->Start(why)) return false;
     return true;

@@ -219,19 +219,34 @@ bool ReadPoint(const std::string& line, const char* key, std::vector<tS_MeasSing
   return true;
 }
 
-// One line of at most 63 characters (a longer line comes back in pieces), without its line end.
-// False at the end of the file.
-bool ReadLine(FILE* file, std::string& line) {
+enum class LineRead { kLine, kEnd, kTooLong, kNul };
+
+// One line without its line end (LF or CR LF). The form's lines hold at most 63 characters: a longer
+// one is not read in pieces (its tail would pass for the next line, even for a "type;" line that
+// starts a record) but refused, and so is a line with a NUL byte (the form is text). Reads no more
+// than two characters past the bound.
+LineRead ReadLine(FILE* file, std::string& line, size_t& consumed) {
   line.clear();
   int c = 0;
   bool any = false;
-  while (line.size() < kLineBuffer - 1 && (c = std::getc(file)) != EOF) {
+  while ((c = std::getc(file)) != EOF) {
     any = true;
-    line += static_cast<char>(c);
+    ++consumed;
     if (c == '\n') break;
+    if (c == '\0') return LineRead::kNul;
+    line += static_cast<char>(c);
+    // A CR is part of the line end only right before the LF: allow one character for it.
+    if (line.size() > kLineBuffer) return LineRead::kTooLong;
   }
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  return any;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kLineBuffer - 1) return LineRead::kTooLong;
+  return any ? LineRead::kLine : LineRead::kEnd;
+}
+
+bool LineError(LineRead result, std::string& error) {
+  error = result == LineRead::kTooLong ? "Line longer than 63 characters: not a measurement file"
+                                       : "Line holding a NUL byte: not a measurement file";
+  return false;
 }
 
 }  // namespace
@@ -434,16 +449,26 @@ bool readCSVFile(FILE* file, tS_MeasData& r, long& seconds, bool& end, std::stri
   unsigned bpsPerIntCount = 0;
 
   std::string line;
-  if (!ReadLine(file, line) || !Contains(line, "type")) {
+  size_t consumed = 0;
+  LineRead got = ReadLine(file, line, consumed);
+  if (got == LineRead::kTooLong || got == LineRead::kNul) return LineError(got, error);
+  if (got == LineRead::kEnd || !Contains(line, "type")) {
     error = "File empty or No type label found at beginning";
     return false;
   }
   if (!processCsvFileLine(line, seconds, r, error, bpsPerIntCount)) return false;
   for (;;) {
     long start = std::ftell(file);
-    if (!ReadLine(file, line)) {
+    got = ReadLine(file, line, consumed);
+    if (got == LineRead::kEnd) {
       end = true;
       return true;
+    }
+    if (got != LineRead::kLine) return LineError(got, error);
+    // A record is a few hundred kilobytes at most; a stream of blank or unknown lines is not one.
+    if (consumed > measfile::kMaxMeasFileSize) {
+      error = "Record larger than 64 MiB: not a measurement file";
+      return false;
     }
     if (Contains(line, "type;")) {
       // The next record starts here: leave it for the next call.

@@ -17,7 +17,9 @@ bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& record);
 
 // Reads the record that starts at the file's current position. True when a record was read: the
 // file is then positioned at the start of the next record's "type;" line and `end` tells whether
-// the file has ended. False with `error` set otherwise. CR LF line ends are accepted.
+// the file has ended. False with `error` set otherwise. CR LF line ends are accepted. A line longer
+// than 63 characters, a NUL byte or a record beyond 64 MiB is refused as not of this form, so a
+// hostile file is never streamed whole.
 bool readCSVFile(FILE* file, tS_MeasData& record, long& seconds, bool& end, std::string& error);
 
 // Applies one line to the record; false with `error` set when the line's value cannot be read.

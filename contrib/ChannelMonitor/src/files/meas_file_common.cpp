@@ -258,5 +258,78 @@ size_t Utf8SequenceLength(const std::string& s, size_t i) {
   return n;
 }
 
+bool XmlAttributesWithin(const char* data, size_t size, size_t cap) {
+  if (!data) return true;
+  const char* p = data;
+  const char* const end = data + size;
+  auto startsWith = [&](const char* at, const char* text) {
+    const size_t n = std::strlen(text);
+    return static_cast<size_t>(end - at) >= n && std::memcmp(at, text, n) == 0;
+  };
+  // Moves past the first `text` at or after `at`; the end of the data when there is none.
+  auto skipPast = [&](const char* at, const char* text) {
+    const size_t n = std::strlen(text);
+    for (; static_cast<size_t>(end - at) >= n; ++at)
+      if (std::memcmp(at, text, n) == 0) return at + n;
+    return end;
+  };
+  while (p < end) {
+    p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+    if (!p) return true;
+    if (startsWith(p, "<!--")) {
+      p = skipPast(p + 4, "-->");
+    } else if (startsWith(p, "<![CDATA[")) {
+      p = skipPast(p + 9, "]]>");
+    } else if (startsWith(p, "<?")) {
+      p = skipPast(p + 2, "?>");
+    } else if (startsWith(p, "<!") || startsWith(p, "</")) {
+      p = skipPast(p + 2, ">");
+    } else {
+      // A start tag: every '=' outside a quoted value gives one attribute.
+      size_t count = 0;
+      char quote = 0;
+      for (++p; p < end; ++p) {
+        const char c = *p;
+        if (quote) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '=') {
+          if (++count > cap) return false;
+        } else if (c == '>') {
+          ++p;
+          break;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool ReadFileBounded(const std::string& path, size_t maxSize, std::string& bytes, bool& tooLarge) {
+  tooLarge = false;
+  bytes.clear();
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  char chunk[65536];
+  bool ok = true;
+  for (;;) {
+    const size_t n = std::fread(chunk, 1, sizeof chunk, file);
+    if (bytes.size() + n > maxSize) {
+      tooLarge = true;
+      ok = false;
+      break;
+    }
+    bytes.append(chunk, n);
+    if (n < sizeof chunk) {
+      ok = !std::ferror(file);
+      break;
+    }
+  }
+  std::fclose(file);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
 }  // namespace measfile
 }  // namespace chmon

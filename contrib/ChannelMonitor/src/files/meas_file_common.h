@@ -72,6 +72,25 @@ bool ParseDouble(const char* text, double& value);
 // 0x80 are not sequences: 0.
 size_t Utf8SequenceLength(const std::string& s, size_t i);
 
+// Measurement files are a few hundred kilobytes at most (an FFT record of 2049 points); a file or a
+// record beyond this is not a measurement file and is refused before it is read whole.
+constexpr size_t kMaxMeasFileSize = 64u << 20;
+
+// The XML forms write at most two attributes to an element ("x" and "y"); a few more are let through
+// for hand-edited files. An element with more is refused before the document is parsed: the
+// parser's duplicate-attribute check costs the square of an element's count (100,000 attributes
+// held the window for about a minute).
+constexpr size_t kMaxXmlAttributes = 8;
+
+// Whether no element start tag of the XML text carries more than `cap` attributes. A linear scan of
+// the raw text: comments, CDATA sections, processing instructions and declarations are skipped, and
+// a quoted attribute value may hold any character. Markup left open at the end counts as it stands.
+bool XmlAttributesWithin(const char* data, size_t size, size_t cap);
+
+// Reads the whole file into `bytes` when it holds at most `maxSize` bytes; reads no more than that
+// whatever the file's size. False when it cannot be read or is larger; `tooLarge` tells the two apart.
+bool ReadFileBounded(const std::string& path, size_t maxSize, std::string& bytes, bool& tooLarge);
+
 // printf into a std::string (no length limit).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -336,8 +336,19 @@ bool parseXMLnode(const tinyxml2::XMLElement* element, tS_MeasData& r, long& sec
 }
 
 bool readXMLfile(std::string path, tS_MeasData& record, std::string& error) {
+  std::string bytes;
+  bool tooLarge = false;
+  if (!measfile::ReadFileBounded(path, measfile::kMaxMeasFileSize, bytes, tooLarge)) {
+    error = tooLarge ? "File larger than 64 MiB: not a measurement file" : "Could not load XML file";
+    return false;
+  }
+  // Refused before parsing: the parser would take minutes over such an element.
+  if (!measfile::XmlAttributesWithin(bytes.data(), bytes.size(), measfile::kMaxXmlAttributes)) {
+    error = "An element has more than 8 attributes: not a measurement file";
+    return false;
+  }
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+  if (doc.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
     error = "Could not load XML file";
     return false;
   }

@@ -2,7 +2,10 @@
 #include "ViewerFileRules.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+#include "ParamFlash.h"
 
 #include "files/meas_csv_file.h"
 #include "files/meas_xml_file.h"
@@ -47,18 +50,35 @@ bool IsRecordSavable(const chmon::tS_MeasData& record) {
   }
 }
 
+bool RecordFileBytes(int filterIndex, const chmon::tS_MeasData& record, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* memory = ::open_memstream(&buffer, &size);
+  if (!memory) return false;
+  bool ok = filterIndex == kFilterCsv ? chmon::SaveMeasToCsvFile(memory, record)
+                                      : chmon::SaveMeasToFile(memory, record, "meas");
+  if (std::fclose(memory) != 0) ok = false;
+  if (ok && buffer) bytes.assign(buffer, buffer + size);
+  std::free(buffer);
+  return ok && !bytes.empty();
+}
+
 bool SaveRecordToPath(const std::string& path, int filterIndex, const chmon::tS_MeasData& record,
                       std::string& error) {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "w"));
-  if (!file) {
-    error = "Could not open file";
+  std::vector<uint8_t> bytes;
+  if (!RecordFileBytes(filterIndex, record, bytes)) {
+    error = "Nothing to write";
     return false;
   }
-  bool ok = filterIndex == kFilterCsv ? chmon::SaveMeasToCsvFile(file.get(), record)
-                                      : chmon::SaveMeasToFile(file.get(), record, "meas");
-  if (std::fclose(file.release()) != 0) ok = false;
-  if (!ok) error = "Could not write file";
-  return ok;
+  // Written beside the chosen file and renamed over it once whole: on a full disk or in a folder that
+  // refuses the file, the user's old file stays as it was.
+  std::string why;
+  if (!ParamFlashWriteFile(path, bytes, &why)) {
+    error = "Could not write file (" + why + ")";
+    return false;
+  }
+  return true;
 }
 
 chmon::tS_MeasData LoadStartRecord() {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <ctime>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "meas_data.h"
 
@@ -29,8 +31,13 @@ extern const char* const kSaveCsvWildcard;
 extern const char* const kLoadWildcard;  // csv, mea, seq
 enum FileFilterIndex { kFilterCsv = 0, kFilterMea = 1, kFilterSeq = 2 };
 
-// Writes the record to `path` (replacing the file): as a CSV record for filter 0, else as an XML
-// document under "meas". False with `error` set when the file cannot be opened or refuses a write.
+// The bytes of the record's file: a CSV record for filter 0, else an XML document under "meas".
+// False when the record has none (a type the forms do not know).
+bool RecordFileBytes(int filterIndex, const chmon::tS_MeasData& record, std::vector<uint8_t>& bytes);
+
+// Writes the record to `path`, replacing the file, in the form of RecordFileBytes. The file is written
+// beside the target and renamed over it only once whole, so a failure leaves the old file as it was and
+// no temporary file behind. False with `error` set (the system's reason in brackets) otherwise.
 bool SaveRecordToPath(const std::string& path, int filterIndex, const chmon::tS_MeasData& record,
                       std::string& error);
 

@@ -18,6 +18,7 @@
 #include "DeploymentManager.h"
 #include "k3_dialogs.h"
 #include "k3_meas_file_cases.h"
+#include "support/small_disk.h"
 #include "support/test_paths.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrame.h"
@@ -145,12 +146,18 @@ TEST(K3LivePlotFrame, SaveAsWritesNothingBeforeARecordOrWhereItCannot) {
   EXPECT_TRUE(dialogs.shown[0].style & wxFD_OVERWRITE_PROMPT);
   EXPECT_FALSE(Exists(dir.file("early.mea")));
 
+  EXPECT_TRUE(dialogs.Boxes().empty());  // nothing to save yet: nothing to tell
+
   frame->SetMeas(Record({1, 2}, 3));
   dialogs.paths = {dir.file("no/such/folder/x.mea")};
-  Menu(frame, wxPlotCtrlFrame::ID_SAVE_AS);  // cannot be opened: nothing happens
+  Menu(frame, wxPlotCtrlFrame::ID_SAVE_AS);  // cannot be written: the user is told
   EXPECT_FALSE(Exists(dir.file("no")));
+  ASSERT_EQ(dialogs.Boxes().size(), 1u);
+  EXPECT_EQ(dialogs.Boxes()[0].caption, "Saving measure...");
+  EXPECT_TRUE(dialogs.Boxes()[0].message.Contains(dir.file("no/such/folder/x.mea"))) << dialogs.Boxes()[0].message;
+  EXPECT_TRUE(dialogs.Boxes()[0].style & wxICON_EXCLAMATION);
   Menu(frame, wxPlotCtrlFrame::ID_SAVE_AS);  // cancelled
-  EXPECT_TRUE(dialogs.Boxes().empty());
+  EXPECT_EQ(dialogs.Boxes().size(), 1u);
 
   // "&Screenshot" writes meas_screenshot_<date>_<time>.jpg into the program folder.
   ::setenv("MYAPPDIR", dir.path().c_str(), 1);
@@ -162,6 +169,33 @@ TEST(K3LivePlotFrame, SaveAsWritesNothingBeforeARecordOrWhereItCannot) {
   wxDir::GetAllFiles(dir.path(), &shots, "meas_screenshot_*.jpg");
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_TRUE(wxRegEx("/meas_screenshot_[0-9]{8}_[0-9]{6}\\.jpg$").Matches(shots[0])) << shots[0];
+  frame->HideAndDestroy();
+  wxTheApp->ProcessIdle();
+}
+
+// "Save as" on a full disk and into a read-only folder: the older file byte for byte, no temporary
+// file beside it, and a box that says the file was not written.
+TEST(K3LivePlotFrame, FailedSaveKeepsTheOlderFileAndTellsTheUser) {
+  K3Dialogs dialogs;
+  wxPlotCtrlFrame* frame = new wxPlotCtrlFrame(Registration(), "02:16:0c:00:00:02");
+  std::vector<double> ys(400, 1.5);  // a record larger than a page
+  frame->SetMeas(Record(ys, 3));
+  for (bool (testsupport::SmallDisk::*spoil)() : {&testsupport::SmallDisk::Fill, &testsupport::SmallDisk::MakeReadOnly}) {
+    SCOPED_TRACE(spoil == &testsupport::SmallDisk::Fill ? "full disk" : "read-only folder");
+    testsupport::SmallDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.file("old.mea");
+    const std::string older(4053, 'o');
+    std::ofstream(path, std::ios::binary) << older;
+    ASSERT_TRUE((disk.*spoil)());
+    dialogs.shown.clear();
+    dialogs.paths = {path};
+    Menu(frame, wxPlotCtrlFrame::ID_SAVE_AS);
+    EXPECT_EQ(testsupport::ReadFile(path), older);
+    EXPECT_EQ(disk.Files(), "old.mea");
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_TRUE(dialogs.Boxes()[0].message.StartsWith("Could not write file")) << dialogs.Boxes()[0].message;
+  }
   frame->HideAndDestroy();
   wxTheApp->ProcessIdle();
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "painted_window.h"
 #include "viewer_commands.h"
 #include "viewer_file_dialogs.h"
+#include "support/small_disk.h"
+#include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "VyraViewerTable.h"
 #include "wxPlotCtrl.h"
@@ -368,6 +371,33 @@ TEST_F(TonemapViewersGui, SaveAsOpensADialogPerShownRecord) {
   two->SetMeas(Record(chmon::BL_TX_MEASURE, 50, [](size_t) { return 2.0; }, 0, 0));
   EXPECT_EQ(captions(two),
             (Captions{"Save Tx Bit Loading Path 1 measurement", "Save Tx Bit Loading Path 2 measurement"}));
+}
+
+// "Save as" onto a full disk and into a read-only folder: the older file byte for byte, no temporary
+// file, and a box that tells the file was not written.
+TEST_F(TonemapViewersGui, FailedSaveKeepsTheOlderFileAndTellsTheUser) {
+  auto* amap = Make<wxPlotCtrlFrameAMAP>(Registration(chmon::AMAP_MEASURE));
+  amap->SetMeas(Record(chmon::AMAP_MEASURE, 400, [](size_t) { return -3.0; }));
+  for (bool (testsupport::SmallDisk::*spoil)() : {&testsupport::SmallDisk::Fill, &testsupport::SmallDisk::MakeReadOnly})
+    for (int filter : {0, 1}) {
+      SCOPED_TRACE(std::string(spoil == &testsupport::SmallDisk::Fill ? "full disk" : "read-only") +
+                   (filter ? ", mea" : ", csv"));
+      testsupport::SmallDisk disk;
+      if (!disk.ok()) GTEST_SKIP() << disk.why();
+      const std::string path = disk.file("old.csv");
+      const std::string older(4053, 'o');
+      std::ofstream(path, std::ios::binary) << older;
+      ASSERT_TRUE((disk.*spoil)());
+      vyratest::ViewerDialogs dialogs;
+      dialogs.answers.push_back({wxString::FromUTF8(path.c_str()), filter});
+      Menu(amap, ID_VIEWER_SAVE_AS);
+      EXPECT_EQ(testsupport::ReadFile(path), older);
+      EXPECT_EQ(disk.Files(), "old.csv");
+      const auto boxes = dialogs.Of(vyratest::ViewerDialogs::Shown::kBox);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_TRUE(boxes[0].message.StartsWith("Could not write file")) << boxes[0].message;
+      EXPECT_TRUE(boxes[0].style & wxICON_EXCLAMATION);
+    }
 }
 
 // The amplitude map names no remote adapter: a record is shown whatever its MC, and only the hold

@@ -165,6 +165,34 @@ TEST_F(ViewerFrameGui, LiveViewerMenusStatusHoldAndHideOnClose) {
   EXPECT_TRUE(RunUntil([&] { return !alive; }));
 }
 
+// A viewer closed right after it appeared may get the display's notice that it was mapped after it was
+// hidden: the toolkit then counts it as shown (that notice is played here as the toolkit plays it). The
+// viewer hides again, so that the next record of its registration shows it, while a viewer the program
+// shows stays shown.
+TEST_F(ViewerFrameGui, LateMapNoticeAfterCloseLeavesTheViewerHidden) {
+  auto* v = new IntFiltTestViewer(Registration(chmon::SNR_MEASURE, 0x05), kTarget, false);
+  wxWeakRef<wxFrame> alive(v);
+  v->Show();
+  ASSERT_TRUE(RunUntil([&] { return v->IsShownOnScreen(); }));
+  v->Close();
+  ASSERT_FALSE(v->IsShown());
+  auto lateMapNotice = [&] {
+    v->wxWindowBase::Show(true);
+    wxShowEvent notice(v->GetId(), true);
+    notice.SetEventObject(v);
+    v->HandleWindowEvent(notice);
+  };
+  lateMapNotice();
+  EXPECT_TRUE(RunUntil([&] { return !v->IsShown(); }));
+
+  v->Show(true);  // as the manager does for the next record
+  lateMapNotice();
+  ASSERT_TRUE(RunUntil([&] { return true; }));
+  EXPECT_TRUE(v->IsShown());
+  v->Destroy();
+  EXPECT_TRUE(RunUntil([&] { return !alive; }));
+}
+
 TEST_F(ViewerFrameGui, FftViewerPlotMenuHasTwoItems) {
   auto* v = new IntFiltTestViewer(Registration(chmon::FFT_MEASURE, 0xFF), kTarget, false);
   wxWeakRef<wxFrame> alive(v);

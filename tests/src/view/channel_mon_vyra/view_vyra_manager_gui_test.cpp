@@ -17,6 +17,7 @@
 #include "MeasHandlerVyra.h"
 #include "gui_wait.h"
 #include "scripted_vyra_actions.h"
+#include "support/small_disk.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "test_viewers.h"
@@ -211,6 +212,39 @@ TEST_F(VyraManagerGui, RecordsReachExactlyTheAcceptingViewersAndTheFileOnce) {
                                              "DATA_CURVE_MEASURE", "DATA_HISTO_MEASURE", "SNIFFER_MEASURE",
                                              "SNR_MEASURE"};
   EXPECT_EQ(types, expected);
+}
+
+// Recording onto a disk that fills up: the first failed append ends the recording, the file keeps the
+// whole records before it (not a page of the refused one), and the user is told in a box; later
+// records reach the viewers and no file.
+TEST_F(VyraManagerGui, FirstFailedAppendStopsRecordingAndTellsTheUser) {
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+  manager->Register(snr);
+  testsupport::SmallDisk disk(256 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  const std::string path = disk.file("record.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  manager->SetMeasRecordFile(file);
+  chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
+  big.values.assign(1000, {1.8, -3});  // about 20 KiB a record: a failed one is more than a page
+
+  testsupport::DialogRecorder boxes;
+  manager->OnMeasDataRecv(big);
+  ASSERT_EQ(manager->GetMeasRecordFile(), file);
+  const std::string first = testsupport::ReadFile(path);
+  ASSERT_FALSE(first.empty());
+  ASSERT_TRUE(disk.Fill());
+  manager->OnMeasDataRecv(big);
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].message.StartsWith("Recording Stopped: the record file refused a write"))
+      << boxes.shown[0].message;
+  EXPECT_EQ(testsupport::ReadFile(path), first);
+
+  manager->OnMeasDataRecv(big);  // no longer recording: nothing told twice
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(IntFilt(0)->given.size(), 3u);
 }
 
 TEST_F(VyraManagerGui, RequestMaskIsTheOrOfOneCodeOnOneAdapter) {

@@ -225,11 +225,14 @@ TEST(CustomHelpers, ScriptsOfAHelper) {
   EXPECT_EQ(params, supported);
   EXPECT_EQ(text.find("max_eth_frame_len"), std::string::npos);
 
-  // A helper whose list names a parameter the container does not hold: no file, not even an old one.
+  // A helper whose list names a parameter the container does not hold: no new file, and the older
+  // script of that name kept.
   IGMPHelper igmp;
   igmp.SetCustomParamContainer(&k7.container);
   EXPECT_FALSE(igmp.SaveToScript(path));
-  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(testsupport::ReadFile(path), text);
+  EXPECT_FALSE(igmp.SaveToScript(k7.dir.file("new.xml")));
+  EXPECT_FALSE(std::filesystem::exists(k7.dir.file("new.xml")));
 
   // Applying a script through a helper.
   WriteBytes(path, std::vector<uint8_t>{});

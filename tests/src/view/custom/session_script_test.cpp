@@ -12,6 +12,7 @@
 
 #include "SessionScript.h"
 #include "custom_container_support.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -88,14 +89,44 @@ TEST(SessionScriptSave, WholeSaveResetsTheChangeCountAWindowsScriptDoesNot) {
   EXPECT_LT(all.find("<id>bridgefw_igmp_snooping</id>"), all.find("<id>global_att</id>"));
 }
 
-TEST(SessionScriptSave, ListNamingAParameterTheContainerLacksRemovesTheFile) {
+// A failed list save keeps the user's older script of that name; a file the save itself created is
+// not left behind.
+TEST(SessionScriptSave, ListNamingAParameterTheContainerLacksKeepsTheOlderFile) {
   LoadedContainer k7(FLASH_TYPE_K7_PARAMCONFIG);
   ASSERT_TRUE(k7.loaded);
   ASSERT_TRUE(k7.container.AddParam(global_att));
   const std::string path = k7.dir.file("session.xml");
   Write(path, "older script");
   EXPECT_FALSE(k7.container.SaveContentToXML(path, {global_att, bridgefw_igmp_snooping}));
-  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(Read(path), "older script");
+  const std::string fresh = k7.dir.file("fresh.xml");
+  EXPECT_FALSE(k7.container.SaveContentToXML(fresh, {global_att, bridgefw_igmp_snooping}));
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+}
+
+// On a full disk and in a folder that refuses files, both saves fail and leave the older script byte
+// for byte, with no temporary file beside it.
+TEST(SessionScriptSave, FailedWriteKeepsTheOlderScript) {
+  for (bool (testsupport::SmallDisk::*spoil)() : {&testsupport::SmallDisk::Fill, &testsupport::SmallDisk::MakeReadOnly}) {
+    for (bool whole : {true, false}) {
+      LoadedContainer k7(FLASH_TYPE_K7_PARAMCONFIG);
+      ASSERT_TRUE(k7.loaded);
+      ASSERT_TRUE(k7.container.AddParam(global_att));
+      ASSERT_TRUE(k7.container.SetParamValue(global_att, 0x09));
+      testsupport::SmallDisk disk;
+      if (!disk.ok()) GTEST_SKIP() << disk.why();
+      const std::string path = disk.file("session.xml");
+      const std::string older(4053, 'o');
+      Write(path, older);
+      ASSERT_TRUE((disk.*spoil)());
+      SCOPED_TRACE(std::string(spoil == &testsupport::SmallDisk::Fill ? "full disk, " : "read-only, ") +
+                   (whole ? "whole container" : "window list"));
+      EXPECT_FALSE(whole ? k7.container.SaveContentToXML(path) : k7.container.SaveContentToXML(path, {global_att}));
+      EXPECT_EQ(Read(path), older);
+      EXPECT_EQ(disk.Files(), "session.xml");
+      EXPECT_EQ(k7.container.GetNumParamsModified(), 1);  // not saved: still a change
+    }
+  }
 }
 
 TEST(SessionScriptSave, ParametersTheImageLacksAreSkipped) {
@@ -187,13 +218,25 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"EmptyFieldIsZero", Script(Param("plconfig_alternate_mgmt_oui", "01,,03")), plconfig_alternate_mgmt_oui, {1, 0, 3}},
         ApplyCase{"TrailingCommaAddsNothing", Script(Param("plconfig_alternate_mgmt_oui", "07,08,09,")),
                   plconfig_alternate_mgmt_oui, {7, 8, 9}},
-        ApplyCase{"LongerListGivesItsFirstItems", Script(Param("plconfig_alternate_mgmt_oui", "1,2,3,4,5")),
-                  plconfig_alternate_mgmt_oui, {1, 2, 3}},
-        ApplyCase{"ShorterListLeavesTheValue", Script(Param("plconfig_alternate_mgmt_oui", "01,02")), plconfig_alternate_mgmt_oui, {}},
-        ApplyCase{"NotHexGivesLeadingDigits", Script(Param("bridgefw_igmp_snooping", " 3zz")), bridgefw_igmp_snooping, {3}},
-        ApplyCase{"NoDigitsGivesZero", Script(Param("bridgefw_igmp_snooping", "zz")), bridgefw_igmp_snooping, {0}},
-        ApplyCase{"EmptyValueGivesZero", Script("<param><id>bridgefw_igmp_snooping</id><value/></param>"),
-                  bridgefw_igmp_snooping, {0}},
+        // Values that do not fit their parameter refuse the whole script (they were applied as 0, cut
+        // or clamped).
+        ApplyCase{"LongerListIsRefused", Script(Param("plconfig_alternate_mgmt_oui", "1,2,3,4,5")),
+                  plconfig_alternate_mgmt_oui, {}, true},
+        ApplyCase{"ShorterListIsRefused", Script(Param("plconfig_alternate_mgmt_oui", "01,02")), plconfig_alternate_mgmt_oui, {}, true},
+        ApplyCase{"NotHexIsRefused", Script(Param("bridgefw_igmp_snooping", " 3zz")), bridgefw_igmp_snooping, {}, true},
+        ApplyCase{"NoDigitsIsRefused", Script(Param("bridgefw_igmp_snooping", "zz")), bridgefw_igmp_snooping, {}, true},
+        ApplyCase{"EmptyValueIsRefused", Script("<param><id>bridgefw_igmp_snooping</id><value/></param>"),
+                  bridgefw_igmp_snooping, {}, true},
+        ApplyCase{"WiderThanTheItemIsRefused", Script(Param("hardware_code", "10000")), hardware_code, {}, true},
+        ApplyCase{"WidestItemFits", Script(Param("hardware_code", " 0xFFFF ")), hardware_code, {0xFFFF}},
+        ApplyCase{"ListItemWiderThanTheItemIsRefused", Script(Param("plconfig_alternate_mgmt_oui", "01,100,03")),
+                  plconfig_alternate_mgmt_oui, {}, true},
+        // A good value is not applied when a later one of the script does not fit.
+        ApplyCase{"GoodValueBeforeABadOneIsNotApplied",
+                  Script(Param("hardware_code", "1234") + Param("bridgefw_igmp_snooping", "100")), hardware_code, {}, true},
+        // A value for a parameter the image does not hold is never applied, so it is not checked.
+        ApplyCase{"BadValueOfAnotherParameterIsIgnored",
+                  Script(Param("unknown_parameter", "zz") + Param("hardware_code", "0042")), hardware_code, {0x42}},
         ApplyCase{"LastIdAndLastValueCount",
                   Script("<param><id>nothing_here</id><id>bridgefw_igmp_snooping</id><value>01</value><value>02</value></param>"),
                   bridgefw_igmp_snooping, {2}},

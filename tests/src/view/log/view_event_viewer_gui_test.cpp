@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "Log.h"
 #include "Logger.h"
+#include "support/small_disk.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 
@@ -92,29 +94,33 @@ TEST_F(ViewEventViewer, GridHasThreeReadOnlyCentredColumnsAndStartsHidden) {
 }
 
 TEST_F(ViewEventViewer, WhileShownEachEngineEventAddsOneRowInLogOrder) {
+  // The log lives for the whole process: what earlier cases logged is listed first, so the rows are
+  // counted from there.
   viewer_->Show(true);
+  const int base = static_cast<int>(Logger::GetInstance()->GetEventCount());
+  ASSERT_EQ(Grid()->GetNumberRows(), base);
   // Several events before the GUI thread gets to the hand-overs: each still gets exactly one row.
   ReportFromEngineThread(10, 5);
-  EXPECT_EQ(Grid()->GetNumberRows(), 0);  // nothing touched off the GUI thread
+  EXPECT_EQ(Grid()->GetNumberRows(), base);  // nothing touched off the GUI thread
   RunQueuedCalls();
-  ASSERT_EQ(Grid()->GetNumberRows(), 5);
+  ASSERT_EQ(Grid()->GetNumberRows(), base + 5);
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(Grid()->GetCellValue(i, 2), "New adaptor '" + Mac(static_cast<uint8_t>(10 + i)) + "' discovered");
+    EXPECT_EQ(Grid()->GetCellValue(base + i, 2), "New adaptor '" + Mac(static_cast<uint8_t>(10 + i)) + "' discovered");
 
   // Hidden: new events wait; showing again rebuilds from the whole log.
   viewer_->Show(false);
   ReportFromEngineThread(20, 2);
   RunQueuedCalls();
-  EXPECT_EQ(Grid()->GetNumberRows(), 5);
+  EXPECT_EQ(Grid()->GetNumberRows(), base + 5);
   viewer_->Show(true);
-  ASSERT_EQ(Grid()->GetNumberRows(), 7);
-  EXPECT_EQ(Grid()->GetCellValue(6, 2), "New adaptor '" + Mac(21) + "' discovered");
+  ASSERT_EQ(Grid()->GetNumberRows(), base + 7);
+  EXPECT_EQ(Grid()->GetCellValue(base + 6, 2), "New adaptor '" + Mac(21) + "' discovered");
 
   // Showing it while shown adds only what is missing.
   Logger::GetInstance()->OnStationDisconnected(Station(10));
   viewer_->Show(true);
-  ASSERT_EQ(Grid()->GetNumberRows(), 8);
-  EXPECT_EQ(Grid()->GetCellValue(7, 2), "Adapter '" + Mac(10) + "' disconnected");
+  ASSERT_EQ(Grid()->GetNumberRows(), base + 8);
+  EXPECT_EQ(Grid()->GetCellValue(base + 7, 2), "Adapter '" + Mac(10) + "' disconnected");
 }
 
 TEST_F(ViewEventViewer, CloseBoxLeavesTheViewerOpen) {
@@ -137,7 +143,7 @@ TEST_F(ViewEventViewer, EventsAfterTheViewerWasDestroyedAreDropped) {
 
 TEST_F(ViewEventViewer, SaveToFileWritesTheRowsUnderAnEventsTitle) {
   testsupport::ScratchDir dir;
-  viewer_->SaveToFile(dir.file("empty.txt"));
+  EXPECT_TRUE(viewer_->SaveToFile(dir.file("empty.txt")));
   EXPECT_EQ(testsupport::ReadFile(dir.file("empty.txt")), "");
 
   Logger::GetInstance()->OnStationConnected(Station(0x41));
@@ -149,6 +155,40 @@ TEST_F(ViewEventViewer, SaveToFileWritesTheRowsUnderAnEventsTitle) {
   ASSERT_EQ(text.compare(0, head.size(), head), 0) << text;
   EXPECT_NE(text.find("\tTime: "), std::string::npos);
   EXPECT_NE(text.find("\tEvent: New adaptor '" + Mac(0x41) + "' discovered\n"), std::string::npos) << text;
+}
+
+// What a save adds goes after what the file held; on a full disk, into a read-only folder or over a
+// folder, the save fails with a reason and never ends the program, the older file stays byte for byte
+// and no temporary file is left.
+TEST_F(ViewEventViewer, SaveToFileKeepsTheOlderFileWhenItFails) {
+  Logger::GetInstance()->OnStationConnected(Station(0x42));
+  viewer_->Show(true);
+  testsupport::ScratchDir dir;
+  const std::string older = "older line\nwithout an end";
+  std::ofstream(dir.file("events.txt"), std::ios::binary) << older;
+  ASSERT_TRUE(viewer_->SaveToFile(dir.file("events.txt")));
+  const std::string saved = testsupport::ReadFile(dir.file("events.txt"));
+  EXPECT_EQ(saved.compare(0, older.size() + 1, older + "\n"), 0) << saved;
+  EXPECT_NE(saved.find("\tEvent: New adaptor '" + Mac(0x42) + "' discovered\n"), std::string::npos);
+
+  wxString why;
+  EXPECT_FALSE(viewer_->SaveToFile(dir.path(), &why));  // a folder: no assertion, no end
+  EXPECT_FALSE(why.empty());
+
+  for (bool (testsupport::SmallDisk::*spoil)() : {&testsupport::SmallDisk::Fill, &testsupport::SmallDisk::MakeReadOnly}) {
+    SCOPED_TRACE(spoil == &testsupport::SmallDisk::Fill ? "full disk" : "read-only folder");
+    testsupport::SmallDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.file("events.txt");
+    const std::string kept(4053, 'e');
+    std::ofstream(path, std::ios::binary) << kept;
+    ASSERT_TRUE((disk.*spoil)());
+    why.clear();
+    EXPECT_FALSE(viewer_->SaveToFile(path, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(testsupport::ReadFile(path), kept);
+    EXPECT_EQ(disk.Files(), "events.txt");
+  }
 }
 
 }  // namespace

@@ -86,13 +86,18 @@ inline std::vector<uint32_t> Items(const Bytes& raw, unsigned size) {
 
 class ViewFrameCustomNet : public EngineNetBase {
  protected:
+  // The simulated adapters on the segment: the local K7 adapter and the K3 adapter first; a fixture
+  // may add more behind them.
+  virtual std::vector<StationSpec> Stations() const {
+    return {{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, K7Revision(), 0, 2},
+            {kK3, "Attic", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK3, kK3Rev, 3, 2}};
+  }
   void SetUp() override {
     EngineNetBase::SetUp();
     if (IsSkipped()) return;
     SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
     env = AppEnv::GetInstance();
-    MakeSegments("vfc", {{{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, kK7Rev, 0, 2},
-                          {kK3, "Attic", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK3, kK3Rev, 3, 2}}});
+    MakeSegments("vfc", {Stations()});
     servicesPtr = std::make_unique<simadapter::SimStationServices>(segments_[0]->adapter);
     servicesPtr->Install(Sim());
     segments_[0]->network->Install(Sim());
@@ -136,6 +141,8 @@ class ViewFrameCustomNet : public EngineNetBase {
     EngineNetBase::TearDown();
     SettingsStore::SetPathsForTesting("", "");
   }
+  // The firmware revision of the simulated K7 adapter.
+  virtual uint32_t K7Revision() const { return kK7Rev; }
   simadapter::SimAdapter& Sim() { return *segments_[0]->sim; }
   std::string Selected() {
     TreeController* tree = frame ? frame->GetTreeController() : nullptr;

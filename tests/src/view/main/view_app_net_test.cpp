@@ -30,6 +30,8 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checklst.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
@@ -45,6 +47,8 @@
 
 #include "AppEnv.h"
 #include "IEngineWrapper.h"
+#include "InterfaceReport.h"
+#include "LocalInterfaces.h"
 #include "Log.h"
 #include "TreeItem.h"
 #include "Logger.h"
@@ -56,6 +60,7 @@
 #include "n2/l2_layer.h"
 #include "support/netns.h"
 #include "support/private_display.h"
+#include "support/simnet/sim_identification.h"
 #include "support/simnet/sim_network_rig.h"
 #include "support/simnet/sim_program_network.h"
 #include "support/test_paths.h"
@@ -464,6 +469,165 @@ TEST_F(ViewAppNet, AllInterfacesStationEventsInTheViewerScreenshotAndOrderedShut
   EXPECT_FALSE(Exists(home_ + "/viewApp-" + wxGetUserId().ToStdString()));
   // The environment went with the program, and its temporary folder with it.
   EXPECT_FALSE(Exists(tmp)) << tmp;
+}
+
+// A first start: nothing saved about the interfaces, so discovery runs nowhere and the status bar
+// names the item that enables an interface. "Network Interfaces..." chosen as the menu sends it, one
+// interface checked in its window and confirmed: its stations fill the tree, the hint goes, and the
+// interface is saved as enabled at close.
+TEST_F(ViewAppNet, FirstStartHintsAtNetworkInterfacesWhoseChoiceFindsTheAdaptersAndIsSavedAtClose) {
+  std::string why;
+  ASSERT_TRUE(rig_.Start("vh", 2, 2, &why)) << why;
+  std::ofstream(SettingsPath()) << "Temperature=FALSE\n";  // no "EnableAdapters"
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  viewFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  const wxString hint = interface_report::NoneEnabledStatusText();
+  EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), hint);
+  EXPECT_NE(hint.Find("Network Interfaces..."), wxNOT_FOUND);
+
+  const simnet::Segment& chosen = *rig_.segments()[1];
+  const simnet::Segment& other = *rig_.segments()[0];
+  wxTreeCtrl* tree = frame->GetNetworksTree();
+  std::string savedText;  // what the chosen interface's index is saved as
+  wxString statusBeforeChoice, statusAfterChoice;
+  bool sawWindow = false;
+  int phase = 0;
+  Clock::time_point quietUntil, windowDrawnBy;
+  RunMainLoop(
+      [&] {
+        if (phase == 0) {
+          // Two discovery rounds: nothing is broadcast while no interface is enabled.
+          if (quietUntil == Clock::time_point{}) quietUntil = Clock::now() + 2500ms;
+          if (Clock::now() < quietUntil) return true;
+          statusBeforeChoice = frame->GetStatusBar()->GetStatusText(0);
+          for (const auto& seg : rig_.segments()) EXPECT_EQ(seg->discovery->RequestsSeen(), 0u) << seg->host;
+          // Chosen from the menu: the event is handled by the main loop, whose handler runs the window modal.
+          auto* event = new wxCommandEvent(wxEVT_MENU, static_cast<int>(viewFrame::ID_MENUITEM_NETINTF));
+          event->SetEventObject(frame);
+          frame->GetEventHandler()->QueueEvent(event);
+          phase = 1;
+          return true;
+        }
+        if (phase == 1) {
+          LocalInterfaces* window = nullptr;
+          for (wxWindow* w : wxTopLevelWindows)
+            if (auto* l = dynamic_cast<LocalInterfaces*>(w))
+              if (l->IsModal() && l->IsShown()) window = l;
+          if (!window) return true;
+          // Its picture once the main loop has drawn it.
+          if (windowDrawnBy == Clock::time_point{}) windowDrawnBy = Clock::now() + 600ms;
+          if (Clock::now() < windowDrawnBy) return true;
+          sawWindow = true;
+          const std::string shot = FramePng(window, "view_program_local_interfaces.png");
+          wxImage picture;
+          EXPECT_TRUE(picture.LoadFile(shot, wxBITMAP_TYPE_PNG)) << shot;
+          EXPECT_GE(Colours(picture, 8), 8u) << "the interfaces window was not drawn: " << shot;
+          std::vector<engine_app::tS_NetworkAdapter> listed;
+          engine_app::Engine::Current()->GetNetworkAdapters(listed);
+          wxCheckListBox* list = window->GetList();
+          EXPECT_EQ(list->GetCount(), listed.size());
+          int row = -1;
+          for (size_t i = 0; i < listed.size() && i < list->GetCount(); ++i) {
+            EXPECT_FALSE(list->IsChecked(static_cast<unsigned>(i))) << listed[i].device_name;
+            if (listed[i].device_name == chosen.host) row = static_cast<int>(i);
+          }
+          EXPECT_GE(row, 0) << "no row for " << chosen.host;
+          if (row >= 0) {
+            const std::string index = std::to_string(listed[static_cast<size_t>(row)].index);
+            // The row shows the number that is saved.
+            EXPECT_TRUE(list->GetString(static_cast<unsigned>(row)).StartsWith(index + ": " + chosen.host + " "))
+                << list->GetString(static_cast<unsigned>(row));
+            savedText = index + ";";
+            list->Check(static_cast<unsigned>(row), true);
+          }
+          wxCommandEvent click(wxEVT_BUTTON, window->GetOkButton()->GetId());
+          click.SetEventObject(window->GetOkButton());
+          window->GetOkButton()->GetEventHandler()->ProcessEvent(click);
+          phase = 2;
+          return true;
+        }
+        for (const auto& m : chosen.stations)
+          if (!NodeOf(tree, simnet::SimNetworkRig::MacText(m)).IsOk()) return true;
+        statusAfterChoice = frame->GetStatusBar()->GetStatusText(0);
+        frame->Close(true);
+        return false;
+      },
+      60s);
+  app_->ShutDown();
+
+  EXPECT_EQ(statusBeforeChoice, hint);
+  EXPECT_TRUE(sawWindow);
+  EXPECT_NE(statusAfterChoice, hint);
+  EXPECT_GT(chosen.discovery->RequestsSeen(), 0u);
+  EXPECT_EQ(other.discovery->RequestsSeen(), 0u);
+  const auto events = Events();
+  for (const auto& m : other.stations) EXPECT_EQ(Count(events, Connected(m)), 0u);
+  ASSERT_FALSE(savedText.empty());
+  EXPECT_EQ(SavedEnableAdapters(), savedText);
+}
+
+// The network that the try-out script runs the program against, with eight stations behind each of
+// its two extra interfaces (one power-line network): every station that answers discovery is
+// identified (session opened and station information read) within two seconds of the first
+// broadcast, and every station behind every interface is shown in the tree.
+TEST_F(ViewAppNet, TryOutNetworkEveryStationIsIdentifiedWithinTwoSecondsOfTheFirstBroadcast) {
+  simnet::ProgramNetwork net;
+  std::string why;
+  ASSERT_TRUE(net.Start("vi", &why, simnet::SimNetworkRig::StationMacs(2, 8))) << why;
+  const simnet::SimNetworkRig::SharedNetwork shared{simnet::ProgramNetwork::Nid(), simnet::ProgramNetwork::Stations()};
+  ASSERT_TRUE(rig_.Start("vj", 2, 8, &why, &shared)) << why;
+  enabled_ = net.EnableAdaptersText() + rig_.EnableAdaptersText();
+  ASSERT_EQ(std::count(enabled_.begin(), enabled_.end(), ';'), 3) << enabled_;
+  std::ofstream(SettingsPath()) << "EnableAdapters=" << enabled_ << "\n";
+  simnet::IdentificationWatch watch;
+  watch.Add(net.sim(), net.discovery(), simnet::ProgramNetwork::IdentifiedOnDiscovery());
+  std::vector<std::string> shown;  // every station of every interface, the version-1 adapter included
+  for (uint8_t n = 1; n <= 6; ++n) shown.push_back(simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Station(n)));
+  for (const auto& seg : rig_.segments()) {
+    watch.Add(*seg->sim, *seg->discovery, seg->stations);
+    for (const auto& m : seg->stations) shown.push_back(simnet::SimNetworkRig::MacText(m));
+  }
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  viewFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  wxTreeCtrl* tree = frame->GetNetworksTree();
+  simnet::IdentificationWatch::Result result;
+  std::vector<std::string> missing;  // from the tree
+  Clock::time_point shotAt;
+  RunMainLoop(
+      [&] {
+        if (shotAt == Clock::time_point{}) {
+          result = watch.Check();
+          missing.clear();
+          for (const auto& m : shown)
+            if (!NodeOf(tree, m).IsOk()) missing.push_back(m);
+          if (!result.pending.empty() || !missing.empty()) return true;
+          // The picture once the main loop has drawn the full tree, on a frame tall enough to hold it.
+          frame->SetSize(0, 0, 1000, 1000);
+          shotAt = Clock::now() + 800ms;
+          return true;
+        }
+        if (Clock::now() < shotAt) return true;
+        FramePng(frame, "view_program_try_out_network.png");
+        frame->Close(true);
+        return false;
+      },
+      60s);
+  app_->ShutDown();
+  const Clock::time_point first = watch.FirstBroadcast();
+  net.Stop();
+
+  EXPECT_EQ(result.stations, 21u);
+  for (const auto& m : result.pending) ADD_FAILURE() << "not identified: " << simnet::SimNetworkRig::MacText(m);
+  for (const auto& m : missing) ADD_FAILURE() << "not in the tree: " << m;
+  ASSERT_NE(first, Clock::time_point{});
+  const double seconds = std::chrono::duration<double>(result.last - first).count();
+  std::fprintf(stderr, "%zu stations identified %.3f s after the first discovery broadcast\n", result.stations,
+               seconds);
+  EXPECT_LE(seconds, 2.0);
 }
 
 TEST_F(ViewAppNet, OneNamedInterfaceOnly) {

@@ -354,6 +354,29 @@ TEST_F(FrameCustom, ScriptOntoAnEmptyContainerAndSavesWithoutData) {
   EXPECT_EQ(frame_->GetScriptDir(), W(dir_.file("s.xml")));
 }
 
+// "Run script" with a value that does not fit its parameter: nothing applied, and the box names it.
+TEST_F(FrameCustom, ScriptWithAValueThatDoesNotFitIsRefusedNamingIt) {
+  WriteBytes(dir_.file("a.bin"), Image(FLASH_TYPE_K3_PARAMCONFIG));
+  ASSERT_TRUE(frame_->LoadFromParamconfig(W(dir_.file("a.bin"))));
+  uint8_t before = 0;
+  ASSERT_TRUE(frame_->GetContainer().GetParamValue(bridgefw_igmp_snooping, before));
+  const int changes = frame_->GetContainer().GetNumParamsModified();
+  const std::string script =
+      "<session>\r\n<param>\r\n<id>bridgefw_igmp_snooping</id>\r\n<value>1FF</value>\r\n</param>\r\n</session>\r\n";
+  WriteBytes(dir_.file("bad.xml"), std::vector<uint8_t>(script.begin(), script.end()));
+  Dialogs dialogs;
+  EXPECT_FALSE(frame_->LoadFromScript(W(dir_.file("bad.xml"))));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].message,
+            "Cannot load data from XML file\nValue '1FF' of bridgefw_igmp_snooping does not fit: one hexadecimal "
+            "number of 8 bits expected");
+  uint8_t after = 0;
+  ASSERT_TRUE(frame_->GetContainer().GetParamValue(bridgefw_igmp_snooping, after));
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(frame_->GetContainer().GetCustomParam(bridgefw_igmp_snooping)->IsAdaptorModified());
+  EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), changes);
+}
+
 TEST_F(FrameCustom, CancelledDialogsAndDeclinedQuestionsChangeNothing) {
   WriteBytes(dir_.file("a.bin"), Image(FLASH_TYPE_K3_PARAMCONFIG));
   ASSERT_TRUE(frame_->LoadFromParamconfig(W(dir_.file("a.bin"))));

@@ -83,9 +83,9 @@ TEST_F(LocalInterfacesWindow, RowsNameEachInterfaceWithItsFirstAddressAndCheckTh
   EXPECT_EQ(w->GetTitle(), "Local interfaces");
   wxCheckListBox* list = w->GetList();
   ASSERT_EQ(list->GetCount(), 3u);
-  EXPECT_EQ(list->GetString(0), "First card - 10.1.2.3");
-  EXPECT_EQ(list->GetString(1), "Second card - No IP Address");
-  EXPECT_EQ(list->GetString(2), "Third card - 192.168.0.7");
+  EXPECT_EQ(list->GetString(0), "1: lia (First card) - 10.1.2.3");
+  EXPECT_EQ(list->GetString(1), "2: lib (Second card) - No IP Address");
+  EXPECT_EQ(list->GetString(2), "3: lic (Third card) - 192.168.0.7");
   EXPECT_TRUE(list->IsChecked(0));
   EXPECT_FALSE(list->IsChecked(1));
   EXPECT_TRUE(list->IsChecked(2));
@@ -141,21 +141,30 @@ TEST_F(LocalInterfacesWindow, WithoutInterfacesTheListIsEmptyAndOkOnlyCloses) {
 
 TEST(LocalInterfacesRows, RowTextTable) {
   struct Case {
+    uint8_t index;
+    const char* name;
     const char* description;
     std::vector<std::string> ipv4;
     const char* text;
   };
   const Case cases[] = {
-      {"eth0", {"10.0.0.1"}, "eth0 - 10.0.0.1"},
-      {"Card with trailing blanks \t\n", {}, "Card with trailing blanks - No IP Address"},
-      {"  leading kept", {"1.2.3.4", "5.6.7.8"}, "  leading kept - 1.2.3.4"},
-      {"", {}, " - No IP Address"},
+      {1, "eth0", "Onboard card", {"10.0.0.1"}, "1: eth0 (Onboard card) - 10.0.0.1"},
+      {2, "eth1", "Card with trailing blanks \t\n", {}, "2: eth1 (Card with trailing blanks) - No IP Address"},
+      {3, "eth2", "  leading kept", {"1.2.3.4", "5.6.7.8"}, "3: eth2 (  leading kept) - 1.2.3.4"},
+      // The layer-2 library's text for an interface the capture library does not describe.
+      {7, "enp3s0", "No description available", {}, "7: enp3s0 - No IP Address"},
+      {12, "veth1", "", {"192.168.1.9"}, "12: veth1 - 192.168.1.9"},
+      // A record without a device name: its description alone.
+      {255, "", "Card", {}, "255: Card - No IP Address"},
+      {4, "", "", {}, "4:  - No IP Address"},
   };
   for (const Case& c : cases) {
     engine_app::tS_NetworkAdapter a;
+    a.index = c.index;
+    a.device_name = c.name;
     a.description = c.description;
     a.ipv4 = c.ipv4;
-    EXPECT_EQ(LocalInterfaces::RowText(a), c.text) << c.description;
+    EXPECT_EQ(LocalInterfaces::RowText(a), c.text) << c.name << " / " << c.description;
   }
 }
 

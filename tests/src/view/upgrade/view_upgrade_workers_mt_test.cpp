@@ -394,8 +394,17 @@ TEST_F(ViewUpgradeWorkersTest, StandbyFixIsBounded) {
       round = std::min(round + 1, words.size() - 1);
       engine.memWord = words[round];
     };
+    std::vector<std::string> records;  // what engine.log would get
+    HVTK7AStdbyIssueFixer::SetRecorderForTesting([&](const std::string& text) { records.push_back(text); });
     HVTK7AStdbyIssueFixer fixer(&bridge, &deployment);
     EXPECT_EQ(fixer.exec(), c.result) << c.what;
+    HVTK7AStdbyIssueFixer::SetRecorderForTesting(nullptr);
+    // A failure says which file and why; a success records nothing.
+    ASSERT_EQ(records.size(), c.result ? 0u : 1u) << c.what;
+    if (!c.result) {
+      EXPECT_NE(records[0].find(mips), std::string::npos) << records[0];
+      EXPECT_EQ(records[0].find("is missing") != std::string::npos, !c.file) << records[0];
+    }
     const auto sent = engine.SentFiles();
     EXPECT_EQ(sent.size(), c.sends) << c.what;
     for (const auto& s : sent) {

@@ -383,14 +383,33 @@ TEST_F(ChmonMeasCsv, OverlongLinesAreCutButKeepTheirLineEnd) {
   EXPECT_NE(csv.find("\nrx_gain;-12\n"), std::string::npos);  // the next line is intact
 }
 
-TEST_F(ChmonMeasCsv, LineLongerThan63IsReadAsTwoLines) {
-  // The second piece of the long line holds a point of its own.
-  std::string line = "x" + std::string(62, ' ') + "val;1.5;2.5";
-  tS_MeasData r;
-  std::string error;
-  ASSERT_TRUE(Read("type;SNR_MEASURE\n" + line + "\n", r, error)) << error;
-  ASSERT_EQ(1u, r.values.size());
-  EXPECT_EQ(1.5, r.values[0].x);
+// A line longer than the form's 63 characters is not read in pieces (its tail passed for a line of its
+// own, even for the "type;" line of a record never written): the file is refused. 63 characters, with
+// either line end, are a line.
+TEST_F(ChmonMeasCsv, LineLongerThan63IsRefused) {
+  struct Case {
+    std::string line;
+    bool ok;
+  };
+  const std::string point = "val;1.5;2.5";
+  const Case cases[] = {
+      {point + std::string(63 - point.size(), ' '), true},
+      {point + std::string(63 - point.size(), ' ') + "\r", true},
+      {point + std::string(64 - point.size(), ' '), false},
+      {"x" + std::string(62, ' ') + point, false},
+      {"val;1.5;" + std::string(60, '0') + "2.5type;FFT_MEASURE", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    tS_MeasData r;
+    std::string error;
+    EXPECT_EQ(Read("type;SNR_MEASURE\n" + c.line + "\nval;3;4\n", r, error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_EQ(r.values.size(), 2u);
+    } else {
+      EXPECT_EQ(error, "Line longer than 63 characters: not a measurement file");
+    }
+  }
 }
 
 struct CsvCase {

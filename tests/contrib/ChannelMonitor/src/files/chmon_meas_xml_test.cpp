@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "files/meas_file_common.h"
@@ -302,3 +303,40 @@ TEST_F(ChmonMeasXml, BlerRecordReadsBackWithAllSeriesAndK7Family) {
 }
 
 }  // namespace
+
+// The attribute count before parsing: what the scan counts, and what it must not take for an
+// attribute (an "=" inside a quoted value, a comment, CDATA, a declaration or an end tag).
+TEST(ChmonXmlAttributeCap, CountsEachStartTagsAttributesOnly) {
+  struct Case {
+    const char* text;
+    bool within;  // at most two attributes per element
+  };
+  const Case cases[] = {
+      {"<meas><val x=\"1\" y=\"2\"/></meas>", true},
+      {"<meas><val x=\"1\" y=\"2\" z=\"3\"/></meas>", false},
+      {"<meas a='1' b='2' c='3'></meas>", false},
+      {"<meas><val x=\"a=b=c\" y='>=<'/></meas>", true},           // '=' and '>' inside values
+      {"<meas><!-- <v a=1 b=2 c=3> --><val x=\"1\"/></meas>", true},  // a comment
+      {"<meas><![CDATA[<v a=1 b=2 c=3>]]></meas>", true},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><meas/>", true},
+      {"<!DOCTYPE meas [<!ENTITY e \"a=b=c=d\">]><meas/>", true},
+      {"<meas></meas a=1 b=2 c=3>", true},                          // an end tag is not counted
+      {"<meas><val x=\"1\" y=\"2\" z=", false},                     // cut in the tag
+      {"text only = = =", true},
+      {"", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(chmon::measfile::XmlAttributesWithin(c.text, std::strlen(c.text), 2), c.within) << c.text;
+}
+
+// The Vyra reader refuses an element beyond the cap, and a file beyond 64 MiB, before it parses.
+TEST_F(ChmonMeasXml, ElementBeyondTheAttributeCapIsRefused) {
+  std::string doc = "<meas>\n<type>SNR_MEASURE</type>\n<val";
+  for (size_t i = 0; i <= chmon::measfile::kMaxXmlAttributes; ++i) doc += " a" + std::to_string(i) + "=\"1\"";
+  doc += "/>\n</meas>\n";
+  const std::string path = WriteFile("many.mea", doc);
+  tS_MeasData r;
+  std::string error;
+  EXPECT_FALSE(chmon::readXMLfile(path, r, error));
+  EXPECT_EQ(error, "An element has more than 8 attributes: not a measurement file");
+}

@@ -2,8 +2,11 @@
 // records "Save as" writes, saving and loading one record in both file forms, and the hold texts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ViewerFileRules.h"
 #include "support/chmon/stats_records.h"
+#include "support/small_disk.h"
 #include "support/test_paths.h"
 
 using namespace vyra_view;
@@ -140,5 +143,34 @@ TEST(ViewerFileRules, BlerRecordReadBackTakesItsMainsFromItsAverages) {
       ASSERT_TRUE(LoadSingleRecord(path, filter, back, error)) << error;
       EXPECT_EQ(back.is60Hz, is60Hz ? 1 : 0);
       EXPECT_EQ(back.BLERData.NbAllBlocks.size(), is60Hz ? 720u : 1280u);
+    }
+}
+
+// "Save as" on a full disk and into a folder that refuses files (a read-only mount: root passes over
+// permission bits): false with the reason, the user's older file byte for byte, no temporary file.
+TEST(ViewerFileRules, FailedSaveKeepsTheOlderFile) {
+  chmon::tS_MeasData r = LoadStartRecord();
+  r.type = chmon::SNR_MEASURE;
+  r.MC = "00:11:22:33:44:55";
+  for (int i = 0; i < 400; ++i) r.values.push_back({1.0 + i, 2.0});  // a record larger than a page
+  struct Spoil {
+    const char* what;
+    bool (testsupport::SmallDisk::*make)();
+  };
+  for (const Spoil& spoil : {Spoil{"full disk", &testsupport::SmallDisk::Fill},
+                             Spoil{"read-only folder", &testsupport::SmallDisk::MakeReadOnly}})
+    for (int filter : {kFilterCsv, kFilterMea}) {
+      SCOPED_TRACE(std::string(spoil.what) + (filter == kFilterCsv ? ", csv" : ", mea"));
+      testsupport::SmallDisk disk;
+      if (!disk.ok()) GTEST_SKIP() << disk.why();
+      const std::string path = disk.file("old.csv");
+      const std::string older(4053, 'o');
+      std::ofstream(path, std::ios::binary) << older;
+      ASSERT_TRUE((disk.*spoil.make)());
+      std::string error;
+      EXPECT_FALSE(SaveRecordToPath(path, filter, r, error));
+      EXPECT_NE(error.find("Could not write file"), std::string::npos) << error;
+      EXPECT_EQ(testsupport::ReadFile(path), older);
+      EXPECT_EQ(disk.Files(), "old.csv");
     }
 }

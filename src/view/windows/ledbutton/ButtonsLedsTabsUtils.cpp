@@ -1,0 +1,53 @@
+#include "ButtonsLedsTabsUtils.h"
+
+#include <string>
+
+#include "LedButtonRules.h"
+
+namespace {
+
+std::string Std(const wxString& text) { return std::string(text.utf8_str()); }
+
+// Selects the index when the list has it, and nothing otherwise.
+void SelectIfPresent(wChoice* choice, int index) {
+  choice->SetSelection(index >= 0 && static_cast<unsigned>(index) < choice->GetCount() ? index : -1);
+}
+
+void UpdateTrigTimeMAXItems(wChoice* maxChoice, wChoice* minChoice) {
+  maxChoice->Clear();
+  for (const std::string& item : ledbutton::TrigTimeMaxItems(Std(minChoice->GetStringSelection())))
+    maxChoice->Append(wxString::FromUTF8(item.c_str()));
+}
+
+}  // namespace
+
+void updateLedChoices(const bool& withLed4, wChoice* choice) {
+  if (!choice) return;
+  const int index = choice->GetSelection();
+  const std::string text = Std(choice->GetStringSelection());
+  choice->Clear();
+  for (const std::string& item : ledbutton::LedChoiceItems(withLed4)) choice->Append(wxString::FromUTF8(item.c_str()));
+  SelectIfPresent(choice, ledbutton::LedChoiceIndexAfterRebuild(index, text, withLed4));
+}
+
+bool GetAONTogglingBinaryValues(wComboBox* box, unsigned short& value, bool& rounded) {
+  if (!box) return false;
+  const std::optional<ledbutton::TogglingTime> t = ledbutton::ParseTogglingTime(Std(box->GetValue()));
+  if (!t) return false;
+  value = t->value;
+  rounded = t->rounded;
+  return t->inRange;
+}
+
+void SetTrigTimeMAXItems(wChoice* maxChoice, wChoice* minChoice) {
+  if (!maxChoice || !minChoice) return;
+  const int index = maxChoice->GetSelection();
+  UpdateTrigTimeMAXItems(maxChoice, minChoice);
+  SelectIfPresent(maxChoice, index);
+}
+
+void SetTrigTimeMAXItems(unsigned char selection, wChoice* maxChoice, wChoice* minChoice) {
+  if (!maxChoice || !minChoice) return;
+  UpdateTrigTimeMAXItems(maxChoice, minChoice);
+  SelectIfPresent(maxChoice, selection);
+}

@@ -1,0 +1,125 @@
+#include "LedButtonPageKit.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace ledbutton {
+
+namespace {
+
+wxString Text(const char* s) { return s ? wxString::FromUTF8(s) : wxString(); }
+long Id(const long* id) { return id ? *id : wxID_ANY; }
+
+wxArrayString Items(const std::vector<const char*>& items) {
+  wxArrayString out;
+  for (const char* s : items) out.Add(Text(s));
+  return out;
+}
+
+}  // namespace
+
+PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows) {
+  PageControls made;
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  std::vector<std::pair<wxSizer*, wxWindow*>> stack = {{top, parent}};  // sizer and the parent of its controls
+  wxSizer* lastRow = nullptr;
+  size_t behindLastControl = 0;  // where a spin button goes in the last row
+  int unlabelled = 0;
+  for (const ControlRow& r : rows) {
+    wxSizer* into = stack.back().first;
+    wxWindow* owner = stack.back().second;
+    if (r.kind == ControlRow::BOX) {
+      auto* box = new wxStaticBoxSizer(wxVERTICAL, owner, Text(r.label));
+      into->Add(box, 0, wxALL | wxEXPAND, 5);
+      const wxString key = r.label && *r.label ? Text(r.label) : wxString::Format("#%d", unlabelled++);
+      made.boxes[key] = box;
+      stack.push_back({box, box->GetStaticBox()});
+      continue;
+    }
+    if (r.kind == ControlRow::END_BOX) {
+      if (stack.size() > 1) stack.pop_back();
+      continue;
+    }
+    if (r.kind == ControlRow::SPIN) {
+      auto* spin = new wxSpinButton(owner, Id(r.id), wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+      spin->SetRange(r.min, r.max);
+      if (r.tip) spin->SetToolTip(Text(r.tip));
+      if (lastRow)
+        lastRow->Insert(behindLastControl, spin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+      else
+        into->Add(spin, 0, wxALL, 2);
+      if (r.id) made.byId[*r.id] = spin;
+      continue;
+    }
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    wxWindow* control = nullptr;
+    const bool labelInFront = r.kind == ControlRow::CHOICE || r.kind == ControlRow::COMBOBOX || r.kind == ControlRow::TEXT;
+    if (labelInFront && r.label) {
+      auto* label = new wxStaticText(owner, Id(r.labelId), Text(r.label));
+      row->Add(label, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+      if (r.labelId) made.byId[*r.labelId] = label;
+    }
+    switch (r.kind) {
+      case ControlRow::CHOICE:
+        control = new wxChoice(owner, Id(r.id), wxDefaultPosition, wxDefaultSize, Items(r.items));
+        break;
+      case ControlRow::CHECKBOX:
+        control = new wxCheckBox(owner, Id(r.id), Text(r.label));
+        break;
+      case ControlRow::COMBOBOX:
+        control = new wxComboBox(owner, Id(r.id), wxString(), wxDefaultPosition, wxDefaultSize, Items(r.items));
+        break;
+      case ControlRow::TEXT:
+        control = new wxTextCtrl(owner, Id(r.id), r.items.empty() ? wxString() : Text(r.items[0]));
+        break;
+      case ControlRow::LABEL:
+        control = new wxStaticText(owner, Id(r.id), Text(r.label));
+        break;
+      case ControlRow::RADIO:
+        control = new wxRadioButton(owner, Id(r.id), Text(r.label), wxDefaultPosition, wxDefaultSize,
+                                    r.min == 1 ? wxRB_GROUP : 0);
+        break;
+      default:
+        break;
+    }
+    if (!control) {
+      delete row;
+      continue;
+    }
+    if (r.tip) control->SetToolTip(Text(r.tip));
+    row->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    behindLastControl = row->GetItemCount();
+    if (r.unit) row->Add(new wxStaticText(owner, wxID_ANY, Text(r.unit)), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    into->Add(row, 0, wxEXPAND);
+    lastRow = row;
+    if (r.id) made.byId[*r.id] = control;
+  }
+  parent->SetSizer(top);
+  return made;
+}
+
+void RegisterBindings::Fill(const ButtonsHelper::tS_Regs& regs) {
+  m_stored = regs;
+  for (const ChoiceBinding& b : m_choices)
+    if (b.choice) b.choice->SetSelection(ChoiceIndexOf((regs.*b.reg).value, b.field, b.choice->GetCount()));
+  for (const CheckBinding& b : m_checks)
+    if (b.box) b.box->SetValue((((regs.*b.reg).value >> b.bit) & 1u) != (b.inverted ? 1u : 0u));
+}
+
+uint32_t RegisterBindings::Collect(ButtonsHelper::tS_Param ButtonsHelper::tS_Regs::*reg, uint32_t running) const {
+  for (const ChoiceBinding& b : m_choices)
+    if (b.reg == reg && b.choice)
+      running = CollectChoiceField(running, b.field, b.choice->GetSelection(), (m_stored.*reg).value);
+  for (const CheckBinding& b : m_checks)
+    if (b.reg == reg && b.box) running = WithField(running, {b.bit, 1}, (b.box->IsChecked() != b.inverted) ? 1u : 0u);
+  return running;
+}
+
+}  // namespace ledbutton

@@ -1,0 +1,96 @@
+// The kit from which the pages of the "Leds and Buttons" window are made. A page's controls come from
+// a table of rows in the order the page lists them (kind, identifier, label, items, limits, tool tip,
+// box); the same identifiers fill the page's record of control wrappers. Plain register bindings
+// (a field shown as the index of a choice, a bit shown as a check box) are tables too, filled from and
+// collected into the register set; only cascades between controls need code of their own.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "BtnLedTabBase.h"
+#include "LedButtonRules.h"
+#include "UIWrappersFactory.h"
+
+class wxSizer;
+class wxStaticBoxSizer;
+class wxWindow;
+
+namespace ledbutton {
+
+// One row of a page's control table.
+struct ControlRow {
+  enum Kind {
+    CHOICE,     // label in front (optional), the choice, unit behind (optional)
+    CHECKBOX,   // the check box with its label
+    COMBOBOX,   // label, the combo box (editable) with its items, unit
+    TEXT,       // label, the text field with its initial text (the first item), unit
+    LABEL,      // a static text
+    RADIO,      // a radio button with its label (the first of a group starts the group: `min` 1)
+    SPIN,       // a spin button behind the previous row's control, range min to max
+    BOX,        // opens a static box with the label (empty: unlabelled) around the rows up to END_BOX
+    END_BOX,
+  };
+  ControlRow(Kind k, const long* i = nullptr, const char* l = nullptr, std::vector<const char*> it = {},
+             const long* li = nullptr, const char* u = nullptr, const char* t = nullptr, int lo = 0, int hi = 0)
+      : kind(k), id(i), label(l), items(std::move(it)), labelId(li), unit(u), tip(t), min(lo), max(hi) {}
+  Kind kind;
+  const long* id = nullptr;  // the control's identifier (a static member of the window); null: none
+  const char* label = nullptr;
+  std::vector<const char*> items;
+  const long* labelId = nullptr;  // identifier of the label in front, when it has one
+  const char* unit = nullptr;
+  const char* tip = nullptr;
+  int min = 0;
+  int max = 0;
+};
+
+// The controls a table made, by identifier, and its boxes by label (in table order for unlabelled
+// boxes: "#0", "#1", ...).
+struct PageControls {
+  std::map<long, wxWindow*> byId;
+  std::map<wxString, wxStaticBoxSizer*> boxes;
+  template <typename T>
+  T* Get(long id) const {
+    const auto it = byId.find(id);
+    return it == byId.end() ? nullptr : dynamic_cast<T*>(it->second);
+  }
+};
+
+// Builds the rows into `parent` (a page panel or a scrolled window) with a vertical sizer of its own.
+PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows);
+
+// A register field shown as a choice's index, or a bit shown as a check box.
+struct ChoiceBinding {
+  wChoice* choice;
+  ButtonsHelper::tS_Param ButtonsHelper::tS_Regs::*reg;
+  ChoiceField field;
+};
+struct CheckBinding {
+  wCheckBox* box;
+  ButtonsHelper::tS_Param ButtonsHelper::tS_Regs::*reg;
+  uint8_t bit;
+  bool inverted = false;  // checked when the bit is clear
+};
+
+// A page's plain bindings. Filling shows each field (a stored value the list has no item for leaves
+// the choice without a selection) and remembers the register set; collecting a register sets the
+// bound fields in the running value from the controls, a choice without a selection giving back the
+// value the image held.
+class RegisterBindings {
+ public:
+  void Add(const ChoiceBinding& b) { m_choices.push_back(b); }
+  void Add(const CheckBinding& b) { m_checks.push_back(b); }
+  void Fill(const ButtonsHelper::tS_Regs& regs);
+  uint32_t Collect(ButtonsHelper::tS_Param ButtonsHelper::tS_Regs::*reg, uint32_t running) const;
+  const ButtonsHelper::tS_Regs& Stored() const { return m_stored; }
+
+ private:
+  std::vector<ChoiceBinding> m_choices;
+  std::vector<CheckBinding> m_checks;
+  ButtonsHelper::tS_Regs m_stored;
+};
+
+}  // namespace ledbutton

@@ -1,0 +1,54 @@
+// The commands every parameter window shares: OK and "Save to Script...".
+#include "CustomWndBase.h"
+
+#include <wx/filedlg.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "AppEnv.h"
+#include "IMyCustomHelper.h"
+#include "StatusBarHelper.h"
+#include "TypedTextRules.h"
+#include "utils.h"
+
+CustomWndBase::CustomWndBase(wxWindow* window) : m_window(window), m_scriptDir(wxGetHomeDir()) {
+  AppEnv* env = AppEnv::GetInstance();
+  m_statusBarHelper = env->GetStatusBarHelper();
+  AppEnv::ReleaseInstance();
+}
+
+CustomWndBase::~CustomWndBase() { m_helper = nullptr; }
+
+void CustomWndBase::FailureBox(const wxString& text) {
+  if (m_statusBarHelper)
+    m_statusBarHelper->MsgBoxFailed(text);
+  else
+    StatusBar_MsgBoxFailed(text);
+}
+
+void CustomWndBase::Save() {
+  if (m_helper && m_helper->Save()) {
+    if (m_window) m_window->Close(false);
+    return;
+  }
+  FailureBox("Cannot save data");
+}
+
+void CustomWndBase::SaveScript() {
+  wxFileDialog dialog(m_window, "Save Script", m_scriptDir, "session.xml", "script files (*.xml)|*.xml",
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  dialog.Centre(wxBOTH);
+  if (dialog.ShowModal() != wxID_OK) return;
+  wxString path = dialog.GetPath();
+  // GTK answers from its own widget, which holds nothing when the answer did not come from it.
+  if (path.empty()) path = dialog.wxFileDialogBase::GetPath();
+  SaveScript(path);
+  const std::string folder = settings_rules::FolderOf(utils::tostdString(path));
+  if (!folder.empty()) m_scriptDir = wxString::FromUTF8(folder.c_str());
+}
+
+bool CustomWndBase::SaveScript(const wxString& path) {
+  const bool ok = m_helper && m_helper->SaveToScript(utils::tostdString(path));
+  if (!ok) FailureBox("Cannot save data to XML file");
+  return ok;
+}

@@ -1,0 +1,529 @@
+// The "Leds and Buttons" window on a display, driven by real events: the frame and its eleven pages,
+// disabled without an image; the page helpers made per chip family (test pages stand in for the real
+// ones) and kept across a second fill; OK asking about overlapping button times, then the integrity
+// check, then the save; Cancel and the close box writing nothing; the blink-period fields; and the
+// page kit's bindings on real controls, where a choice can show no selection; the shared frame's "Save
+// to Script..." writing the helper's registers as the container holds them; the K4 container's
+// channel getting the K3 helpers. Screenshots are kept.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "ButtonWnds.h"
+#include "IMyCustomHelper.h"
+#include "OverlapTimesOnButtonPressedChecker.h"
+#include "src/view/channel_mon_vyra/painted_window.h"
+#include "src/view/custom/custom_container_support.h"
+#include "src/view/windows/settings/param_window_driver.h"
+#include "src/view/windows/settings/settings_test_support.h"
+#include "support/wx_test_support.h"
+#include "utils.h"
+
+namespace {
+
+using Regs = ButtonsHelper::tS_Regs;
+
+// What the test pages did, for every window of a test.
+struct Journal {
+  std::vector<std::string> calls;
+  int made = 0, destroyed = 0;
+  std::vector<std::pair<int, bool>> families;  // page key, isK7
+  bool Saw(const std::string& call) const {
+    for (const std::string& c : calls)
+      if (c == call) return true;
+    return false;
+  }
+};
+
+// A page that stands in for the real helper of its page: it says which family it was made for, and
+// sets the windows, checks and bits it is told to.
+class TestPage : public BtnLedTabBase {
+ public:
+  TestPage(Journal& j, int key, bool isK7) : m_j(j), m_key(key) {
+    ++j.made;
+    j.families.push_back({key, isK7});
+  }
+  ~TestPage() override { ++m_j.destroyed; }
+  bool IntegrityCheck() override {
+    Note("IntegrityCheck");
+    return integrity;
+  }
+  void UpdateUIBtns(const Regs&) override { Note("UpdateUIBtns"); }
+  bool GetUIControlValuesAllUI(Regs& r) override {
+    Note("GetUIControlValuesAllUI");
+    r.led_control.value |= ledControlBits;
+    return collects;
+  }
+  uint16_t getButtonInputSel(const uint16_t& v) override { return static_cast<uint16_t>(v | pins); }
+  void getButtonTriggerRange(const button_event_t& e, btn_trigger_range_t& range) override {
+    const auto it = windows.find(e);
+    if (it != windows.end()) range = it->second;
+  }
+
+  bool integrity = true;
+  bool collects = true;
+  uint32_t ledControlBits = 0;
+  uint16_t pins = 0;
+  std::map<button_event_t, btn_trigger_range_t> windows;
+
+ private:
+  void Note(const std::string& what) { m_j.calls.push_back("p" + std::to_string(m_key) + "." + what); }
+  Journal& m_j;
+  int m_key;
+};
+
+size_t Colours(const wxImage& image) {
+  std::set<unsigned> seen;
+  const unsigned char* p = image.GetData();
+  for (int i = 0; i < image.GetWidth() * image.GetHeight() && seen.size() < 64; ++i, p += 3)
+    seen.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
+  return seen.size();
+}
+
+// The window's own screenshot once it painted more than a blank, kept; fails on a blank picture.
+void Shot(wxWindow* window, const std::string& name) {
+  wxBitmap shot;
+  EXPECT_GT(vyratest::CopyUntilPainted(window, shot, [](const wxImage& i) { return Colours(i) > 8 ? 1 : 0; }), 0)
+      << name << ": the window stayed blank";
+  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
+  const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
+  utils::Screenshot(window, path);
+  wxImage kept;
+  ASSERT_TRUE(kept.LoadFile(path, wxBITMAP_TYPE_JPEG)) << path;
+  EXPECT_GT(Colours(kept), 8u) << name << " is blank";
+}
+
+// Runs `step` inside the window's modal loop; a watchdog ends a run nobody ends.
+int RunModal(wxModalWindow& window, const std::function<void()>& step) {
+  wxTimer watchdog;
+  watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ADD_FAILURE() << "modal run was not ended";
+    window.EndModal(-99);
+  });
+  watchdog.StartOnce(60000);
+  window.CallAfter(step);
+  return window.ShowModal();
+}
+
+void Press(wxWindow* window, long id) {
+  auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(id, window));
+  ASSERT_NE(button, nullptr);
+  wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(id));
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+}
+
+class LedButtonWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ButtonWnds::SetPageFactoryForTesting([this](ButtonWnds::tE_Tab tab, bool isK7, ButtonWnds&) -> BtnLedTabBase* {
+      auto* page = new TestPage(journal, tab, isK7);
+      if (configure) configure(*page, tab);
+      return page;
+    });
+  }
+  void TearDown() override { ButtonWnds::SetPageFactoryForTesting(nullptr); }
+
+  // A helper bound to a container loaded from a fixture image of the kind.
+  struct Loaded {
+    explicit Loaded(t_flash_type kind, tE_dataSource source = DATA_SOURCE_PARAMCONFIG) {
+      path = dir.file("image.bin");
+      customtest::WriteBytes(path, customtest::Image(kind));
+      if (kind == FLASH_TYPE_K3_FULL || kind == FLASH_TYPE_K7_FULL) source = DATA_SOURCE_FULL_FLASH;
+      helper.SetCustomParamContainer(&container);
+      loaded = container.Load(source, path);
+      helper.AddParamsToContainer();
+    }
+    testsupport::ScratchDir dir;
+    std::string path;
+    CustomParamContainer container;
+    ButtonsHelper helper;
+    bool loaded = false;
+  };
+
+  Journal journal;
+  std::function<void(TestPage&, ButtonWnds::tE_Tab)> configure;
+};
+
+TEST_F(LedButtonWindow, WithoutAnImageThePagesStayDisabledAndOkCannotSave) {
+  ButtonsHelper helper;  // no container
+  testsupport::DialogRecorder boxes;
+  ButtonWnds window(nullptr, &helper);
+  EXPECT_FALSE(helper.UpdateView());
+  EXPECT_EQ(window.GetTitle(), "Leds and Buttons");
+  wxNotebook* book = window.GetNotebook();
+  ASSERT_EQ(book->GetPageCount(), 11u);
+  const char* labels[] = {"GPIO mapping",         "General",          "Standby Led",      "Standby Button",
+                          "Factory Reset",        "RedezoZazizod Button", "RedezoZazizod Led", "Generate New NMK",
+                          "PLC Link Quality",     "PLC Link Qty Thresholds", "Special Options"};
+  const long panels[] = {ButtonWnds::ID_PANEL_GPIO_MAPPING, ButtonWnds::ID_PANEL6,  ButtonWnds::ID_PANEL9,
+                         ButtonWnds::ID_PANEL2,             ButtonWnds::ID_PANEL4,  ButtonWnds::ID_PANEL10,
+                         ButtonWnds::ID_PANEL5,             ButtonWnds::ID_PANEL3,  ButtonWnds::ID_PANEL7,
+                         ButtonWnds::ID_PANEL11,            ButtonWnds::ID_PANEL8};
+  for (size_t k = 0; k < 11; ++k) {
+    EXPECT_EQ(book->GetPageText(k), labels[k]);
+    EXPECT_EQ(book->GetPage(k)->GetId(), panels[k]);
+    EXPECT_FALSE(book->GetPage(k)->IsEnabled()) << labels[k];
+  }
+  EXPECT_TRUE(window.GetTabHelpers().empty());
+  const int code = RunModal(window, [&] {
+    EXPECT_EQ(book->GetSelection(), 0);
+    EXPECT_TRUE(window.FindWindow(ButtonWnds::ID_BUTTON_OK)->IsEnabled());
+    Shot(&window, "ledbutton_window_no_image.jpg");
+    Press(&window, ButtonWnds::ID_BUTTON_OK);
+    // Still open, with the failure shown.
+    EXPECT_TRUE(window.IsModal());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].message, "Cannot save data");
+    Press(&window, ButtonWnds::ID_BUTTON_CANCEL);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(window.IsShown());
+  EXPECT_EQ(journal.made, 0);
+}
+
+TEST_F(LedButtonWindow, HelpersFollowTheImageFamilyAndAreKeptAcrossASecondFill) {
+  struct Case {
+    t_flash_type kind;
+    int channel;
+    bool k7;
+    const char* shot;
+  };
+  for (const Case& k : {Case{FLASH_TYPE_K3_PARAMCONFIG, 0, false, "ledbutton_window_k3_image.jpg"},
+                        Case{FLASH_TYPE_K3_FULL, 0, false, "ledbutton_window_k3_full_image.jpg"},
+                        Case{FLASH_TYPE_K7_PARAMCONFIG, 2, true, "ledbutton_window_k7_image.jpg"}}) {
+    SCOPED_TRACE(k.shot);
+    journal = Journal();
+    Loaded img(k.kind);
+    ASSERT_TRUE(img.loaded);
+    ASSERT_EQ(img.container.GetFlashChannel(), k.channel);
+    {
+      ButtonWnds window(nullptr, &img.helper);
+      ASSERT_TRUE(img.helper.UpdateView());
+      ASSERT_EQ(window.GetTabHelpers().size(), 11u);
+      ASSERT_EQ(journal.families.size(), 11u);
+      // Made in the window's order, each for the image's family.
+      const int order[] = {10, 1, 3, 2, 4, 7, 5, 6, 8, 9, 0};
+      for (size_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(journal.families[i].first, order[i]);
+        EXPECT_EQ(journal.families[i].second, k.k7);
+      }
+      for (size_t p = 0; p < 11; ++p) EXPECT_TRUE(window.GetNotebook()->GetPage(p)->IsEnabled());
+      const std::vector<const BtnLedTabBase*> first = [&] {
+        std::vector<const BtnLedTabBase*> v;
+        for (const auto& t : window.GetTabHelpers()) v.push_back(t.second);
+        return v;
+      }();
+      // A second fill refills the same helpers; the helpers made again are released at once.
+      journal.calls.clear();
+      ASSERT_TRUE(img.helper.UpdateView());
+      size_t i = 0;
+      for (const auto& t : window.GetTabHelpers()) EXPECT_EQ(t.second, first[i++]);
+      EXPECT_EQ(journal.made, 22);
+      EXPECT_EQ(journal.destroyed, 11);
+      EXPECT_TRUE(journal.Saw("p0.UpdateUIBtns"));
+      RunModal(window, [&] {
+        Shot(&window, k.shot);
+        if (k.k7) {
+          window.GetNotebook()->SetSelection(LedButtonPages::TAB_GENERAL);
+          Shot(&window, "ledbutton_window_k7_general_page.jpg");
+        }
+        Press(&window, ButtonWnds::ID_BUTTON_CANCEL);
+      });
+    }
+    EXPECT_EQ(journal.destroyed, 22);
+  }
+}
+
+TEST_F(LedButtonWindow, OkAsksAboutOverlapThenChecksThenSaves) {
+  // Factory reset {2.0, 4.0} and new NMK {4.0, 5.0} on pin 2: touching windows.
+  configure = [](TestPage& page, ButtonWnds::tE_Tab tab) {
+    if (tab == LedButtonPages::TAB_FACTORY_RESET) {
+      page.pins = 0x0200;
+      page.windows[BTN_EVENT_FACTORY_RESET] = ButtonTriggerRange(BTN_EVENT_FACTORY_RESET, 5, 2);
+    }
+    if (tab == LedButtonPages::TAB_GEN_NEW_NMK) {
+      page.pins = 0x0020;
+      page.windows[BTN_EVENT_GEN_ENCRYP_KEY] = ButtonTriggerRange(BTN_EVENT_GEN_ENCRYP_KEY, 4, 1);
+    }
+    if (tab == LedButtonPages::TAB_SPECIAL_OPTIONS) page.ledControlBits = 0x00200000;  // all LEDs on
+  };
+  Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
+  ASSERT_TRUE(img.loaded);
+  img.container.SetParamValue(led_control, 0u);
+  testsupport::DialogRecorder boxes;
+  ButtonWnds window(nullptr, &img.helper);
+  ASSERT_TRUE(img.helper.UpdateView());
+  const int before = img.container.GetNumParamsModified();
+  RunModal(window, [&] {
+    // No: nothing checked, nothing saved, the window stays.
+    boxes.answer = wxID_NO;
+    journal.calls.clear();
+    Press(&window, ButtonWnds::ID_BUTTON_OK);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].message, "Button action times are overlapped. Do you want to continue?");
+    EXPECT_EQ(boxes.shown[0].caption, "");
+    EXPECT_TRUE(journal.calls.empty());
+    EXPECT_TRUE(window.IsModal());
+    EXPECT_EQ(img.container.GetNumParamsModified(), before);
+    // Yes, with a page failing its check: every page is checked, nothing saved.
+    boxes.answer = wxID_YES;
+    static_cast<TestPage*>(window.GetTabHelpers().at(LedButtonPages::TAB_SC_LED))->integrity = false;
+    Press(&window, ButtonWnds::ID_BUTTON_OK);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    int checks = 0;
+    for (const std::string& c : journal.calls) checks += c.find(".IntegrityCheck") != std::string::npos;
+    EXPECT_EQ(checks, 11);
+    EXPECT_FALSE(journal.Saw("p0.GetUIControlValuesAllUI"));
+    EXPECT_TRUE(window.IsModal());
+    // Yes and every page passing: checked, then saved, then closed.
+    static_cast<TestPage*>(window.GetTabHelpers().at(LedButtonPages::TAB_SC_LED))->integrity = true;
+    journal.calls.clear();
+    Press(&window, ButtonWnds::ID_BUTTON_OK);
+    ASSERT_GE(journal.calls.size(), 12u);
+    EXPECT_EQ(journal.calls.front(), "p0.IntegrityCheck");
+    EXPECT_EQ(journal.calls[11], "p0.GetUIControlValuesAllUI");
+  });
+  EXPECT_FALSE(window.IsShown());
+  uint32_t control = 0;
+  ASSERT_TRUE(img.container.GetParamValue(led_control, control));
+  EXPECT_EQ(control, 0x00200000u);
+  EXPECT_GT(img.container.GetNumParamsModified(), before);
+}
+
+TEST_F(LedButtonWindow, CancelAndTheCloseBoxWriteNothing) {
+  configure = [](TestPage& page, ButtonWnds::tE_Tab) { page.ledControlBits = 0x1; };
+  for (bool closeBox : {false, true}) {
+    Loaded img(FLASH_TYPE_K3_PARAMCONFIG);
+    ASSERT_TRUE(img.loaded);
+    ButtonWnds window(nullptr, &img.helper);
+    ASSERT_TRUE(img.helper.UpdateView());
+    journal.calls.clear();
+    const int before = img.container.GetNumParamsModified();
+    RunModal(window, [&] {
+      if (closeBox)
+        window.Close(false);
+      else
+        Press(&window, ButtonWnds::ID_BUTTON_CANCEL);
+    });
+    EXPECT_FALSE(window.IsShown());
+    EXPECT_EQ(img.container.GetNumParamsModified(), before) << closeBox;
+    EXPECT_FALSE(journal.Saw("p0.GetUIControlValuesAllUI")) << closeBox;
+  }
+}
+
+TEST_F(LedButtonWindow, WithTheStandInPagesASaveChangesNothing) {
+  ButtonWnds::SetPageFactoryForTesting(nullptr);
+  Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
+  ASSERT_TRUE(img.loaded);
+  ButtonWnds window(nullptr, &img.helper);
+  ASSERT_TRUE(img.helper.UpdateView());
+  const int before = img.container.GetNumParamsModified();
+  RunModal(window, [&] { Press(&window, ButtonWnds::ID_BUTTON_OK); });
+  EXPECT_FALSE(window.IsShown());
+  EXPECT_EQ(img.container.GetNumParamsModified(), before);
+}
+
+TEST_F(LedButtonWindow, APageRefusingTheCollectionKeepsTheWindowOpenWithNothingWritten) {
+  configure = [](TestPage& page, ButtonWnds::tE_Tab tab) {
+    page.ledControlBits = 0x1;
+    if (tab == LedButtonPages::TAB_LINK_QTY) page.collects = false;
+  };
+  Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
+  ASSERT_TRUE(img.loaded);
+  testsupport::DialogRecorder boxes;
+  ButtonWnds window(nullptr, &img.helper);
+  ASSERT_TRUE(img.helper.UpdateView());
+  const int before = img.container.GetNumParamsModified();
+  RunModal(window, [&] {
+    Press(&window, ButtonWnds::ID_BUTTON_OK);
+    EXPECT_TRUE(window.IsModal());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].message, "Cannot save data");
+    EXPECT_TRUE(journal.Saw("p8.GetUIControlValuesAllUI"));
+    EXPECT_FALSE(journal.Saw("p9.GetUIControlValuesAllUI"));
+    Press(&window, ButtonWnds::ID_BUTTON_CANCEL);
+  });
+  EXPECT_EQ(img.container.GetNumParamsModified(), before);
+}
+
+TEST_F(LedButtonWindow, AnImageOfAnUnknownRevisionLeavesThePagesDisabledAndOkWritesNothing) {
+  testsupport::ScratchDir dir;
+  const std::string path = dir.file("unknown.bin");
+  std::vector<uint8_t> b = paramflashtest::BuildImage(FLASH_TYPE_K7_PARAMCONFIG, 1);
+  b[1] = b[2] = b[3] = 0;
+  paramflashtest::SealK7(b, 0, 1, paramflashtest::kK7DataLength);
+  customtest::WriteBytes(path, b);
+  CustomParamContainer container;
+  ButtonsHelper helper;
+  helper.SetCustomParamContainer(&container);
+  ASSERT_TRUE(container.Load(DATA_SOURCE_PARAMCONFIG, path));
+  helper.AddParamsToContainer();
+  ASSERT_FALSE(container.IsFlashSVNRevisionSupported());
+  testsupport::DialogRecorder boxes;
+  ButtonWnds window(nullptr, &helper);
+  EXPECT_FALSE(helper.UpdateView());
+  EXPECT_TRUE(window.GetTabHelpers().empty());
+  EXPECT_FALSE(window.GetPagePanel(LedButtonPages::TAB_GENERAL)->IsEnabled());
+  RunModal(window, [&] { Press(&window, ButtonWnds::ID_BUTTON_OK); });
+  EXPECT_FALSE(window.IsShown());
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(container.GetNumParamsModified(), 0);
+}
+
+TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
+  // Channel 2 (K7) gets the K7 helpers; channel 0 (K3) and channel 1 (the K4 blocks) the K3 ones.
+  configure = [](TestPage& page, ButtonWnds::tE_Tab) { page.ledControlBits = 0x00400000; };  // all LEDs off
+  struct Case {
+    t_flash_type kind;
+    uint32_t revision;
+    t_param_channel channel;
+    bool k7;
+    const char* shot;
+  };
+  for (const Case& k : {Case{FLASH_TYPE_K3_PARAMCONFIG, settingstest::kK3Rev, PARAM_CHANNEL_K3, false, nullptr},
+                        Case{FLASH_TYPE_K4_PARAMCONFIG_A, settingstest::kK4Rev, PARAM_CHANNEL_K4_TR069, false,
+                             "ledbutton_window_k4_block_a.jpg"},
+                        Case{FLASH_TYPE_K4_PARAMCONFIG_B, settingstest::kK4Rev, PARAM_CHANNEL_K4_TR069, false, nullptr},
+                        Case{FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev, PARAM_CHANNEL_K7, true, nullptr}}) {
+    SCOPED_TRACE(static_cast<int>(k.kind));
+    journal = Journal();
+    CustomParamContainer container;
+    ButtonsHelper helper;
+    ASSERT_TRUE(settingstest::LoadInto(container, helper, k.kind, k.revision));
+    ASSERT_EQ(container.GetFlashChannel(), k.channel);
+    ASSERT_TRUE(container.IsFlashSVNRevisionSupported());
+    const bool holdsControl = container.IsParamSupportedInTheFlash(led_control);
+    ButtonWnds window(nullptr, &helper);
+    ASSERT_TRUE(helper.UpdateView());
+    ASSERT_EQ(journal.families.size(), 11u);
+    for (const auto& family : journal.families) EXPECT_EQ(family.second, k.k7) << "page " << family.first;
+    for (size_t p = 0; p < 11; ++p) EXPECT_TRUE(window.GetNotebook()->GetPage(p)->IsEnabled());
+    RunModal(window, [&] {
+      if (k.shot) Shot(&window, k.shot);
+      Press(&window, ButtonWnds::ID_BUTTON_OK);
+    });
+    EXPECT_FALSE(window.IsShown());
+    // Every page was collected and the register written where the image holds it.
+    for (int p = 0; p < 11; ++p) EXPECT_TRUE(journal.Saw("p" + std::to_string(p) + ".GetUIControlValuesAllUI"));
+    uint32_t control = 0;
+    EXPECT_EQ(container.GetParamValue(led_control, control), holdsControl);
+    if (holdsControl) EXPECT_EQ(control, 0x00400000u);
+  }
+}
+
+TEST_F(LedButtonWindow, SaveToScriptWritesTheRegistersAsTheContainerHoldsThem) {
+  // The pages would write all LEDs on; without OK the script keeps the container's value.
+  configure = [](TestPage& page, ButtonWnds::tE_Tab) { page.ledControlBits = 0x00200000; };
+  Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
+  ASSERT_TRUE(img.loaded);
+  ASSERT_TRUE(img.container.SetParamValue(led_control, 0x00000005u));
+  const std::string script = img.dir.file("leds.xml");
+  settingstest::ScriptedDialogs dialogs;
+  dialogs.paths.push_back(settingstest::Utf8(script));
+  ButtonWnds window(nullptr, &img.helper);
+  ASSERT_TRUE(img.helper.UpdateView());
+  const int code = settingstest::RunModal(window, [&] {
+    settingstest::MenuItem(&window, ButtonWnds::ID_MENUITEM1);
+    settingstest::KeepScreenshot(&window, "ledbutton_window_after_script");
+    settingstest::Click(window.GetCancelButton());
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(dialogs.Files().size(), 1u);
+  EXPECT_EQ(dialogs.Files()[0].message, "Save Script");
+  EXPECT_EQ(dialogs.Files()[0].name, "session.xml");
+  EXPECT_TRUE(dialogs.Boxes().empty());
+  EXPECT_FALSE(journal.Saw("p0.GetUIControlValuesAllUI"));
+  // The script carries the container's value into another container of the same image.
+  Loaded other(FLASH_TYPE_K7_PARAMCONFIG);
+  ASSERT_TRUE(other.loaded);
+  ASSERT_TRUE(other.helper.LoadFromScript(script));
+  uint32_t control = 0;
+  ASSERT_TRUE(other.container.GetParamValue(led_control, control));
+  EXPECT_EQ(control, 0x00000005u);
+}
+
+TEST_F(LedButtonWindow, BlinkPeriodFieldsStepAndRound) {
+  Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
+  ButtonWnds window(nullptr, &img.helper);
+  auto* on = dynamic_cast<wxTextCtrl*>(window.FindPageControl(ButtonWnds::ID_TEXTCTRL2));
+  auto* off = dynamic_cast<wxTextCtrl*>(window.FindPageControl(ButtonWnds::ID_TEXTCTRL3));
+  ASSERT_NE(on, nullptr);
+  ASSERT_NE(off, nullptr);
+  EXPECT_EQ(on->GetValue(), "0");
+  EXPECT_NE(on->GetValidator(), nullptr);
+  struct Case {
+    const char* text;
+    const char* up;
+    const char* down;
+    const char* left;
+  };
+  for (const Case& k : {Case{"25", "30", "20", "20"}, Case{"81905", "81910", "81900", "81900"},
+                        Case{"abc", "10", "abc", nullptr}, Case{"126", "130", "120", "130"}, Case{"", "10", "", ""}}) {
+    on->ChangeValue(k.text);
+    window.IncrPeriod(on);
+    EXPECT_EQ(on->GetValue(), k.up) << k.text;
+    on->ChangeValue(k.text);
+    window.DecrPeriod(on);
+    EXPECT_EQ(on->GetValue(), k.down) << k.text;
+    // Leaving the field rounds it (the field's validator lets only digits in, and clears what is none).
+    if (!k.left) continue;
+    off->ChangeValue(k.text);
+    wxFocusEvent leave(wxEVT_KILL_FOCUS, static_cast<int>(ButtonWnds::ID_TEXTCTRL3));
+    leave.SetEventObject(off);
+    off->GetEventHandler()->ProcessEvent(leave);
+    EXPECT_EQ(off->GetValue(), k.left) << k.text;
+  }
+}
+
+TEST_F(LedButtonWindow, BindingsOnRealControlsKeepWhatAChoiceCannotShow) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "bindings");
+  auto* panel = new wxPanel(frame);
+  static const long kLed = wxNewId(), kFlag = wxNewId();
+  const ledbutton::PageControls made = ledbutton::BuildPage(
+      panel, {ledbutton::ControlRow(ledbutton::ControlRow::BOX, nullptr, "Power Led"),
+              ledbutton::ControlRow(ledbutton::ControlRow::CHOICE, &kLed, "Led =", {"NONE", "LED1", "LED2", "LED3"}),
+              ledbutton::ControlRow(ledbutton::ControlRow::CHECKBOX, &kFlag, "Inverted"),
+              ledbutton::ControlRow(ledbutton::ControlRow::END_BOX)});
+  ASSERT_NE(made.Get<wxChoice>(kLed), nullptr);
+  ASSERT_NE(made.Get<wxCheckBox>(kFlag), nullptr);
+  EXPECT_EQ(made.boxes.count("Power Led"), 1u);
+  UIWrappersFactory wrappers;
+  ledbutton::RegisterBindings bindings;
+  wChoice* led = wrappers.New(made.Get<wxChoice>(kLed));
+  wCheckBox* flag = wrappers.New(made.Get<wxCheckBox>(kFlag));
+  bindings.Add(ledbutton::ChoiceBinding{led, &Regs::led_output_sel, {0, 3}});
+  bindings.Add(ledbutton::CheckBinding{flag, &Regs::led_control, 13});
+  Regs regs;
+  regs.led_output_sel = {true, 0xA0000006};  // LED6: no item for it
+  regs.led_control = {true, 1u << 13};
+  bindings.Fill(regs);
+  EXPECT_EQ(made.Get<wxChoice>(kLed)->GetSelection(), wxNOT_FOUND);
+  EXPECT_TRUE(made.Get<wxCheckBox>(kFlag)->GetValue());
+  // Unchanged: the stored field comes back; only the bound bits are set.
+  EXPECT_EQ(bindings.Collect(&Regs::led_output_sel, 0), 0x6u);
+  EXPECT_EQ(bindings.Collect(&Regs::led_control, 0), 1u << 13);
+  // The user picks LED2 and clears the box.
+  made.Get<wxChoice>(kLed)->SetSelection(2);
+  made.Get<wxCheckBox>(kFlag)->SetValue(false);
+  EXPECT_EQ(bindings.Collect(&Regs::led_output_sel, 0xFFFFFFF8u), 0xFFFFFFFAu);
+  EXPECT_EQ(bindings.Collect(&Regs::led_control, 0xFFFFFFFFu), ~(1u << 13));
+  frame->Destroy();
+}
+
+}  // namespace

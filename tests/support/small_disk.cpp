@@ -1,0 +1,100 @@
+// A tmpfs of the tests' own in a private mount namespace of the calling thread.
+#include "support/small_disk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace testsupport {
+namespace {
+
+const char kFiller[] = ".filler";
+
+// Once per thread: a mount namespace of its own whose mounts propagate nowhere.
+bool EnterPrivateMountNamespace(std::string& why) {
+  thread_local bool entered = false;
+  thread_local std::string reason;
+  if (entered) return true;
+  if (!reason.empty()) {
+    why = reason;
+    return false;
+  }
+  if (::unshare(CLONE_NEWNS) != 0) {
+    reason = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno) + " (run as root)";
+  } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    reason = std::string("making the mounts private: ") + std::strerror(errno);
+  } else {
+    entered = true;
+    return true;
+  }
+  why = reason;
+  return false;
+}
+
+}  // namespace
+
+SmallDisk::SmallDisk(size_t bytes) {
+  char folder[] = "/tmp/corvanta-disk-XXXXXX";
+  if (!::mkdtemp(folder)) {
+    m_why = std::string("mkdtemp: ") + std::strerror(errno);
+    return;
+  }
+  m_path = folder;
+  if (!EnterPrivateMountNamespace(m_why)) return;
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  if (::mount("corvanta-small-disk", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+    m_why = std::string("mount tmpfs: ") + std::strerror(errno);
+    return;
+  }
+  m_mounted = true;
+}
+
+SmallDisk::~SmallDisk() {
+  if (m_mounted) ::umount2(m_path.c_str(), MNT_DETACH);
+  if (!m_path.empty()) ::rmdir(m_path.c_str());
+}
+
+bool SmallDisk::Fill() {
+  if (!m_mounted) return false;
+  const std::string filler = file(kFiller);
+  const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return false;
+  std::vector<char> block(4096, 'f');
+  // Whole blocks first, then single bytes, until the disk refuses any more.
+  for (size_t size = block.size(); size > 0; size /= 2)
+    while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+    }
+  const bool full = errno == ENOSPC;
+  ::close(fd);
+  return full;
+}
+
+bool SmallDisk::MakeReadOnly() {
+  if (!m_mounted) return false;
+  return ::mount(nullptr, m_path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+}
+
+std::string SmallDisk::Files() const {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(m_path.c_str())) {
+    while (dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != ".." && name != kFiller) names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+}  // namespace testsupport
