@@ -453,4 +453,33 @@ QoSAddRuleRules::Outcome QoSAddRuleRules::Compose(int cap, const std::string& ty
   return out;
 }
 
+ForcedRuleView ShowForcedRule(uint16_t value) {
+  ForcedRuleView view;
+  const unsigned mii = value & 0xFF, priority = value >> 8;
+  if (mii > 2) return view;  // disabled: "Priority" keeps its selection, disabled
+  view.mii = static_cast<int>(mii);
+  view.priorityEnabled = true;
+  if (priority <= 3) view.priority = static_cast<int>(priority);
+  return view;
+}
+
+uint16_t ForcedRuleValue(int mii, int priority) {
+  if (mii < 0 || mii > 2) return 0x000F;
+  const int p = priority >= 0 && priority <= 3 ? priority : 0;
+  return static_cast<uint16_t>(mii + 256 * p);
+}
+
+bool ShowMatchingOrder(const std::vector<uint8_t>& bytes, int (&selections)[5]) {
+  if (bytes.size() != 5) return false;
+  for (int i = 0; i < 5; ++i) selections[i] = bytes[i] <= 4 ? bytes[i] : -1;
+  return true;
+}
+
+std::vector<uint8_t> MatchingOrderValue(const int (&selections)[5]) {
+  std::vector<uint8_t> bytes(5);
+  for (int i = 0; i < 5; ++i)
+    bytes[i] = selections[i] >= 0 && selections[i] <= 4 ? static_cast<uint8_t>(selections[i]) : 0xFF;
+  return bytes;
+}
+
 }  // namespace qos_rules

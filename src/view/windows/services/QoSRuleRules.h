@@ -107,4 +107,21 @@ class QoSAddRuleRules {
   static Outcome Compose(int cap, const std::string& typeName, const std::string& text, int listSelection);
 };
 
+// The forced constant QoS rule (parameter 138): low byte the MII interface 0 to 2, or 0x0F when the
+// rule is disabled; high byte its priority 0 to 3.
+struct ForcedRuleView {
+  int mii = 3;             // radio item: 0 to 2 "MII 0" to "MII 2", 3 "Disabled"
+  int priority = -1;       // radio item to select; -1 leaves the box as it is
+  bool priorityEnabled = false;
+};
+ForcedRuleView ShowForcedRule(uint16_t value);
+// The value saved: 0x000F for "Disabled" (whatever priority shows), else interface + 256 x priority.
+uint16_t ForcedRuleValue(int mii, int priority);
+
+// The matching order (parameter 97): byte i is the rule level matched in position i + 1. The five
+// list selections of five bytes (-1: a byte above 4 selects nothing); none for another length.
+bool ShowMatchingOrder(const std::vector<uint8_t>& bytes, int (&selections)[5]);
+// The bytes saved: the five selections, 0xFF for a list without one.
+std::vector<uint8_t> MatchingOrderValue(const int (&selections)[5]);
+
 }  // namespace qos_rules
