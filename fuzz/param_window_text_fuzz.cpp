@@ -6,8 +6,10 @@
 // PHY addresses and Rx Ids (checked against the C library's reading of the same digits); the K7
 // amplitude-map window's typed frequencies (a snapped text is a carrier of the panel), attenuation
 // labels, Apply's item resolution (never a carrier outside the panel) and the PSD ramp's fields (every
-// stored value between 0 and 63.5 dB, no division by zero, no undefined conversion). Later windows add
-// their readers here.
+// stored value between 0 and 63.5 dB, no division by zero, no undefined conversion); the QoS window's
+// quota fields (checked against the C library's reading of the same digits) and the values typed for a
+// rule (a number read as a real number and truncated toward zero stays within 32 bits; any text builds a
+// rule or names its refusal). Later windows add their readers here.
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include "AMAPK7Model.h"
 #include "AMAPK7WndRules.h"
 #include "EthernetSettingsRules.h"
+#include "QoSRuleRules.h"
 #include "TypedTextRules.h"
 
 namespace {
@@ -145,6 +148,35 @@ bool LeadingReference(const std::string& text, bool& comparable, uint32_t& value
   return true;
 }
 
+// The QoS window's quota fields and the value typed for each rule type.
+void QoSWindow(const std::string& text) {
+  // A quota reads as an unsigned decimal number (blanks and "+" before it), its low eight bits.
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  if (i < text.size() && text[i] == '+') ++i;
+  bool digits = i < text.size();
+  for (size_t j = i; j < text.size(); ++j) digits = digits && text[j] >= '0' && text[j] <= '9';
+  unsigned expected = 0;
+  if (digits) {
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.c_str() + i, nullptr, 10);
+    expected = errno == ERANGE ? 0u : static_cast<unsigned>(v & 0xFF);
+  }
+  if (qos_utils::ReadQuotaText(text) != expected) std::abort();
+
+  uint32_t number = 0;
+  if (qos_utils::ReadTruncatedNumber(text, number)) {
+    const std::string shown = std::to_string(number);
+    uint32_t again = 0;
+    if (!qos_utils::ReadTruncatedNumber(shown, again) || again != number) std::abort();
+  }
+  for (const std::string& type : qos_rules::QoSAddRuleRules::TypeNames(false))
+    for (int list : {-1, 1, 4}) {
+      const qos_rules::QoSAddRuleRules::Outcome out = qos_rules::QoSAddRuleRules::Compose(1, type, text, list);
+      if (out.created == !out.message.empty()) std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -215,5 +247,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((ethernet_rules::ComposeMdio(0x0A05, port, port) & 0x6060) != 0) std::abort();
   ethernet_rules::FrameLength(text);
   AmplitudeMapWindow(data, size, text);
+  QoSWindow(text);
   return 0;
 }

@@ -26,7 +26,6 @@ void viewFrame::OnMenuItemHardwareSettings(wxCommandEvent&) {}
 void viewFrame::OnMenuItemFlowCtrlSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemLEDPhyExt(wxCommandEvent&) {}
 void viewFrame::OnMenuItemCapsModes(wxCommandEvent&) {}
-void viewFrame::OnMenuItemQoSCustom(wxCommandEvent&) {}
 void viewFrame::OnMenuItemIGMP(wxCommandEvent&) {}
 void viewFrame::OnMenuItemNNMv2(wxCommandEvent&) {}
 void viewFrame::OnMenuItemWeakSister(wxCommandEvent&) {}
