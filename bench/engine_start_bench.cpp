@@ -1,7 +1,8 @@
 // Time from engine start until N simulated adapters (half behind each of two host interfaces) are
 // known and identified (their versions read, so their chip is known), beside the 1 s discovery
 // period, and the program's resident memory once they are. The interfaces are enabled by MAC (first
-// argument 0) or, as the program does at start with its saved interfaces, by index (1). Runs in a
+// argument 0) or, as the program does at start with its saved interfaces, by index (1); some stations
+// may answer discovery and nothing else (third argument), announced before the others. Runs in a
 // private network namespace of its own; needs CAP_NET_ADMIN and CAP_NET_RAW.
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -58,6 +59,9 @@ void BM_EngineStartUntilIdentified(benchmark::State& state) {
   }
   const int n = static_cast<int>(state.range(0));
   const bool byIndex = state.range(1) != 0;
+  // Stations that answer discovery but no request (not the host's authentication either), announced
+  // before the others: each new station's identification must not wait for them.
+  const int silent = static_cast<int>(state.range(2));
   engine_app::ErrorHandler::SetLogPathForTesting("/tmp/engine_start_bench.log");
   chmon::ErrorHandler::SetLogPathForTesting("/tmp/engine_start_bench.log");
   simadapter::SimFlashDevices devices;
@@ -67,6 +71,15 @@ void BM_EngineStartUntilIdentified(benchmark::State& state) {
     const std::string a = "esa" + std::to_string(side);
     sims[side] = std::make_unique<simadapter::SimAdapter>(a);
     responders[side] = std::make_unique<simadapter::DiscoveryResponder>(a);
+  }
+  for (int i = 0; i < silent; ++i) {
+    const int side = i % 2;
+    simadapter::DiscoveryResponder::RespondingStation r;
+    r.mac = {0x02, 0xE5, static_cast<uint8_t>(side), 0, 1, static_cast<uint8_t>(i + 1)};
+    r.hfid = "silent";
+    r.interface = 0;
+    r.mmv = 2;
+    responders[side]->AddStation(r);
   }
   for (int i = 0; i < n; ++i) {
     const int side = i % 2;
@@ -117,13 +130,13 @@ void BM_EngineStartUntilIdentified(benchmark::State& state) {
       engine->GetDiscoveredStations(stations);
       int identified = 0;
       for (const auto& s : stations) identified += s.chip_info.chip_type != engine_app::kChipTypeUnknown;
-      if (!allKnownSeen && static_cast<int>(stations.size()) >= n) {
+      if (!allKnownSeen && static_cast<int>(stations.size()) >= n + silent) {
         allKnownSeen = true;
         knownSum += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       }
       if (identified >= n) break;
-      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
-        state.SkipWithError("stations not identified within 30 s");
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
+        state.SkipWithError("stations not identified within 120 s");
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -139,9 +152,14 @@ void BM_EngineStartUntilIdentified(benchmark::State& state) {
   std::remove("/tmp/engine_start_bench.log");
 }
 BENCHMARK(BM_EngineStartUntilIdentified)
-    ->ArgNames({"stations", "by_index"})
-    ->ArgsProduct({{16, 69}, {0, 1}})
+    ->ArgNames({"stations", "by_index", "silent"})
+    ->ArgsProduct({{16, 69}, {0, 1}, {0}})
     ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// 16 answering stations behind 32 silent ones, as the program enables its interfaces.
+BENCHMARK(BM_EngineStartUntilIdentified)
+    ->ArgNames({"stations", "by_index", "silent"})
+    ->Args({16, 1, 32})
+    ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
