@@ -545,6 +545,9 @@ void viewFrame::StartWith(IEngineWrapper* bridge, std::unique_ptr<ITreeItemActio
   m_menuBarHandler->EnableMenuItems(TREE_ITEM_NONE);
 
   m_staHandler = (realEngine && m_engine) ? m_engine->GetAuthStationHandler() : nullptr;
+  // A login's refresh of the station database runs on this thread: a busy window repaints between its
+  // steps (the pump does nothing when none shows or off this thread).
+  if (realEngine && m_engine) m_engine->SetCallerPump(&BusyWait::Pump);
 
   m_visibleNodes = new VisibleNodesTabHandler(m_gridNodes, bridge);
   m_phyRates = new PhyRatesTabHandler(m_gridRates, bridge);

@@ -67,7 +67,7 @@ void MIBManager::Refresh() {
     std::lock_guard<std::mutex> g(m_threadLock);
     running = m_thread != nullptr;
   }
-  if (running) MibUpdater(m_transactions.load()).RunAll();
+  if (running) MibUpdater(m_transactions.load()).RunAll(m_callerPump.load());
 }
 
 MibManagerThreadHandler* MIBManager::RefreshThread() {

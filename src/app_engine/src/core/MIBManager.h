@@ -44,8 +44,10 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   // (the engine calls it first at shutdown).
   void UnsetTransactionsManager();
   void Mute(const bool& on);
-  // One refresh pass on the caller's thread (after a successful login).
+  // One refresh pass on the caller's thread (after a successful login); the caller pump runs between
+  // its steps.
   void Refresh();
+  void SetCallerPump(void (*pump)()) { m_callerPump = pump; }
 
   // Node events of discovery.
   void PLCStationHasBeenConnected(TSTovikNodeWrapper& node) override;
@@ -93,6 +95,7 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   std::atomic<MibManagerDataHandler*> m_dataView{nullptr};
   std::mutex m_threadLock;  // the refresh thread's pointer
   std::unique_ptr<MibManagerThreadHandler> m_thread;
+  std::atomic<void (*)()> m_callerPump{nullptr};
   std::shared_ptr<SilentStationQueue> m_silent;  // under m_threadLock; null before Init and after Unset
 };
 
