@@ -1,4 +1,4 @@
-// One tick of the main frame's timer with 1, 20 and 200 stations discovered: the tree controller
+// One tick of the main frame's timer with 1, 20, 200 and 1,000 stations discovered: the tree controller
 // (tree rebuilt from the discovered stations, the authenticated adapter selected), the menu rules for
 // the authenticated adapter, and the information area (name, MAC, uptime, the three pages). The engine
 // is a scripted bridge over an engine station record, so that only the frame's own work is measured;
@@ -64,7 +64,7 @@ void BM_FrameTick(benchmark::State& state) {
   delete frame;
   wxTheApp->ProcessPendingEvents();
 }
-BENCHMARK(BM_FrameTick)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTick)->Arg(1)->Arg(20)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -79,7 +79,9 @@ void BM_Bler50HzRecordChartsBuilt(benchmark::State& state) {
 }
 BENCHMARK(BM_Bler50HzRecordChartsBuilt)->Unit(benchmark::kMicrosecond);
 
-// One FLR record of n slots: logic, three charts built, handed to their panels and drawn.
+// One FLR record of n slots: logic, three charts built (the slot labels' texts shared through the
+// viewer's cache, as the viewer does), handed to their panels and drawn. Every record has the same slot
+// count, so after the first none should convert a label: label_conversions counts those that did.
 void BM_FlrRecord(benchmark::State& state) {
   const size_t slots = static_cast<size_t>(state.range(0));
   const chmon::tS_MeasData record = statstest::FlrRecord(slots, "00:b0:52:00:00:42");
@@ -91,6 +93,8 @@ void BM_FlrRecord(benchmark::State& state) {
   wxBitmap bitmap(pane.x, pane.y);
   wxMemoryDC dc(bitmap);
   int32_t count = 0;
+  ChartLabelCache cache;
+  const bool draw = state.range(1) != 0;
   for (auto _ : state) {
     statsview::FlrViewLogic::Shown shown;
     if (!logic.Apply(record, "00:b0:52:00:00:42", "10:00:00", "12/12/26", count, shown)) {
@@ -98,15 +102,21 @@ void BM_FlrRecord(benchmark::State& state) {
       break;
     }
     for (int c = 0; c < statsview::kFlrCharts; ++c) {
-      panels[c]->SetChart(BuildChart(shown.charts[c]));
-      panels[c]->GetChart()->Draw(dc, wxRect(pane));
+      panels[c]->SetChart(BuildChart(shown.charts[c], &cache));
+      if (draw) panels[c]->GetChart()->Draw(dc, wxRect(pane));
     }
   }
   dc.SelectObject(wxNullBitmap);
   for (wxChartPanel* p : panels) p->Destroy();
   state.counters["slots"] = static_cast<double>(slots);
+  // Beyond the first record's: a record of an unchanged slot count should renew none.
+  state.counters["label_builds_after_first"] = static_cast<double>(logic.LabelBuilds() - 1);
+  state.counters["label_conversions_after_first"] = static_cast<double>(cache.Conversions() - 1);
 }
-BENCHMARK(BM_FlrRecord)->Arg(232)->Arg(65535)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlrRecord)
+    ->ArgNames({"slots", "drawn"})
+    ->ArgsProduct({{232, 65535}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

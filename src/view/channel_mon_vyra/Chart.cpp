@@ -61,14 +61,17 @@ void Dataset::SetRenderer(Renderer* renderer) {
   renderer_ = renderer;
 }
 
-CategorySimpleDataset::CategorySimpleDataset(wxString* names, unsigned int count) {
-  if (names) names_.assign(names, names + count);
-}
+CategorySimpleDataset::CategorySimpleDataset(wxString* names, unsigned int count)
+    : names_(names ? std::make_shared<const std::vector<wxString>>(names, names + count)
+                   : std::make_shared<const std::vector<wxString>>()) {}
+
+CategorySimpleDataset::CategorySimpleDataset(std::shared_ptr<const std::vector<wxString>> names)
+    : names_(names ? std::move(names) : std::make_shared<const std::vector<wxString>>()) {}
 
 void CategorySimpleDataset::AddSerie(const wxString& name, double* values, unsigned int count) {
   Serie s;
   s.name = name;
-  if (values) s.values.assign(values, values + std::min<size_t>(count, names_.size()));
+  if (values) s.values.assign(values, values + std::min<size_t>(count, names_->size()));
   series_.push_back(std::move(s));
 }
 

@@ -137,13 +137,15 @@ class Dataset {
 class CategorySimpleDataset : public Dataset {
  public:
   CategorySimpleDataset(wxString* names, unsigned int count);
+  // Over category names that other datasets may share (not copied).
+  explicit CategorySimpleDataset(std::shared_ptr<const std::vector<wxString>> names);
 
   // A series named `name` of `count` values; a category past its last value counts as 0, values
   // past the last category are not kept.
   void AddSerie(const wxString& name, double* values, unsigned int count);
 
-  unsigned int GetCount() const { return static_cast<unsigned int>(names_.size()); }
-  wxString GetName(unsigned int index) const { return index < names_.size() ? names_[index] : wxString(); }
+  unsigned int GetCount() const { return static_cast<unsigned int>(names_->size()); }
+  wxString GetName(unsigned int index) const { return index < names_->size() ? (*names_)[index] : wxString(); }
   unsigned int GetSerieCount() const override { return static_cast<unsigned int>(series_.size()); }
   wxString GetSerieName(unsigned int serie) const override;
   double GetValue(unsigned int index, unsigned int serie) const;
@@ -153,7 +155,7 @@ class CategorySimpleDataset : public Dataset {
     wxString name;
     std::vector<double> values;
   };
-  std::vector<wxString> names_;
+  std::shared_ptr<const std::vector<wxString>> names_;  // never null
   std::vector<Serie> series_;
 };
 

@@ -9,13 +9,33 @@ namespace {
 
 wxColour Colour(const statsview::Rgb& c) { return wxColour(c.r, c.g, c.b); }
 
+std::shared_ptr<const std::vector<wxString>> Convert(const std::vector<std::string>& labels) {
+  auto texts = std::make_shared<std::vector<wxString>>();
+  texts->reserve(labels.size());
+  for (const std::string& l : labels) texts->push_back(l.empty() ? wxString() : wxString::FromUTF8(l.c_str()));
+  return texts;
+}
+
 }  // namespace
 
-Chart* BuildChart(const statsview::ChartSpec& spec) {
-  std::vector<wxString> labels;
-  labels.reserve(spec.labels.size());
-  for (const std::string& l : spec.labels) labels.push_back(wxString::FromUTF8(l.c_str()));
-  auto* dataset = new CategorySimpleDataset(labels.data(), static_cast<unsigned int>(labels.size()));
+std::shared_ptr<const std::vector<wxString>> ChartLabelCache::Texts(
+    const std::shared_ptr<const std::vector<std::string>>& labels) {
+  if (!labels) return Convert({});
+  if (labels != m_source) {
+    m_texts = Convert(*labels);
+    m_source = labels;
+    ++m_conversions;
+  }
+  return m_texts;
+}
+
+Chart* BuildChart(const statsview::ChartSpec& spec, ChartLabelCache* cache) {
+  std::shared_ptr<const std::vector<wxString>> names;
+  if (spec.sharedLabels)
+    names = cache ? cache->Texts(spec.sharedLabels) : Convert(*spec.sharedLabels);
+  else
+    names = Convert(spec.labels);
+  auto* dataset = new CategorySimpleDataset(std::move(names));
   for (const statsview::SeriesSpec& s : spec.series) {
     std::vector<double> values = s.values;  // the dataset copies them
     dataset->AddSerie(wxString::FromUTF8(s.name.c_str()), values.data(), static_cast<unsigned int>(values.size()));

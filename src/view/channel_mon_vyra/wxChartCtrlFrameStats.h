@@ -25,6 +25,8 @@ class wxChartCtrlFrameStats : public wxPlotCtrlFrameBase {
   wxChartPanel* GetChartPanel(int chart) const { return panels[chart]; }
   wxTextCtrl* GetInfoText() const { return infoText; }
   wxAuiManager* GetAuiManager() const { return auiManager; }
+  // How often the charts' shared category labels were converted to texts (once per slot count).
+  unsigned GetLabelConversions() const { return labelCache.Conversions(); }
 
  protected:
   wxChartCtrlFrameStats(MeasHandlerVyra::tS_MeasVyraRegistered registration, const std::string& targetMac,
@@ -57,7 +59,7 @@ class wxChartCtrlFrameStats : public wxPlotCtrlFrameBase {
   // Draws the charts and the info text of a record the logic accepted and keeps its time (plot lock held).
   void ShowRecord(const std::array<statsview::ChartSpec, N>& charts, const std::string& info,
                   const std::string& shownAt) {
-    for (std::size_t c = 0; c < N; ++c) panels[c]->SetChart(BuildChart(charts[c]));
+    for (std::size_t c = 0; c < N; ++c) panels[c]->SetChart(BuildChart(charts[c], &labelCache));
     infoText->Clear();
     infoText->AppendText(wxString::FromUTF8(info.c_str()));
     lastMeasTime = wxString::FromUTF8(shownAt.c_str());
@@ -66,4 +68,5 @@ class wxChartCtrlFrameStats : public wxPlotCtrlFrameBase {
   wxAuiManager* auiManager = nullptr;
   std::array<wxChartPanel*, N> panels{};
   wxTextCtrl* infoText = nullptr;
+  ChartLabelCache labelCache;  // the shared slot labels' texts, converted once per slot count
 };

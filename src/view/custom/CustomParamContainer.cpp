@@ -323,14 +323,22 @@ bool CustomParamContainer::SaveToAdaptor() {
   return true;
 }
 
-bool CustomParamContainer::SaveContentToAdaptor(int& count) {
+bool CustomParamContainer::SaveContentToAdaptor(int& count) { return SaveContentToAdaptor(count, nullptr); }
+
+bool CustomParamContainer::SaveContentToAdaptor(int& count, const std::function<void(int done, int total)>& progress) {
   count = 0;
   if (!m_image) return false;
+  int total = 0;
+  if (progress) {
+    for (const auto& p : m_params) total += p->IsAdaptorModified() ? 1 : 0;
+    progress(0, total);
+  }
   for (const auto& p : m_params) {
     if (!p->IsAdaptorModified()) continue;
     if (!p->SaveToAdaptor()) return false;
     ++count;
     --m_modifiedCount;
+    if (progress) progress(count, total);
   }
   return true;
 }

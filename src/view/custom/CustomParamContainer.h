@@ -4,6 +4,7 @@
 // saved back to its source or written to the adapter.
 #pragma once
 
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -135,6 +136,8 @@ class CustomParamContainer {
   // Writes the flagged parameters to the adapter in list order; each success counts one into count
   // and one off the count of changes; stops with false at the first failure.
   bool SaveContentToAdaptor(int& count);
+  // The same, telling `progress` (done, total) before the first write and after each one.
+  bool SaveContentToAdaptor(int& count, const std::function<void(int done, int total)>& progress);
   bool SaveContentToAdaptor() {
     int count = 0;
     return SaveContentToAdaptor(count);

@@ -30,6 +30,10 @@ bool ParamDescriptorFactory::addParamDescriptorAttributes(const t_param& param, 
   if (!isRegistryChannel(descriptor.channel)) return false;
   ParamDescriptor* object = pool_.addParamDescriptor(param);
   if (cannotAddParamDescriptor(object)) return false;
+  {
+    std::lock_guard<std::mutex> lock(revisionsMutex_);
+    revisionsKnown_.fill(false);
+  }
   return object->addParamDescriptorAttributes(descriptor, svn);
 }
 
@@ -38,14 +42,20 @@ const ParamDescriptor* ParamDescriptorFactory::getParamDescriptor(const t_param&
 }
 
 std::vector<unsigned int> ParamDescriptorFactory::getSupportedSVNRevisions(const t_param_channel& channel) const {
-  std::vector<unsigned int> result;
-  if (!isRegistryChannel(channel)) return result;
-  for (const ParamDescriptor* descriptor : pool_.getAllParamDescriptors()) {
-    for (unsigned int svn : descriptor->getSupportedSVNRevisions(channel)) {
-      if (isNotSvnRevisionInTheVector(result, svn)) result.push_back(svn);
+  if (!isRegistryChannel(channel)) return {};
+  const std::size_t slot = static_cast<std::size_t>(channel);
+  std::lock_guard<std::mutex> lock(revisionsMutex_);
+  if (!revisionsKnown_[slot]) {
+    std::vector<unsigned int>& result = revisions_[slot];
+    result.clear();
+    for (const ParamDescriptor* descriptor : pool_.getAllParamDescriptors()) {
+      for (unsigned int svn : descriptor->getSupportedSVNRevisions(channel)) {
+        if (isNotSvnRevisionInTheVector(result, svn)) result.push_back(svn);
+      }
     }
+    revisionsKnown_[slot] = true;
   }
-  return result;
+  return revisions_[slot];
 }
 
 unsigned int ParamDescriptorFactory::getLatestSVNRevision(const t_param_channel& channel) const {

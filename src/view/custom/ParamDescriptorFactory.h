@@ -1,6 +1,7 @@
 // The process-wide descriptor registry: descriptor of a parameter per family and revision.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -52,4 +53,9 @@ class ParamDescriptorFactory {
   static std::atomic<const ParamDescriptorFactory*> built;
 
   ParamDescriptorPool pool_;
+  // The supported revisions of each channel, worked out at the first question after the last
+  // descriptor was filed (every container load asks; the answer changes only while tables are added).
+  mutable std::mutex revisionsMutex_;
+  mutable std::array<std::vector<unsigned int>, 3> revisions_;
+  mutable std::array<bool, 3> revisionsKnown_{};
 };

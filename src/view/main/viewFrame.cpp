@@ -1,5 +1,6 @@
 // viewFrame: construction (layout, menus, bindings), Init, the start over the running engine, the
 // measurement hand-over and the teardown of the main window.
+#include "BusyWait.h"
 #include "viewFrame.h"
 
 #include <cstdio>
@@ -471,6 +472,7 @@ void viewFrame::BindHandlers() {
 
 viewFrame::~viewFrame() {
   m_timer.Stop();
+  BusyWait::ForgetFrameTimer(&m_timer);
   if (viewApp* app = viewApp::Get()) app->FrameGone(this);
   // Destroyed without Dealloc (the program ended another way): nothing that AppEngineStarted built
   // may outlive the frame, and the status-bar helper must not outlive the bar.
@@ -543,6 +545,9 @@ void viewFrame::StartWith(IEngineWrapper* bridge, std::unique_ptr<ITreeItemActio
   m_menuBarHandler->EnableMenuItems(TREE_ITEM_NONE);
 
   m_staHandler = (realEngine && m_engine) ? m_engine->GetAuthStationHandler() : nullptr;
+  // A login's refresh of the station database runs on this thread: a busy window repaints between its
+  // steps (the pump does nothing when none shows or off this thread).
+  if (realEngine && m_engine) m_engine->SetCallerPump(&BusyWait::Pump);
 
   m_visibleNodes = new VisibleNodesTabHandler(m_gridNodes, bridge);
   m_phyRates = new PhyRatesTabHandler(m_gridRates, bridge);
@@ -573,6 +578,8 @@ void viewFrame::StartWith(IEngineWrapper* bridge, std::unique_ptr<ITreeItemActio
   m_unregister->Hide();
 
   m_timer.Start(500, wxTIMER_CONTINUOUS);
+  // Device waits of the GUI stop it while they run, so that no tick reaches an adapter meanwhile.
+  BusyWait::SetFrameTimer(&m_timer);
 }
 
 void viewFrame::SetUserMode() {
@@ -660,6 +667,7 @@ void viewFrame::Dealloc() {
   viewApp::TraceStep("frame: recording stopped");
   // 3. From here on queued measurements and timer ticks do nothing.
   m_closing = true;
+  BusyWait::ForgetFrameTimer(&m_timer);
   viewApp::TraceStep("frame: closing");
   {
     // 4. Every window disabled while the connections close.

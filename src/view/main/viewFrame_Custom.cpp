@@ -11,6 +11,8 @@
 #include <wx/utils.h>
 
 #include "AppEnv.h"
+#include "BusyWait.h"
+#include "ParamDescriptorLib.h"
 #include "CustomLoadSaveRules.h"
 #include "FrameCommandRules.h"
 #include "EngineDumpBridge.h"
@@ -35,15 +37,38 @@ void SetCustomStatusText(const wxString& text) {
   AppEnv::ReleaseInstance();
 }
 
-// Every top-level window disabled, the hourglass and a busy message, for the object's lifetime.
+// Every top-level window disabled, the hourglass, the frame's timer stopped and a painted busy
+// message, for the object's lifetime; the count of parameters done repaints it between exchanges.
 class BusyDisplay {
  public:
-  explicit BusyDisplay(const wxString& message) : m_info(message) {}
+  explicit BusyDisplay(const wxString& message) : m_wait(message) {}
+  void Progress(unsigned done, unsigned total) { m_wait.SetProgress(done, total); }
+  void SetMessage(const wxString& message) { m_wait.SetMessage(message); }
 
  private:
-  wxWindowDisabler m_disabler;
-  wxBusyCursor m_cursor;
-  wxBusyInfo m_info;
+  BusyWait m_wait;
+};
+
+// The dump's reads, counted for the busy window: each read is one exchange with the adapter.
+class CountingDumpBridge : public IParamDumpBridge {
+ public:
+  CountingDumpBridge(IParamDumpBridge& inner, BusyDisplay& busy) : m_inner(inner), m_busy(busy) {}
+  bool GetChipLine(engine_app::tE_ChipLine& line) override { return m_inner.GetChipLine(line); }
+  bool GetParamConfigSVNver(uint32_t& revision) override { return m_inner.GetParamConfigSVNver(revision); }
+  bool GetParam(uint32_t revision, t_param param, t_param_channel channel, tS_ParamRawRead& result) override {
+    if (m_total == 0) m_total = static_cast<unsigned>(ParamDescriptorLibGetParamOrderedByFlashIndex(channel, revision).size());
+    if (m_done == 0) m_busy.Progress(0, m_total);
+    const bool read = m_inner.GetParam(revision, param, channel, result);
+    ++m_done;
+    m_busy.Progress(m_done, m_total > m_done ? m_total : m_done);
+    return read;
+  }
+
+ private:
+  IParamDumpBridge& m_inner;
+  BusyDisplay& m_busy;
+  unsigned m_total = 0;
+  unsigned m_done = 0;
 };
 
 }  // namespace
@@ -90,7 +115,8 @@ bool viewFrame::LoadFromAdaptor() {
     if (!m_engineWrapper || !m_engineWrapper->GetChipType(chip)) {
       MsgBoxFailed("Cannot connect to the Adaptor");
     } else {
-      EngineDumpBridge dump(*m_engineWrapper);
+      EngineDumpBridge engineDump(*m_engineWrapper);
+      CountingDumpBridge dump(engineDump, busy);
       if (!dumpParamsFromAdaptor(&dump, buffer.data(), length) || length > buffer.size()) {
         MsgBoxFailed("Cannot read parameters from Adaptor");
       } else if (ItFailsLoadCustomHelpers(buffer.data(), static_cast<unsigned short>(length), chip)) {
@@ -170,8 +196,9 @@ bool viewFrame::SaveToCastelor(const wxString& path) { return SaveToFile(custom_
 bool viewFrame::SaveToScript(const wxString& path) { return SaveToFile(custom_rules::SaveTarget::Script, path); }
 
 bool viewFrame::SaveToAdaptor() {
+  // One busy display from the first write to the end of the restart: it repaints through the pause.
+  BusyDisplay busy("Saving data...");
   {
-    BusyDisplay busy("Saving data...");
     wxString failure;
     if (!m_container.IsInit()) {
       failure = "Cannot save data to Adaptor. No data is loaded.";
@@ -184,7 +211,11 @@ bool viewFrame::SaveToAdaptor() {
     }
     if (failure.empty()) {
       int count = 0;
-      if (!m_container.SaveContentToAdaptor(count)) failure = custom_rules::WriteFailureText(custom_rules::SaveTarget::Adaptor);
+      const auto progress = [&busy](int done, int total) {
+        busy.Progress(static_cast<unsigned>(done), static_cast<unsigned>(total));
+      };
+      if (!m_container.SaveContentToAdaptor(count, progress))
+        failure = custom_rules::WriteFailureText(custom_rules::SaveTarget::Adaptor);
     }
     if (!failure.empty()) {
       MsgBoxFailed(failure);
@@ -192,14 +223,12 @@ bool viewFrame::SaveToAdaptor() {
     }
   }
   // The adapter takes its time to commit the values to flash before it is restarted.
-  std::this_thread::sleep_for(std::chrono::milliseconds(m_saveRestartDelayMs));
-  {
-    BusyDisplay busy("Restarting...");
-    if (m_restarter)
-      m_restarter();
-    else
-      RestartHelper::GetInstance()->Restart();
-  }
+  BusyWait::SleepMs(m_saveRestartDelayMs);
+  busy.SetMessage("Restarting...");
+  if (m_restarter)
+    m_restarter();
+  else
+    RestartHelper::GetInstance()->Restart();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "BusyWait.h"
 #include "CHMRegisterMeas.h"
 #include "CHMRegisterMeasVyra.h"
 #include "IEngineWrapper.h"
@@ -114,8 +115,17 @@ void viewFrame::ResetGrids() {
 }
 
 bool viewFrame::ConnectDevice(TreeItem* item) {
-  wxBusyCursor busy;
-  if (m_actions && m_actions->ConnectToDevice(item) == 1) {
+  // The chosen adapter shows highlighted (the selection moves only after this notice), and a painted
+  // busy window with the hourglass stays while the login waits for the adapter.
+  const wxTreeItemId chosen = item ? item->GetId() : wxTreeItemId();
+  if (chosen.IsOk() && m_networks) m_networks->SetItemDropHighlight(chosen, true);
+  bool connected = false;
+  {
+    BusyWait busy("Connecting to the Adaptor...");
+    connected = m_actions && m_actions->ConnectToDevice(item) == 1;
+  }
+  if (chosen.IsOk() && m_networks) m_networks->SetItemDropHighlight(chosen, false);
+  if (connected) {
     StatusBar_ConnectToDevice(item);
     return true;
   }

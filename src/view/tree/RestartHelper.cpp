@@ -1,4 +1,5 @@
 // RestartHelper and ChangeParamHelper: restart with reconnection, and the threaded parameter write.
+#include "BusyWait.h"
 #include "RestartHelper.h"
 
 #include <memory>
@@ -32,13 +33,10 @@ bool RestartHelper::Restart() { return RunWithBusyDisplay(OPERATION_RESTART); }
 bool RestartHelper::FactoryReset() { return RunWithBusyDisplay(OPERATION_FACTORY_RESET); }
 
 bool RestartHelper::RunWithBusyDisplay(Operation op) {
-  // The display exists only with a running toolkit; the helper also runs without one.
-  std::unique_ptr<wxWindowDisabler> disabler;
-  std::unique_ptr<wxBusyInfo> busy;
-  if (wxTheApp) {
-    disabler.reset(new wxWindowDisabler());
-    busy.reset(new wxBusyInfo("Restarting adapter, please wait..."));
-  }
+  // The display exists only with a running toolkit; the helper also runs without one. It stays painted
+  // through the pause after the restart and the logins that follow.
+  std::unique_ptr<BusyWait> busy;
+  if (wxTheApp) busy.reset(new BusyWait("Restarting adapter, please wait..."));
   ITreeWaits* waits = TreeWaits();
   waits->BusyCursor(true);
   const bool result = execOperation(op);

@@ -1,3 +1,4 @@
+#include "BusyWait.h"
 #include "TreeItemActionsHandler.h"
 
 #include <cstring>
@@ -29,13 +30,12 @@ namespace {
 constexpr int kLoginDone = 1;
 constexpr int kEngineDone = 1;
 
-// All windows disabled, the busy cursor and a window naming the operation. The cursor ends with
-// EndCursor (right after the engine call), the rest when the object goes.
+// All windows disabled, the busy cursor, the frame's timer stopped and a painted window naming the
+// operation (it repaints through the helpers' waits). The cursor ends with EndCursor (right after the
+// engine call), the rest when the object goes.
 class BusyDisplay {
  public:
-  explicit BusyDisplay(const wxString& text) : m_disabler(new wxWindowDisabler()), m_info(new wxBusyInfo(text)) {
-    TreeWaits()->BusyCursor(true);
-  }
+  explicit BusyDisplay(const wxString& text) : m_wait(new BusyWait(text)) { TreeWaits()->BusyCursor(true); }
   ~BusyDisplay() { EndCursor(); }
   void EndCursor() {
     if (m_cursor) TreeWaits()->BusyCursor(false);
@@ -43,8 +43,7 @@ class BusyDisplay {
   }
 
  private:
-  std::unique_ptr<wxWindowDisabler> m_disabler;
-  std::unique_ptr<wxBusyInfo> m_info;
+  std::unique_ptr<BusyWait> m_wait;
   bool m_cursor = true;
 };
 

@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "AppEnv.h"
+#include "BusyWait.h"
 
 namespace {
 
@@ -17,10 +18,15 @@ class RealWaits : public ITreeWaits {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
   }
-  void SleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-  // Only with a running toolkit: the helpers also run in programs without one.
+  // While a busy window shows, it repaints through the wait.
+  void SleepMs(int ms) override { BusyWait::SleepMs(ms); }
+  // Only with a running toolkit: the helpers also run in programs without one. While a busy window
+  // shows, only repaints run (no timer tick, no queued call reaches an adapter meanwhile).
   void SafeYield() override {
-    if (wxTheApp) wxSafeYield(nullptr, true);
+    if (BusyWait::Active())
+      BusyWait::Pump();
+    else if (wxTheApp)
+      wxSafeYield(nullptr, true);
   }
   void BusyCursor(bool on) override {
     if (!wxTheApp) return;

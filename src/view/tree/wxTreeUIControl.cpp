@@ -1,4 +1,7 @@
+// wxTreeUIControl: the network tree on screen, with its nodes kept by MAC.
 #include "wxTreeUIControl.h"
+
+#include <algorithm>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -6,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/treectrl.h>
 
+#include "MacText.h"
 #include "TreeItem.h"
 #include "common_ui.h"
 
@@ -43,18 +47,41 @@ wxTreeUIControl::wxTreeUIControl(wxTreeCtrl* tree) : m_tree(tree) {
   m_tree->AssignImageList(images);
 }
 
+wxTreeUIControl::MacBytes wxTreeUIControl::BytesOf(const TreeItem* item) {
+  unsigned char mac[6];
+  item->GetMACAddr(mac);
+  MacBytes bytes;
+  std::copy(mac, mac + 6, bytes.begin());
+  return bytes;
+}
+
 bool wxTreeUIControl::IsInTree(const TreeItem* item) {
-  if (!item) return false;
-  const wxTreeItemId id = item->GetId();
-  if (!id.IsOk()) return false;
+  if (!item || !m_items.count(item)) return false;
+  return item->GetId().IsOk();
+}
+
+void wxTreeUIControl::Forget(TreeItem* item) {
+  m_items.erase(item);
+  if (item == m_rootData) {
+    m_rootData = nullptr;
+    return;
+  }
+  const MacBytes mac = BytesOf(item);
+  auto it = m_byMac.find(mac);
+  if (it == m_byMac.end() || it->second != item) return;
+  m_byMac.erase(it);
+  // Another node of the same MAC (rare) takes its place: the first of them in the tree's order.
   const wxTreeItemId root = m_tree->GetRootItem();
-  if (!root.IsOk()) return false;
-  if (id == root) return true;
+  if (!root.IsOk()) return;
   wxTreeItemIdValue cookie;
   for (wxTreeItemId child = m_tree->GetFirstChild(root, cookie); child.IsOk();
-       child = m_tree->GetNextChild(root, cookie))
-    if (child == id) return true;
-  return false;
+       child = m_tree->GetNextChild(root, cookie)) {
+    auto* data = dynamic_cast<TreeItem*>(m_tree->GetItemData(child));
+    if (data && data != item && m_items.count(data) && BytesOf(data) == mac) {
+      m_byMac.emplace(mac, data);
+      return;
+    }
+  }
 }
 
 TreeItem* wxTreeUIControl::GetSelectedItem() {
@@ -64,26 +91,31 @@ TreeItem* wxTreeUIControl::GetSelectedItem() {
 }
 
 void wxTreeUIControl::DeleteTreeItem(TreeItem* item) {
-  if (IsInTree(item)) m_tree->Delete(item->GetId());
+  if (!IsInTree(item)) return;
+  const wxTreeItemId id = item->GetId();
+  Forget(item);
+  m_tree->Delete(id);  // the item goes with its node
 }
 
-TreeItem* wxTreeUIControl::SearchId(const wxTreeItemId& parent, const std::string& mac) {
-  if (!parent.IsOk()) return nullptr;
-  wxTreeItemIdValue cookie;
-  for (wxTreeItemId child = m_tree->GetFirstChild(parent, cookie); child.IsOk();
-       child = m_tree->GetNextChild(parent, cookie)) {
-    if (auto* data = dynamic_cast<TreeItem*>(m_tree->GetItemData(child)); data && data->GetMACAddr() == mac)
-      return data;
-    if (m_tree->ItemHasChildren(child)) return SearchId(child, mac);
-  }
-  return nullptr;
+TreeItem* wxTreeUIControl::GetTreeItem(const std::string& mac) {
+  unsigned char bytes[6];
+  if (!mac_text::Parse(mac, bytes)) return nullptr;
+  MacBytes key;
+  std::copy(bytes, bytes + 6, key.begin());
+  auto it = m_byMac.find(key);
+  if (it == m_byMac.end()) return nullptr;
+  // The text must be the node's own MAC text, as the engine writes it (the parse takes other forms).
+  return it->second->GetMACAddr() == mac ? it->second : nullptr;
 }
-
-TreeItem* wxTreeUIControl::GetTreeItem(const std::string& mac) { return SearchId(m_tree->GetRootItem(), mac); }
 
 unsigned wxTreeUIControl::GetCount() const { return m_tree->GetCount(); }
 
-void wxTreeUIControl::DeleteAllItems() { m_tree->DeleteAllItems(); }
+void wxTreeUIControl::DeleteAllItems() {
+  m_items.clear();
+  m_byMac.clear();
+  m_rootData = nullptr;
+  m_tree->DeleteAllItems();
+}
 
 void wxTreeUIControl::SetItemText(TreeItem* item) {
   if (IsInTree(item)) m_tree->SetItemText(item->GetId(), item->GetLabel());
@@ -96,6 +128,10 @@ void wxTreeUIControl::SetRootItemText(const wxString& text) {
 
 void wxTreeUIControl::AddRoot(const wxString& text, int image, int selImage, TreeItem* data) {
   m_tree->AddRoot(text, image, selImage, data);
+  if (data) {
+    m_rootData = data;
+    m_items.insert(data);
+  }
 }
 
 void wxTreeUIControl::AppendItem(const wxString& text, int image, int selImage, TreeItem* data) {
@@ -105,6 +141,10 @@ void wxTreeUIControl::AppendItem(const wxString& text, int image, int selImage, 
     return;
   }
   m_tree->AppendItem(root, text, image, selImage, data);
+  if (data) {
+    m_items.insert(data);
+    m_byMac.emplace(BytesOf(data), data);
+  }
 }
 
 void wxTreeUIControl::SetItemImage(TreeItem* item, int image, wxTreeItemIcon which) {

@@ -1,6 +1,11 @@
 // wxTreeUIControl: the network tree over the main frame's wxTreeCtrl, with its 40x40 image list
-// (0 power-line adapter, 1 local adapter, 2 network root).
+// (0 power-line adapter, 1 local adapter, 2 network root). The adapter nodes are also kept by MAC, so
+// that the timer's lookup of every station costs the same with a thousand stations as with one.
 #pragma once
+
+#include <array>
+#include <map>
+#include <set>
 
 #include "ITreeUIControl.h"
 
@@ -28,9 +33,17 @@ class wxTreeUIControl : public ITreeUIControl {
   void ExpandAll() override;
 
  private:
-  TreeItem* SearchId(const wxTreeItemId& parent, const std::string& mac);
+  using MacBytes = std::array<unsigned char, 6>;
+  static MacBytes BytesOf(const TreeItem* item);
   // Whether the item's node is the root or a node under it.
   bool IsInTree(const TreeItem* item);
+  void Forget(TreeItem* item);
 
   wxTreeCtrl* m_tree;  // the main frame's, not owned
+  // Every node this control added and the tree still holds (the root's data included), and the
+  // adapter nodes by MAC: the first one appended of each MAC, as a walk of the children would find.
+  // Nothing else adds or deletes nodes of this tree.
+  std::set<const TreeItem*> m_items;
+  std::map<MacBytes, TreeItem*> m_byMac;
+  TreeItem* m_rootData = nullptr;
 };

@@ -1,8 +1,8 @@
 // The few capture-library calls of the raw device, with the settings every capture session uses.
 //
 // A session's capture sees only vendor management frames ("ether proto 0x8912"), only those that
-// arrive at the interface (not the ones this host sends), is not promiscuous, keeps 65536 bytes of
-// each frame and runs in immediate mode: a frame is handed over as soon as it arrives instead of
+// arrive at the interface (not the ones this host sends), is not promiscuous, keeps up to 1980 bytes
+// of each frame and runs in immediate mode: a frame is handed over as soon as it arrives instead of
 // after a read time-out, so that a confirm is never held back behind a buffering delay.
 #pragma once
 
@@ -12,12 +12,16 @@
 
 // The kernel filter of every capture session.
 constexpr const char* kVendorCaptureFilter = "ether proto 0x8912";
-constexpr int kCaptureSnapLen = 65536;
-// Kernel capture buffer. With immediate delivery each captured frame takes a slot sized for the snap
-// length (about 64 KiB), so the system default of 2 MiB holds only some thirty frames: a burst of
-// channel-measurement indications (one round of every registration, dozens of frames) then overflows
-// it and loses its tail whenever the receiving thread is briefly descheduled. 16 MiB holds some 250.
-constexpr int kCaptureBufferBytes = 16 * 1024 * 1024;
+// Snap length. Every frame of this protocol fits in 1518 bytes, so nothing is cut. With immediate
+// delivery each captured frame takes a ring slot of the snap length plus a 68-byte header, and the
+// kernel packs slots into 4 KiB blocks: at 1980 bytes two slots fill a block exactly, while 65536 bytes
+// took a 128 KiB block per frame (a 16 MiB buffer mapped a 32 MiB ring for some 250 frames).
+constexpr int kCaptureSnapLen = 1980;
+// Kernel capture buffer. A burst of channel-measurement indications (one round of every registration,
+// dozens of frames) must fit while the receiving thread is briefly descheduled: 2 MiB of 2 KiB slots
+// holds some 1000 frames, four times what the 32 MiB ring of 64 KiB slots held, at a sixteenth of
+// its memory.
+constexpr int kCaptureBufferBytes = 2 * 1024 * 1024;
 
 // Opens and activates a live capture on the named interface, non-blocking, inbound only. Returns null
 // on failure and, when error is non-null, a message for the user; a missing CAP_NET_RAW capability

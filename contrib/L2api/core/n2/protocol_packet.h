@@ -60,6 +60,10 @@ class TTxPacket : public TProtocolPacket {
   uint16_t GetTIMEOUT() const { return m_timeout; }
   uint16_t GetRetries() const { return m_retries; }
   void SetTOandRetries(uint16_t mmtype);
+  // Another number of tries for this one request (0 keeps those of its type).
+  void SetRetries(uint16_t tries) {
+    if (tries) m_retries = tries;
+  }
 
  private:
   uint16_t m_timeout = 200;

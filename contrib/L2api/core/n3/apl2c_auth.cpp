@@ -7,8 +7,9 @@ TTxPacket Build_APL2C_AUTH_REQ(const tS_APL2C_AUTH_REQ& request) {
   return b.packet();
 }
 
-bool Exec_APL2C_AUTH(tS_APL2C_AUTH_REQ request) {
+bool Exec_APL2C_AUTH(tS_APL2C_AUTH_REQ request, uint16_t tries) {
   TTxPacket tx = Build_APL2C_AUTH_REQ(request);
+  tx.SetRetries(tries);
   TRxPacket rx;
   return L2Exchange(tx, rx);
 }

@@ -15,4 +15,5 @@ TTxPacket Build_APL2C_AUTH_REQ(const tS_APL2C_AUTH_REQ& request);
 
 // True when the transaction got an answer (a confirm or an error confirm). Under version 1 an answer
 // only gets through when both sides derived the same session key, i.e. the device password is right.
-bool Exec_APL2C_AUTH(tS_APL2C_AUTH_REQ request);
+// tries: how often the request is sent before giving up; 0 keeps the message type's own.
+bool Exec_APL2C_AUTH(tS_APL2C_AUTH_REQ request, uint16_t tries = 0);

@@ -86,6 +86,9 @@ void DiscoveryManager::EnableAdapter(const uint8_t (&mac)[6], bool on) {
 void DiscoveryManager::EnableAdapterByIndex(uint8_t index, bool on) {
   if (!m_sessions) return;
   if (ISnifferThread* t = m_sessions->Find(index)) t->Enable(on);
+  // As when enabled by MAC: the program enables its saved interfaces this way at start, and its first
+  // broadcast must not wait out the rest of the discovery pass.
+  if (on && m_thread) m_thread->Wake();
 }
 
 void DiscoveryManager::EnableAdapterByName(const std::string& deviceName, bool on) {
@@ -94,6 +97,7 @@ void DiscoveryManager::EnableAdapterByName(const std::string& deviceName, bool o
     const net_dev* d = t.second->Adapter();
     if (d && d->name && deviceName == d->name) t.second->Enable(on);
   }
+  if (on && m_thread) m_thread->Wake();
 }
 
 void DiscoveryManager::GetNetworkAdapters(std::vector<tS_NetworkAdapter>& out) const {

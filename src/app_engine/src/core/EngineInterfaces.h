@@ -44,6 +44,13 @@ class IMibToTransactionsManagerAdapter {
   // Opens a session to a newly discovered station with the factory login phrase and reads its
   // versioning information into it; then reopens the session of the authenticated station.
   virtual void getVersionInfoForANewNode(Sta* station) = 0;
+  // The same with the authentication sent at most announceTries times (0: the message's own tries);
+  // true when the station answered it, false when it stayed silent (or is gone).
+  virtual bool IdentifyNewNode(Sta* station, uint16_t announceTries) {
+    (void)announceTries;
+    getVersionInfoForANewNode(station);
+    return true;
+  }
   // The authenticated station when it exists and is alive, else null.
   virtual Sta* GetAuthenticatedNode() = 0;
   // band: the band identifier byte of the request.

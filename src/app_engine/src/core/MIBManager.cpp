@@ -31,6 +31,13 @@ void MIBManager::Init(IMibToTransactionsManagerAdapter* transactions, EngineImpl
       m_wiredManager = manager;
     }
     std::lock_guard<std::mutex> g(m_threadLock);
+    m_silent = std::make_shared<SilentStationQueue>(
+        [this](Sta* station) {
+          IMibToTransactionsManagerAdapter* t = m_transactions.load();
+          if (!t || !station->GetAliveStatus()) return true;  // gone: nothing more to try
+          return t->IdentifyNewNode(station, kFirstAnnounceTries);
+        },
+        kSilentRetries, kSilentRetryQuiet);
     m_thread.reset(new MibManagerThreadHandler(transactions, std::move(sleeper)));
     m_thread->Start();
   });
@@ -38,11 +45,14 @@ void MIBManager::Init(IMibToTransactionsManagerAdapter* transactions, EngineImpl
 
 void MIBManager::UnsetTransactionsManager() {
   std::unique_ptr<MibManagerThreadHandler> thread;
+  std::shared_ptr<SilentStationQueue> silent;
   {
     std::lock_guard<std::mutex> g(m_threadLock);
     thread = std::move(m_thread);
+    silent = std::move(m_silent);
   }
   thread.reset();  // stop flag, then join (outside the lock: a pass may be reading it)
+  if (silent) silent->Stop();
   if (TransactionsManager* manager = m_wiredManager.exchange(nullptr)) manager->SetStationDatabase(nullptr);
 }
 
@@ -57,12 +67,22 @@ void MIBManager::Refresh() {
     std::lock_guard<std::mutex> g(m_threadLock);
     running = m_thread != nullptr;
   }
-  if (running) MibUpdater(m_transactions.load()).RunAll();
+  if (running) MibUpdater(m_transactions.load()).RunAll(m_callerPump.load());
 }
 
 MibManagerThreadHandler* MIBManager::RefreshThread() {
   std::lock_guard<std::mutex> g(m_threadLock);
   return m_thread.get();
+}
+
+void MIBManager::SetSilentRetryQuietForTesting(std::chrono::milliseconds quiet) {
+  std::lock_guard<std::mutex> g(m_threadLock);
+  if (m_silent) m_silent->SetQuiet(quiet);
+}
+
+size_t MIBManager::SilentStationsPending() {
+  std::lock_guard<std::mutex> g(m_threadLock);
+  return m_silent ? m_silent->Pending() : 0;
 }
 
 // Node events ------------------------------------------------------------------------------------
@@ -83,11 +103,25 @@ void MIBManager::PLCStationHasBeenConnected(TSTovikNodeWrapper& node) {
     // A station behind discovery interface 2 or 3 that announced version 1 is not asked.
     const bool skip = (node.GetIntf() == 2 || node.GetIntf() == 3) && node.GetMMV() == L2_CONFIG_PROTOCOL_V1;
     IMibToTransactionsManagerAdapter* transactions = m_transactions.load();
-    if (!skip && transactions) transactions->getVersionInfoForANewNode(made);
+    std::shared_ptr<SilentStationQueue> silent;
+    {
+      std::lock_guard<std::mutex> g(m_threadLock);
+      silent = m_silent;
+    }
+    bool answered = true;
+    if (!skip && transactions) {
+      // One try: a station silent to the authentication must not hold the next new station for the
+      // message's whole five tries; it gets them later, in turn with the other silent ones.
+      if (silent) silent->FreshBegins();
+      answered = transactions->IdentifyNewNode(made, silent ? kFirstAnnounceTries : 0);
+      if (silent) silent->FreshEnds();
+    }
     station = data->InsertStation(made);
     if (station != made) {
       data->Factory().DestroySta(made);
       station->Update(node);
+    } else if (!answered && silent) {
+      silent->Add(made);
     }
   }
   if (EngineImplNotification* n = m_notification.load()) n->OnStationConnected(station);

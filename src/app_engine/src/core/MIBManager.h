@@ -1,5 +1,6 @@
 // MIBManager: the station database. Discovery's node events become stations (a new station's
-// versions are read at once) and connection events for the engine front end; the refresh thread
+// versions are read at once; one that stays silent to the host's authentication gets its further
+// tries behind the stations that answer) and connection events for the engine front end; the refresh thread
 // keeps the authenticated station's versions, network, PHY rates, debug status, production-test value
 // and new stations up to date every 5 seconds.
 #pragma once
@@ -15,6 +16,7 @@
 #include "core/EngineInterfaces.h"
 #include "core/MibManagerDataHandler.h"
 #include "core/MibManagerThreadHandler.h"
+#include "core/SilentStationQueue.h"
 #include "core/transactions/MibManagerDataInterface.h"
 
 namespace engine_app {
@@ -42,8 +44,10 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   // (the engine calls it first at shutdown).
   void UnsetTransactionsManager();
   void Mute(const bool& on);
-  // One refresh pass on the caller's thread (after a successful login).
+  // One refresh pass on the caller's thread (after a successful login); the caller pump runs between
+  // its steps.
   void Refresh();
+  void SetCallerPump(void (*pump)()) { m_callerPump = pump; }
 
   // Node events of discovery.
   void PLCStationHasBeenConnected(TSTovikNodeWrapper& node) override;
@@ -67,6 +71,16 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
 
   // For tests and diagnostics: the refresh thread (null before Init and after Unset).
   MibManagerThreadHandler* RefreshThread();
+  // For tests: new stations still waiting for another try at their identification.
+  size_t SilentStationsPending();
+  // Tests: the quiet time before the silent stations' retries (kSilentRetryQuiet unless set).
+  void SetSilentRetryQuietForTesting(std::chrono::milliseconds quiet);
+
+  // A new station's authentication is sent once at first; a station silent to it gets the rest of
+  // the message's five tries one at a time, after the quiet time since the last new station.
+  static constexpr uint16_t kFirstAnnounceTries = 1;
+  static constexpr unsigned kSilentRetries = 4;
+  static constexpr std::chrono::milliseconds kSilentRetryQuiet{250};
 
  private:
   Sta* Known(const TSTovikNodeWrapper& node) const;
@@ -81,6 +95,8 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   std::atomic<MibManagerDataHandler*> m_dataView{nullptr};
   std::mutex m_threadLock;  // the refresh thread's pointer
   std::unique_ptr<MibManagerThreadHandler> m_thread;
+  std::atomic<void (*)()> m_callerPump{nullptr};
+  std::shared_ptr<SilentStationQueue> m_silent;  // under m_threadLock; null before Init and after Unset
 };
 
 }  // namespace engine_app

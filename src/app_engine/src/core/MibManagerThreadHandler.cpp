@@ -31,11 +31,13 @@ bool MibUpdater::Run(UPDATE_OP op, Sta* station) {
   return m_transactions->GetAuthenticatedNode() == station && station->GetAliveStatus();
 }
 
-void MibUpdater::RunAll() {
+void MibUpdater::RunAll(void (*between)()) {
   if (!m_transactions) return;
   Sta* station = m_transactions->GetAuthenticatedNode();
-  for (int op = 0; op < kStepCount; ++op)
+  for (int op = 0; op < kStepCount; ++op) {
     if (!Run(static_cast<UPDATE_OP>(op), station)) return;
+    if (between && op + 1 < kStepCount) between();
+  }
 }
 
 MibManagerThreadHandler::MibManagerThreadHandler(IMibToTransactionsManagerAdapter* transactions, Sleeper sleeper)

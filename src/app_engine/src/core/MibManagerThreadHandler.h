@@ -36,7 +36,8 @@ class MibUpdater {
   // another station is authenticated by then.
   bool Run(UPDATE_OP op, Sta* station);
   // All steps in order for the station authenticated when the pass starts, stopping as Run says.
-  void RunAll();
+  // between: called after each step but the last (null: nothing).
+  void RunAll(void (*between)() = nullptr);
 
  private:
   IMibToTransactionsManagerAdapter* const m_transactions;

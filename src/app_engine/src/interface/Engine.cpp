@@ -81,6 +81,8 @@ void Engine::ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& vers
 }
 void Engine::Mute(const bool& on) { m_impl->Mute(on); }
 
+void Engine::SetCallerPump(void (*pump)()) { m_impl->SetCallerPump(pump); }
+
 int Engine::AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword) {
   return m_impl->AuthenticateStation(mac, devicePassword);
 }

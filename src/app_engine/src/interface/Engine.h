@@ -72,6 +72,9 @@ class Engine {
   void ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& version);
   // True suspends the discovery broadcasts and the refresh thread.
   void Mute(const bool& on);
+  // Called on the caller's thread between the steps of the station-database refresh that a login
+  // runs there (never under the transactions lock), so that a waiting window can repaint. Null: none.
+  void SetCallerPump(void (*pump)());
 
   // Opens a session with the station: kAuthAuthenticated (the station database is refreshed at once,
   // on this thread) or kAuthFailed.

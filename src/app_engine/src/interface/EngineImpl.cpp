@@ -324,6 +324,8 @@ void EngineImpl::Mute(const bool& on) {
   m_stations->Mute(on);
 }
 
+void EngineImpl::SetCallerPump(void (*pump)()) { m_stations->SetCallerPump(pump); }
+
 // Login ------------------------------------------------------------------------------------------
 
 int EngineImpl::AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword) {

@@ -64,6 +64,7 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   void IgnoreStationsDiscoveredFrom(tE_DiscoveryIF intf);
   void ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& version);
   void Mute(const bool& on);
+  void SetCallerPump(void (*pump)());
 
   int AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword);
   bool IsAuthenticated();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct SeriesSpec {
 
 struct ChartSpec {
   std::vector<std::string> labels;  // one per category
+  // When set, the categories are these in place of `labels`: one list that the charts of a record and
+  // the records after it share until the categories change, so that none of them copies it.
+  std::shared_ptr<const std::vector<std::string>> sharedLabels;
+  const std::vector<std::string>& Labels() const { return sharedLabels ? *sharedLabels : labels; }
   std::vector<SeriesSpec> series;
   bool stacked = false;  // stacked bars, else side by side with no gap between series
   int barWidth = 1;      // pixels

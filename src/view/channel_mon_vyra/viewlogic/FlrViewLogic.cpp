@@ -21,6 +21,11 @@ std::vector<std::string> FlrViewLogic::MakeSlotLabels(size_t slots) {
   return out;
 }
 
+const std::vector<std::string>& FlrViewLogic::SlotLabels() const {
+  static const std::vector<std::string> kNone;
+  return m_slotLabels ? *m_slotLabels : kNone;
+}
+
 bool FlrViewLogic::Apply(const chmon::tS_MeasData& record, const std::string& remoteMac, const std::string& timeText,
                          const std::string& dateText, int32_t& measCount, Shown& out) {
   const size_t n = record.lostSOF.size();
@@ -29,8 +34,8 @@ bool FlrViewLogic::Apply(const chmon::tS_MeasData& record, const std::string& re
   if (n == 0 || record.lostSACK.size() != n || record.estimatedLostSACK.size() != n || n > kFlrMaxSlots) return false;
   m_last = record;
   m_hasLast = true;
-  if (m_slotLabels.size() != n) {
-    m_slotLabels = MakeSlotLabels(n);
+  if (!m_slotLabels || m_slotLabels->size() != n) {
+    m_slotLabels = std::make_shared<const std::vector<std::string>>(MakeSlotLabels(n));
     ++m_labelBuilds;
   }
   struct Series {
@@ -44,7 +49,7 @@ bool FlrViewLogic::Apply(const chmon::tS_MeasData& record, const std::string& re
   for (int c = 0; c < kFlrCharts; ++c) {
     ChartSpec& s = out.charts[c];
     s = ChartSpec();
-    s.labels = m_slotLabels;
+    s.sharedLabels = m_slotLabels;
     s.series = {{series[c].name, *series[c].values, {BarLook::kGradient, {30, 30, 30}, series[c].colour}}};
     s.barWidth = BarWidth(n);
     s.fixedBounds = true;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ class FlrViewLogic {
   };
   // Shows a record that passed the base's acceptance test: false (nothing changed, not even measCount)
   // unless its three per-slot lists are non-empty, of one length n and n is at most 65,535. Else keeps
-  // it, rebuilds the slot labels when n changed, counts it in measCount and fills `out`.
+  // it, rebuilds the slot labels when n changed, counts it in measCount and fills `out`. The three
+  // charts share the one label list (ChartSpec::sharedLabels), the same object until n changes.
   bool Apply(const chmon::tS_MeasData& record, const std::string& remoteMac, const std::string& timeText,
              const std::string& dateText, int32_t& measCount, Shown& out);
 
@@ -42,7 +44,7 @@ class FlrViewLogic {
   // n labels: the slot number at every fifth slot, empty texts between.
   static std::vector<std::string> MakeSlotLabels(size_t slots);
 
-  const std::vector<std::string>& SlotLabels() const { return m_slotLabels; }
+  const std::vector<std::string>& SlotLabels() const;
   unsigned LabelBuilds() const { return m_labelBuilds; }  // how often the labels were rebuilt
   const chmon::tS_MeasData& LastMeas() const { return m_last; }
   bool HasLastMeas() const { return m_hasLast; }
@@ -51,7 +53,7 @@ class FlrViewLogic {
   static std::string FrameTitle(const std::string& targetMac, bool offline);
 
  private:
-  std::vector<std::string> m_slotLabels;
+  std::shared_ptr<const std::vector<std::string>> m_slotLabels;
   unsigned m_labelBuilds = 0;
   chmon::tS_MeasData m_last;
   bool m_hasLast = false;

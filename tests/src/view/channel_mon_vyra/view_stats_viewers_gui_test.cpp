@@ -276,12 +276,23 @@ TEST_F(StatsViewersGui, FlrViewerChartsSlotsCountsRecordsAndSaves) {
   EXPECT_EQ(v->GetMeasCount(), 1);
   EXPECT_EQ(v->GetInfoText()->GetValue(), text);
 
+  // A record of the same slot count renews no label: the three charts share the texts made once.
+  EXPECT_EQ(v->GetLabelConversions(), 1u);
+  v->SetMeas(statstest::FlrRecord(100, kRemote, 80, 20, 20.0));
+  EXPECT_EQ(v->GetMeasCount(), 2);
+  EXPECT_EQ(v->GetLabelConversions(), 1u);
+  sof = DatasetOf(v->GetChartPanel(statsview::kFlrLostSOF));
+  ASSERT_NE(sof, nullptr);
+  EXPECT_EQ(sof->GetName(95), "95");
+  EXPECT_EQ(DatasetOf(v->GetChartPanel(statsview::kFlrLostSACK))->GetName(5), "5");
+
   // Closed (hidden), the next record counts on.
   v->Close();
   EXPECT_FALSE(v->IsShown());
   v->SetMeas(statstest::FlrRecord(120, kRemote));
   v->SetMeas(statstest::FlrRecord(232, kRemote));
-  EXPECT_NE(v->GetInfoText()->GetValue().Find("Number of rx:\n3\n"), wxNOT_FOUND);
+  EXPECT_NE(v->GetInfoText()->GetValue().Find("Number of rx:\n4\n"), wxNOT_FOUND);
+  EXPECT_EQ(v->GetLabelConversions(), 3u) << "a changed slot count renews them";
   renderer = dynamic_cast<BarRenderer*>(
       dynamic_cast<AxisPlot*>(v->GetChartPanel(statsview::kFlrEstimatedLostSACK)->GetChart()->GetPlot())
           ->GetDataset(0)

@@ -138,6 +138,18 @@ TEST(ParamDescriptorFactoryTest, RevisionsInFirstMetOrderAndLatestByUnsignedMaxi
   EXPECT_EQ(factory.getSupportedSVNRevisions(PARAM_CHANNEL_K3), (std::vector<unsigned>{20u, 0xFFFFFFF0u, 5u}));
   EXPECT_EQ(factory.getLatestSVNRevision(PARAM_CHANNEL_K3), 0xFFFFFFF0u);
   EXPECT_EQ(factory.getLatestSVNRevision(PARAM_CHANNEL_K7), 0u);
+
+  // The answer is kept between questions, but a descriptor filed after a question is in the next one,
+  // of its own channel only.
+  EXPECT_EQ(factory.getSupportedSVNRevisions(PARAM_CHANNEL_K3), (std::vector<unsigned>{20u, 0xFFFFFFF0u, 5u}));
+  factory.addParamDescriptorAttributes(bridgefw_loop_filter, 0xFFFFFFFFu,
+                                       Desc(PARAM_CHANNEL_K3, "bridgefw_loop_filter", 1, 1, PARAM_ITEM_SIZE_1, 17));
+  factory.addParamDescriptorAttributes(bridgefw_loop_filter, 7u,
+                                       Desc(PARAM_CHANNEL_K7, "bridgefw_loop_filter", 1, 1, PARAM_ITEM_SIZE_1, 17));
+  EXPECT_EQ(factory.getSupportedSVNRevisions(PARAM_CHANNEL_K3),
+            (std::vector<unsigned>{20u, 0xFFFFFFF0u, 5u, 0xFFFFFFFFu}));
+  EXPECT_EQ(factory.getLatestSVNRevision(PARAM_CHANNEL_K3), 0xFFFFFFFFu);
+  EXPECT_EQ(factory.getSupportedSVNRevisions(PARAM_CHANNEL_K7), std::vector<unsigned>{7u});
 }
 
 TEST(ParamDescriptorFactoryTest, FlashIndexMapStopsAtARepeatedIndex) {

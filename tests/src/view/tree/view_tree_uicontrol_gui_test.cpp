@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -105,6 +106,44 @@ TEST_F(TreeUIControlGuiTest, OperationsOnTheControl) {
   tree.DeleteAllItems();
   EXPECT_EQ(tree.GetCount(), 0u);
   tree.ExpandAll();  // nothing to expand: no complaint
+}
+
+// The lookup by MAC follows every change of the tree: the first node of a MAC is found while two
+// share it, the other one once the first is deleted; a deleted or emptied tree finds nothing; a text
+// that is not the node's own MAC text (another case, other digits) finds nothing either.
+TEST_F(TreeUIControlGuiTest, LookupByMacFollowsTheTree) {
+  wxTreeUIControl tree(ctrl);
+  tree.AddRoot("Unknown", 2, -1, nullptr);
+  auto* first = new TreeItem(Sta(5, false, "First"));
+  auto* second = new TreeItem(Sta(5, false, "Second"));
+  tree.AppendItem(Mac(4), 0, -1, new TreeItem(Sta(4)));
+  tree.AppendItem(Mac(5), 0, -1, first);
+  tree.AppendItem(Mac(5), 0, -1, second);
+  EXPECT_EQ(tree.GetTreeItem(Mac(5)), first);
+
+  std::string upper = Mac(0xab);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  tree.AppendItem(Mac(0xab), 0, -1, new TreeItem(Sta(0xab)));
+  ASSERT_NE(tree.GetTreeItem(Mac(0xab)), nullptr);
+  if (upper != Mac(0xab)) EXPECT_EQ(tree.GetTreeItem(upper), nullptr);
+  for (const char* text : {"", "00:b0:52:00:00", "00:b0:52:00:00:05:00", "not a mac"})
+    EXPECT_EQ(tree.GetTreeItem(text), nullptr) << text;
+
+  tree.DeleteTreeItem(first);
+  EXPECT_EQ(tree.GetTreeItem(Mac(5)), second);
+  tree.SetItemText(second);  // still a node of the tree
+  EXPECT_EQ(ctrl->GetItemText(second->GetId()), Mac(5) + "/Second");
+  tree.DeleteTreeItem(second);
+  EXPECT_EQ(tree.GetTreeItem(Mac(5)), nullptr);
+  EXPECT_NE(tree.GetTreeItem(Mac(4)), nullptr);
+  EXPECT_EQ(tree.GetCount(), 3u);
+
+  tree.DeleteAllItems();
+  EXPECT_EQ(tree.GetTreeItem(Mac(4)), nullptr);
+  tree.AddRoot("Unknown", 2, -1, nullptr);
+  auto* again = new TreeItem(Sta(4));
+  tree.AppendItem(Mac(4), 0, -1, again);
+  EXPECT_EQ(tree.GetTreeItem(Mac(4)), again);
 }
 
 TEST_F(TreeUIControlGuiTest, ControllerDrivesTheRealTree) {

@@ -44,7 +44,7 @@ Sta* L2SessionCommand::exec(Sta* station, const std::string& devicePassword) con
   tS_APL2C_AUTH_REQ auth;
   host.Get(auth.host_mac);
   self.Get(auth.sta_mac);
-  if (!Exec_APL2C_AUTH(auth)) return nullptr;
+  if (!Exec_APL2C_AUTH(auth, m_announceTries)) return nullptr;
   return station;
 }
 

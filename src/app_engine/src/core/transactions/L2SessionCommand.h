@@ -32,12 +32,17 @@ class L2SessionCommand {
 
   // The management-message version a session with that station uses: the forced one, or the one the
   // station announced when the forced one is 3; 2 when neither names version 1 or 2.
+  // How often the authentication is sent before the station counts as silent; 0 (the default) keeps
+  // the message's own number of tries.
+  void SetAnnounceTries(uint16_t tries) { m_announceTries = tries; }
+
   static uint8_t SessionVersion(tE_L2ConfigProtocolVersion forced, tE_L2ConfigProtocolVersion announced);
 
  private:
   MibManagerDataInterface* m_stations;
   std::string m_interfaceName;  // kept for the record; sessions go by the station's capturing interface
   tE_L2ConfigProtocolVersion m_version;
+  uint16_t m_announceTries = 0;
 };
 
 }  // namespace engine_app

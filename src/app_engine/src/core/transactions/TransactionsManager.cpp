@@ -79,8 +79,9 @@ std::string RouteOf(const Sta* station) {
 }
 }  // namespace
 
-Sta* TransactionsManager::OpenSessionLocked(Sta* station, const std::string& devicePassword) {
+Sta* TransactionsManager::OpenSessionLocked(Sta* station, const std::string& devicePassword, uint16_t announceTries) {
   L2SessionCommand session(m_stations.load(), m_interfaceName, GetForcedL2ConfigProtocolVersion());
+  session.SetAnnounceTries(announceTries);
   // Whatever the outcome, the library's endpoint has moved: until the opening succeeded it points at
   // no station the engine can name (a failed open disables every capture session; a failed
   // authentication leaves the endpoint on a station that did not take it).
@@ -158,13 +159,16 @@ bool TransactionsManager::getVersionInfoForK4Slave(Sta* station, const std::stri
   return read;
 }
 
-void TransactionsManager::getVersionInfoForANewNode(Sta* station) {
-  if (!station) return;
+void TransactionsManager::getVersionInfoForANewNode(Sta* station) { IdentifyNewNode(station, 0); }
+
+bool TransactionsManager::IdentifyNewNode(Sta* station, uint16_t announceTries) {
+  if (!station) return false;
   std::lock_guard<FifoMutex> lock(m_mutex);
   Sta* previous = AuthenticatedLocked();
-  Sta* opened = OpenSessionLocked(station, kFactoryLoginPhrase);
+  Sta* opened = OpenSessionLocked(station, kFactoryLoginPhrase, announceTries);
   if (opened) ReadVersioningLocked(opened);
   if (!(opened && previous == opened)) ReturnSessionLocked(previous);
+  return opened != nullptr;
 }
 
 // Queries --------------------------------------------------------------------------------------

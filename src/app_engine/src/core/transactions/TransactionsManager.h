@@ -79,6 +79,7 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // Reads a newly discovered station's versioning information through a session opened with the
   // factory login phrase, then reopens the authenticated station's session with the same phrase.
   void getVersionInfoForANewNode(Sta* station) override;
+  bool IdentifyNewNode(Sta* station, uint16_t announceTries) override;
   Sta* GetAuthenticatedNode() override;
   // The station authenticated last, alive or not (null before the first login).
   Sta* GetLastAuthenticatedNode() const { return m_lastAuthenticated.load(); }
@@ -199,7 +200,7 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   Sta* AuthenticatedLocked() const;
   // Opens a session with the current forced version and records where the session points (mutex
   // held).
-  Sta* OpenSessionLocked(Sta* station, const std::string& devicePassword);
+  Sta* OpenSessionLocked(Sta* station, const std::string& devicePassword, uint16_t announceTries = 0);
   // True when the session points at the station through its current host interface, after reopening
   // it with the factory login phrase when it pointed elsewhere (mutex held). A failed reopen of the
   // authenticated station leaves none authenticated.

@@ -296,6 +296,59 @@ TEST_F(RawDeviceNet, BrokenCaptureIsReopenedAndSendsResume) {
   SniffSession::SetReopenIntervalForTesting(-1);
 }
 
+// The capture settings of a session: a frame of the largest size comes up whole, and a burst of such
+// frames that arrives while nobody reads (the receiving thread descheduled) is kept whole in the
+// kernel ring, not cut at its tail. A snap length shorter than a frame, or a ring that holds fewer
+// frames than a burst of channel-measurement indications, fails here.
+TEST_F(RawDeviceNet, CaptureKeepsWholeFramesOfABurstNobodyReadsYet) {
+  REQUIRE_PRIVATE_NETNS();
+  std::string why;
+  pcap_t* handle = pcapwrapper_OpenCapture("rd0", &why);
+  ASSERT_NE(handle, nullptr) << why;
+  struct bpf_program program;
+  ASSERT_TRUE(pcapwrapper_SetFilter(handle, &program, &why)) << why;
+  Wire peer("rd1");
+  ASSERT_TRUE(peer.ok());
+
+  // 1514 bytes: the largest frame a 1500-byte MTU carries (the 4-byte check sequence is not captured).
+  constexpr int kBurst = 600;
+  constexpr size_t kFrameBytes = 1514;
+  for (int i = 0; i < kBurst; ++i) {
+    std::vector<uint8_t> f = VendorFrame(m_host, kStation, MMTYPE_APCHANNEL_MONITOR_IND, static_cast<uint8_t>(i),
+                                         kFrameBytes);
+    f[18] = static_cast<uint8_t>(i);
+    f[19] = static_cast<uint8_t>(i >> 8);
+    ASSERT_TRUE(peer.Send(f)) << "frame " << i;
+  }
+
+  struct Seen {
+    int frames = 0;
+    int whole = 0;
+    int inOrder = 0;
+  } seen;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (seen.frames < kBurst && std::chrono::steady_clock::now() < end) {
+    const int n = pcap_dispatch(
+        handle, -1,
+        [](u_char* user, const struct pcap_pkthdr* h, const u_char* bytes) {
+          Seen* s = reinterpret_cast<Seen*>(user);
+          if (h->caplen == kFrameBytes && h->len == kFrameBytes) ++s->whole;
+          if (h->caplen > 19 && bytes[18] + (bytes[19] << 8) == s->frames) ++s->inOrder;
+          ++s->frames;
+        },
+        reinterpret_cast<u_char*>(&seen));
+    ASSERT_GE(n, 0) << pcap_geterr(handle);
+    if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  struct pcap_stat stats = {};
+  ASSERT_EQ(pcap_stats(handle, &stats), 0);
+  pcapwrapper_CloseCapture(handle, &program);
+  EXPECT_EQ(seen.frames, kBurst) << "kernel drops: " << stats.ps_drop;
+  EXPECT_EQ(seen.whole, kBurst) << "frames cut by the snap length";
+  EXPECT_EQ(seen.inOrder, kBurst) << "frames lost from the middle of the burst";
+  EXPECT_EQ(stats.ps_drop, 0u);
+}
+
 // Drops (or restores) CAP_NET_RAW in the calling thread's effective set.
 bool SetNetRawEffective(bool on) {
   struct __user_cap_header_struct hdr = {_LINUX_CAPABILITY_VERSION_3, 0};

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,41 +47,61 @@ class EngineDiscoveryWake : public ::testing::Test {
     dm = std::make_unique<engine_app::DiscoveryManager>(nullptr, o);
     ASSERT_TRUE(dm->Init(&mib));
   }
-  static void Mac(uint8_t last, uint8_t (&out)[6]) {
-    const uint8_t m[6] = {0x02, 0, 0, 0, 0xAA, last};
-    std::copy(m, m + 6, out);
-  }
-
   enginetest::RecordingMib mib;
   std::map<uint8_t, enginetest::FakeSniffer*> sniffers;
   std::unique_ptr<engine_app::DiscoveryManager> dm;
 };
 
-TEST_F(EngineDiscoveryWake, EnablingDuringTheWaitBroadcastsAtOnce) {
+// The three ways of enabling an interface: by its MAC, by the library's index, by its device name (the
+// program enables its saved interfaces by index or name at start).
+struct EnablePath {
+  const char* name;
+  void (*enable)(engine_app::DiscoveryManager&, uint8_t last, bool on);
+};
+
+const EnablePath kEnablePaths[] = {
+    {"ByMac",
+     [](engine_app::DiscoveryManager& dm, uint8_t last, bool on) {
+       const uint8_t m[6] = {0x02, 0, 0, 0, 0xAA, last};
+       dm.EnableAdapter(m, on);
+     }},
+    {"ByIndex", [](engine_app::DiscoveryManager& dm, uint8_t last, bool on) { dm.EnableAdapterByIndex(last, on); }},
+    {"ByName",
+     [](engine_app::DiscoveryManager& dm, uint8_t last, bool on) {
+       dm.EnableAdapterByName(last == 1 ? "eth0" : "eth1", on);
+     }},
+};
+
+void PrintTo(const EnablePath& p, std::ostream* os) { *os << p.name; }
+
+class EngineDiscoveryWakePath : public EngineDiscoveryWake, public ::testing::WithParamInterface<EnablePath> {};
+
+TEST_P(EngineDiscoveryWakePath, EnablingDuringTheWaitBroadcastsAtOnce) {
+  const EnablePath& path = GetParam();
   Make();
   // The first pass found nothing enabled and the thread now waits out its (long) pass.
   ASSERT_TRUE(WaitFor([&] { return dm->Thread()->WaitsBegun() >= 1; }, 20s));
   EXPECT_EQ(sniffers[1]->sent, 0);
 
-  uint8_t mac[6];
-  Mac(0x01, mac);
-  dm->EnableAdapter(mac, true);
+  path.enable(*dm, 0x01, true);
   EXPECT_TRUE(WaitFor([&] { return sniffers[1]->sent >= 1; }, 20s)) << "no broadcast after enabling";
   EXPECT_EQ(sniffers[2]->sent, 0);  // still disabled
 
   // A second interface enabled later wakes the thread again; the first one keeps broadcasting.
   ASSERT_TRUE(WaitFor([&] { return dm->Thread()->WaitsBegun() >= 2; }, 20s));
-  Mac(0x02, mac);
-  dm->EnableAdapter(mac, true);
+  path.enable(*dm, 0x02, true);
   EXPECT_TRUE(WaitFor([&] { return sniffers[2]->sent >= 1; }, 20s)) << "no broadcast after enabling";
   EXPECT_GE(sniffers[1]->sent, 2);
 
   // Disabling does not wake it: nothing is sent until the pass ends.
   ASSERT_TRUE(WaitFor([&] { return dm->Thread()->WaitsBegun() >= 3; }, 20s));
   const int before = sniffers[2]->sent;
-  dm->EnableAdapter(mac, false);
+  path.enable(*dm, 0x02, false);
   EXPECT_EQ(sniffers[2]->sent, before);
   EXPECT_EQ(dm->Thread()->WaitsBegun(), 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, EngineDiscoveryWakePath, ::testing::ValuesIn(kEnablePaths),
+                         [](const ::testing::TestParamInfo<EnablePath>& i) { return std::string(i.param.name); });
 
 }  // namespace

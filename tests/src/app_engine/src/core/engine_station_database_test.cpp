@@ -232,6 +232,36 @@ TEST_F(EngineStationDatabase, StatisticsBecomePhyRatesAndNetworksOfListedStation
   EXPECT_FALSE(it->alive);  // unknown to the database
 }
 
+// The caller's pump runs between the steps of a refresh on the caller's thread, never inside one: after
+// each step but the last, and not after a step that ended the pass.
+std::vector<size_t>* g_pumpedAfter = nullptr;
+const FakeTransactions* g_pumpTx = nullptr;
+void RecordPump() { g_pumpedAfter->push_back(g_pumpTx->Order().size()); }
+
+TEST_F(EngineStationDatabase, TheCallerPumpRunsBetweenTheRefreshSteps) {
+  Authenticated(1);
+  tx.Answer(FakeTransactions::kNwInfo, {true, NwInfo({{kNidA, 2, 0, 1}})});
+  tx.Answer(FakeTransactions::kNwStats, {true, NwStats({})});
+  tx.Answer(FakeTransactions::kDebug, {true, DebugBlock({30})});
+  tx.Answer(FakeTransactions::kNewSta, {true, NewSta({})});
+  std::vector<size_t> pumpedAfter;
+  g_pumpedAfter = &pumpedAfter;
+  g_pumpTx = &tx;
+  mib.SetCallerPump(&RecordPump);
+  tx.ClearCounts();
+  mib.Refresh();
+  EXPECT_EQ(pumpedAfter, (std::vector<size_t>{1, 2, 3, 4, 5}));
+
+  // A link loss ends the pass at the statistics: no pump after it.
+  pumpedAfter.clear();
+  tx.ClearCounts();
+  tx.Answer(FakeTransactions::kNwStats, {false, {}});
+  mib.Refresh();
+  EXPECT_EQ(pumpedAfter, (std::vector<size_t>{1, 2}));
+  mib.SetCallerPump(nullptr);
+  g_pumpedAfter = nullptr;
+}
+
 TEST_F(EngineStationDatabase, NoStatisticsAnswerIsALinkLossThatSkipsTheLaterSteps) {
   Authenticated(1);
   tx.Answer(FakeTransactions::kNwInfo, {true, NwInfo({{kNidA, 2, 0, 1}})});

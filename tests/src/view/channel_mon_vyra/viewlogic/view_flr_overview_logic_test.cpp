@@ -42,9 +42,18 @@ TEST(FlrLogic, SlotLabelsAndBarWidthFollowTheSlotCount) {
       {65535, 0, 6, {{65530, "65530"}, {65534, ""}}},
   };
   FlrFixture f;
+  const std::vector<std::string>* previous = nullptr;
+  unsigned previousBuilds = 0;
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(s.slots) + " slots");
     ASSERT_TRUE(f.Show(FlrRecord(s.slots, kRemote)));
+    // The three charts share one label list, the same object as long as the slot count stays.
+    const std::vector<std::string>* shared = f.shown.charts[0].sharedLabels.get();
+    ASSERT_NE(shared, nullptr);
+    for (const ChartSpec& c : f.shown.charts) EXPECT_EQ(c.sharedLabels.get(), shared);
+    if (s.builds == previousBuilds) EXPECT_EQ(shared, previous) << "labels renewed for an unchanged count";
+    previous = shared;
+    previousBuilds = s.builds;
     EXPECT_EQ(f.logic.SlotLabels().size(), s.slots);
     EXPECT_EQ(f.logic.LabelBuilds(), s.builds);
     for (const auto& l : s.labels) EXPECT_EQ(f.logic.SlotLabels()[l.first], l.second) << l.first;
@@ -53,7 +62,7 @@ TEST(FlrLogic, SlotLabelsAndBarWidthFollowTheSlotCount) {
     EXPECT_EQ(named, (s.slots + 4) / 5);
     for (const ChartSpec& c : f.shown.charts) {
       EXPECT_EQ(c.barWidth, s.width);
-      EXPECT_EQ(c.labels, f.logic.SlotLabels());
+      EXPECT_EQ(c.Labels(), f.logic.SlotLabels());
     }
   }
 }

@@ -1,0 +1,180 @@
+// The longest time the GUI thread goes without running its event loop during the main frame's device
+// waits, against simulated adapters in a private network namespace whose answers come 5 to 20 ms late
+// as a real adapter's do: "Load from Adaptor", "Save to Adaptor" (with its pause and the restart),
+// restart, factory reset and the login of an adapter chosen in the tree. A 1 ms timer of the toolkit
+// notes each turn of the loop; the counter longest_stall_ms is the widest gap between two turns while
+// the command ran (the whole command when the loop never turns). Needs root (network namespace) and a
+// display (run under xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+
+#include "frame_custom_net_fixture.h"
+#include "frame_tree_nodes.h"
+
+// GTK and the libraries under it keep caches for the life of the process on purpose (sanitizer builds).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
+         "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+         "leak:libcairo.so\nleak:libharfbuzz.so\nleak:libX11.so\nleak:libatk-1.0.so\nleak:libatk-bridge-2.0.so\n"
+         "leak:libatspi.so\nleak:libdbus-1.so\nleak:libgdk_pixbuf-2.0.so\n";
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Notes each turn of the toolkit's loop (the timer fires only from it).
+class LoopProbe : public wxTimer {
+ public:
+  void Begin() {
+    m_last = Clock::now();
+    m_longest = Clock::duration::zero();
+    Start(1);
+  }
+  double EndMs() {
+    Notify();  // the gap up to the end of the command
+    Stop();
+    return std::chrono::duration<double, std::milli>(m_longest).count();
+  }
+  void Notify() override {
+    const auto now = Clock::now();
+    m_longest = std::max(m_longest, now - m_last);
+    m_last = now;
+  }
+
+ private:
+  Clock::time_point m_last;
+  Clock::duration m_longest{};
+};
+
+// The frame network rig of the frame's tests, set up once for the whole program.
+class Rig : public enginetest::ViewFrameCustomNet {
+ public:
+  void TestBody() override {}
+  bool Start() {
+    SetUp();
+    if (HasFailure() || IsSkipped() || !frame) return false;
+    // Every answer of the adapters comes 5 to 20 ms late.
+    simadapter::Faults late;
+    for (int ms : {5, 10, 15, 20}) {
+      simadapter::Faults f;
+      f.delay_ms = ms;
+      late.mix.push_back(f);
+    }
+    for (uint16_t type : {0xA000, 0xA020, 0xA024, 0xA04C, 0xA058, 0xA05C, 0xA060, 0xA028, 0xA02C, 0xA014})
+      Sim().SetFaults(type, late);
+    frame->SetSaveRestartDelayForTesting(5000);  // the program's own pause before the restart
+    frame->GetTimer().Start(500);
+    return true;
+  }
+  void Stop() { TearDown(); }
+  void Run(long menu) { Menu(menu); }
+  bool Idle(std::chrono::milliseconds span) {
+    return WaitFor([] { return false; }, span) || true;
+  }
+  bool WaitSelected(const std::string& mac) { return WaitFor([&] { return Selected() == mac; }, std::chrono::seconds(30)); }
+  wxTreeItemId Node(const std::string& mac) { return frametest::NodeOf(frame->GetNetworksTree(), mac); }
+  void Choose(const std::string& mac) {
+    frametest::SendTreeEvent(frame->GetNetworksTree(), wxEVT_TREE_SEL_CHANGING, Node(mac));
+  }
+  viewFrame* Frame() { return frame; }
+};
+
+Rig* g_rig = nullptr;
+bool g_ready = false;
+
+// One command, measured.
+void Measure(benchmark::State& state, const std::function<void()>& command) {
+  if (!g_ready) {
+    state.SkipWithError("no rig (needs root, a display and the simulated adapters)");
+    return;
+  }
+  LoopProbe probe;
+  double longest = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    probe.Begin();
+    command();
+    longest = std::max(longest, probe.EndMs());
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    g_rig->Idle(std::chrono::milliseconds(1500));  // the tree and the engine settle between commands
+  }
+  state.counters["longest_stall_ms"] = longest;
+}
+
+void BM_LoadFromAdaptor(benchmark::State& state) {
+  Measure(state, [] { g_rig->Frame()->LoadFromAdaptor(); });
+}
+void BM_SaveToAdaptorWithRestart(benchmark::State& state) {
+  Measure(state, [] {
+    enginetest::Boxes boxes;
+    g_rig->Frame()->SaveToAdaptor();
+  });
+}
+void BM_Restart(benchmark::State& state) {
+  Measure(state, [] {
+    enginetest::Boxes boxes;
+    boxes.answers = {wxID_YES};
+    g_rig->Run(viewFrame::ID_MENUITEM_RESTART);
+  });
+}
+void BM_FactoryReset(benchmark::State& state) {
+  Measure(state, [] {
+    enginetest::Boxes boxes;
+    boxes.answers = {wxID_YES};
+    g_rig->Run(viewFrame::ID_MENUITEM_FACTORYRESET);
+  });
+}
+// The other adapter chosen in the tree and logged in, then the first one again.
+void BM_LoginOfTheChosenAdapter(benchmark::State& state) {
+  Measure(state, [] {
+    enginetest::Boxes boxes;
+    g_rig->Choose(enginetest::Text(enginetest::kK3));
+    g_rig->Choose(enginetest::Text(enginetest::kK7));
+  });
+}
+BENCHMARK(BM_LoadFromAdaptor)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToAdaptorWithRestart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Restart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FactoryReset)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginOfTheChosenAdapter)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::printf("gui_wait_stall_bench opens the main frame and needs a display: run it under xvfb-run\n");
+    return 0;
+  }
+  std::string why;
+  if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "no private network namespace: %s\n", why.c_str());
+  testing::InitGoogleTest(&argc, argv);
+  wxApp::SetInstance(new wxApp());
+  if (!wxEntryStart(argc, argv)) return 1;
+  wxTheApp->SetAppName("Corvanta");
+  wxTheApp->SetVendorName("Halvetic");
+  {
+    Rig rig;
+    g_rig = &rig;
+    g_ready = testsupport::InPrivateNetns() && rig.Start();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_ready) rig.Stop();
+    g_rig = nullptr;
+  }
+  wxEntryCleanup();
+  return 0;
+}

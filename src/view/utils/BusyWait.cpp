@@ -1,0 +1,235 @@
+// BusyWait: the painted busy window, the disabled windows, the stopped frame timer and the repaints
+// while the GUI thread waits for an adapter.
+#include "BusyWait.h"
+
+#include <chrono>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPumpEveryMs = 15;      // a repaint at least this often while waiting
+constexpr int kPaintBoundMs = 3000;   // the longest the constructor waits for the first paint
+const wxSize kWindowSize(320, 96);
+
+// The busy window: the message and the count in labels, the bar of what is done drawn by the panel,
+// which thereby knows when it was painted.
+class BusyPanel : public wxPanel {
+ public:
+  BusyPanel(wxWindow* parent, const wxString& message)
+      : wxPanel(parent, wxID_ANY, wxDefaultPosition, kWindowSize, wxBORDER_SIMPLE) {
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    m_text = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    m_count = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddStretchSpacer();
+    sizer->Add(m_text, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, 8);
+    sizer->Add(m_count, 0, wxALIGN_CENTRE_HORIZONTAL | wxTOP, 4);
+    sizer->AddSpacer(kBarHeight + 12);
+    SetSizer(sizer);
+    Bind(wxEVT_PAINT, &BusyPanel::OnPaint, this);
+  }
+  void SetText(const wxString& message, unsigned done, unsigned total) {
+    if (done > total) done = total;
+    if (m_text->GetLabel() != message) m_text->SetLabel(message);
+    const wxString count = total ? wxString::Format("%u of %u", done, total) : wxString();
+    if (m_count->GetLabel() != count) m_count->SetLabel(count);
+    m_done = done;
+    m_total = total;
+    Layout();
+    Refresh(false);
+  }
+  bool Painted() const { return m_painted; }
+
+ private:
+  static constexpr int kBarHeight = 12;
+  void OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (m_total > 0) {
+      const wxSize size = GetClientSize();
+      const wxRect bar(12, size.y - kBarHeight - 8, size.x - 24, kBarHeight);
+      dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)));
+      dc.SetBrush(*wxTRANSPARENT_BRUSH);
+      dc.DrawRectangle(bar);
+      dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+      dc.DrawRectangle(bar.x, bar.y, static_cast<int>(bar.width * static_cast<double>(m_done) / m_total), bar.height);
+    }
+    m_painted = true;
+  }
+
+  wxStaticText* m_text;
+  wxStaticText* m_count;
+  unsigned m_done = 0, m_total = 0;
+  bool m_painted = false;
+};
+
+bool OnGuiThread() { return wxTheApp && wxIsMainThread(); }
+
+// Paint and size events only: user input and the timers' and threads' events stay queued.
+void YieldForRepaint() {
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (loop) {
+    if (!loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    return;
+  }
+  wxGUIEventLoop temporary;
+  wxEventLoopActivator activate(&temporary);
+  temporary.YieldFor(wxEVT_CATEGORY_UI);
+}
+
+}  // namespace
+
+struct BusyWait::Shared {
+  int depth = 0;
+  wxFrame* frame = nullptr;
+  BusyPanel* panel = nullptr;
+  std::unique_ptr<wxWindowDisabler> disabler;
+  bool cursor = false;
+  wxTimer* frameTimer = nullptr;
+  bool timerWasRunning = false;
+  int timerPeriod = 0;
+  wxString message;
+  unsigned done = 0, total = 0;
+  Clock::time_point lastPump{};
+  std::function<void(wxWindow*)> shownObserver;
+};
+
+BusyWait::Shared& BusyWait::State() {
+  static Shared state;
+  return state;
+}
+
+BusyWait::BusyWait(const wxString& message) {
+  Shared& s = State();
+  if (!OnGuiThread()) return;  // nothing to show without the toolkit's thread
+  m_previousMessage = s.message;
+  m_previousDone = s.done;
+  m_previousTotal = s.total;
+  s.message = message;
+  s.done = s.total = 0;
+  if (s.depth++ > 0) {
+    if (s.panel) s.panel->SetText(s.message, 0, 0);
+    Pump();
+    return;
+  }
+  m_outermost = true;
+  if (s.frameTimer && s.frameTimer->IsRunning()) {
+    s.timerWasRunning = true;
+    s.timerPeriod = s.frameTimer->GetInterval();
+    s.frameTimer->Stop();
+  } else {
+    s.timerWasRunning = false;
+  }
+  wxWindow* top = wxTheApp->GetTopWindow();
+  s.frame = new wxFrame(top && top->IsShown() ? top : nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                        wxDefaultSize, wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT |
+                                           wxBORDER_NONE);
+  s.panel = new BusyPanel(s.frame, message);
+  s.frame->SetClientSize(kWindowSize);
+  s.frame->CentreOnParent(wxBOTH);
+  s.disabler.reset(new wxWindowDisabler(s.frame));
+  wxBeginBusyCursor();
+  s.cursor = true;
+  s.frame->Show();
+  s.frame->Raise();
+  // Painted before the first exchange leaves.
+  const auto bound = Clock::now() + std::chrono::milliseconds(kPaintBoundMs);
+  s.panel->Refresh(false);
+  while (!s.panel->Painted() && Clock::now() < bound) {
+    YieldForRepaint();
+    if (!s.panel->Painted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  s.lastPump = Clock::now();
+  if (s.shownObserver) s.shownObserver(s.frame);
+}
+
+BusyWait::~BusyWait() {
+  Shared& s = State();
+  if (!OnGuiThread() || s.depth == 0) return;
+  s.message = m_previousMessage;
+  s.done = m_previousDone;
+  s.total = m_previousTotal;
+  if (--s.depth > 0) {
+    if (s.panel) s.panel->SetText(s.message, s.done, s.total);
+    return;
+  }
+  s.disabler.reset();
+  if (s.cursor) wxEndBusyCursor();
+  s.cursor = false;
+  if (s.frame) {
+    s.frame->Hide();
+    s.frame->Destroy();
+  }
+  s.frame = nullptr;
+  s.panel = nullptr;
+  if (s.frameTimer && s.timerWasRunning && !s.frameTimer->IsRunning()) s.frameTimer->Start(s.timerPeriod);
+  s.timerWasRunning = false;
+}
+
+void BusyWait::SetMessage(const wxString& message) {
+  Shared& s = State();
+  if (!OnGuiThread() || s.depth == 0) return;
+  s.message = message;
+  if (s.panel) s.panel->SetText(s.message, s.done, s.total);
+  s.lastPump = Clock::time_point{};
+  Pump();
+}
+
+void BusyWait::SetProgress(unsigned done, unsigned total) {
+  Shared& s = State();
+  if (!OnGuiThread() || s.depth == 0) return;
+  s.done = done;
+  s.total = total;
+  if (s.panel) s.panel->SetText(s.message, done, total);
+  Pump();
+}
+
+void BusyWait::Pump() {
+  Shared& s = State();
+  if (s.depth == 0 || !OnGuiThread()) return;
+  const auto now = Clock::now();
+  if (now - s.lastPump < std::chrono::milliseconds(kPumpEveryMs)) return;
+  s.lastPump = now;
+  YieldForRepaint();
+}
+
+void BusyWait::SleepMs(int ms) {
+  if (ms <= 0) return;
+  if (!Active()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  const auto end = Clock::now() + std::chrono::milliseconds(ms);
+  for (auto now = Clock::now(); now < end; now = Clock::now()) {
+    Pump();
+    const auto step = std::min<Clock::duration>(end - now, std::chrono::milliseconds(kPumpEveryMs));
+    std::this_thread::sleep_for(step);
+  }
+}
+
+bool BusyWait::Active() { return State().depth > 0 && OnGuiThread(); }
+
+void BusyWait::SetFrameTimer(wxTimer* timer) { State().frameTimer = timer; }
+
+void BusyWait::ForgetFrameTimer(wxTimer* timer) {
+  if (State().frameTimer == timer) State().frameTimer = nullptr;
+}
+
+wxWindow* BusyWait::WindowForTesting() { return State().frame; }
+bool BusyWait::PaintedForTesting() { return State().panel && State().panel->Painted(); }
+void BusyWait::SetShownObserverForTesting(std::function<void(wxWindow*)> observer) {
+  State().shownObserver = std::move(observer);
+}

@@ -1,0 +1,56 @@
+// BusyWait: what the user sees while the GUI thread waits for an adapter. For the lifetime of the
+// outermost one, every top-level window is disabled (no user input), the hourglass shows, the main
+// frame's timer is stopped (no tick reaches an adapter or logs in elsewhere meanwhile) and a small
+// window names the operation, with "done of all" for work that counts. The window is painted before
+// the constructor returns (GTK paints only from its event loop), and Pump() and SleepMs() let it and
+// the disabled windows repaint between exchanges and through pauses. Scopes nest: an inner one only
+// changes the text, and gives the outer one's back when it ends.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <wx/string.h>
+
+class wxTimer;
+class wxWindow;
+
+class BusyWait {
+ public:
+  explicit BusyWait(const wxString& message);
+  ~BusyWait();
+  BusyWait(const BusyWait&) = delete;
+  BusyWait& operator=(const BusyWait&) = delete;
+
+  void SetMessage(const wxString& message);
+  // Shows "<done> of <total>" under the message (total 0: no count) and repaints.
+  void SetProgress(unsigned done, unsigned total);
+
+  // Lets the busy window and the disabled windows repaint (paint and size events only: no user input,
+  // no queued calls). At most once every few milliseconds; nothing without a running toolkit, off the
+  // GUI thread, or while no BusyWait exists.
+  static void Pump();
+  // Waits ms milliseconds, repainting meanwhile while a BusyWait exists (a plain sleep otherwise).
+  static void SleepMs(int ms);
+  static bool Active();
+
+  // The main frame's timer: stopped while a BusyWait exists, started again afterwards with its period
+  // when it ran before. Null: none.
+  static void SetFrameTimer(wxTimer* timer);
+  // Forgets the timer when it is the one set (a frame going away after another took its place leaves
+  // the new one's).
+  static void ForgetFrameTimer(wxTimer* timer);
+
+  // Tests: the busy window of the outermost scope (null when none), and whether it has been painted.
+  static wxWindow* WindowForTesting();
+  static bool PaintedForTesting();
+  // Tests: called once the busy window is painted, before the constructor returns.
+  static void SetShownObserverForTesting(std::function<void(wxWindow*)> observer);
+
+ private:
+  struct Shared;
+  static Shared& State();
+  wxString m_previousMessage;
+  unsigned m_previousDone = 0, m_previousTotal = 0;
+  bool m_outermost = false;
+};
