@@ -18,9 +18,9 @@ namespace viewer_fuzz {
 // Reads every label and value of a chart; a series whose length differs from the labels' is a fault.
 inline double TouchChart(const statsview::ChartSpec& c) {
   double s = static_cast<double>(c.barWidth);
-  for (const std::string& l : c.labels) s += static_cast<double>(l.size());
+  for (const std::string& l : c.Labels()) s += static_cast<double>(l.size());
   for (const statsview::SeriesSpec& serie : c.series) {
-    if (serie.values.size() != c.labels.size()) __builtin_trap();
+    if (serie.values.size() != c.Labels().size()) __builtin_trap();
     for (double v : serie.values) s += v;
   }
   return s;
