@@ -32,6 +32,11 @@ class IMyCustomHelper {
   CustomParamContainer* GetCustomParamContainer() const { return m_container; }
   bool SetWnd(CustomWndImpl* wnd);
   CustomWndImpl* GetWnd() const { return m_wnd; }
+  // Called by a window as it is destroyed: the helper no longer names it (another window bound since
+  // is kept).
+  void ForgetWnd(const CustomWndImpl* wnd) {
+    if (m_wnd == wnd) m_wnd = nullptr;
+  }
   bool IsInit() const { return m_container != nullptr; }
 
   // The container's AddParam; false without a container.

@@ -48,7 +48,10 @@ CustomWndFrame::CustomWndFrame(wxWindow* parent, IMyCustomHelper* helper, const 
   common_ui::SetWindowIcon(this);
 }
 
-CustomWndFrame::~CustomWndFrame() = default;
+CustomWndFrame::~CustomWndFrame() {
+  // The helper outlives its windows: it must not call into this one once it is gone.
+  if (m_helper) m_helper->ForgetWnd(this);
+}
 
 void CustomWndFrame::FinishLayout() {
   m_panel->GetSizer()->Layout();

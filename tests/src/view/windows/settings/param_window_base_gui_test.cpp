@@ -98,6 +98,20 @@ TEST_F(ParamWindowBaseGuiTest, OkWithoutAnImageSaysCannotSaveDataAndStaysOpen) {
   EXPECT_EQ(wnd.box->GetValue(), "7");
 }
 
+TEST_F(ParamWindowBaseGuiTest, AClosedWindowIsForgottenByItsHelper) {
+  Load();
+  {
+    OneBoxWnd wnd(nullptr, &helper);
+    ASSERT_EQ(helper.GetWnd(), static_cast<CustomWndImpl*>(&wnd));
+  }
+  // The main frame keeps its helpers: a later view update must not reach the destroyed window.
+  EXPECT_EQ(helper.GetWnd(), nullptr);
+  EXPECT_FALSE(helper.UpdateView());
+  OneBoxWnd next(nullptr, &helper);
+  EXPECT_TRUE(helper.UpdateView());
+  EXPECT_EQ(next.updates, 1);
+}
+
 TEST_F(ParamWindowBaseGuiTest, CancelAndTheCloseBoxWriteNothing) {
   Load();
   const uint16_t before = Stored();
