@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -210,7 +211,11 @@ void AMAPWnd::OnMenuItemSaveToCSVSelected(wxCommandEvent&) {
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   dialog.Centre();
   if (dialog.ShowModal() != wxID_OK) return;
-  m_csvFolder = dialog.GetDirectory();
-  if (!m_page->OnMenuItemSaveToCSVSelected(dialog.GetPath()))
+  wxString path = dialog.GetPath();
+  // GTK answers from its own widget, which holds nothing when the answer did not come from it.
+  if (path.empty()) path = dialog.wxFileDialogBase::GetPath();
+  const wxString folder = wxFileName(path).GetPath();
+  if (!folder.empty()) m_csvFolder = folder;
+  if (!m_page->OnMenuItemSaveToCSVSelected(path))
     wxMessageBox("Cannot create file", "Error", wxOK | wxICON_ERROR | wxCENTRE, this);
 }
