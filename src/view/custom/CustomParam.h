@@ -84,7 +84,7 @@ class CustomParam {
   // upper or in lower case, its last "value" read as hexadecimal (a list split at ","). Written even
   // when equal, which flags the parameter. Nothing happens when unsupported, when no entry names it,
   // or when a list holds fewer items than the parameter.
-  void ApplyXML(const tinyxml2::XMLDocument& document);
+  bool ApplyXML(const tinyxml2::XMLDocument& document);  // true when it set the value
 
   // Same parameter and the same items.
   bool operator==(const CustomParam& other) const;

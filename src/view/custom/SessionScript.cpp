@@ -117,11 +117,11 @@ bool CustomParam::SaveToXML(SessionScriptFile& file) const {
   return true;
 }
 
-void CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
+bool CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
   t_ParamDescriptorAttributes d;
-  if (!GetParamInfo(d)) return;
+  if (!GetParamInfo(d)) return false;
   const tinyxml2::XMLElement* root = document.RootElement();
-  if (!root) return;
+  if (!root) return false;
   const std::string upper = Upper(d.name);
   const std::string lower = Lower(d.name);
   const tinyxml2::XMLElement* match = nullptr;
@@ -134,7 +134,7 @@ void CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
       break;
     }
   }
-  if (!match) return;
+  if (!match) return false;
   const std::string value = TextOf(LastChild(match, kValue));
   std::vector<uint32_t> items;
   if (d.elementCount <= 1) {
@@ -143,10 +143,10 @@ void CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
     items = ListItems(value);
     // A list shorter than the parameter is not its value: the parameter keeps what it holds. A longer
     // one gives its first items.
-    if (items.size() < d.elementCount) return;
+    if (items.size() < d.elementCount) return false;
     items.resize(d.elementCount);
   }
-  SetValue(items);  // flags the parameter even when the value is the same
+  return SetValue(items);  // flags the parameter even when the value is the same
 }
 
 // --- the container
@@ -207,7 +207,10 @@ bool CustomParamContainer::ApplyXML(const std::string& path) {
   if (!m_image) return false;
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   if (!LoadScript(path, doc)) return false;
-  for (const auto& p : m_params) p->ApplyXML(doc);
+  // Every value the script set is a change of the container, whatever its source, so that closing
+  // or loading other data asks before it is lost.
+  for (const auto& p : m_params)
+    if (p->ApplyXML(doc)) ++m_modifiedCount;
   return true;
 }
 

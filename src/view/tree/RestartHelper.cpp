@@ -28,10 +28,19 @@ void RestartHelper::Destroy() {
   g_restart = nullptr;
 }
 
-bool RestartHelper::Restart() { return RunWithBusyDisplay(OPERATION_RESTART); }
-bool RestartHelper::FactoryReset() { return RunWithBusyDisplay(OPERATION_FACTORY_RESET); }
+namespace {
+std::string CurrentAdapter() {
+  std::string mac;
+  return AuthenticatedAdapterMac(mac) ? mac : std::string();
+}
+}  // namespace
 
-bool RestartHelper::RunWithBusyDisplay(Operation op) {
+bool RestartHelper::Restart() { return RunWithBusyDisplay(OPERATION_RESTART, CurrentAdapter()); }
+bool RestartHelper::FactoryReset() { return RunWithBusyDisplay(OPERATION_FACTORY_RESET, CurrentAdapter()); }
+bool RestartHelper::Restart(const std::string& mac) { return RunWithBusyDisplay(OPERATION_RESTART, mac); }
+bool RestartHelper::FactoryReset(const std::string& mac) { return RunWithBusyDisplay(OPERATION_FACTORY_RESET, mac); }
+
+bool RestartHelper::RunWithBusyDisplay(Operation op, const std::string& mac) {
   // The display exists only with a running toolkit; the helper also runs without one.
   std::unique_ptr<wxWindowDisabler> disabler;
   std::unique_ptr<wxBusyInfo> busy;
@@ -41,21 +50,23 @@ bool RestartHelper::RunWithBusyDisplay(Operation op) {
   }
   ITreeWaits* waits = TreeWaits();
   waits->BusyCursor(true);
-  const bool result = execOperation(op);
+  const bool result = execOperation(op, mac);
   waits->BusyCursor(false);
   return result;
 }
 
-bool RestartHelper::execOperation(Operation op) {
-  std::string mac;
+bool RestartHelper::execOperation(Operation op) { return execOperation(op, CurrentAdapter()); }
+
+bool RestartHelper::execOperation(Operation op, const std::string& mac) {
+  if (!IsAuthenticatedAdapter(mac)) return false;
   {
     TreeEnvScope env;
-    IEngineWrapper* wrapper = env.Wrapper();
-    if (!wrapper->GetAuthDevice(mac)) return false;
     bool extmem = false;
-    if (!wrapper->Is_EXTMEM_ME(extmem)) return false;
+    if (!env.Wrapper()->Is_EXTMEM_ME(extmem)) return false;
     m_extmem = extmem;
   }
+  // The command goes to whichever adapter is authenticated: checked again right before it.
+  if (!IsAuthenticatedAdapter(mac)) return false;
   const int accepted = op == OPERATION_FACTORY_RESET ? DeviceEngine()->FactoryReset() : DeviceEngine()->Restart();
   TreeWaits()->SleepMs(2000);  // the adapter goes down; no events meanwhile
   if (accepted != 1) return false;

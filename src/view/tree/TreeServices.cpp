@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "AppEnv.h"
+#include "IEngineWrapper.h"
 
 namespace {
 
@@ -49,3 +50,17 @@ TreeEnvScope::~TreeEnvScope() { AppEnv::ReleaseInstance(); }
 IEngineWrapper* TreeEnvScope::Wrapper() { return g_testWrapper ? g_testWrapper : m_env->GetEngineWrapper(); }
 
 void SetTreeEngineWrapperForTesting(IEngineWrapper* wrapper) { g_testWrapper = wrapper; }
+
+bool AuthenticatedAdapterMac(std::string& mac) {
+  TreeEnvScope env;
+  IEngineWrapper* wrapper = env.Wrapper();
+  std::string read;
+  if (!wrapper || !wrapper->IsAuthenticated() || !wrapper->GetAuthDevice(read) || read.empty()) return false;
+  mac = read;
+  return true;
+}
+
+bool IsAuthenticatedAdapter(const std::string& mac) {
+  std::string now;
+  return !mac.empty() && AuthenticatedAdapterMac(now) && now == mac;
+}
