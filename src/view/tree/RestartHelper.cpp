@@ -11,6 +11,7 @@
 #include "AuthHelper.h"
 #include "DeviceEngine.h"
 #include "IEngineWrapper.h"
+#include "MacText.h"
 #include "TreeServices.h"
 
 namespace {
@@ -88,7 +89,13 @@ bool RestartHelper::connectToRestartedAdaptorAgain(const std::string& mac) {
 }
 
 bool RestartHelper::staIsAuthenticatedAfterRestart(const std::string& mac) {
-  if (AuthHelper::GetInstance()->Authenticate(mac) != 1) return false;
+  // The engine first logs in with the password that opened the adapter's session before the restart
+  // (a secured adapter is not asked for again); then the usual login, which costs its one-second
+  // pause while the adapter is not back.
+  unsigned char bytes[6];
+  const bool parsed = mac_text::Parse(mac, bytes);
+  if (!(parsed && DeviceEngine()->ReauthenticateStation(bytes) == 1) && AuthHelper::GetInstance()->Authenticate(mac) != 1)
+    return false;
   TreeEnvScope env;
   std::string authenticated;
   return env.Wrapper()->GetAuthDevice(authenticated) && authenticated == mac;

@@ -76,6 +76,9 @@ class Engine {
   // Opens a session with the station: kAuthAuthenticated (the station database is refreshed at once,
   // on this thread) or kAuthFailed.
   int AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword);
+  // Logs in again to the station of the last successful login, with the device password that login
+  // used (the engine keeps it in memory only): as AuthenticateStation; kAuthFailed for another MAC.
+  int ReauthenticateStation(const uint8_t (&mac)[6]);
   // An authenticated station exists and is alive.
   bool IsAuthenticated();
   // The handle of the authenticated station, created on the first call and kept by the engine.

@@ -66,6 +66,7 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   void Mute(const bool& on);
 
   int AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword);
+  int ReauthenticateStation(const uint8_t (&mac)[6]);
   bool IsAuthenticated();
   StaActions* GetAuthStationHandler();
 
