@@ -190,8 +190,11 @@ bool UpgradeThread::ParamImageFitsTheAdapter() {
 void UpgradeThread::EntryPoint() {
   SetRunning(upgrade_utils::EXIT_DONE);
   // Without the kept settings the package's parameter image goes to the adapter as it is: it must be
-  // an image of the adapter's own family, checked before anything is sent.
-  if (!m_keepSettings && !ParamImageFitsTheAdapter()) return Finish(upgrade_utils::EXIT_TVK_NOT_FOR_ADAPTER);
+  // an image of the adapter's own family, checked (on that adapter) before anything is sent.
+  if (!m_keepSettings) {
+    if (AnotherAdapterAuthenticated()) return Finish(upgrade_utils::EXIT_OTHER_ADAPTER_AUTHENTICATED);
+    if (!ParamImageFitsTheAdapter()) return Finish(upgrade_utils::EXIT_TVK_NOT_FOR_ADAPTER);
+  }
   if (m_keepSettings) {
     wxString member;
     if (!GetParamconfigFilename(member)) return Finish(upgrade_utils::EXIT_TVK_EXTRACT_FAILED);
