@@ -66,6 +66,7 @@ bool RestartHelper::execOperation(Operation op, const std::string& mac) {
     if (!env.Wrapper()->Is_EXTMEM_ME(extmem)) return false;
     m_extmem = extmem;
   }
+  m_op = op;
   // The command goes to whichever adapter is authenticated: checked again right before it.
   if (!IsAuthenticatedAdapter(mac)) return false;
   const int accepted = op == OPERATION_FACTORY_RESET ? DeviceEngine()->FactoryReset() : DeviceEngine()->Restart();
@@ -89,13 +90,17 @@ bool RestartHelper::connectToRestartedAdaptorAgain(const std::string& mac) {
 }
 
 bool RestartHelper::staIsAuthenticatedAfterRestart(const std::string& mac) {
-  // The engine first logs in with the password that opened the adapter's session before the restart
-  // (a secured adapter is not asked for again); then the usual login, which costs its one-second
-  // pause while the adapter is not back.
+  // After a restart the adapter takes the password that opened its session before: the engine logs
+  // in with it, so that a secured adapter is not asked for again (not even while it is still listed
+  // but silent). Without one, or after a factory reset (which may have reset the password), the
+  // usual login, which costs its one-second pause while the adapter is not back.
   unsigned char bytes[6];
-  const bool parsed = mac_text::Parse(mac, bytes);
-  if (!(parsed && DeviceEngine()->ReauthenticateStation(bytes) == 1) && AuthHelper::GetInstance()->Authenticate(mac) != 1)
+  const int again = m_op == OPERATION_RESTART && mac_text::Parse(mac, bytes) ? DeviceEngine()->ReauthenticateStation(bytes) : 0;
+  if (again == 0) {
+    if (AuthHelper::GetInstance()->Authenticate(mac) != 1) return false;
+  } else if (again != 1) {
     return false;
+  }
   TreeEnvScope env;
   std::string authenticated;
   return env.Wrapper()->GetAuthDevice(authenticated) && authenticated == mac;

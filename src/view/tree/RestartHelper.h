@@ -44,6 +44,7 @@ class RestartHelper {
   bool RunWithBusyDisplay(Operation op, const std::string& mac);
 
   bool m_extmem = false;  // the board of the last operation has external memory
+  Operation m_op = OPERATION_RESTART;  // the last operation
 };
 
 class ChangeParamHelper {

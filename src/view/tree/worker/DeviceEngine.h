@@ -13,7 +13,8 @@ class IDeviceEngine {
   virtual ~IDeviceEngine() = default;
   // Engine::AuthenticateStation: 1 logged in, other codes not.
   virtual int AuthenticateStation(const uint8_t (&mac)[6], const std::string& password) = 0;
-  // Engine::ReauthenticateStation: the last login's station again, with the password it used.
+  // Engine::ReauthenticateStation: the station again, with the password of its last login (0: none
+  // kept, nothing sent).
   virtual int ReauthenticateStation(const uint8_t (&mac)[6]) {
     (void)mac;
     return 0;

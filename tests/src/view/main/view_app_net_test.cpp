@@ -146,6 +146,7 @@ class ViewAppNet : public ::testing::Test {
  protected:
   void SetUp() override {
     REQUIRE_PRIVATE_NETNS();
+    eventsBefore_ = Logger::GetInstance()->GetEventCount();
     app_ = viewApp::Get();
     ASSERT_NE(app_, nullptr);
     home_ = scratch_.path();
@@ -231,9 +232,11 @@ class ViewAppNet : public ::testing::Test {
     std::lock_guard<std::mutex> lock(stepsLock_);
     return steps_;
   }
-  static std::vector<std::string> Events() {
+  // The events logged since this case began (the log lives as long as the process, and the cases may
+  // share one).
+  std::vector<std::string> Events() {
     std::vector<Logger::tS_Event> all;
-    Logger::GetInstance()->GetLoggedEvents(all);
+    Logger::GetInstance()->GetLoggedEventsFrom(eventsBefore_, all);
     std::vector<std::string> texts;
     for (const auto& e : all) texts.push_back(e.event.ToStdString());
     return texts;
@@ -253,6 +256,7 @@ class ViewAppNet : public ::testing::Test {
   std::vector<char*> argPtrs_;
   std::mutex stepsLock_;
   std::vector<std::string> steps_;
+  size_t eventsBefore_ = 0;
 };
 
 // The start-up steps up to the shown frame, and the shutdown that follows closing the frame.

@@ -149,7 +149,7 @@ int TransactionsManager::Reauthenticate(const MacAddr& mac) {
   {
     std::lock_guard<FifoMutex> lock(m_mutex);
     const auto found = m_loginPasswords.find(mac);
-    if (found == m_loginPasswords.end()) return kAuthenticationFailed;
+    if (found == m_loginPasswords.end()) return kNoKeptPassword;
     password = found->second;
   }
   const int result = Authenticate(mac, password);

@@ -40,6 +40,8 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // Results of Authenticate.
   static constexpr int kAuthenticated = 1;
   static constexpr int kAuthenticationFailed = 4;
+  // Of Reauthenticate: no login to that station succeeded in this run, nothing was tried.
+  static constexpr int kNoKeptPassword = 2;
 
   // The singleton: created on the first call (which builds the descriptor registry and reads the
   // latest revision of every parameter family), deleted by Destroy.
@@ -71,7 +73,8 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // works (none is authenticated when it does not).
   int Authenticate(const MacAddr& mac, const std::string& devicePassword);
   // Logs in again to a station with the password of its last successful login (kept in memory only,
-  // for reopening that station's sessions): kAuthenticationFailed when no login to it succeeded.
+  // for reopening that station's sessions): kAuthenticated or kAuthenticationFailed, kNoKeptPassword
+  // when no login to it succeeded.
   int Reauthenticate(const MacAddr& mac);
   int Authenticate(Sta* station, const std::string& devicePassword);
   // False for an empty MAC text; else whether Authenticate gives kAuthenticated.

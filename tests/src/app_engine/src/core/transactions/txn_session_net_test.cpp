@@ -244,7 +244,9 @@ TEST_F(TxnSession, ASecuredStationKeepsItsLoginWhileNewStationsJoinAndAcrossARes
   EXPECT_FALSE(log0[0].with_factory_key);
   EXPECT_TRUE(ReadWatchdog());
   // Nothing is kept for a station no login opened.
-  EXPECT_EQ(tm_->Reauthenticate(n_->GetMAC()), TransactionsManager::kAuthenticationFailed);
+  ClearLogs();
+  EXPECT_EQ(tm_->Reauthenticate(n_->GetMAC()), TransactionsManager::kNoKeptPassword);
+  EXPECT_TRUE(AllSeen().empty());
   EXPECT_EQ(tm_->GetAuthenticatedNode(), a_);
 }
 
