@@ -99,8 +99,6 @@ void SettingsMenuHandler::SetUserMode(tE_UserMode mode) {
 // MenuBarHandler
 
 void MenuBarHandler::CreateInstance(wxMenuBar* menuBar, wxMenu* popup, IEngineWrapper* engine) {
-  // One left by a frame that never tore down (a run ended by a fatal error) goes first.
-  DestroyInstance();
   s_instance = new MenuBarHandler(menuBar, popup, engine);
   AppEnv::GetInstance()->SetMenuBarHandler(s_instance);
   AppEnv::ReleaseInstance();

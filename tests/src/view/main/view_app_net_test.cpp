@@ -170,11 +170,22 @@ class ViewAppNet : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (app_ && app_->HadFatalError()) EndFrameLeftByFatalError();
     if (app_) app_->ShutDown();
     viewApp::SetStepObserverForTesting(nullptr);
     rig_.Stop();
     TL2Layer::SetTimeoutOverrideForTesting(-1);
     (void)::chdir("/");
+  }
+
+  // A run ended by a fatal error leaves its frame open, as the process does until it ends; the cases
+  // that follow in the same process need it torn down and gone (its timer would still tick).
+  void EndFrameLeftByFatalError() {
+    viewFrame* frame = Frame();
+    if (!frame) return;
+    frame->Dealloc();
+    frame->Destroy();
+    wxTheApp->ProcessIdle();  // deletes it
   }
 
   void StartRig(const std::string& prefix, size_t segments, size_t perSegment) {
@@ -785,6 +796,7 @@ TEST_F(ViewAppNet, FatalErrorOnAnotherThreadShowsTheBoxAndEndsTheProgram) {
   ASSERT_NE(reported, steps.end());
   EXPECT_NE(std::find(reported, steps.end(), "fatal: box closed"), steps.end());
   EXPECT_TRUE(app_->HadFatalError());
+  EndFrameLeftByFatalError();
   app_->ShutDown();
   const std::string engineLog = ReadAll(work_ + "/engine.log");
   EXPECT_NE(engineLog.find("<FATAL_ERROR> file: 'engine_thread.cpp' line: '77'"), std::string::npos) << engineLog;
