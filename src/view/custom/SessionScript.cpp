@@ -207,10 +207,16 @@ bool CustomParamContainer::ApplyXML(const std::string& path) {
   if (!m_image) return false;
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   if (!LoadScript(path, doc)) return false;
-  // Every value the script set is a change of the container, whatever its source, so that closing
-  // or loading other data asks before it is lost.
-  for (const auto& p : m_params)
-    if (p->ApplyXML(doc)) ++m_modifiedCount;
+  // Every value the script changed is a change of the container, whatever its source, so that
+  // closing or loading other data asks before it is lost (an equal value is written and flagged, but
+  // changes nothing).
+  for (const auto& p : m_params) {
+    std::vector<uint32_t> before, after;
+    p->GetValue(before);
+    if (!p->ApplyXML(doc)) continue;
+    p->GetValue(after);
+    if (after != before) ++m_modifiedCount;
+  }
   return true;
 }
 
