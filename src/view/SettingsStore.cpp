@@ -79,6 +79,8 @@ SettingsStore::SettingsStore(const wxString& appName, const wxString& vendorName
   m_config.reset(new wxFileConfig(appName, vendorName, utils::towxString(m_localPath), utils::towxString(globalPath),
                                   style));
   m_config->SetUmask(0077);  // a new file is made with mode 0600
+  // Values come back exactly as written: a saved password may well contain "$NAME" or "%NAME%".
+  m_config->SetExpandEnvVars(false);
 }
 
 SettingsStore::~SettingsStore() {

@@ -103,6 +103,12 @@ viewApp::viewApp() = default;
 viewApp::~viewApp() { ShutDown(); }
 
 bool viewApp::OnInit() {
+  // A start-up begins a run of its own: the end of an earlier run of this object (its ShutDown) does
+  // not stand for this one.
+  m_shutDown = false;
+  m_anotherRunning = false;
+  m_started = false;
+  m_fatal = false;
   // 1. Names: the settings store is kept under both.
   SetAppName("Corvanta");
   SetVendorName("Halvetic");

@@ -85,7 +85,7 @@ class CustomParam {
   // upper or in lower case, its last "value" read as hexadecimal (a list split at ","). Written even
   // when equal, which flags the parameter. Nothing happens when unsupported, when no entry names it,
   // or when a list holds fewer items than the parameter (the container checks FitsXML first).
-  void ApplyXML(const tinyxml2::XMLDocument& document);
+  bool ApplyXML(const tinyxml2::XMLDocument& document);  // true when it set the value
   // Whether the script's value for this parameter fits it: a single item is one hexadecimal number
   // (blanks around it and a leading "0x" allowed) within the item width; a list holds exactly the
   // parameter's count of such numbers (an empty field between two commas is 0, a trailing comma adds

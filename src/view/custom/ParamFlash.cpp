@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <random>
+#include <string>
 #include <cstdio>
 #include <cstring>
 
@@ -42,13 +45,27 @@ bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<u
   return true;
 }
 
+int ParamFlashCreateBeside(const std::string& path, std::string& temp) {
+  // The mode is given at creation, so the file gets what the process's umask allows, as an ordinary
+  // new file would; the umask itself is never touched (other threads create files meanwhile).
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + ".part" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
+           std::to_string(static_cast<unsigned long>(std::random_device{}()));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
   auto fail = [&](const std::string& text) {
     if (why) *why = text;
     return false;
   };
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(&temp[0]);
+  std::string temp;
+  const int fd = ParamFlashCreateBeside(path, temp);
   if (fd < 0) return fail("cannot create a file beside " + path + ": " + std::strerror(errno));
   size_t done = 0;
   bool ok = true;
@@ -61,10 +78,7 @@ bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& by
     }
     done += static_cast<size_t>(n);
   }
-  // The replacement takes the permissions an ordinary new file would have.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ok = ok && ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
+  ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
     const int e = errno;

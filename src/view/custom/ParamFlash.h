@@ -82,5 +82,8 @@ class ParamFlash {
 
 // Reads a whole file of at most maxSize bytes; false with a reason when it cannot.
 bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why);
+// Creates a new, empty file beside path (named after it) for writing, with the mode an ordinary new file
+// gets; returns its descriptor and its name, or -1 with errno set.
+int ParamFlashCreateBeside(const std::string& path, std::string& temp);
 // Writes the bytes to a new file beside path and renames it over path; false with a reason.
 bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why);

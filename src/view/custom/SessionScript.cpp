@@ -170,11 +170,11 @@ bool CustomParam::SaveToXML(SessionScriptFile& file) const {
   return true;
 }
 
-void CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
+bool CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
   t_ParamDescriptorAttributes d;
-  if (!GetParamInfo(d)) return;
+  if (!GetParamInfo(d)) return false;
   const tinyxml2::XMLElement* match = FindEntry(document, d.name);
-  if (!match) return;
+  if (!match) return false;
   const std::string value = TextOf(LastChild(match, kValue));
   std::vector<uint32_t> items;
   if (d.elementCount <= 1) {
@@ -183,10 +183,10 @@ void CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
     items = ListItems(value);
     // A list shorter than the parameter is not its value: the parameter keeps what it holds. A longer
     // one gives its first items.
-    if (items.size() < d.elementCount) return;
+    if (items.size() < d.elementCount) return false;
     items.resize(d.elementCount);
   }
-  SetValue(items);  // flags the parameter even when the value is the same
+  return SetValue(items);  // flags the parameter even when the value is the same
 }
 
 bool CustomParam::FitsXML(const tinyxml2::XMLDocument& document, std::string& why) const {
@@ -297,7 +297,16 @@ bool CustomParamContainer::ApplyXML(const std::string& path, std::string* why) {
       return false;
     }
   }
-  for (const auto& p : m_params) p->ApplyXML(doc);
+  // Every value the script changed is a change of the container, whatever its source, so that
+  // closing or loading other data asks before it is lost (an equal value is written and flagged, but
+  // changes nothing).
+  for (const auto& p : m_params) {
+    std::vector<uint32_t> before, after;
+    p->GetValue(before);
+    if (!p->ApplyXML(doc)) continue;
+    p->GetValue(after);
+    if (after != before) ++m_modifiedCount;
+  }
   return true;
 }
 

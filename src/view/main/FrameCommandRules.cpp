@@ -12,6 +12,8 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "ParamFlash.h"
+
 namespace frame_commands {
 
 const char* const kHelpCaption = "Orvanto Configuration Tool Help...";
@@ -64,26 +66,19 @@ wxString HelpErrorMessage(int code, const wxString& helpPath) {
 
 bool WriteWholeFile(const std::string& path, const unsigned char* bytes, uint32_t size) {
   if (path.empty() || (size > 0 && !bytes)) return false;
-  std::vector<char> temp(path.begin(), path.end());
-  const std::string suffix = ".partXXXXXX";
-  temp.insert(temp.end(), suffix.begin(), suffix.end());
-  temp.push_back('\0');
-  const int fd = ::mkstemp(temp.data());
+  std::string temp;
+  const int fd = ParamFlashCreateBeside(path, temp);
   if (fd < 0) return false;
-  // The file gets the mode a plain creation would give it, not the temporary file's 0600.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  (void)::fchmod(fd, 0666 & ~mask);
   FILE* f = ::fdopen(fd, "wb");
   if (!f) {
     ::close(fd);
-    ::unlink(temp.data());
+    ::unlink(temp.c_str());
     return false;
   }
   bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
   ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(temp.data(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.data());
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
   return ok;
 }
 

@@ -639,7 +639,7 @@ void viewFrame::ReleaseOwned() {
   m_treeController = nullptr;
   m_treeUI = nullptr;
   m_actions = nullptr;
-  m_popupItem = nullptr;
+  m_popupMac.clear();
   if (m_menuBarHandler) MenuBarHandler::DestroyInstance();
   m_menuBarHandler = nullptr;
 }
@@ -714,7 +714,7 @@ void viewFrame::Dealloc() {
     m_treeUI = nullptr;
     delete m_actions;
     m_actions = nullptr;
-    m_popupItem = nullptr;
+    m_popupMac.clear();
     delete m_versioning;
     m_versioning = nullptr;
     viewApp::TraceStep("frame: page and tree helpers deleted");

@@ -360,7 +360,8 @@ class viewFrame : public wxFrame {
   // The saved-measurement viewer; null once the GUI library has deleted it at the program's end.
   CHMViewMeas* GetViewMeas() const { return m_viewMeas.get(); }
   TreeController* GetTreeController() const { return m_treeController; }
-  TreeItem* GetPopupItem() const { return m_popupItem; }
+  // The node of the last pop-up menu, looked up by its MAC text now; null when it is gone.
+  TreeItem* GetPopupItem() const { return PopupTarget(); }
   CHMRegisterMeasVyra* GetRegisterMeasVyra() const { return m_registerVyra; }
   CHMRegisterMeas* GetRegisterMeas() const { return m_register; }
   CHMUnregisterMeasVyra* GetUnregisterMeasVyra() const { return m_unregisterVyra; }
@@ -421,6 +422,7 @@ class viewFrame : public wxFrame {
   // Device commands (viewFrame_Commands.cpp): the target is the authenticated adapter.
   bool IsAuthenticatedTarget(TreeItem* item);
   TreeItem* SelectedTarget();
+  TreeItem* PopupTarget() const;
   void RunDeviceAction(TreeItem* target, int (ITreeItemActionsHandler::*action)());
   void RunUkeCommand(int (ITreeItemActionsHandler::*command)(engine_app::tE_uke_cmd_status&));
   void RunUpgrade(TreeItem* target);
@@ -467,7 +469,9 @@ class viewFrame : public wxFrame {
   CHMUnregisterMeasVyra* m_unregisterVyra = nullptr;
   CHMUnregisterMeas* m_unregister = nullptr;
 
-  TreeItem* m_popupItem = nullptr;  // the item of the last pop-up menu
+  // The MAC text of the last pop-up menu's node. The tree deletes nodes while the pop-up's modal loop
+  // runs (the timer ticks there), so the node itself is looked up when its command runs.
+  std::string m_popupMac;
 
   // Controls (the GUI library owns them).
   wxTreeCtrl* m_networks = nullptr;

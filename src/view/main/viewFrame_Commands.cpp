@@ -4,13 +4,13 @@
 // downloadable image and the close question.
 #include <cstdio>
 
-#include <wx/busyinfo.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include "AppEnv.h"
+#include "BusyWait.h"
 #include "CHMRegisterMeas.h"
 #include "CHMRegisterMeasVyra.h"
 #include "CHMUnregisterMeas.h"
@@ -27,6 +27,7 @@
 #include "StatusBarHelper.h"
 #include "TreeController.h"
 #include "TreeItem.h"
+#include "wxTreeUIControl.h"
 #include "common_ui.h"
 #include "interface/Engine.h"
 #include "upgrade_utils.h"
@@ -48,6 +49,11 @@ bool viewFrame::IsAuthenticatedTarget(TreeItem* item) {
 
 TreeItem* viewFrame::SelectedTarget() { return m_treeController ? m_treeController->GetSelectedItem() : nullptr; }
 
+TreeItem* viewFrame::PopupTarget() const {
+  if (m_popupMac.empty() || !m_treeUI) return nullptr;
+  return m_treeUI->GetTreeItem(m_popupMac);
+}
+
 void viewFrame::RunDeviceAction(TreeItem* target, int (ITreeItemActionsHandler::*action)()) {
   if (!m_actions || !IsAuthenticatedTarget(target)) {
     ShowExitCode(ITreeItemActionsHandler::EXIT_CODE_FAILED);
@@ -59,7 +65,7 @@ void viewFrame::RunDeviceAction(TreeItem* target, int (ITreeItemActionsHandler::
 void viewFrame::OnMenuItemChangeHfidSelected(wxCommandEvent&) {
   RunDeviceAction(SelectedTarget(), &ITreeItemActionsHandler::ChangeNick);
 }
-void viewFrame::OnMenuPopUpChangeNick(wxCommandEvent&) { RunDeviceAction(m_popupItem, &ITreeItemActionsHandler::ChangeNick); }
+void viewFrame::OnMenuPopUpChangeNick(wxCommandEvent&) { RunDeviceAction(PopupTarget(), &ITreeItemActionsHandler::ChangeNick); }
 void viewFrame::OnMenuItemChangeNetworkSelected(wxCommandEvent&) {
   TreeItem* target = SelectedTarget();
   if (!m_actions || !IsAuthenticatedTarget(target)) {
@@ -70,20 +76,20 @@ void viewFrame::OnMenuItemChangeNetworkSelected(wxCommandEvent&) {
   ShowExitCode(m_actions->ChangeNetwork());
 }
 void viewFrame::OnPopUpMenuItemChangeNetSelected(wxCommandEvent&) {
-  RunDeviceAction(m_popupItem, &ITreeItemActionsHandler::ChangeNetwork);
+  RunDeviceAction(PopupTarget(), &ITreeItemActionsHandler::ChangeNetwork);
 }
 void viewFrame::OnMenuItemRestart(wxCommandEvent&) { RunDeviceAction(SelectedTarget(), &ITreeItemActionsHandler::RestartTreeItem); }
-void viewFrame::OnMenuPopUpRestart(wxCommandEvent&) { RunDeviceAction(m_popupItem, &ITreeItemActionsHandler::RestartTreeItem); }
+void viewFrame::OnMenuPopUpRestart(wxCommandEvent&) { RunDeviceAction(PopupTarget(), &ITreeItemActionsHandler::RestartTreeItem); }
 void viewFrame::OnMenuItemFactoryReset(wxCommandEvent&) {
   RunDeviceAction(SelectedTarget(), &ITreeItemActionsHandler::FactoryResetTreeItem);
 }
 void viewFrame::OnMenuPopUpFactoryReset(wxCommandEvent&) {
-  RunDeviceAction(m_popupItem, &ITreeItemActionsHandler::FactoryResetTreeItem);
+  RunDeviceAction(PopupTarget(), &ITreeItemActionsHandler::FactoryResetTreeItem);
 }
 void viewFrame::OnMenuPopUpChangeDPW(wxCommandEvent&) {
-  RunDeviceAction(m_popupItem, &ITreeItemActionsHandler::ChangeDPWTreeItem);
+  RunDeviceAction(PopupTarget(), &ITreeItemActionsHandler::ChangeDPWTreeItem);
 }
-void viewFrame::OnMenuPopUpViewDPW(wxCommandEvent&) { RunDeviceAction(m_popupItem, &ITreeItemActionsHandler::ViewDPW); }
+void viewFrame::OnMenuPopUpViewDPW(wxCommandEvent&) { RunDeviceAction(PopupTarget(), &ITreeItemActionsHandler::ViewDPW); }
 void viewFrame::OnMenuItemChangeMACSelected(wxCommandEvent&) {
   RunDeviceAction(SelectedTarget(), &ITreeItemActionsHandler::SetMACAddr);
 }
@@ -108,8 +114,9 @@ void viewFrame::OnMenuItemToolsAuthorize(wxCommandEvent&) {
     return;
   }
   engine_app::tE_AUTHORIZE_CNF cnf{};
-  if (m_actions->AuthorizeRedezoZazizod(cnf) == ITreeItemActionsHandler::EXIT_CODE_CANCELLED)
-    ShowExitCode(ITreeItemActionsHandler::EXIT_CODE_CANCELLED);
+  const int result = m_actions->AuthorizeRedezoZazizod(cnf);
+  if (result == ITreeItemActionsHandler::EXIT_CODE_CANCELLED || result == ITreeItemActionsHandler::EXIT_CODE_FAILED)
+    ShowExitCode(result);  // failed: the adapter was no longer the authenticated one, nothing was sent
   else
     StatusBar_SetStatusText(cnf);
 }
@@ -129,7 +136,7 @@ void viewFrame::OnMenuItemToolsUkeStart(wxCommandEvent&) { RunUkeCommand(&ITreeI
 void viewFrame::OnMenuItemToolsUkeRandomize(wxCommandEvent&) { RunUkeCommand(&ITreeItemActionsHandler::UKERandomize); }
 
 void viewFrame::OnMenuPopUpMutePLC(wxCommandEvent&) {
-  if (!IsAuthenticatedTarget(m_popupItem)) ShowExitCode(ITreeItemActionsHandler::EXIT_CODE_FAILED);
+  if (!IsAuthenticatedTarget(PopupTarget())) ShowExitCode(ITreeItemActionsHandler::EXIT_CODE_FAILED);
 }
 
 void viewFrame::RunUpgrade(TreeItem* target) {
@@ -145,13 +152,15 @@ void viewFrame::RunUpgrade(TreeItem* target) {
   StatusBar_SetStatusText(static_cast<upgrade_utils::tE_ExitCode>(code), message);
 }
 void viewFrame::OnMenuItemUpgradeSelected(wxCommandEvent&) { RunUpgrade(SelectedTarget()); }
-void viewFrame::OnMenuPopUpUpgradeFW(wxCommandEvent&) { RunUpgrade(m_popupItem); }
+void viewFrame::OnMenuPopUpUpgradeFW(wxCommandEvent&) { RunUpgrade(PopupTarget()); }
 
 void viewFrame::OnMenuItemToolsPatchK7CBtn(wxCommandEvent&) {
-  if (!m_actions || !IsAuthenticatedTarget(SelectedTarget())) {
+  TreeItem* target = SelectedTarget();
+  if (!m_actions || !IsAuthenticatedTarget(target)) {
     ShowExitCode(ITreeItemActionsHandler::EXIT_CODE_FAILED);
     return;
   }
+  const std::string mac = target->GetMACAddr();  // the node may go while the patch runs
   const int result = m_actions->PatchK7CBtn();
   if (result == ITreeItemActionsHandler::EXIT_CODE_FAILED) {
     ShowExitCode(ITreeItemActionsHandler::EXIT_CODE_FAILED);
@@ -162,13 +171,11 @@ void viewFrame::OnMenuItemToolsPatchK7CBtn(wxCommandEvent&) {
     return;
   }
   StatusBar_SetStatusText("Patch applied");
-  wxWindowDisabler disabler;
-  wxBusyCursor cursor;
-  wxBusyInfo info("Restarting adapter, please wait...");
+  BusyWait busy("Restarting adapter, please wait...");
   if (m_restarter)
     m_restarter();
   else
-    RestartHelper::GetInstance()->Restart();
+    RestartHelper::GetInstance()->Restart(mac);  // only while that adapter is still the authenticated one
 }
 
 void viewFrame::OnMenuItemMuteCorvantaSelected(wxCommandEvent&) {

@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include <wx/busyinfo.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -241,9 +240,7 @@ bool viewFrame::RunFileDialog(const FileDialogCommand& command) {
   if (dialog.ShowModal() != wxID_OK) return false;
   bool result = false;
   {
-    wxWindowDisabler disabler;
-    wxBusyCursor cursor;
-    wxBusyInfo info(command.save ? "Saving data..." : "Loading data...");
+    BusyWait busy(command.save ? "Saving data..." : "Loading data...");
     result = (this->*command.operation)(frame_commands::ChosenPath(dialog));
   }
   folder = wxFileName(frame_commands::ChosenPath(dialog)).GetPath();

@@ -144,7 +144,7 @@ void viewFrame::OnNetworksItemRightClick(wxTreeEvent& event) {
     event.Skip();
     return;
   }
-  m_popupItem = item;
+  m_popupMac = item->GetMACAddr();
   const int kind = m_treeController->GetTreeItemType(item);
   if (kind == TREE_ITEM_OTHER) {
     event.Skip();

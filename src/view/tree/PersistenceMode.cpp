@@ -47,9 +47,10 @@ wxString StoredInformationText(const std::map<std::string, std::string>& passwor
   for (const auto& entry : passwords) {
     std::string mac = entry.first;
     for (char& c : mac) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    text += utils::towxString(mac) + ": " + utils::towxString(entry.second) + "\n";
+    // Every line gets one more line feed, so that a blank line separates the entries.
+    text += utils::towxString(mac) + ": " + utils::towxString(entry.second) + "\n\n";
   }
-  return text + "\n";
+  return text;
 }
 
 }  // namespace persistence_mode_rules

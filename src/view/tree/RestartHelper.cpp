@@ -1,17 +1,17 @@
 // RestartHelper and ChangeParamHelper: restart with reconnection, and the threaded parameter write.
-#include "BusyWait.h"
 #include "RestartHelper.h"
 
 #include <memory>
 
 #include <wx/app.h>
-#include <wx/busyinfo.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
 #include "AuthHelper.h"
+#include "BusyWait.h"
 #include "DeviceEngine.h"
 #include "IEngineWrapper.h"
+#include "MacText.h"
 #include "TreeServices.h"
 
 namespace {
@@ -29,31 +29,43 @@ void RestartHelper::Destroy() {
   g_restart = nullptr;
 }
 
-bool RestartHelper::Restart() { return RunWithBusyDisplay(OPERATION_RESTART); }
-bool RestartHelper::FactoryReset() { return RunWithBusyDisplay(OPERATION_FACTORY_RESET); }
+namespace {
+std::string CurrentAdapter() {
+  std::string mac;
+  return AuthenticatedAdapterMac(mac) ? mac : std::string();
+}
+}  // namespace
 
-bool RestartHelper::RunWithBusyDisplay(Operation op) {
+bool RestartHelper::Restart() { return RunWithBusyDisplay(OPERATION_RESTART, CurrentAdapter()); }
+bool RestartHelper::FactoryReset() { return RunWithBusyDisplay(OPERATION_FACTORY_RESET, CurrentAdapter()); }
+bool RestartHelper::Restart(const std::string& mac) { return RunWithBusyDisplay(OPERATION_RESTART, mac); }
+bool RestartHelper::FactoryReset(const std::string& mac) { return RunWithBusyDisplay(OPERATION_FACTORY_RESET, mac); }
+
+bool RestartHelper::RunWithBusyDisplay(Operation op, const std::string& mac) {
   // The display exists only with a running toolkit; the helper also runs without one. It stays painted
   // through the pause after the restart and the logins that follow.
   std::unique_ptr<BusyWait> busy;
   if (wxTheApp) busy.reset(new BusyWait("Restarting adapter, please wait..."));
   ITreeWaits* waits = TreeWaits();
   waits->BusyCursor(true);
-  const bool result = execOperation(op);
+  const bool result = execOperation(op, mac);
   waits->BusyCursor(false);
   return result;
 }
 
-bool RestartHelper::execOperation(Operation op) {
-  std::string mac;
+bool RestartHelper::execOperation(Operation op) { return execOperation(op, CurrentAdapter()); }
+
+bool RestartHelper::execOperation(Operation op, const std::string& mac) {
+  if (!IsAuthenticatedAdapter(mac)) return false;
   {
     TreeEnvScope env;
-    IEngineWrapper* wrapper = env.Wrapper();
-    if (!wrapper->GetAuthDevice(mac)) return false;
     bool extmem = false;
-    if (!wrapper->Is_EXTMEM_ME(extmem)) return false;
+    if (!env.Wrapper()->Is_EXTMEM_ME(extmem)) return false;
     m_extmem = extmem;
   }
+  m_op = op;
+  // The command goes to whichever adapter is authenticated: checked again right before it.
+  if (!IsAuthenticatedAdapter(mac)) return false;
   const int accepted = op == OPERATION_FACTORY_RESET ? DeviceEngine()->FactoryReset() : DeviceEngine()->Restart();
   TreeWaits()->SleepMs(2000);  // the adapter goes down; no events meanwhile
   if (accepted != 1) return false;
@@ -75,7 +87,17 @@ bool RestartHelper::connectToRestartedAdaptorAgain(const std::string& mac) {
 }
 
 bool RestartHelper::staIsAuthenticatedAfterRestart(const std::string& mac) {
-  if (AuthHelper::GetInstance()->Authenticate(mac) != 1) return false;
+  // After a restart the adapter takes the password that opened its session before: the engine logs
+  // in with it, so that a secured adapter is not asked for again (not even while it is still listed
+  // but silent). Without one, or after a factory reset (which may have reset the password), the
+  // usual login, which costs its one-second pause while the adapter is not back.
+  unsigned char bytes[6];
+  const int again = m_op == OPERATION_RESTART && mac_text::Parse(mac, bytes) ? DeviceEngine()->ReauthenticateStation(bytes) : 0;
+  if (again == 0) {
+    if (AuthHelper::GetInstance()->Authenticate(mac) != 1) return false;
+  } else if (again != 1) {
+    return false;
+  }
   TreeEnvScope env;
   std::string authenticated;
   return env.Wrapper()->GetAuthDevice(authenticated) && authenticated == mac;

@@ -24,8 +24,16 @@ class RestartHelper {
   // "Restarting adapter, please wait..." is shown meanwhile.
   bool Restart();
   bool FactoryReset();
+  // The same for the adapter with that MAC text: false, with nothing sent, unless it is the
+  // authenticated adapter when the command is about to go; afterwards it is that adapter that is
+  // logged in to again.
+  bool Restart(const std::string& mac);
+  bool FactoryReset(const std::string& mac);
 
+  // On the authenticated adapter.
   bool execOperation(Operation op);
+  // On the adapter with that MAC text, only while it is the authenticated one.
+  bool execOperation(Operation op, const std::string& mac);
   // Logs in again until it works or the adapter's window has passed; events run meanwhile.
   bool connectToRestartedAdaptorAgain(const std::string& mac);
   // A login that succeeded on that very adapter.
@@ -33,9 +41,10 @@ class RestartHelper {
 
  private:
   RestartHelper() = default;
-  bool RunWithBusyDisplay(Operation op);
+  bool RunWithBusyDisplay(Operation op, const std::string& mac);
 
   bool m_extmem = false;  // the board of the last operation has external memory
+  Operation m_op = OPERATION_RESTART;  // the last operation
 };
 
 class ChangeParamHelper {

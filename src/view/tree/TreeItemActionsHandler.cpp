@@ -65,6 +65,20 @@ const t_param kParamButtonGpioMap = static_cast<t_param>(251);
 TreeItemActionsHandler::TreeItemActionsHandler()
     : m_sta(engine_app::Engine::GetInstance(nullptr)->GetAuthStationHandler()) {}
 
+TreeItemActionsHandler::Target::Target(TreeItemActionsHandler& handler) : m_handler(handler) {
+  if (!AuthenticatedAdapterMac(m_handler.m_target)) m_handler.m_target.clear();
+}
+
+TreeItemActionsHandler::Target::~Target() { m_handler.m_target.clear(); }
+
+bool TreeItemActionsHandler::OnTarget() const { return IsAuthenticatedAdapter(m_target); }
+
+bool TreeItemActionsHandler::RestartTarget() { return OnTarget() && RestartHelper::GetInstance()->Restart(m_target); }
+
+bool TreeItemActionsHandler::FactoryResetTarget() {
+  return OnTarget() && RestartHelper::GetInstance()->FactoryReset(m_target);
+}
+
 bool TreeItemActionsHandler::IsAuthenticated(TreeItem* item) {
   TreeEnvScope env;
   std::string mac;
@@ -83,20 +97,26 @@ int TreeItemActionsHandler::ConnectToDevice(const std::string& mac) {
 }
 
 int TreeItemActionsHandler::AuthorizeRedezoZazizod(engine_app::tE_AUTHORIZE_CNF& cnf) {
+  Target target(*this);
   wxString password;
   if (!common_ui::TextEntryDlg("Enter Device Password", "Authorize", "", password)) return EXIT_CODE_CANCELLED;
   BusyDisplay busy("Please Wait...");
+  if (!OnTarget()) return EXIT_CODE_FAILED;
   cnf = m_sta->Authorize(utils::tostdString(password), static_cast<engine_app::SecurityLevel>(0));
   return EXIT_CODE_DONE;
 }
 
 int TreeItemActionsHandler::UKEStart(engine_app::tE_uke_cmd_status& status) {
+  Target target(*this);
   BusyDisplay busy("Please Wait...");
+  if (!OnTarget()) return EXIT_CODE_FAILED;
   return m_sta->UKEStart(status) == kEngineDone ? EXIT_CODE_DONE : EXIT_CODE_FAILED;
 }
 
 int TreeItemActionsHandler::UKERandomize(engine_app::tE_uke_cmd_status& status) {
+  Target target(*this);
   BusyDisplay busy("Please Wait...");
+  if (!OnTarget()) return EXIT_CODE_FAILED;
   return m_sta->UKERandomizeKey(status) == kEngineDone ? EXIT_CODE_DONE : EXIT_CODE_FAILED;
 }
 
@@ -109,20 +129,22 @@ bool TreeItemActionsHandler::IsK7C(bool& k7c) {
 }
 
 int TreeItemActionsHandler::PatchK7CBtn() {
+  Target target(*this);
   bool k7c = false;
   if (!IsK7C(k7c)) return EXIT_CODE_FAILED;
   if (!k7c) return EXIT_CODE_NOT_SUPPORTED;
   BusyDisplay busy("Please Wait...");
   TreeEnvScope env;
   IEngineWrapper* engine = env.Wrapper();
-  if (!engine->SetParam(kParamButtonControl, static_cast<uint16_t>(15))) return EXIT_CODE_FAILED;
-  if (!engine->SetParam(kParamButtonOptions, static_cast<uint16_t>(8))) return EXIT_CODE_FAILED;
-  if (!engine->SetParam(kParamButtonInputSel, static_cast<uint16_t>(546))) return EXIT_CODE_FAILED;
-  if (!engine->SetParam(kParamButtonGpioMap, static_cast<uint32_t>(224))) return EXIT_CODE_FAILED;
+  if (!OnTarget() || !engine->SetParam(kParamButtonControl, static_cast<uint16_t>(15))) return EXIT_CODE_FAILED;
+  if (!OnTarget() || !engine->SetParam(kParamButtonOptions, static_cast<uint16_t>(8))) return EXIT_CODE_FAILED;
+  if (!OnTarget() || !engine->SetParam(kParamButtonInputSel, static_cast<uint16_t>(546))) return EXIT_CODE_FAILED;
+  if (!OnTarget() || !engine->SetParam(kParamButtonGpioMap, static_cast<uint32_t>(224))) return EXIT_CODE_FAILED;
   return EXIT_CODE_DONE;
 }
 
 int TreeItemActionsHandler::SetIPAddress() {
+  Target target(*this);
   bool extmem = false;
   {
     TreeEnvScope env;
@@ -132,19 +154,20 @@ int TreeItemActionsHandler::SetIPAddress() {
   wxString address;
   if (!common_ui::TextEntryDlg("Please enter the IP Address", "", "192.168.1.1", address)) return EXIT_CODE_CANCELLED;
   BusyDisplay busy("Setting IP Address...");
+  if (!OnTarget()) return EXIT_CODE_FAILED;
   return m_sta->SetIPAddress(utils::tostdString(address)) == kEngineDone ? EXIT_CODE_DONE : EXIT_CODE_FAILED;
 }
 
 bool TreeItemActionsHandler::SetMACAddr_vyra(const unsigned char (&mac)[6]) {
   for (int i = 0; i < kMaxMacTries; ++i)
-    if (m_sta->SetMac(mac) == kEngineDone) return true;
+    if (OnTarget() && m_sta->SetMac(mac) == kEngineDone) return true;
   return false;
 }
 
 bool TreeItemActionsHandler::SetMACAddr_pensa(const unsigned char (&mac)[6]) {
   for (int i = 0; i < kMaxMacTries; ++i) {
     uint8_t back[6] = {0, 0, 0, 0, 0, 0};
-    if (m_sta->SetMac(mac) == kEngineDone && m_sta->GetMacFromHeader(back, false) == kEngineDone &&
+    if (OnTarget() && m_sta->SetMac(mac) == kEngineDone && m_sta->GetMacFromHeader(back, false) == kEngineDone &&
         std::memcmp(back, mac, 6) == 0)
       return true;
   }
@@ -152,6 +175,7 @@ bool TreeItemActionsHandler::SetMACAddr_pensa(const unsigned char (&mac)[6]) {
 }
 
 int TreeItemActionsHandler::SetMACAddr() {
+  Target target(*this);
   uint8_t current[6] = {0, 0, 0, 0, 0, 0};
   if (m_sta->GetMacAddress(current) != kEngineDone) return EXIT_CODE_FAILED;
   const std::string currentText = MacText(current);
@@ -178,12 +202,14 @@ int TreeItemActionsHandler::SetMACAddr() {
   }
   if (!done) return EXIT_CODE_FAILED;
   PersistenceHelper::GetInstance()->ChangeMAC(current, mac);
-  if (common_ui::YesNoDlg("Would you like to restart the adapter now?\n\n", "Setting MAC Address... Restart?"))
-    RestartHelper::GetInstance()->Restart();
+  if (common_ui::YesNoDlg("Would you like to restart the adapter now?\n\n", "Setting MAC Address... Restart?") &&
+      !RestartTarget())
+    return EXIT_CODE_FAILED;
   return EXIT_CODE_DONE;
 }
 
 int TreeItemActionsHandler::SetSlaveMACAddr() {
+  Target target(*this);
   bool tr069 = false;
   {
     TreeEnvScope env;
@@ -200,14 +226,15 @@ int TreeItemActionsHandler::SetSlaveMACAddr() {
     bool confirmed = false;
     {
       BusyDisplay busy("Setting MAC Address...");
-      if (m_sta->SetMacSlaveTR069(mac) == kEngineDone) {
+      if (OnTarget() && m_sta->SetMacSlaveTR069(mac) == kEngineDone) {
         uint8_t back[6] = {0, 0, 0, 0, 0, 0};
         confirmed = m_sta->GetMacFromHeader(back, true) == kEngineDone && MacText(back) == text;
       }
     }
     if (confirmed) {
-      if (common_ui::YesNoDlg("Would you like to restart the adapter now?\n\n", "Setting MAC Address..."))
-        RestartHelper::GetInstance()->Restart();
+      if (common_ui::YesNoDlg("Would you like to restart the adapter now?\n\n", "Setting MAC Address...") &&
+          !RestartTarget())
+        return EXIT_CODE_FAILED;
       return EXIT_CODE_DONE;
     }
   }
@@ -215,13 +242,14 @@ int TreeItemActionsHandler::SetSlaveMACAddr() {
 }
 
 int TreeItemActionsHandler::SetProdTestParam(const bool& mute) {
+  Target target(*this);
   {
     BusyDisplay busy("Setting parameter, please wait...");
     TreeEnvScope env;
-    if (!env.Wrapper()->SetParam(kParamProdTest, static_cast<uint8_t>(mute ? 3 : 0))) return EXIT_CODE_FAILED;
+    if (!OnTarget() || !env.Wrapper()->SetParam(kParamProdTest, static_cast<uint8_t>(mute ? 3 : 0))) return EXIT_CODE_FAILED;
   }
   BusyDisplay busy("Restarting adapter, please wait...");
-  RestartHelper::GetInstance()->Restart();
+  if (!RestartTarget()) return EXIT_CODE_FAILED;
   return EXIT_CODE_DONE;
 }
 
@@ -240,14 +268,22 @@ int TreeItemActionsHandler::ViewDPW() {
   return EXIT_CODE_DONE;
 }
 
+// A refused or failed command is not reported (done either way); an adapter that is no longer the
+// authenticated one after the question is: nothing was sent to it.
 int TreeItemActionsHandler::FactoryResetTreeItem() {
-  if (common_ui::YesNoDlg("Do you want to reset the adaptor to factory defaults?", "Factory Reset"))
-    RestartHelper::GetInstance()->FactoryReset();
+  Target target(*this);
+  if (!common_ui::YesNoDlg("Do you want to reset the adaptor to factory defaults?", "Factory Reset"))
+    return EXIT_CODE_DONE;
+  if (!OnTarget()) return EXIT_CODE_FAILED;
+  FactoryResetTarget();
   return EXIT_CODE_DONE;
 }
 
 int TreeItemActionsHandler::RestartTreeItem() {
-  if (common_ui::YesNoDlg("Do you want to restart the adapter?", "Restart")) RestartHelper::GetInstance()->Restart();
+  Target target(*this);
+  if (!common_ui::YesNoDlg("Do you want to restart the adapter?", "Restart")) return EXIT_CODE_DONE;
+  if (!OnTarget()) return EXIT_CODE_FAILED;
+  RestartTarget();
   return EXIT_CODE_DONE;
 }
 
@@ -264,6 +300,7 @@ bool TreeItemActionsHandler::CannotChangeNetworkUsingPrimitiveSetKey() {
 }
 
 int TreeItemActionsHandler::ChangeNetwork() {
+  Target target(*this);
   std::string password;
   engine_app::SecurityLevel level;
   {
@@ -278,12 +315,14 @@ int TreeItemActionsHandler::ChangeNetwork() {
   int result = 0;
   {
     BusyDisplay busy("Please wait...");
+    if (!OnTarget()) return EXIT_CODE_FAILED;
     if (CannotChangeNetworkUsingPrimitiveSetKey()) {
       bool noDiag = false;
       {
         TreeEnvScope env;
         if (!env.Wrapper()->HasNoDiagFW(noDiag)) return EXIT_CODE_FAILED;
       }
+      if (!OnTarget()) return EXIT_CODE_FAILED;
       if (noDiag) {
         result = m_sta->ChangeCurrentNPW(password, level);
         restart = true;
@@ -295,11 +334,12 @@ int TreeItemActionsHandler::ChangeNetwork() {
     }
   }
   if (result != kEngineDone) return EXIT_CODE_FAILED;
-  if (restart) RestartHelper::GetInstance()->Restart();
+  if (restart && !RestartTarget()) return EXIT_CODE_FAILED;
   return EXIT_CODE_DONE;
 }
 
 int TreeItemActionsHandler::ChangeNick() {
+  Target target(*this);
   wxString name;
   if (!common_ui::TextEntryDlg("Please enter the Adapter Name", "Change Adapter Name", "", name))
     return EXIT_CODE_CANCELLED;
@@ -311,9 +351,10 @@ int TreeItemActionsHandler::ChangeNick() {
   std::string buffer(utf8.data(), utf8.length());
   if (buffer.size() < kHfidBytes) buffer.resize(kHfidBytes, '\0');
   // A name longer than 64 bytes in UTF-8 keeps its length; the engine refuses it.
-  if (ChangeParamHelper::GetInstance()->U8ParamString(kParamUserHfid, buffer) != kEngineDone) return EXIT_CODE_FAILED;
+  if (!OnTarget() || ChangeParamHelper::GetInstance()->U8ParamString(kParamUserHfid, buffer) != kEngineDone)
+    return EXIT_CODE_FAILED;
   BusyDisplay busy("Restarting...");
-  RestartHelper::GetInstance()->Restart();
+  if (!RestartTarget()) return EXIT_CODE_FAILED;
   return EXIT_CODE_DONE;
 }
 
@@ -323,17 +364,24 @@ int TreeItemActionsHandler::Upgrade(TreeItem* item, wxString&) {
   if (!item) return upgrade_utils::EXIT_DEVICE_NOT_UPGRADABLE;  // no adapter to upgrade
   unsigned char mac[6];
   item->GetMACAddr(mac);
+  // The upgrade's adapter is the item's; the restart afterwards goes to it only while it is still the
+  // authenticated one.
+  m_target = item->GetMACAddr();
+  struct ClearTarget {
+    std::string& target;
+    ~ClearTarget() { target.clear(); }
+  } clear{m_target};
   TUpgradeManager manager;
   const upgrade_utils::tE_ExitCode result = manager.Upgrade(mac);
   switch (static_cast<int>(result)) {
     case 0:
       if (common_ui::YesNoDlg("Files downloaded successfully.\nWould you like to restart the adapter?", "Upgrade"))
-        RestartHelper::GetInstance()->Restart();
+        RestartTarget();
       break;
     case 10:
     case 11:
     case 12:
-      RestartHelper::GetInstance()->Restart();
+      RestartTarget();
       break;
     case 15: {
       wxMessageDialog box(nullptr,

@@ -50,5 +50,24 @@ class TreeItemActionsHandler : public ITreeItemActionsHandler {
   static constexpr size_t kHfidBytes = 64;
 
  private:
+  // The adapter an action runs on: its MAC text is taken when the action starts (before any question),
+  // and is kept until the action returns.
+  class Target {
+   public:
+    explicit Target(TreeItemActionsHandler& handler);
+    ~Target();
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+
+   private:
+    TreeItemActionsHandler& m_handler;
+  };
+  // True while the action's adapter is still the authenticated one; asked right before every write and
+  // every restart, since the tree may log in to another adapter while a question is open.
+  bool OnTarget() const;
+  bool RestartTarget();
+  bool FactoryResetTarget();
+
   engine_app::StaActions* m_sta;  // the engine's, acting on whichever adapter is authenticated
+  std::string m_target;           // the running action's adapter; empty between actions
 };

@@ -9,6 +9,7 @@
 
 #include "AppEnv.h"
 #include "BusyWait.h"
+#include "IEngineWrapper.h"
 
 namespace {
 
@@ -55,3 +56,17 @@ TreeEnvScope::~TreeEnvScope() { AppEnv::ReleaseInstance(); }
 IEngineWrapper* TreeEnvScope::Wrapper() { return g_testWrapper ? g_testWrapper : m_env->GetEngineWrapper(); }
 
 void SetTreeEngineWrapperForTesting(IEngineWrapper* wrapper) { g_testWrapper = wrapper; }
+
+bool AuthenticatedAdapterMac(std::string& mac) {
+  TreeEnvScope env;
+  IEngineWrapper* wrapper = env.Wrapper();
+  std::string read;
+  if (!wrapper || !wrapper->IsAuthenticated() || !wrapper->GetAuthDevice(read) || read.empty()) return false;
+  mac = read;
+  return true;
+}
+
+bool IsAuthenticatedAdapter(const std::string& mac) {
+  std::string now;
+  return !mac.empty() && AuthenticatedAdapterMac(now) && now == mac;
+}

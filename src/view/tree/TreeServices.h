@@ -4,6 +4,8 @@
 // an adapter not seen alive) cost no real time.
 #pragma once
 
+#include <string>
+
 class AppEnv;
 class IEngineWrapper;
 
@@ -35,3 +37,11 @@ class TreeEnvScope {
 };
 // Null restores the environment's bridge; the object is not owned.
 void SetTreeEngineWrapperForTesting(IEngineWrapper* wrapper);
+
+// The authenticated adapter's MAC text; false when no adapter is authenticated.
+bool AuthenticatedAdapterMac(std::string& mac);
+// True while the adapter with that MAC text is the authenticated one (never for an empty text). The
+// engine's device operations act on whichever adapter is authenticated when they are called, and the
+// tree may log in to another one while a dialog or a wait lets events run: a write or a restart meant
+// for an adapter goes ahead only after this check.
+bool IsAuthenticatedAdapter(const std::string& mac);

@@ -161,7 +161,14 @@ tE_ExitCode UpgraderK7::CheckChipVersion(const wxString& path) {
   return goOn ? upgrade_utils::EXIT_DONE : upgrade_utils::EXIT_CANCELLED;
 }
 
+bool IUpgrader::TargetIsAuthenticated() {
+  uint8_t now[6];
+  return m_bridge->GetAuthDevice(now) && std::memcmp(now, m_mac, 6) == 0;
+}
+
 tE_ExitCode UpgraderK7::Run() {
+  // The standby fix writes to the authenticated adapter: it must be the one being upgraded.
+  if (!TargetIsAuthenticated()) return upgrade_utils::EXIT_OTHER_ADAPTER_AUTHENTICATED;
   HVTK7AStdbyIssueFixer fixer(m_bridge, m_deployment);
   if (!fixer.exec()) return upgrade_utils::EXIT_MIPS_RESET_DOWNLOAD_FAILED;
   if (isALinuxImageFile(m_path))

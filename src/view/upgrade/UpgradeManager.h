@@ -55,6 +55,8 @@ class IUpgrader {
  protected:
   // Lets the user choose the file: 5 when the chip line cannot be read, 2 when cancelled, else 0.
   upgrade_utils::tE_ExitCode ChooseFile();
+  // The adapter being upgraded is the authenticated one (false when that cannot be read).
+  bool TargetIsAuthenticated();
   // Unpacks and checks the chosen package: 1 on failure.
   upgrade_utils::tE_ExitCode UnpackPackage();
   // Keeps and starts the worker: 5 when its thread does not start, else the progress window's result.

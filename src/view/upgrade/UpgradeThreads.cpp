@@ -177,8 +177,26 @@ bool UpgradeThread::GetParamconfigFilename(wxString& name) const {
   return false;
 }
 
+bool UpgradeThread::ParamImageFitsTheAdapter() {
+  wxString member;
+  if (!GetParamconfigFilename(member)) return true;  // nothing of that kind in the package
+  engine_app::tS_ChipInfo chip;
+  if (!m_bridge->GetChipType(chip)) return false;
+  const t_flash_type family = IsK7Line(chip.chip_line) ? FLASH_TYPE_K7_PARAMCONFIG : FLASH_TYPE_K3_PARAMCONFIG;
+  const std::string path = utils::tostdString(upgrade_utils::GetImgFileFullPath(m_folder, member));
+  t_flash_type kind = FLASH_TYPE_NONE;
+  if (!ParamFlashGetFlashType(path, BIN_IMG_FILE_PARAMCONFIG, kind) || kind != family) return false;
+  return ParamFlash(family, path).integrityCheck();
+}
+
 void UpgradeThread::EntryPoint() {
   SetRunning(upgrade_utils::EXIT_DONE);
+  // Without the kept settings the package's parameter image goes to the adapter as it is: it must be
+  // an image of the adapter's own family, checked (on that adapter) before anything is sent.
+  if (!m_keepSettings) {
+    if (AnotherAdapterAuthenticated()) return Finish(upgrade_utils::EXIT_OTHER_ADAPTER_AUTHENTICATED);
+    if (!ParamImageFitsTheAdapter()) return Finish(upgrade_utils::EXIT_TVK_NOT_FOR_ADAPTER);
+  }
   if (m_keepSettings) {
     wxString member;
     if (!GetParamconfigFilename(member)) return Finish(upgrade_utils::EXIT_TVK_EXTRACT_FAILED);

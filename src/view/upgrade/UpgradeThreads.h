@@ -97,6 +97,9 @@ class UpgradeThread : public IUpgradeThread {
   void EntryPoint() override;
   void CreateKeepParamsManager();
   bool GetParamconfigFilename(wxString& name) const;
+  // The package's parameter-configuration member (when it has one) is a sound parameter image of the
+  // authenticated adapter's family (K7 or K3); false also when the adapter's chip cannot be read.
+  bool ParamImageFitsTheAdapter();
 
  private:
   std::unique_ptr<KeepParamsManager> m_keepParams;

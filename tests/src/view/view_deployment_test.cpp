@@ -240,6 +240,30 @@ TEST_F(ViewSettingsTest, MachineWideValuesAreReadWhenTheUserHasNone) {
   EXPECT_NE(testsupport::ReadFile(global).find("Temperature=TRUE"), std::string::npos);
 }
 
+// Saved device passwords are free text: every value, in a new store object (a later program start),
+// reads back byte for byte, whatever the environment holds.
+TEST_F(ViewSettingsTest, ValuesReadBackExactlyAsWritten) {
+  ScopedEnv home("HOME", "/home/someone");
+  ScopedEnv path("CORVANTA_TEST_VAR", "expanded");
+  const std::vector<std::string> values = {
+      "pa$HOME",          "${HOME}x",     "$CORVANTA_TEST_VAR", "%CORVANTA_TEST_VAR%", "a\\b\\$HOME",
+      " leading space",   "trailing  ",   "quote\"inside",      "semi;colon#hash",     "=equals=",
+      "\xc3\xa9t\xc3\xa9 $",  "$",            "100%",
+  };
+  {
+    SettingsStore store("Corvanta", "Halvetic");
+    for (size_t i = 0; i < values.size(); ++i)
+      ASSERT_TRUE(store.Write(wxString::Format("/Dev/00:11:22:33:44:%02x", static_cast<int>(i)),
+                              wxString::FromUTF8(values[i].c_str())));
+  }
+  SettingsStore store("Corvanta", "Halvetic");
+  for (size_t i = 0; i < values.size(); ++i) {
+    wxString read;
+    ASSERT_TRUE(store.Read(wxString::Format("/Dev/00:11:22:33:44:%02x", static_cast<int>(i)), read)) << values[i];
+    EXPECT_EQ(std::string(read.ToUTF8()), values[i]);
+  }
+}
+
 struct InitCase {
   const char* stored;  // null: no value at all
   std::vector<int> enabled;

@@ -9,7 +9,8 @@
 //   - a version-1 adapter that refuses the factory phrase and whose device password is not the one
 //     derived from its MAC address: a login to it ends at the password prompt.
 // Every station answers the station database (versions, network, PHY rates of the others) and the
-// bridge table (two bridged addresses). Must run inside a private network namespace.
+// bridge table (two bridged addresses), and restarts like an adapter that reboots (silent for a
+// second). Must run inside a private network namespace.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "ParamDescriptorLib.h"
 #include "support/simadapter/sim_flash_device.h"
+#include "support/simadapter/sim_restart.h"
 #include "support/simadapter/sim_station_services.h"
 #include "support/simnet/sim_network_rig.h"
 
@@ -131,6 +133,8 @@ class ProgramNetwork {
     members.insert(members.end(), moreMembers.begin(), moreMembers.end());
     network_ = std::make_unique<simadapter::EngineNetwork>(Nid(), members, Bridged());
     network_->Install(*sim_);
+    restarts_ = std::make_unique<simadapter::SimRestarts>(*sim_, *discovery_, std::chrono::seconds(1));
+    restarts_->Install();
     if (!services_->Start(why) || !sim_->Start(why) || !discovery_->Start(why)) return false;
     return true;
   }
@@ -150,6 +154,7 @@ class ProgramNetwork {
     discovery_.reset();
     if (services_) services_->Stop();
     sim_.reset();
+    restarts_.reset();
     network_.reset();
     services_.reset();
     pair_.reset();
@@ -159,6 +164,8 @@ class ProgramNetwork {
   const std::string& host() const { return host_; }
   simadapter::SimAdapter& sim() { return *sim_; }
   simadapter::DiscoveryResponder& discovery() { return *discovery_; }
+  const simadapter::SimFlashDevices& devices() const { return devices_; }
+  const simadapter::SimRestarts& restarts() const { return *restarts_; }
 
  private:
   std::string host_, adapter_;
@@ -168,6 +175,7 @@ class ProgramNetwork {
   std::unique_ptr<simadapter::SimStationServices> services_;
   std::unique_ptr<simadapter::SimAdapter> sim_;
   std::unique_ptr<simadapter::DiscoveryResponder> discovery_;
+  std::unique_ptr<simadapter::SimRestarts> restarts_;  // answers on the adapter's capture thread
 };
 
 }  // namespace simnet

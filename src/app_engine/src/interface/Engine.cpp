@@ -86,6 +86,7 @@ void Engine::SetCallerPump(void (*pump)()) { m_impl->SetCallerPump(pump); }
 int Engine::AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword) {
   return m_impl->AuthenticateStation(mac, devicePassword);
 }
+int Engine::ReauthenticateStation(const uint8_t (&mac)[6]) { return m_impl->ReauthenticateStation(mac); }
 bool Engine::IsAuthenticated() { return m_impl->IsAuthenticated(); }
 StaActions* Engine::GetAuthStationHandler() { return m_impl->GetAuthStationHandler(); }
 

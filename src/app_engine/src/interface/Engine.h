@@ -79,6 +79,10 @@ class Engine {
   // Opens a session with the station: kAuthAuthenticated (the station database is refreshed at once,
   // on this thread) or kAuthFailed.
   int AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword);
+  // Logs in again to a station with the device password of its last successful login (the engine
+  // keeps it in memory only): as AuthenticateStation, and 0 when no login to it succeeded (nothing is
+  // sent then).
+  int ReauthenticateStation(const uint8_t (&mac)[6]);
   // An authenticated station exists and is alive.
   bool IsAuthenticated();
   // The handle of the authenticated station, created on the first call and kept by the engine.

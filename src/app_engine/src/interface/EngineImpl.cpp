@@ -328,8 +328,8 @@ void EngineImpl::SetCallerPump(void (*pump)()) { m_stations->SetCallerPump(pump)
 
 // Login ------------------------------------------------------------------------------------------
 
-int EngineImpl::AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword) {
-  const int r = m_transactions->Authenticate(MacAddr(mac), devicePassword);
+namespace {
+int MapLoginResult(int r) {
   int mapped;
   switch (r) {
     case 1: mapped = 1; break;
@@ -338,6 +338,18 @@ int EngineImpl::AuthenticateStation(const uint8_t (&mac)[6], const std::string& 
     case 4: mapped = 3; break;
     default: mapped = 0; break;
   }
+  return mapped;
+}
+}  // namespace
+
+int EngineImpl::AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword) {
+  const int mapped = MapLoginResult(m_transactions->Authenticate(MacAddr(mac), devicePassword));
+  if (mapped == 1) m_stations->Refresh();
+  return mapped;
+}
+
+int EngineImpl::ReauthenticateStation(const uint8_t (&mac)[6]) {
+  const int mapped = MapLoginResult(m_transactions->Reauthenticate(MacAddr(mac)));
   if (mapped == 1) m_stations->Refresh();
   return mapped;
 }

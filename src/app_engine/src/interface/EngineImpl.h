@@ -67,6 +67,7 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   void SetCallerPump(void (*pump)());
 
   int AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword);
+  int ReauthenticateStation(const uint8_t (&mac)[6]);
   bool IsAuthenticated();
   StaActions* GetAuthStationHandler();
 

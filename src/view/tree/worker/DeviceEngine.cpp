@@ -17,6 +17,9 @@ bool RunningDeviceEngine::GenDPW(const uint8_t (&mac)[6], std::string& password)
   return engine_app::Engine::GetInstance()->GenDPW(mac, password);
 }
 
+int RunningDeviceEngine::ReauthenticateStation(const uint8_t (&mac)[6]) {
+  return engine_app::Engine::GetInstance()->ReauthenticateStation(mac);
+}
 int RunningDeviceEngine::Restart() { return engine_app::Engine::GetInstance()->GetAuthStationHandler()->Restart(); }
 
 int RunningDeviceEngine::FactoryReset() {

@@ -13,6 +13,12 @@ class IDeviceEngine {
   virtual ~IDeviceEngine() = default;
   // Engine::AuthenticateStation: 1 logged in, other codes not.
   virtual int AuthenticateStation(const uint8_t (&mac)[6], const std::string& password) = 0;
+  // Engine::ReauthenticateStation: the station again, with the password of its last login (0: none
+  // kept, nothing sent).
+  virtual int ReauthenticateStation(const uint8_t (&mac)[6]) {
+    (void)mac;
+    return 0;
+  }
   // Engine::GenDPW: the password an adapter derives from its MAC.
   virtual bool GenDPW(const uint8_t (&mac)[6], std::string& password) = 0;
   // On the authenticated station: 1 accepted, 2 failed, 0 no station.
@@ -26,6 +32,7 @@ class IDeviceEngine {
 class RunningDeviceEngine : public IDeviceEngine {
  public:
   int AuthenticateStation(const uint8_t (&mac)[6], const std::string& password) override;
+  int ReauthenticateStation(const uint8_t (&mac)[6]) override;
   bool GenDPW(const uint8_t (&mac)[6], std::string& password) override;
   int Restart() override;
   int FactoryReset() override;

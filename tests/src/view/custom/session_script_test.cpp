@@ -197,7 +197,8 @@ TEST_P(SessionScriptApply, Case) {
     EXPECT_EQ(Items(k3.container, c.param), c.expected);
     EXPECT_TRUE(p->IsAdaptorModified());
   }
-  EXPECT_EQ(k3.container.GetNumParamsModified(), changes);
+  // A value the script changed counts as a change of the file-loaded container.
+  EXPECT_EQ(k3.container.GetNumParamsModified(), changes + (Items(k3.container, c.param) != before ? 1 : 0));
 }
 
 std::string Script(const std::string& params) { return "<session>\r\n" + params + "</session>\r\n"; }

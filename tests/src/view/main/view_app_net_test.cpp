@@ -1,6 +1,7 @@
 // The whole program inside a private network namespace with simulated adapters, under a display:
 // start-up for all interfaces and for one named interface, station events in the event viewer,
-// screenshots, the ordered shutdown, a second instance refused while the real program runs (and the
+// screenshots, the whole customisation path (load, a script's change, save, restart, read back), the
+// ordered shutdown, a second instance refused while the real program runs (and the
 // real program ending in order on SIGTERM), fatal errors from other threads ending the program through
 // the fatal-error box, live measurements crossing to the GUI thread as copies, and the capture rights.
 //
@@ -52,7 +53,11 @@
 #include "Log.h"
 #include "TreeItem.h"
 #include "Logger.h"
+#include "../upgrade/upgrade_dialogs.h"
+#include "CustomParamContainer.h"
 #include "frame_tree_nodes.h"
+#include "qos_utils.h"
+#include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "interface/Engine.h"
 #include "interface/EngineImpl.h"
 #include "support/engine_test_access.h"
@@ -146,6 +151,7 @@ class ViewAppNet : public ::testing::Test {
  protected:
   void SetUp() override {
     REQUIRE_PRIVATE_NETNS();
+    eventsBefore_ = Logger::GetInstance()->GetEventCount();
     app_ = viewApp::Get();
     ASSERT_NE(app_, nullptr);
     home_ = scratch_.path();
@@ -169,11 +175,22 @@ class ViewAppNet : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (app_ && app_->HadFatalError()) EndFrameLeftByFatalError();
     if (app_) app_->ShutDown();
     viewApp::SetStepObserverForTesting(nullptr);
     rig_.Stop();
     TL2Layer::SetTimeoutOverrideForTesting(-1);
     (void)::chdir("/");
+  }
+
+  // A run ended by a fatal error leaves its frame open, as the process does until it ends; the cases
+  // that follow in the same process need it torn down and gone (its timer would still tick).
+  void EndFrameLeftByFatalError() {
+    viewFrame* frame = Frame();
+    if (!frame) return;
+    frame->Dealloc();
+    frame->Destroy();
+    wxTheApp->ProcessIdle();  // deletes it
   }
 
   void StartRig(const std::string& prefix, size_t segments, size_t perSegment) {
@@ -231,9 +248,11 @@ class ViewAppNet : public ::testing::Test {
     std::lock_guard<std::mutex> lock(stepsLock_);
     return steps_;
   }
-  static std::vector<std::string> Events() {
+  // The events logged since this case began (the log lives as long as the process, and the cases may
+  // share one).
+  std::vector<std::string> Events() {
     std::vector<Logger::tS_Event> all;
-    Logger::GetInstance()->GetLoggedEvents(all);
+    Logger::GetInstance()->GetLoggedEventsFrom(eventsBefore_, all);
     std::vector<std::string> texts;
     for (const auto& e : all) texts.push_back(e.event.ToStdString());
     return texts;
@@ -253,6 +272,7 @@ class ViewAppNet : public ::testing::Test {
   std::vector<char*> argPtrs_;
   std::mutex stepsLock_;
   std::vector<std::string> steps_;
+  size_t eventsBefore_ = 0;
 };
 
 // The start-up steps up to the shown frame, and the shutdown that follows closing the frame.
@@ -386,6 +406,98 @@ TEST_F(ViewAppNet, ProgramLogsInToTheLocalAdapterShowsTheNetworkAndReachesTheVer
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].caption, "Device Password");
   EXPECT_EQ(dialogs.shown[0].message, "Please enter the password");
+  net.Stop();
+}
+
+// The whole customisation path through the program's own commands: the local adapter's parameters
+// loaded, a value changed by a session script run from the menu, saved to the adapter (into its
+// simulated flash alone), the adapter restarted and logged in to again, and the value read back.
+TEST_F(ViewAppNet, ProgramLoadsChangesSavesRestartsAndReadsBackTheLocalAdapter) {
+  simnet::ProgramNetwork net;
+  std::string why;
+  ASSERT_TRUE(net.Start("vq", &why)) << why;
+  enabled_ = net.EnableAdaptersText();
+  ASSERT_FALSE(enabled_.empty());
+  std::ofstream(SettingsPath()) << "EnableAdapters=" << enabled_ << "\n";
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  viewFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  frame->SetSaveRestartDelayForTesting(0);
+  // The simulated flash holds zero bytes where an adapter keeps its QoS rule blocks, which is no
+  // encoding the engine reads: they count as holding no rule (as the frame's network tests do).
+  qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
+                                    std::vector<uint8_t>& types) {
+    types.clear();
+    return true;
+  });
+  const simnet::Mac localMac = simnet::ProgramNetwork::Local();
+  const std::string local = simnet::SimNetworkRig::MacText(localMac);
+  const t_ParamDescriptorAttributes d =
+      txntest::DescriptorOf(PARAM_CHANNEL_K7, board_options3, simnet::ProgramNetwork::kK7Revision);
+  upgradetest::ScriptedDialogs dialogs(wxID_OK);
+  auto menu = [&](long id) {
+    wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+  };
+  auto authenticated = [] {
+    std::string mac;
+    AppEnv* env = AppEnv::GetInstance();
+    IEngineWrapper* bridge = env->GetEngineWrapper();
+    const bool known = bridge->IsAuthenticated() && bridge->GetAuthDevice(mac);
+    AppEnv::ReleaseInstance();
+    return known ? mac : std::string();
+  };
+  uint32_t before = 0, after = 0;
+  size_t otherWrites = 0;
+  RunMainLoop(
+      [&] {
+        if (frame->GetMacLabel()->GetLabel() != local || authenticated() != local) return true;
+        CustomParamContainer& box = frame->GetContainer();
+        menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Customizing " + local);
+        EXPECT_TRUE(box.GetParamValue(board_options3, before));
+        EXPECT_EQ(box.GetNumParamsModified(), 0);
+
+        // "Run script" with a script that changes one value.
+        const std::string script = work_ + "/session.xml";
+        char value[16];
+        std::snprintf(value, sizeof value, "%08X", before ^ 0x30);
+        std::ofstream(script) << "<session>\r\n<param>\r\n<id>board_options3</id>\r\n<value>" << value
+                              << "</value>\r\n</param>\r\n</session>\r\n";
+        dialogs.chosen = script;
+        menu(viewFrame::ID_MENUITEM_LOADFROMSCRIPT);
+        uint32_t changed = 0;
+        EXPECT_TRUE(box.GetParamValue(board_options3, changed));
+        EXPECT_EQ(changed, before ^ 0x30);
+        EXPECT_GE(box.GetNumParamsModified(), 1);
+
+        // "Save to Adaptor": written, the adapter restarted and read back.
+        for (uint8_t n = 2; n <= 6; ++n) otherWrites += net.devices().Writes(simnet::ProgramNetwork::Station(n));
+        menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+        EXPECT_TRUE(box.GetParamValue(board_options3, after));
+        EXPECT_EQ(box.GetNumParamsModified(), 0);
+        frame->Close(true);
+        return false;
+      },
+      120s);
+  EXPECT_EQ(after, before ^ 0x30);
+  EXPECT_EQ(authenticated(), local);  // logged in to again after its restart
+  app_->ShutDown();
+  simadapter::Bytes raw;
+  ASSERT_TRUE(net.devices().Stored(localMac, static_cast<uint16_t>(d.flashIndex), &raw));
+  ASSERT_EQ(raw.size(), 4u);
+  EXPECT_EQ(uint32_t(raw[0]) | uint32_t(raw[1]) << 8 | uint32_t(raw[2]) << 16 | uint32_t(raw[3]) << 24, before ^ 0x30);
+  EXPECT_EQ(net.restarts().Restarts(localMac), 1u);
+  size_t othersAfter = 0;
+  for (uint8_t n = 2; n <= 6; ++n) {
+    othersAfter += net.devices().Writes(simnet::ProgramNetwork::Station(n));
+    EXPECT_EQ(net.restarts().Restarts(simnet::ProgramNetwork::Station(n)), 0u) << int(n);
+  }
+  EXPECT_EQ(othersAfter, otherWrites);
+  // No failure box on the way.
+  for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.kind, "file") << shown.message;
   net.Stop();
 }
 
@@ -848,6 +960,7 @@ TEST_F(ViewAppNet, FatalErrorOnAnotherThreadShowsTheBoxAndEndsTheProgram) {
   ASSERT_NE(reported, steps.end());
   EXPECT_NE(std::find(reported, steps.end(), "fatal: box closed"), steps.end());
   EXPECT_TRUE(app_->HadFatalError());
+  EndFrameLeftByFatalError();
   app_->ShutDown();
   const std::string engineLog = ReadAll(work_ + "/engine.log");
   EXPECT_NE(engineLog.find("<FATAL_ERROR> file: 'engine_thread.cpp' line: '77'"), std::string::npos) << engineLog;

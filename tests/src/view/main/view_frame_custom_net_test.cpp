@@ -27,6 +27,7 @@
 #include "StatusTexts.h"
 #include "../upgrade/upgrade_dialogs.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
+#include "src/view/custom/paramflash_image_support.h"
 #include "support/tar_builder.h"
 #include "utils.h"
 #include "viewMeasuresManager.h"
@@ -215,7 +216,10 @@ TEST_F(ViewFrameUpgradeNet, PackageUpgradeMutesTheEngineAndStopsTheTimerUntilItR
   ASSERT_EQ(login->ConnectToDevice(Text(kK3)), 1);
   ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK3); }, 15s));
   testsupport::TarBuilder tar;
-  tar.Add("paramconfig.bin", "P").Add("fw_upgrade.bin", std::string(1500, 'F')).Add("bin_upgrade.bin", "M");
+  const std::vector<uint8_t> image = paramflashtest::BuildImage(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev);
+  tar.Add("paramconfig.bin", std::string(image.begin(), image.end()))
+      .Add("fw_upgrade.bin", std::string(1500, 'F'))
+      .Add("bin_upgrade.bin", "M");
   const std::string package = WriteFile("k3.tvk", tar.Finish());
   // Keep settings: No; restart now: No.
   const UpgradeWatch watch = RunUpgrade(package, "microcode", {wxID_NO, wxID_NO});

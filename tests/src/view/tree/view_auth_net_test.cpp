@@ -322,6 +322,52 @@ TEST_F(ViewAuthNet, RestartedAdapterLoggedInAgainOnceItAnswers) {
   EXPECT_EQ(mac, "02:16:0a:00:00:02");
 }
 
+// A version-1 adapter secured with a typed password (it refuses the fixed phrase), persistence None
+// (the user is asked at every login): it stays logged in while three new stations join (each is
+// queried through a session of its own), and after its restart it is logged in to again with the
+// same password, without asking.
+TEST_F(ViewAuthNet, SecuredAdapterStaysLoggedInWhileStationsJoinAndAcrossItsRestart) {
+  Settings(2, 3);
+  Sim().RefuseFactoryPhrase(kRemote, true);
+  Sim().SetDevicePassword(kRemote, kTyped);
+  BackToV2();
+  PromptAnswerer prompt;
+  prompt.typed = kTyped;
+  ASSERT_EQ(Login(kRemote), 1);
+  ASSERT_EQ(prompt.captions.size(), 1u);
+  auto authenticated = [&] {
+    std::string mac;
+    return env->GetEngineWrapper()->IsAuthenticated() && env->GetEngineWrapper()->GetAuthDevice(mac) ? mac : std::string();
+  };
+  for (uint8_t last : {0x21, 0x22, 0x23}) {
+    const Mac joined = {0x02, 0x16, 0x0A, 0, 0, last};
+    Sim().AddStation(joined, "newcomer-device-pw-01");
+    simadapter::DiscoveryResponder::RespondingStation r;
+    r.mac = joined;
+    r.hfid = "Newcomer";
+    r.interface = 3;
+    r.mmv = 1;
+    segments_[0]->discovery->AddStation(r);
+    ASSERT_TRUE(sink_.WaitUntil(
+        [&](const std::vector<RecordingSink::Event>& ev) { return RecordingSink::Count(ev, "connected", joined) > 0; },
+        10s))
+        << int(last);
+    EXPECT_EQ(authenticated(), "02:16:0a:00:00:02") << int(last);
+  }
+
+  simadapter::SimRestarts restarts(Sim(), *segments_[0]->discovery, 1500ms);
+  restarts.Install();
+  prompt.answer = wxID_CANCEL;  // a prompt now would lose the login
+  Sim().ClearLog();
+  EXPECT_TRUE(RestartHelper::GetInstance()->Restart());
+  EXPECT_EQ(restarts.Restarts(kRemote), 1u);
+  EXPECT_EQ(authenticated(), "02:16:0a:00:00:02");
+  EXPECT_EQ(prompt.captions.size(), 1u);  // not asked again
+  const std::vector<std::string> logins = Sim().LoginPasswords(kRemote);
+  ASSERT_FALSE(logins.empty());
+  EXPECT_EQ(logins.back(), kTyped);
+}
+
 TEST_F(ViewAuthNet, AdapterNameWrittenOnTheWorkerThread) {
   EXPECT_EQ(ChangeParamHelper::GetInstance()->U8ParamString(statinfo_user_sta_hfid, std::string(64, 'x')), 0);
   ASSERT_EQ(Login(kLocal), 1);

@@ -157,7 +157,7 @@ TEST_F(ViewPasswordWindowsGuiTest, ViewAndClearShowTheirTexts) {
   EXPECT_EQ(boxes.shown[0].message, wxString("There isn't information saved."));
   EXPECT_EQ(boxes.shown[0].caption, wxString("Stored Information"));
   EXPECT_TRUE(boxes.shown[0].style & wxICON_INFORMATION);
-  EXPECT_EQ(boxes.shown[1].message, wxString("00:00:00:00:00:0F: DERIVED\n00:1A:2B:3C:4D:5E: typed-pw\n\n"));
+  EXPECT_EQ(boxes.shown[1].message, wxString("00:00:00:00:00:0F: DERIVED\n\n00:1A:2B:3C:4D:5E: typed-pw\n\n"));
   EXPECT_EQ(boxes.shown[1].caption, wxString("Stored Information"));
   EXPECT_EQ(boxes.shown[2].message, wxString("Do you want to clear saved information?"));
   EXPECT_EQ(boxes.shown[2].caption, wxString("Warning"));

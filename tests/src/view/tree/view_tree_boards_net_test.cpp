@@ -475,7 +475,7 @@ TEST_F(ViewTreeBoardsNet, AuthorisationAndKeyExchange) {
 TEST_F(ViewTreeBoardsNet, UpgradeDoneThenTheRestartQuestion) {
   ASSERT_EQ(Login(kOldDiag), 1);
   const std::string package =
-      Package("k3.tvk", {{"paramconfig.bin", "P"}, {"fw_upgrade.bin", "F"}, {"bin_upgrade.bin", "M"}});
+      Package("k3.tvk", {{"paramconfig.bin", ParamImage(PARAM_CHANNEL_K3, kK3Rev)}, {"fw_upgrade.bin", "F"}, {"bin_upgrade.bin", "M"}});
   Answers answers;
   // The file, No to keeping the settings, No to the restart.
   answers.queue = {{wxID_OK, package}, {wxID_NO, ""}, {wxID_NO, ""}};

@@ -25,6 +25,7 @@
 #include "support/wx_test_support.h"
 #include "upgrade_dialogs.h"
 #include "upgrade_scripted_engine.h"
+#include "src/view/custom/paramflash_image_support.h"
 #include "utils.h"
 
 namespace {
@@ -90,8 +91,61 @@ class ViewUpgradeGuiTest : public testing::Test {
   UpgradeDialogs dialogs;
 };
 
+// A sealed parameter image of the family and revision, as a package member.
+std::string ParamImage(t_flash_type kind, uint32_t revision) {
+  const std::vector<uint8_t> b = paramflashtest::BuildImage(kind, revision);
+  return std::string(b.begin(), b.end());
+}
+
 const std::vector<std::pair<std::string, std::string>> kK3Package = {
-    {"paramconfig.bin", "P"}, {"fw_upgrade.bin", "F"}, {"bin_upgrade.bin", "M"}};
+    {"paramconfig.bin", ParamImage(FLASH_TYPE_K3_PARAMCONFIG, 33994)}, {"fw_upgrade.bin", "F"}, {"bin_upgrade.bin", "M"}};
+
+// Without the kept settings a package's parameter image goes to the adapter as it is: one that is not a
+// sound image of the adapter's family is refused before anything is sent.
+TEST_F(ViewUpgradeGuiTest, AParameterImageOfAnotherFamilyIsRefusedWhenSettingsAreNotKept) {
+  const std::vector<uint8_t> sound = paramflashtest::BuildImage(FLASH_TYPE_K3_PARAMCONFIG, 33994);
+  std::vector<uint8_t> broken = sound;
+  broken[100] ^= 0xFF;  // its data no longer matches the header's CRC
+  const struct {
+    const char* name;
+    std::string image;
+  } cases[] = {{"k7", ParamImage(FLASH_TYPE_K7_PARAMCONFIG, 12538)},
+               {"unsealed", std::string(broken.begin(), broken.end())},
+               {"onebyte", "P"}};
+  for (const auto& c : cases) {
+    dialogs.shown.clear();
+    dialogs.chosen = Package(std::string(c.name) + ".tvk", {{"paramconfig.bin", c.image}, {"fw_upgrade.bin", "F"}, {"bin_upgrade.bin", "M"}});
+    dialogs.answers = {wxID_NO};  // keep the settings: no
+    EXPECT_EQ(Upgrade(), upgrade_utils::EXIT_TVK_NOT_FOR_ADAPTER) << c.name;
+    EXPECT_TRUE(engine.Calls().empty()) << c.name;  // no invalidation, no file
+  }
+  // The same K3 image goes.
+  dialogs.chosen = Package("k3.tvk", kK3Package);
+  dialogs.answers = {wxID_NO};
+  EXPECT_EQ(Upgrade(), upgrade_utils::EXIT_DONE);
+  EXPECT_EQ(engine.Calls(), (std::vector<std::string>{"invalidate", "upgrade:2:paramconfig.bin",
+                                                      "upgrade:1:bin_upgrade.bin", "upgrade:0:fw_upgrade.bin"}));
+}
+
+// The standby fix writes to the authenticated adapter: when another adapter than the one to upgrade
+// is authenticated, the upgrade ends before it with nothing sent.
+TEST_F(ViewUpgradeGuiTest, K7StandbyFixOnlyOnTheAdapterBeingUpgraded) {
+  engine.chip = {2, 1, 9};  // HVTK7B: would need the fix
+  engine.memWord = 0;
+  const std::string mips = dir.file("mips_reset.bin");
+  FILE* f = std::fopen(mips.c_str(), "wb");
+  std::fputs("MIPS", f);
+  std::fclose(f);
+  const std::string image = dir.file("packages/hvt_flash_image.bin");
+  f = std::fopen(image.c_str(), "wb");
+  std::fputs("LINUX", f);
+  std::fclose(f);
+  dialogs.chosen = wxString::FromUTF8(image.c_str());
+  engine.authMac[5] = 0x02;  // another adapter is logged in by the time the file is chosen
+  EXPECT_EQ(Upgrade(), upgrade_utils::EXIT_OTHER_ADAPTER_AUTHENTICATED);
+  EXPECT_TRUE(engine.SentFiles().empty());
+  EXPECT_TRUE(engine.Calls().empty());
+}
 
 TEST_F(ViewUpgradeGuiTest, FileDialogCancelledEndsWithTwo) {
   EXPECT_EQ(Upgrade(), upgrade_utils::EXIT_CANCELLED);

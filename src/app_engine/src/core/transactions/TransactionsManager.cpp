@@ -2,6 +2,8 @@
 // under the one transactions mutex.
 #include "core/transactions/TransactionsManager.h"
 
+#include <algorithm>
+
 #include "core/Sta.h"
 #include "core/transactions/L2SessionCommand.h"
 #include "core/transactions/MibManagerDataInterface.h"
@@ -34,6 +36,7 @@ void TransactionsManager::Destroy() {
 TransactionsManager::TransactionsManager() : m_latest(ParamCommand::t_latestParamConfigs::FromRegistry()) {}
 
 TransactionsManager::~TransactionsManager() {
+  for (auto& entry : m_loginPasswords) std::fill(entry.second.begin(), entry.second.end(), '\0');
   if (m_libraryStarted) l2driver_close();
 }
 
@@ -102,7 +105,7 @@ bool TransactionsManager::PointSessionAtLocked(Sta* station) {
   if (m_session.load() == station && m_sessionRoute == RouteOf(station)) return true;
   // The session was moved (a new station's query whose way back failed, a TR-069 slave, a capture)
   // or the station now answers through another host interface: reopen it to this station.
-  if (OpenSessionLocked(station, kFactoryLoginPhrase)) return true;
+  if (OpenSessionLocked(station, ReopenPasswordLocked(station))) return true;
   Sta* expected = station;
   m_authenticated.compare_exchange_strong(expected, nullptr);
   return false;
@@ -111,7 +114,14 @@ bool TransactionsManager::PointSessionAtLocked(Sta* station) {
 void TransactionsManager::ReturnSessionLocked(Sta* previous) {
   // Without a previous station the session now points at none that the engine holds authenticated:
   // a dead authenticated station coming back must not find its requests going elsewhere.
-  m_authenticated = previous ? OpenSessionLocked(previous, kFactoryLoginPhrase) : nullptr;
+  m_authenticated = previous ? OpenSessionLocked(previous, ReopenPasswordLocked(previous)) : nullptr;
+}
+
+const std::string& TransactionsManager::ReopenPasswordLocked(const Sta* station) const {
+  static const std::string factory(kFactoryLoginPhrase);
+  if (!station) return factory;
+  const auto found = m_loginPasswords.find(station->GetMAC());
+  return found == m_loginPasswords.end() ? factory : found->second;
 }
 
 int TransactionsManager::Authenticate(const MacAddr& mac, const std::string& devicePassword) {
@@ -123,11 +133,29 @@ int TransactionsManager::Authenticate(const MacAddr& mac, const std::string& dev
   if (opened) {
     m_authenticated = opened;
     m_lastAuthenticated = opened;
+    std::string& kept = m_loginPasswords[mac];
+    if (kept != devicePassword) {
+      std::fill(kept.begin(), kept.end(), '\0');  // no copy of the old one left behind
+      kept = devicePassword;
+    }
     return kAuthenticated;
   }
   // A station unknown to the database never moved the session: nothing to return from.
   if (target) ReturnSessionLocked(previous);
   return kAuthenticationFailed;
+}
+
+int TransactionsManager::Reauthenticate(const MacAddr& mac) {
+  std::string password;
+  {
+    std::lock_guard<FifoMutex> lock(m_mutex);
+    const auto found = m_loginPasswords.find(mac);
+    if (found == m_loginPasswords.end()) return kNoKeptPassword;
+    password = found->second;
+  }
+  const int result = Authenticate(mac, password);
+  std::fill(password.begin(), password.end(), '\0');
+  return result;
 }
 
 int TransactionsManager::Authenticate(Sta* station, const std::string& devicePassword) {

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // Results of Authenticate.
   static constexpr int kAuthenticated = 1;
   static constexpr int kAuthenticationFailed = 4;
+  // Of Reauthenticate: no login to that station succeeded in this run, nothing was tried.
+  static constexpr int kNoKeptPassword = 2;
 
   // The singleton: created on the first call (which builds the descriptor registry and reads the
   // latest revision of every parameter family), deleted by Destroy.
@@ -66,9 +69,13 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // Sessions --------------------------------------------------------------------------------------
   // Opens a session to the station with that device password: kAuthenticated, and the station is
   // the authenticated one. Otherwise kAuthenticationFailed; a station that was authenticated before
-  // gets its session reopened with the factory login phrase and stays authenticated when that works
-  // (none is authenticated when it does not).
+  // gets its session reopened with the password that opened it and stays authenticated when that
+  // works (none is authenticated when it does not).
   int Authenticate(const MacAddr& mac, const std::string& devicePassword);
+  // Logs in again to a station with the password of its last successful login (kept in memory only,
+  // for reopening that station's sessions): kAuthenticated or kAuthenticationFailed, kNoKeptPassword
+  // when no login to it succeeded.
+  int Reauthenticate(const MacAddr& mac);
   int Authenticate(Sta* station, const std::string& devicePassword);
   // False for an empty MAC text; else whether Authenticate gives kAuthenticated.
   bool AuthenticateHVTK4Slave(const std::string& macText, const std::string& devicePassword);
@@ -77,7 +84,7 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // session is reopened afterwards.
   bool getVersionInfoForK4Slave(Sta* station, const std::string& devicePassword);
   // Reads a newly discovered station's versioning information through a session opened with the
-  // factory login phrase, then reopens the authenticated station's session with the same phrase.
+  // factory login phrase, then reopens the authenticated station's session with its own password.
   void getVersionInfoForANewNode(Sta* station) override;
   bool IdentifyNewNode(Sta* station, uint16_t announceTries) override;
   Sta* GetAuthenticatedNode() override;
@@ -202,14 +209,17 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // held).
   Sta* OpenSessionLocked(Sta* station, const std::string& devicePassword, uint16_t announceTries = 0);
   // True when the session points at the station through its current host interface, after reopening
-  // it with the factory login phrase when it pointed elsewhere (mutex held). A failed reopen of the
-  // authenticated station leaves none authenticated.
+  // it when it pointed elsewhere (mutex held). A failed reopen of the authenticated station leaves none
+  // authenticated.
   bool PointSessionAtLocked(Sta* station);
   // Something other than a session opening moved the library's endpoint (mutex held).
   void ForgetSessionLocked();
   // The session was moved away from `previous` (the authenticated station before the move, or null):
-  // point it back with the factory login phrase and record the outcome.
+  // point it back and record the outcome.
   void ReturnSessionLocked(Sta* previous);
+  // The password a session to the station is reopened with: the one its last successful login used,
+  // else the factory login phrase (mutex held).
+  const std::string& ReopenPasswordLocked(const Sta* station) const;
   // The debug-status exchange (mutex held, session pointed).
   bool DebugStatusLocked(tS_APFW_GET_DEBUG_Result* result);
   // Reads the station-information message into the station (mutex held, session open to it).
@@ -230,6 +240,10 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   std::atomic<Sta*> m_session{nullptr};
   std::string m_sessionRoute;
   std::atomic<Sta*> m_lastAuthenticated{nullptr};
+  // The device password of each station's last successful login (under the mutex). Never logged nor
+  // stored anywhere else: a secured adapter keeps its session when another station's query moved it,
+  // and is logged in to again after its restart, even when another adapter was logged in to meanwhile.
+  std::map<MacAddr, std::string> m_loginPasswords;
   std::atomic<uint8_t> m_forcedVersion{L2_CONFIG_PROTOCOL_FOLLOW_STATION};
   std::atomic<MibManagerDataInterface*> m_stations{nullptr};
   std::atomic<tE_ParamCommandError> m_lastParamError{PARAM_OK};

@@ -71,13 +71,14 @@ TEST_F(TxnSession, AWrongPasswordFallsBackToThePreviousStation) {
   EXPECT_EQ(tm_->Authenticate(b_, "NOT-THE-PASSWORD-OF-B"), TransactionsManager::kAuthenticationFailed);
   EXPECT_EQ(tm_->GetAuthenticatedNode(), a_);
   EXPECT_EQ(tm_->GetLastAuthenticatedNode(), a_);
-  // B could open none of the tries; A's session was reopened with the factory login phrase.
+  // B could open none of the tries; A's session was reopened with A's own password.
   EXPECT_EQ(Seen(kB, SimFlashDevices::kAuth), 5u);
   EXPECT_EQ(sims_[1]->CountUnopened(), 5u);
   auto log0 = sims_[0]->Log();
   ASSERT_EQ(log0.size(), 1u);
   EXPECT_EQ(log0[0].type, SimFlashDevices::kAuth);
-  EXPECT_TRUE(log0[0].with_factory_key);
+  EXPECT_TRUE(log0[0].opened);
+  EXPECT_FALSE(log0[0].with_factory_key);
 
   // The next request reaches A and is answered.
   ClearLogs();
@@ -98,8 +99,9 @@ TEST_F(TxnSession, AWrongPasswordWithNoStationBeforeLeavesNone) {
 }
 
 TEST_F(TxnSession, AFailedReopenLeavesNoStationAuthenticated) {
-  sims_[0]->RefuseFactoryPhrase(kA, true);
   ASSERT_EQ(tm_->Authenticate(a_, kPwA), TransactionsManager::kAuthenticated);
+  sims_[0]->SetDevicePassword(kA, "A-PASSWORD-CHANGED-MEANWHILE");
+  sims_[0]->RefuseFactoryPhrase(kA, true);
   EXPECT_EQ(tm_->Authenticate(b_, "NOT-THE-PASSWORD-OF-B"), TransactionsManager::kAuthenticationFailed);
   EXPECT_EQ(tm_->GetAuthenticatedNode(), nullptr);
   ClearLogs();
@@ -181,11 +183,13 @@ TEST_F(TxnSession, ANewStationIsQueriedAndTheAuthenticatedOneStillAnswers) {
   EXPECT_EQ(log1[1].type, SimFlashDevices::kStationInfo);
   EXPECT_EQ(log1[1].mmv, 2);  // the new station announced version 2
 
-  // A's session was reopened with the same phrase, and A is still the authenticated station.
+  // A's session was reopened with the password that opened it, and A is still the authenticated
+  // station.
   auto log0 = sims_[0]->Log();
   ASSERT_EQ(log0.size(), 1u);
   EXPECT_EQ(log0[0].type, SimFlashDevices::kAuth);
-  EXPECT_TRUE(log0[0].with_factory_key);
+  EXPECT_TRUE(log0[0].opened);
+  EXPECT_FALSE(log0[0].with_factory_key);
   EXPECT_EQ(log0[0].mmv, 1);
   EXPECT_EQ(tm_->GetAuthenticatedNode(), a_);
 
@@ -202,6 +206,48 @@ TEST_F(TxnSession, ANewStationIsQueriedAndTheAuthenticatedOneStillAnswers) {
     EXPECT_EQ(e.station, kA);
     EXPECT_TRUE(e.answered);
   }
+}
+
+// A version-1 adapter secured with its own password (it refuses the factory phrase) keeps its login
+// while new stations are queried, and is logged in to again after a restart with the password kept
+// from its login, even when another station was logged in to meanwhile.
+TEST_F(TxnSession, ASecuredStationKeepsItsLoginWhileNewStationsJoinAndAcrossARestart) {
+  sims_[0]->RefuseFactoryPhrase(kA, true);
+  ASSERT_EQ(tm_->Authenticate(a_, kPwA), TransactionsManager::kAuthenticated);
+  for (uint8_t last : {0x21, 0x22, 0x23}) {
+    Sta* joined = AddStation(1, {0x02, 0x5A, 0, 0, 0, last}, "NEWCOMER-PASSWORD", kK7, 14017, L2_CONFIG_PROTOCOL_V1);
+    ClearLogs();
+    tm_->getVersionInfoForANewNode(joined);
+    EXPECT_EQ(joined->GetVersioningInfo().GetParamConfigNVMversion(), 14017u) << int(last);
+    ASSERT_EQ(tm_->GetAuthenticatedNode(), a_) << int(last);
+    EXPECT_EQ(sims_[0]->CountUnopened(), 0u) << int(last);  // no refused factory-phrase opening
+    ClearLogs();
+    EXPECT_TRUE(ReadWatchdog());
+    auto log = AllSeen();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].station, kA);
+    EXPECT_TRUE(log[0].answered);
+  }
+
+  // The restart: A goes, B is logged in to meanwhile, A comes back.
+  a_->PLCStationHasBeenDisconnected();
+  tm_->NodeDisconnected(a_);
+  EXPECT_EQ(tm_->Reauthenticate(a_->GetMAC()), TransactionsManager::kAuthenticationFailed);  // not back yet
+  ASSERT_EQ(tm_->Authenticate(b_, kPwB), TransactionsManager::kAuthenticated);
+  a_->Update(a_->GetNode());
+  ClearLogs();
+  ASSERT_EQ(tm_->Reauthenticate(a_->GetMAC()), TransactionsManager::kAuthenticated);
+  EXPECT_EQ(tm_->GetAuthenticatedNode(), a_);
+  auto log0 = sims_[0]->Log();
+  ASSERT_EQ(log0.size(), 1u);
+  EXPECT_TRUE(log0[0].opened);
+  EXPECT_FALSE(log0[0].with_factory_key);
+  EXPECT_TRUE(ReadWatchdog());
+  // Nothing is kept for a station no login opened.
+  ClearLogs();
+  EXPECT_EQ(tm_->Reauthenticate(n_->GetMAC()), TransactionsManager::kNoKeptPassword);
+  EXPECT_TRUE(AllSeen().empty());
+  EXPECT_EQ(tm_->GetAuthenticatedNode(), a_);
 }
 
 TEST_F(TxnSession, ANewStationQueryWithNoStationAuthenticatedLeavesNone) {

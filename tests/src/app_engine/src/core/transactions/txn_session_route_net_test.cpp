@@ -318,6 +318,12 @@ TEST_F(TxnRoute, HeldValuesAreReadWhileAnExchangeIsInFlight) {
   EXPECT_EQ(chip.chip_line, engine_app::CHIP_LINE_OLDER_0);  // a K3
   EXPECT_TRUE(info.IsValid());
   EXPECT_EQ(read.get(), StaActions::kDone);
+  {
+    // The handler left the mutex before its answer went out; taking it here orders that for the race
+    // detector, which sees no order through the network (the mutex lives on this stack).
+    std::lock_guard<std::mutex> g(m);
+    EXPECT_TRUE(answered);
+  }
   // Without a station the getters say so at once.
   a_->PLCStationHasBeenDisconnected();
   EXPECT_EQ(actions.GetChipInfo(chip), StaActions::kNoStation);
