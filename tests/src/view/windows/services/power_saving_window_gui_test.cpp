@@ -383,6 +383,43 @@ TEST_F(PowerSavingWindowGuiTest, UnchangedWindowLeavesTheImageAsItWas) {
   }
 }
 
+// The K7 page and the overheat page follow what the image's revision holds, whatever its family.
+TEST_F(PowerSavingWindowGuiTest, ControlsFollowTheParametersOfEachRevision) {
+  struct Case {
+    const char* name;
+    t_flash_type kind;
+    uint32_t revision;
+    bool schedule, policy, wiredTo, eee, overheat;
+  } const cases[] = {
+      {"K7 9045: no 278, 335, 353-355", FLASH_TYPE_K7_PARAMCONFIG, 9045, true, true, false, false, false},
+      {"K7 11175: no 353-355", FLASH_TYPE_K7_PARAMCONFIG, 11175, true, true, true, true, false},
+      {"K7 12361: all", FLASH_TYPE_K7_PARAMCONFIG, 12361, true, true, true, true, true},
+      {"K3 33246: no 242, 243", FLASH_TYPE_K3_PARAMCONFIG, 33246, false, false, false, false, false},
+      {"K3 34019: 242, 243", FLASH_TYPE_K3_PARAMCONFIG, 34019, true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(c.kind, c.revision);
+    ASSERT_EQ(box.IsParamSupportedInTheFlash(power_save_period), c.schedule);
+    Set(powermgr_standby_timeout, uint16_t{0x8000});
+    if (c.schedule) Set(power_save_period, uint8_t{2});
+    if (c.schedule) Set(power_save_awake_window, uint8_t{1});
+    OpenAndOk([&](W& w) {
+      EXPECT_TRUE(C(w, W::ID_STANDBY_ACT_CHOICE)->IsThisEnabled()) << "always in use";
+      EXPECT_EQ(C(w, W::ID_IDLE_CHOICE)->IsThisEnabled(), c.kind == FLASH_TYPE_K3_PARAMCONFIG);
+      EXPECT_EQ(C(w, W::ID_CHOICE_POWER_SAVE_PERIOD)->IsThisEnabled(), c.schedule);
+      EXPECT_EQ(C(w, W::ID_CHOICE_AWAKE_WINDOW_DURATION)->IsThisEnabled(), c.schedule);
+      EXPECT_EQ(C(w, W::ID_CHOICE_POWER_SAVE_POLICY)->IsThisEnabled(), c.policy);
+      EXPECT_EQ(C(w, W::ID_CHOICE_STANDBY_WIRED_TO)->IsThisEnabled(), c.wiredTo);
+      EXPECT_EQ(B(w, W::ID_CHECKBOX_EEE_ETH0)->IsThisEnabled(), c.eee);
+      EXPECT_EQ(T(w, W::ID_TEXTCTRL_UP)->IsThisEnabled(), c.overheat);
+      EXPECT_EQ(w.GetOverheatScheduleGroup()->GetStaticBox()->IsShown(), c.overheat);
+      EXPECT_EQ(C(w, W::ID_GPIO_PIN_CHOICE)->IsThisEnabled(), c.kind == FLASH_TYPE_K3_PARAMCONFIG)
+          << "the GPIO rows apply without 227";
+    });
+  }
+}
+
 TEST_F(PowerSavingWindowGuiTest, UserModeZeroShowsOnlyTheK7IdleGroupWithAPictureOfEveryTab) {
   LoadK7();
   Set(power_save_policy, uint8_t{2});
