@@ -195,8 +195,9 @@ PowerSavingWnd::PowerSavingWnd(wxWindow* parent, IMyCustomHelper* helper, int, c
     auto* thresholds = Grid();
     auto* up = new wxTextCtrl(p, ID_TEXTCTRL_UP, wxEmptyString);
     auto* down = new wxTextCtrl(p, ID_TEXTCTRL_DOWN, wxEmptyString);
-    up->SetMaxLength(3);
-    down->SetMaxLength(3);
+    // Three characters at most, also when a longer text is pasted.
+    LimitLength(up, 3);
+    LimitLength(down, 3);
     Row(p, thresholds, _("Up"), up, _("C"));
     Row(p, thresholds, _("Down"), down, _("C"));
     sizer->Add(thresholds, 0, wxALL | wxEXPAND, 5);

@@ -271,16 +271,17 @@ TEST_F(PowerSavingWindowGuiTest, ExternalPhyEeeAndOverheatBits) {
     EXPECT_FALSE(C(w, W::ID_CHOICE_FLG_EXT_ETH_LINK_DETECTION)->IsThisEnabled());
     Choose(C(w, W::ID_CHOICE_STANDBY_WIRED_TO), 4);
     Tick(B(w, W::ID_CHECKBOX_EEE_ETH0), true);
-    Type(T(w, W::ID_TEXTCTRL_UP), "2a");  // does not parse: 353 stays
-    Type(T(w, W::ID_TEXTCTRL_DOWN), "90");
+    Type(T(w, W::ID_TEXTCTRL_UP), "1105");  // three characters at most: "110"
+    ASSERT_TRUE(WaitFor([&] { return T(w, W::ID_TEXTCTRL_UP)->GetValue() == "110"; }));
+    Type(T(w, W::ID_TEXTCTRL_DOWN), "2a");  // does not parse: 354 stays
   });
   EXPECT_EQ(Stored(board_options2), 0x0000u);
   EXPECT_EQ(Stored(powermgr_standby_control), 0x0010u);
   EXPECT_EQ(Stored(led_options2), 0xFFFFF4FFu);
   EXPECT_EQ(Stored(board_options3), 0x3u);
   EXPECT_EQ(Stored(powersave_temperature_pss), 0x8Bu);
-  EXPECT_EQ(Stored(avs_overheat_thr_up_c), 115u);
-  EXPECT_EQ(Stored(avs_overheat_thr_down_c), 90u);
+  EXPECT_EQ(Stored(avs_overheat_thr_up_c), 110u);
+  EXPECT_EQ(Stored(avs_overheat_thr_down_c), 105u);
 
   // Ticking selects "low logic", which the save writes into bit 4.
   OpenAndOk([&](W& w) {
