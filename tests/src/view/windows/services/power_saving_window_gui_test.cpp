@@ -488,6 +488,17 @@ TEST_F(PowerSavingWindowGuiTest, WithoutAnImageOkRefusesAndCancelWritesNothing) 
   EXPECT_TRUE(open);
   EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot save data"});
 
+  // A revision the tables do not know: the window stays as built, OK writes nothing and closes.
+  Load(FLASH_TYPE_K7_PARAMCONFIG, 12345);
+  ASSERT_FALSE(box.IsFlashSVNRevisionSupported());
+  dialogs.shown.clear();
+  OpenAndOk([&](W& w) {
+    EXPECT_FALSE(C(w, W::ID_STANDBY_ACT_CHOICE)->IsThisEnabled());
+    EXPECT_FALSE(C(w, W::ID_CHOICE_POWER_SAVE_POLICY)->IsThisEnabled());
+  });
+  EXPECT_EQ(box.GetNumParamsModified(), 0);
+  EXPECT_TRUE(dialogs.Boxes().empty());
+
   LoadK7();
   const int before = box.GetNumParamsModified();
   Open([&](W& w) {
