@@ -231,6 +231,7 @@ bool CustomParamContainer::WriteIfChanged(CustomParam& param, uint32_t value, ui
   if (param.GetValue(current) && (current & widthMask) == (value & widthMask)) return false;
   if (!param.SetValue({value})) return false;
   ++m_modifiedCount;
+  if (m_writeObserver) m_writeObserver(param.GetParameter());
   return true;
 }
 
@@ -257,6 +258,7 @@ bool CustomParamContainer::SetList(const t_param& param, std::vector<uint32_t> i
   if (current == items) return false;
   if (!p->SetValue(items)) return false;  // a list shorter than the element count is refused here
   ++m_modifiedCount;
+  if (m_writeObserver) m_writeObserver(param);
   return true;
 }
 

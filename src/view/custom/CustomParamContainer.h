@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -169,6 +170,11 @@ class CustomParamContainer {
   // Both or neither hold an image, as many parameters, and each of ours equals one of theirs.
   bool operator==(const CustomParamContainer& other) const;
 
+  // Test seam: called with the parameter after every write into the image that counts as a change
+  // (the typed setters and the option classes' Update), in the order of the writes. Null: none.
+  using WriteObserver = std::function<void(const t_param&)>;
+  void SetWriteObserverForTesting(WriteObserver observer) { m_writeObserver = std::move(observer); }
+
  private:
   friend class IParamWrapperU8;
   friend class IParamWrapperU16;
@@ -200,6 +206,7 @@ class CustomParamContainer {
   bool m_revisionSupported = false;
   std::unique_ptr<CustomParam> m_hardwareCode;
   int m_modifiedCount = 0;
+  WriteObserver m_writeObserver;
   bool m_hasChipInfo = false;
   engine_app::tS_ChipInfo m_chipInfo;
 };
