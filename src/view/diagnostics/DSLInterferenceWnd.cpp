@@ -343,7 +343,9 @@ void DSLInterferenceWnd::OnLoadScript(wxCommandEvent&) {
   dialog.CentreOnParent(wxBOTH);
   if (dialog.ShowModal() != wxID_OK) return;
   // The window is not refreshed: the model keeps the map of the last load.
-  if (!m_dslHelper.LoadScriptAMAP(Std(dialog.GetPath())))
+  wxString path = dialog.GetPath();
+  if (path.empty()) path = dialog.wxFileDialogBase::GetPath();  // answered without the native chooser
+  if (!m_dslHelper.LoadScriptAMAP(Std(path)))
     FailureBox("Cannot apply XML file.");
   else
     m_status->SetLabel("Loaded amplitude map from Script");

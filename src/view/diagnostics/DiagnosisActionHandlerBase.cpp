@@ -39,6 +39,14 @@ class DiagnosisBusy {
 
 std::string Utf8(const wxString& text) { return text.ToStdString(wxConvUTF8); }
 
+// The path the user chose. GTK's dialog answers from its native chooser, which a dialog answered
+// without being shown (an answer given by a dialog hook) never filled: then the path it was given.
+wxString ChosenPath(const wxFileDialog& dialog) {
+  wxString path = dialog.GetPath();
+  if (path.empty()) path = dialog.wxFileDialogBase::GetPath();
+  return path;
+}
+
 // Whether a new file can be written in the path's folder (the file is written beside and renamed).
 bool FolderWritable(const std::string& path) {
   const wxFileName name(wxString::FromUTF8(path.c_str()));
@@ -83,14 +91,14 @@ wxString DiagnosisActionHandlerBase::getOutputFilePath(const wxString& wildcard)
   wxFileDialog dialog(nullptr, wxEmptyString, wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   dialog.SetDirectory(wxGetHomeDir());
   dialog.Centre(wxBOTH);
-  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+  return dialog.ShowModal() == wxID_OK ? ChosenPath(dialog) : wxString();
 }
 
 wxString DiagnosisActionHandlerBase::getInputFilePath(const wxString& message, const wxString& wildcard) {
   wxFileDialog dialog(nullptr, message, wxEmptyString, wxEmptyString, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   dialog.SetDirectory(wxGetHomeDir());
   dialog.Centre(wxBOTH);
-  return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+  return dialog.ShowModal() == wxID_OK ? ChosenPath(dialog) : wxString();
 }
 
 // --- Read Core ---------------------------------------------------------------------------------------
