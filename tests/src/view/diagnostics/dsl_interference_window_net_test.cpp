@@ -24,6 +24,8 @@
 #include "DSLInterferenceRules.h"
 #include "DSLInterferenceWnd.h"
 #include "ParamDescriptorLib.h"
+#include "IEngineWrapper.h"
+#include "TreeServices.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
@@ -65,8 +67,40 @@ std::vector<uint8_t> FlatMap() {
   return m;
 }
 
+// The restart's pause while the adapter goes down, shortened; the login after it waits on the real clock
+// for the simulated adapter to come back.
+class ShortRestartWaits : public ITreeWaits {
+ public:
+  long long NowSeconds() override {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  void SleepMs(int ms) override {
+    slept += ms;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms / 20));
+  }
+  void SafeYield() override {
+    if (wxTheApp) wxSafeYield(nullptr, true);
+  }
+  void BusyCursor(bool) override {}
+  long long slept = 0;
+};
+
 class DSLWindowNet : public ViewFrameCustomNet {
  protected:
+  void SetUp() override {
+    ViewFrameCustomNet::SetUp();
+    SetTreeWaitsForTesting(&waits);
+  }
+  void TearDown() override {
+    SetTreeWaitsForTesting(nullptr);
+    ViewFrameCustomNet::TearDown();
+  }
+  std::string Authenticated() {
+    std::string mac;
+    env->GetEngineWrapper()->GetAuthDevice(mac);
+    return mac;
+  }
+  ShortRestartWaits waits;
   uint16_t Index(t_param p) { return txntest::DescriptorOf(PARAM_CHANNEL_K7, p, K7Revision()).flashIndex; }
   Bytes Flash(t_param p) {
     Bytes raw;
@@ -203,6 +237,8 @@ TEST_F(DSLWindowNet, FW316SavedWithEveryFieldAtZeroWritesTheGainAndDefaultsThenR
   const uint32_t v = 0xFFF003FFu | (181u << 10);
   EXPECT_EQ(Flash(dsp_lb_tdmult_factor_mimo), (Bytes{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}));
   EXPECT_EQ(restarts->Restarts(kK7), restartsBefore + 1);
+  EXPECT_EQ(waits.slept, 2000);  // the pause after the restart command
+  EXPECT_EQ(Authenticated(), Text(kK7));  // logged in again once it came back
   EXPECT_EQ(SetParamsSeen(kK3), 0u);
 }
 
