@@ -327,14 +327,22 @@ bool DSLInterferenceWnd::LoadImage() {
   return read;
 }
 
+bool DSLInterferenceWnd::HoldsK7Image() const {
+  return m_container.GetFlashChannel() == PARAM_CHANNEL_K7 && m_container.IsFlashSVNRevisionSupported();
+}
+
 void DSLInterferenceWnd::OnLoadFW316(wxCommandEvent&) {
-  if (LoadImage() && m_dslHelper.LoadFW316AMAP()) m_status->SetLabel("Loaded amplitude map FW 3.1.6");
+  if (!LoadImage()) return;
+  if (m_dslHelper.LoadFW316AMAP()) m_status->SetLabel("Loaded amplitude map FW 3.1.6");
+  // An image of another family (or revision) after a K7 one: nothing of it may be saved from here.
+  if (!HoldsK7Image()) EnableViewControls(false);
 }
 
 void DSLInterferenceWnd::OnLoadAdaptor(wxCommandEvent&) {
   if (!LoadImage()) return;
   m_dslHelper.LoadAdaptorAMAP();
   m_status->SetLabel("Loaded amplitude map from Adaptor");
+  if (!HoldsK7Image()) EnableViewControls(false);
 }
 
 void DSLInterferenceWnd::OnLoadScript(wxCommandEvent&) {

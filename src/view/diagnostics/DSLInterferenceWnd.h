@@ -108,6 +108,8 @@ class DSLInterferenceWnd : public wxModalWindow, public CustomWndBase {
   void OnSecondPathSpin(bool up);
   // Reads the whole image (busy meanwhile); false after "Cannot access to Adaptor".
   bool LoadImage();
+  // The private container holds a K7 image of a supported revision.
+  bool HoldsK7Image() const;
   void OnLoadFW316(wxCommandEvent& event);
   void OnLoadAdaptor(wxCommandEvent& event);
   void OnLoadScript(wxCommandEvent& event);

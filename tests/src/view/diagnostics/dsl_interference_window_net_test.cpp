@@ -360,6 +360,25 @@ TEST_F(DSLWindowNet, WritesGoOnlyToTheAdapterTheImageCameFrom) {
   EXPECT_EQ(restarts->Restarts(kK7), restartsBefore);
 }
 
+// A K3 adapter's image after a K7 one: the window keeps nothing it could save.
+TEST_F(DSLWindowNet, AnImageOfAnotherFamilyDisablesTheSave) {
+  DSLInterferenceWnd wnd(frame);
+  RunModal(wnd, [&] {
+    MenuItem(&wnd, DSLInterferenceWnd::ID_MENUITEM_LOAD_PRESET_FW316);
+    ASSERT_TRUE(wnd.GetSaveButton()->IsEnabled());
+    ASSERT_EQ(login->ConnectToDevice(Text(kK3)), 1);
+    MenuItem(&wnd, DSLInterferenceWnd::ID_MENUITEM_LOAD_ADAPTOR);
+    EXPECT_EQ(wnd.GetContainer().GetFlashChannel(), PARAM_CHANNEL_K3);
+    EXPECT_EQ(wnd.GetStatusLabel()->GetLabel(), "Loaded amplitude map from Adaptor");
+    EXPECT_FALSE(wnd.GetSaveButton()->IsEnabled());
+    EXPECT_FALSE(wnd.GetBandField(0)->IsEnabled());
+    EXPECT_FALSE(wnd.GetMenuBar()->IsEnabled(static_cast<int>(DSLInterferenceWnd::ID_MENUITEM_LOAD_SCRIPT)));
+    Click(wnd.GetCancel());
+  });
+  EXPECT_TRUE(dialogs.Boxes().empty());
+  EXPECT_EQ(SetParamsSeen(kK3), 0u);
+}
+
 }  // namespace
 }  // namespace enginetest
 
