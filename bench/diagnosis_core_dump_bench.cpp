@@ -90,7 +90,8 @@ void BM_K3CoreDump(benchmark::State& state) {
     for (uint32_t k = 0; k < diagnosis_formats::kDumpBlocks; ++k) {
       words.clear();
       ++transactions;
-      if (actions->ReadMem(k * diagnosis_formats::kDumpBlockBytes, diagnosis_formats::kDumpBlockWords, words) != 1) break;
+      if (actions->ReadMem(k * diagnosis_formats::kDumpBlockBytes, diagnosis_formats::kDumpBlockWords, words) != 1)
+        break;
       diagnosis_formats::AppendDumpWords(dump, words);
     }
     for (uint32_t address : registers) {

@@ -19,9 +19,9 @@ constexpr uint8_t kFlagUS = 0x10;     // the same in US1 and US2
 }  // namespace
 
 const std::vector<t_param>& DSLInterferenceHelper::Params() {
-  static const std::vector<t_param> params = {tonemapboss_lb_amap,        pbo_tx_op_mode,          pbo_tx_min,
-                                              pbo_tx_max,                 cenelec_regulation_options,
-                                              dsp_reference_rms_tdmult,   dsp_lb_tdmult_factor_mimo};
+  static const std::vector<t_param> params = {
+      tonemapboss_lb_amap,      pbo_tx_op_mode,           pbo_tx_min, pbo_tx_max, cenelec_regulation_options,
+      dsp_reference_rms_tdmult, dsp_lb_tdmult_factor_mimo};
   return params;
 }
 
@@ -52,7 +52,8 @@ bool DSLInterferenceHelper::SetDefaultParams() {
 
 bool DSLInterferenceHelper::LoadFW316AMAP() {
   SetDefaultParams();
-  if (CustomParamContainer* c = GetCustomParamContainer()) c->SetParamValue(tonemapboss_lb_amap, dsl_rules::FW316Amap());
+  if (CustomParamContainer* c = GetCustomParamContainer())
+    c->SetParamValue(tonemapboss_lb_amap, dsl_rules::FW316Amap());
   return UpdateView();
 }
 

@@ -18,9 +18,9 @@ constexpr double kSecondPathTop = 9999999999.9;
 const std::vector<uint8_t>& FW316Amap() {
   static const std::vector<uint8_t> amap = [] {
     // (count, value) pairs from carrier 74 upward: 3454 carriers, then unused pairs.
-    const uint8_t head[][2] = {{12, 54}, {54, 0},  {28, 54},  {47, 0},  {11, 54},  {57, 0},  {20, 54},
-                               {107, 0}, {10, 54}, {150, 0},  {22, 54}, {145, 0},  {12, 53}, {108, 0},
-                               {26, 53}, {133, 0}, {12, 52},  {116, 0}, {86, 45}};
+    const uint8_t head[][2] = {{12, 54}, {54, 0},  {28, 54}, {47, 0},  {11, 54}, {57, 0},  {20, 54},
+                               {107, 0}, {10, 54}, {150, 0}, {22, 54}, {145, 0}, {12, 53}, {108, 0},
+                               {26, 53}, {133, 0}, {12, 52}, {116, 0}, {86, 45}};
     std::vector<uint8_t> b;
     for (const auto& pair : head) b.insert(b.end(), {pair[0], pair[1]});
     for (int i = 0; i < 9; ++i) b.insert(b.end(), {255, 19});

@@ -109,7 +109,8 @@ void DSLInterferenceWnd::wxAttValidator::OnChar(wxKeyEvent& event) {
     event.Skip();
     return;
   }
-  const wxChar typed = event.GetUnicodeKey() != WXK_NONE ? static_cast<wxChar>(event.GetUnicodeKey()) : static_cast<wxChar>(key);
+  const wxChar typed =
+      event.GetUnicodeKey() != WXK_NONE ? static_cast<wxChar>(event.GetUnicodeKey()) : static_cast<wxChar>(key);
   long from = 0, to = 0;
   field->GetSelection(&from, &to);
   if (from == to) from = to = field->GetInsertionPoint();
@@ -127,7 +128,8 @@ void DSLInterferenceWnd::wxAttValidator::OnKillFocus(wxFocusEvent& event) {
   event.Skip();
   auto* field = dynamic_cast<wxTextCtrl*>(GetWindow());
   if (!field || field->GetValue().empty()) return;
-  const wxString normal = wxString::FromUTF8(dsl_rules::FieldText(dsl_rules::FieldNumber(Std(field->GetValue()))).c_str());
+  const wxString normal =
+      wxString::FromUTF8(dsl_rules::FieldText(dsl_rules::FieldNumber(Std(field->GetValue()))).c_str());
   if (normal != field->GetValue()) field->ChangeValue(normal.Strip(wxString::both));
 }
 
@@ -135,14 +137,21 @@ void DSLInterferenceWnd::wxAttValidator::OnKillFocus(wxFocusEvent& event) {
 
 bool DSLInterferenceWnd::TargetBridge::OnTarget() {
   std::string mac;
-  return m_engine && !m_target.empty() && m_engine->IsAuthenticated() && m_engine->GetAuthDevice(mac) && mac == m_target;
+  return m_engine && !m_target.empty() && m_engine->IsAuthenticated() && m_engine->GetAuthDevice(mac) &&
+         mac == m_target;
 }
 bool DSLInterferenceWnd::TargetBridge::GetChipLine(engine_app::tE_ChipLine& line) {
   return OnTarget() && m_engine->GetChipLine(line);
 }
-bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const uint8_t& v) { return OnTarget() && m_engine->SetParam(p, v); }
-bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const uint16_t& v) { return OnTarget() && m_engine->SetParam(p, v); }
-bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const uint32_t& v) { return OnTarget() && m_engine->SetParam(p, v); }
+bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const uint8_t& v) {
+  return OnTarget() && m_engine->SetParam(p, v);
+}
+bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const uint16_t& v) {
+  return OnTarget() && m_engine->SetParam(p, v);
+}
+bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const uint32_t& v) {
+  return OnTarget() && m_engine->SetParam(p, v);
+}
 bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const std::vector<uint8_t>& v) {
   return OnTarget() && m_engine->SetParam(p, v);
 }
@@ -204,7 +213,8 @@ void DSLInterferenceWnd::BuildLayout() {
     m_bandLabels[i] = new wxStaticText(panel, wxID_ANY, row.label);
     m_bandFields[i] = new wxTextCtrl(panel, static_cast<int>(*row.field), zero, wxDefaultPosition, wxSize(80, -1), 0,
                                      wxAttValidator(AMAPK7Model::ATT_MAX));
-    m_bandSpins[i] = new wxSpinButton(panel, static_cast<int>(*row.spin), wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    m_bandSpins[i] =
+        new wxSpinButton(panel, static_cast<int>(*row.spin), wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     m_bandSpins[i]->SetRange(0, 100);
     m_dbLabels[i] = new wxStaticText(panel, wxID_ANY, "dB");
     grid->Add(m_bandLabels[i], 0, wxALIGN_CENTER_VERTICAL);
@@ -218,7 +228,8 @@ void DSLInterferenceWnd::BuildLayout() {
   m_secondPathLabel = new wxStaticText(panel, wxID_ANY, "Attenuation of secondary path");
   m_secondPathField = new wxTextCtrl(panel, static_cast<int>(ID_TEXTCTRL_2NDPATH), zero, wxDefaultPosition,
                                      wxSize(80, -1), 0, wxAttValidator(kSecondPathMax));
-  m_secondPathSpin = new wxSpinButton(panel, static_cast<int>(ID_SPINBUTTON8), wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+  m_secondPathSpin =
+      new wxSpinButton(panel, static_cast<int>(ID_SPINBUTTON8), wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
   m_secondPathSpin->SetRange(0, 100);
   m_dbLabels[kBands] = new wxStaticText(panel, wxID_ANY, "dB");
   grid->Add(m_secondPathLabel, 0, wxALIGN_CENTER_VERTICAL);
@@ -231,7 +242,8 @@ void DSLInterferenceWnd::BuildLayout() {
 
   m_checkDS = new wxCheckBox(panel, static_cast<int>(ID_CHECKBOX_ATT_DS1DS2DS3),
                              "10dB attenuation in DS1, DS2 and DS3 bands in secondary path");
-  m_checkUS = new wxCheckBox(panel, static_cast<int>(ID_CHECKBOX1), "10dB attenuation in US1 and US2 bands in secondary path");
+  m_checkUS =
+      new wxCheckBox(panel, static_cast<int>(ID_CHECKBOX1), "10dB attenuation in US1 and US2 bands in secondary path");
   m_checkAutoBackOff = new wxCheckBox(panel, static_cast<int>(ID_CHECKBOX2), "Automatic Power Back Off");
   for (wxCheckBox* box : {m_checkDS, m_checkUS, m_checkAutoBackOff}) top->Add(box, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
@@ -296,7 +308,8 @@ bool DSLInterferenceWnd::GetUIValues(CustomParamContainer* container) {
 void DSLInterferenceWnd::OnBandText(int band) {
   wxTextCtrl* field = m_bandFields[static_cast<size_t>(band)];
   std::string rounded;
-  if (field && dsl_rules::RoundBandText(Std(field->GetValue()), rounded)) field->SetValue(wxString::FromUTF8(rounded.c_str()));
+  if (field && dsl_rules::RoundBandText(Std(field->GetValue()), rounded))
+    field->SetValue(wxString::FromUTF8(rounded.c_str()));
 }
 
 void DSLInterferenceWnd::OnBandSpin(int band, bool up) {
@@ -305,7 +318,8 @@ void DSLInterferenceWnd::OnBandSpin(int band, bool up) {
 }
 
 void DSLInterferenceWnd::OnSecondPathSpin(bool up) {
-  m_secondPathField->SetValue(wxString::FromUTF8(dsl_rules::SpinSecondPath(Std(m_secondPathField->GetValue()), up).c_str()));
+  m_secondPathField->SetValue(
+      wxString::FromUTF8(dsl_rules::SpinSecondPath(Std(m_secondPathField->GetValue()), up).c_str()));
 }
 
 bool DSLInterferenceWnd::LoadImage() {
@@ -314,8 +328,10 @@ bool DSLInterferenceWnd::LoadImage() {
     DSLBusy busy("Loading data...");
     // The adapter the image is read from is the one every later write goes to.
     std::string mac;
-    if (m_engine && m_engine->IsAuthenticated() && m_engine->GetAuthDevice(mac)) m_bridge.SetTarget(mac);
-    else m_bridge.SetTarget(std::string());
+    if (m_engine && m_engine->IsAuthenticated() && m_engine->GetAuthDevice(mac))
+      m_bridge.SetTarget(mac);
+    else
+      m_bridge.SetTarget(std::string());
     read = m_dslHelper.Init();
     // A login to another adapter while the image was read: it is not that adapter's image.
     if (read && !m_bridge.OnTarget()) {

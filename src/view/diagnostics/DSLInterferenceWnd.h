@@ -6,11 +6,11 @@
 // frame's container is never touched.
 #pragma once
 
+#include <wx/validate.h>
+
 #include <array>
 #include <memory>
 #include <string>
-
-#include <wx/validate.h>
 
 #include "AMAPK7Model.h"
 #include "CustomParamContainer.h"
@@ -32,8 +32,8 @@ class wxTextCtrl;
 class DSLInterferenceWnd : public wxModalWindow, public CustomWndBase {
  public:
   static const long ID_CURRENT_AMAP_LOADED;
-  static const long ID_TEXTCTRL_DS1, ID_TEXTCTRL_US1, ID_TEXTCTRL_DS2, ID_TEXTCTRL_US2, ID_TEXTCTRL_DS3,
-      ID_TEXTCTRL_B1, ID_TEXTCTRL_B2, ID_TEXTCTRL_2NDPATH;
+  static const long ID_TEXTCTRL_DS1, ID_TEXTCTRL_US1, ID_TEXTCTRL_DS2, ID_TEXTCTRL_US2, ID_TEXTCTRL_DS3, ID_TEXTCTRL_B1,
+      ID_TEXTCTRL_B2, ID_TEXTCTRL_2NDPATH;
   static const long ID_SPINBUTTON1, ID_SPINBUTTON2, ID_SPINBUTTON3, ID_SPINBUTTON4, ID_SPINBUTTON5, ID_SPINBUTTON6,
       ID_SPINBUTTON7, ID_SPINBUTTON8;
   static const long ID_CHECKBOX_ATT_DS1DS2DS3, ID_CHECKBOX1, ID_CHECKBOX2;

@@ -88,7 +88,8 @@ bool DiagnosisActionHandlerBase::read_size(unsigned int address, unsigned int le
 }
 
 wxString DiagnosisActionHandlerBase::getOutputFilePath(const wxString& wildcard) {
-  wxFileDialog dialog(nullptr, wxEmptyString, wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  wxFileDialog dialog(nullptr, wxEmptyString, wxEmptyString, wxEmptyString, wildcard,
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   dialog.SetDirectory(wxGetHomeDir());
   dialog.Centre(wxBOTH);
   return dialog.ShowModal() == wxID_OK ? ChosenPath(dialog) : wxString();

@@ -8,11 +8,11 @@
 // meanwhile makes the action stop rather than read the other adapter.
 #pragma once
 
+#include <wx/string.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <wx/string.h>
 
 class AppEnv;
 class IEngineWrapper;

@@ -6,10 +6,7 @@
 // asked, so a read that reached the wrong adapter fails the test.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
-#include "src/view/main/frame_custom_net_fixture.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -21,6 +18,7 @@
 #include "DiagnosisActionHandlerBase.h"
 #include "DiagnosisFormats.h"
 #include "core/transactions/CommandWaits.h"
+#include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
 
@@ -217,13 +215,18 @@ TEST_F(DiagnosisActionsNet, K3CoreDumpStopsAtTheFirstFailedBlockAndRegister) {
 
 TEST_F(DiagnosisActionsNet, K3LogFilesOfEveryLength) {
   LoginTo(kK3L1);
-  const std::vector<std::vector<uint32_t>> logs = {
-      {}, {7}, {7, 8}, {7, 8, 0x00010203}, {7, 8, 0x00010203, 9}, {12, 0xFFFFFFFFu, 0x00030201u, 0x80000000u, 5, 0xCAFE}};
+  const std::vector<std::vector<uint32_t>> logs = {{},
+                                                   {7},
+                                                   {7, 8},
+                                                   {7, 8, 0x00010203},
+                                                   {7, 8, 0x00010203, 9},
+                                                   {12, 0xFFFFFFFFu, 0x00030201u, 0x80000000u, 5, 0xCAFE}};
   int n = 0;
   for (const std::vector<uint32_t>& words : logs) {
     SCOPED_TRACE(words.size());
     Bytes bytes;
-    for (uint32_t w : words) bytes.insert(bytes.end(), {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w)});
+    for (uint32_t w : words)
+      bytes.insert(bytes.end(), {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w)});
     servicesPtr->Configure(kK3L1, [&](simadapter::SimStationState& s) { s.log_bytes = bytes; });
     const std::string path = dir.file("debug" + std::to_string(++n) + ".log");
     dialogs.paths = {settingstest::Utf8(path)};
@@ -270,7 +273,8 @@ TEST_F(DiagnosisActionsNet, ReadMemoryOutputsAndInputEncodings) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string in = dir.file("in" + std::to_string(++n) + ".txt"), out = dir.file("out" + std::to_string(n) + ".txt");
+    const std::string in = dir.file("in" + std::to_string(++n) + ".txt"),
+                      out = dir.file("out" + std::to_string(n) + ".txt");
     WriteFile(in, c.input);
     WriteFile(out, "former contents that are replaced\r\n");
     dialogs.paths = {settingstest::Utf8(in), settingstest::Utf8(out)};

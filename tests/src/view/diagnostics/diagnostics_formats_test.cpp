@@ -91,14 +91,16 @@ TEST(DiagnosisFormats, LogsOfZeroToFourWordsPrintMissingSummaryWordsAsZero) {
     SCOPED_TRACE(c.words.size());
     EXPECT_EQ(text.rfind(kSummaryHead, 0), 0u);
     EXPECT_NE(text.find(std::string(" Number of boots           ") + c.boots + "\n"), std::string::npos);
-    EXPECT_NE(text.find(std::string("----------- SW RESET ------------\n Number of resets          ") + c.resets + "\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(std::string("----------- SW RESET ------------\n Number of resets          ") + c.resets + "\n"),
+        std::string::npos);
     EXPECT_NE(text.find(std::string("SW RESET ------------\n Number of resets          ") + c.resets +
                         "\n Boot number of last reset " + c.lastSw + "\n"),
               std::string::npos);
-    EXPECT_NE(text.find(std::string("HW RESET ------------\n Number of resets          0\n Boot number of last reset ") +
-                        c.lastHw + "\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(std::string("HW RESET ------------\n Number of resets          0\n Boot number of last reset ") +
+                  c.lastHw + "\n"),
+        std::string::npos);
     EXPECT_NE(text.find(" Number of assert blocks   0\n\n"), std::string::npos);
     const std::string tail = c.tail;
     ASSERT_GE(text.size(), tail.size());
@@ -152,7 +154,8 @@ TEST(DiagnosisFormats, ReadMemOutputLinesAndTheLargestCount) {
   EXPECT_TRUE(f::CountFitsOneRead(16383));
   EXPECT_FALSE(f::CountFitsOneRead(16384));
   EXPECT_FALSE(f::CountFitsOneRead(0x40000000u));  // its bytes overflow 32 bits
-  EXPECT_EQ(f::ReadMemOutputBytes({"a", "", "b:"}), (std::vector<uint8_t>{'a', '\r', '\n', '\r', '\n', 'b', ':', '\r', '\n'}));
+  EXPECT_EQ(f::ReadMemOutputBytes({"a", "", "b:"}),
+            (std::vector<uint8_t>{'a', '\r', '\n', '\r', '\n', 'b', ':', '\r', '\n'}));
   EXPECT_TRUE(f::ReadMemOutputBytes({}).empty());
 }
 

@@ -49,7 +49,13 @@ TEST(DSLRules, SumsOfMaps) {
   } cases[] = {
       {"160 zero bytes", std::vector<uint8_t>(160, 0), true, 0.0},
       {"no attenuation anywhere", FlatMap(), true, 3454.0},
-      {"20 dB on 100 carriers", [] { std::vector<uint8_t> m(160, 0); m[0] = 100, m[1] = 40; return m; }(), true, 1.0},
+      {"20 dB on 100 carriers",
+       [] {
+         std::vector<uint8_t> m(160, 0);
+         m[0] = 100, m[1] = 40;
+         return m;
+       }(),
+       true, 1.0},
       {"short map", std::vector<uint8_t>(158, 1), false, 0.0},
       {"missing map", {}, false, 0.0},
   };
@@ -73,9 +79,9 @@ TEST(DSLRules, GainStepsWithTheSum) {
     double sum;
     bool ok;
     uint8_t gain;
-  } cases[] = {{0, true, 108},       {707, true, 108},     {1023.9, true, 108}, {1024, true, 122},
-               {1100, true, 122},    {1151.9, true, 122},  {1152, true, 137},   {1279.9, true, 137},
-               {1280, false, 0},     {3454, false, 0},     {-1, false, 0},      {NAN, false, 0}};
+  } cases[] = {{0, true, 108},    {707, true, 108},    {1023.9, true, 108}, {1024, true, 122},
+               {1100, true, 122}, {1151.9, true, 122}, {1152, true, 137},   {1279.9, true, 137},
+               {1280, false, 0},  {3454, false, 0},    {-1, false, 0},      {NAN, false, 0}};
   for (const auto& c : cases) {
     uint8_t gain = 0;
     EXPECT_EQ(r::TxGainForSum(c.sum, gain), c.ok) << c.sum;
@@ -87,8 +93,8 @@ TEST(DSLRules, SecondPathFieldForTheAttenuation) {
   const struct {
     double dB;
     uint32_t field;
-  } cases[] = {{0, 181}, {0.5, 170}, {1, 161}, {3, 128}, {6, 90}, {10, 57}, {20, 18}, {45.1, 1}, {45.2, 0},
-               {10000000000.0, 0}, {-100, 0xFF}};
+  } cases[] = {{0, 181}, {0.5, 170}, {1, 161},  {3, 128},           {6, 90},     {10, 57},
+               {20, 18}, {45.1, 1},  {45.2, 0}, {10000000000.0, 0}, {-100, 0xFF}};
   for (const auto& c : cases) EXPECT_EQ(r::SecondPathValue(c.dB, 0), c.field << 10) << c.dB;
   // Bits 0 to 9 and 20 to 31 stay as read; bits 18 and 19 end up cleared.
   EXPECT_EQ(r::SecondPathValue(0, 0x000FFFFFu), 0x3FFu | (181u << 10));
@@ -100,9 +106,9 @@ TEST(DSLRules, BandRoundingToHalfDecibels) {
   const struct {
     const char* text;
     const char* rounded;  // null: unchanged
-  } cases[] = {{"1.3", "1.5"}, {"1.2", "1.0"}, {"1.8", "2.0"}, {"0.7", "0.5"},   {"62.9", "63.0"}, {"63.3", "63.5"},
+  } cases[] = {{"1.3", "1.5"},   {"1.2", "1.0"},   {"1.8", "2.0"},  {"0.7", "0.5"}, {"62.9", "63.0"}, {"63.3", "63.5"},
                {"1.5", nullptr}, {"1.0", nullptr}, {"1.", nullptr}, {"1", nullptr}, {"", nullptr},    {"12.05", "12.5"},
-               {".3", ".0"},   {".8", ".1"},   {".0", nullptr}, {"7.99", "8.0"}};
+               {".3", ".0"},     {".8", ".1"},     {".0", nullptr}, {"7.99", "8.0"}};
   for (const auto& c : cases) {
     std::string out;
     EXPECT_EQ(r::RoundBandText(c.text, out), c.rounded != nullptr) << c.text;
@@ -124,8 +130,12 @@ TEST(DSLRules, SpinsAndFieldsWithThePointWhateverTheLocale) {
     bool up;
     const char* band;
     const char* second;
-  } cases[] = {{"63.5", true, "63.5", "63.6"}, {"0.0", false, "0.0", "0.0"}, {"", true, "0.5", "0.1"},
-               {"abc", true, "0.5", "0.1"},     {"1.0", false, "0.5", "0.9"}, {"0.05", false, "0.0", "0.0"},
+  } cases[] = {{"63.5", true, "63.5", "63.6"},
+               {"0.0", false, "0.0", "0.0"},
+               {"", true, "0.5", "0.1"},
+               {"abc", true, "0.5", "0.1"},
+               {"1.0", false, "0.5", "0.9"},
+               {"0.05", false, "0.0", "0.0"},
                {"9999999999.9", true, "63.5", "9999999999.9"}};
   for (const auto& c : cases) {
     EXPECT_EQ(r::SpinBand(c.text, c.up), c.band) << c.text;
@@ -142,10 +152,20 @@ TEST(DSLRules, FieldTextAcceptance) {
     const char* text;
     double max;
     bool ok;
-  } cases[] = {{"63.5", 63.5, true}, {"63.6", 63.5, false}, {"64", 63.5, false},  {"1.25", 63.5, false},
-               {"-1", 63.5, false},  {"1e3", 63.5, false},  {"", 63.5, true},     {".", 63.5, true},
-               {".5", 63.5, true},   {"1.", 63.5, true},    {"1,5", 63.5, false}, {"10000000000", 1e10, true},
-               {"10000000000.1", 1e10, false}, {"1..", 63.5, false}};
+  } cases[] = {{"63.5", 63.5, true},
+               {"63.6", 63.5, false},
+               {"64", 63.5, false},
+               {"1.25", 63.5, false},
+               {"-1", 63.5, false},
+               {"1e3", 63.5, false},
+               {"", 63.5, true},
+               {".", 63.5, true},
+               {".5", 63.5, true},
+               {"1.", 63.5, true},
+               {"1,5", 63.5, false},
+               {"10000000000", 1e10, true},
+               {"10000000000.1", 1e10, false},
+               {"1..", 63.5, false}};
   for (const auto& c : cases) EXPECT_EQ(r::AcceptsFieldText(c.text, c.max), c.ok) << c.text;
 }
 
@@ -186,9 +206,9 @@ class DSLHelperTest : public ::testing::Test {
 TEST_F(DSLHelperTest, ParamsInTheirOrder) {
   std::vector<t_param> params = {hardware_code};
   helper.GetParams(params);
-  EXPECT_EQ(params, (std::vector<t_param>{tonemapboss_lb_amap, pbo_tx_op_mode, pbo_tx_min, pbo_tx_max,
-                                          cenelec_regulation_options, dsp_reference_rms_tdmult,
-                                          dsp_lb_tdmult_factor_mimo}));
+  EXPECT_EQ(params,
+            (std::vector<t_param>{tonemapboss_lb_amap, pbo_tx_op_mode, pbo_tx_min, pbo_tx_max,
+                                  cenelec_regulation_options, dsp_reference_rms_tdmult, dsp_lb_tdmult_factor_mimo}));
   Load();
   for (t_param p : params) EXPECT_TRUE(container.IsParamSupportedInTheFlash(p)) << p;
 }
@@ -248,8 +268,11 @@ TEST_F(DSLHelperTest, SecondPathFlagsAreOredIn) {
     unsigned char before;
     bool ds, us;
     unsigned char after;
-  } cases[] = {{0x05, true, false, 0x0D}, {0x05, true, true, 0x1D}, {0x05, false, true, 0x15},
-               {0x1D, true, true, 0x1D}, {0x00, false, false, 0x00}};
+  } cases[] = {{0x05, true, false, 0x0D},
+               {0x05, true, true, 0x1D},
+               {0x05, false, true, 0x15},
+               {0x1D, true, true, 0x1D},
+               {0x00, false, false, 0x00}};
   Load();
   for (const auto& c : cases) {
     container.SetParamValue(cenelec_regulation_options, c.before);

@@ -5,13 +5,7 @@
 // back, and restarts the adapter. Screenshots of the painted window are kept.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
-#include "src/view/main/frame_custom_net_fixture.h"
-
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
@@ -19,14 +13,18 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <string>
+#include <vector>
+
 #include "AMAPK7Model.h"
 #include "DSLInterferenceHelper.h"
 #include "DSLInterferenceRules.h"
 #include "DSLInterferenceWnd.h"
-#include "ParamDescriptorLib.h"
 #include "IEngineWrapper.h"
+#include "ParamDescriptorLib.h"
 #include "TreeServices.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
+#include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
 
@@ -72,7 +70,8 @@ std::vector<uint8_t> FlatMap() {
 class ShortRestartWaits : public ITreeWaits {
  public:
   long long NowSeconds() override {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   }
   void SleepMs(int ms) override {
     slept += ms;
@@ -117,17 +116,18 @@ class DSLWindowNet : public ViewFrameCustomNet {
   size_t ImageParams() {
     size_t n = 0;
     t_ParamDescriptorAttributes d;
-    for (int p = 0; p <= 372; ++p) n += ParamDescriptorLibGetParamAttribs(PARAM_CHANNEL_K7, t_param(p), K7Revision(), d);
+    for (int p = 0; p <= 372; ++p)
+      n += ParamDescriptorLibGetParamAttribs(PARAM_CHANNEL_K7, t_param(p), K7Revision(), d);
     return n;
   }
   // The map the FW 3.1.6 preset and the given band increments make.
   static std::vector<uint8_t> Expected(const std::vector<double>& bands) {
     AMAPK7Model m;
     m.DecodeAMAP(dsl_rules::FW316Amap().data(), dsl_rules::FW316Amap().size());
-    const AMAPK7Model::t_carrier_range_data ranges[] = {
-        AMAPK7Model::DS1_CARRIER_RANGE, AMAPK7Model::US1_CARRIER_RANGE, AMAPK7Model::DS2_CARRIER_RANGE,
-        AMAPK7Model::US2_CARRIER_RANGE, AMAPK7Model::DS3_CARRIER_RANGE, AMAPK7Model::B1_CARRIER_RANGE,
-        AMAPK7Model::B2_CARRIER_RANGE};
+    const AMAPK7Model::t_carrier_range_data ranges[] = {AMAPK7Model::DS1_CARRIER_RANGE, AMAPK7Model::US1_CARRIER_RANGE,
+                                                        AMAPK7Model::DS2_CARRIER_RANGE, AMAPK7Model::US2_CARRIER_RANGE,
+                                                        AMAPK7Model::DS3_CARRIER_RANGE, AMAPK7Model::B1_CARRIER_RANGE,
+                                                        AMAPK7Model::B2_CARRIER_RANGE};
     for (size_t i = 0; i < bands.size(); ++i) m.IncreaseCarrierAttRange(ranges[i], bands[i]);
     std::vector<uint8_t> b;
     EXPECT_TRUE(m.EncodeAMAP(b));
@@ -237,7 +237,7 @@ TEST_F(DSLWindowNet, FW316SavedWithEveryFieldAtZeroWritesTheGainAndDefaultsThenR
   const uint32_t v = 0xFFF003FFu | (181u << 10);
   EXPECT_EQ(Flash(dsp_lb_tdmult_factor_mimo), (Bytes{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}));
   EXPECT_EQ(restarts->Restarts(kK7), restartsBefore + 1);
-  EXPECT_EQ(waits.slept, 2000);  // the pause after the restart command
+  EXPECT_EQ(waits.slept, 2000);           // the pause after the restart command
   EXPECT_EQ(Authenticated(), Text(kK7));  // logged in again once it came back
   EXPECT_EQ(SetParamsSeen(kK3), 0u);
 }
