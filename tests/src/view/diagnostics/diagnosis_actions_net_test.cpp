@@ -73,6 +73,9 @@ class DiagnosisActionsNet : public ViewFrameCustomNet {
     ViewFrameCustomNet::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     engine_app::CommandWaits::activate_coredump_ms = 0;
+    ASSERT_TRUE(sink_.WaitUntil(
+        [](const std::vector<RecordingSink::Event>& ev) { return RecordingSink::Count(ev, "connected", kK3L1) > 0; },
+        10s));
     servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) {
       s.memory_pattern = Pattern;
       s.max_read_words = 256;

@@ -187,6 +187,19 @@ TEST_F(DSLWindowNet, ControlsLoadsRoundingValidatorAndSpins) {
     EXPECT_TRUE(Keystroke(wnd.GetSecondPathField(), "999999", '9'));
     EXPECT_FALSE(Keystroke(wnd.GetSecondPathField(), "1.2", '3'));
 
+    // Leaving a field rewrites it with one decimal.
+    const struct {
+      const char* typed;
+      const char* shown;
+    } leaving[] = {{"5", "5.0"}, {"12.", "12.0"}, {".5", "0.5"}, {"", ""}};
+    for (const auto& l : leaving) {
+      wnd.GetSecondPathField()->ChangeValue(l.typed);
+      wxFocusEvent leave(wxEVT_KILL_FOCUS, wnd.GetSecondPathField()->GetId());
+      leave.SetEventObject(wnd.GetSecondPathField());
+      wnd.GetSecondPathField()->GetValidator()->ProcessEvent(leave);
+      EXPECT_EQ(wnd.GetSecondPathField()->GetValue(), l.shown) << l.typed;
+    }
+
     // Spins.
     wnd.GetBandField(2)->ChangeValue("63.5");
     Spin(wnd.GetBandSpin(2), true);
