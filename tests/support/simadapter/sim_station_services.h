@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,10 @@ struct SimStationState {
   std::vector<SimNewStation> new_stations;
   Bytes debug_status = {41, 0, 0, 1, 0x10, 0, 0, 0, 0x20, 0, 0, 0};  // temperature 41, tracker 1
   std::map<uint32_t, uint32_t> memory;  // word address -> word
+  // Words not in `memory`: this pattern of the word address (none: 0).
+  std::function<uint32_t(uint32_t)> memory_pattern;
+  uint32_t max_read_words = 64;          // most words one memory read answers
+  std::set<uint32_t> failing_reads;      // memory reads from these addresses get an error confirm
   std::vector<uint32_t> counters;
   Bytes log_bytes;
   std::map<uint8_t, uint32_t> gpio;  // register (bank x 16 + 1) -> value
@@ -343,9 +348,14 @@ class SimStationServices {
       for (uint32_t c : s.counters) Le32(data, c);
     } else if (op == 4 && len == 9 && what == 7 && Has(q, 3, 8)) {
       const uint32_t address = Rd32(q, 3), count = Rd32(q, 7);
-      for (uint32_t i = 0; i < count && i < 64; ++i) {
-        auto it = s.memory.find(address + 4 * i);
-        Le32(data, it == s.memory.end() ? 0 : it->second);
+      if (s.failing_reads.count(address)) {
+        Error(reply, 3);
+        return true;
+      }
+      for (uint32_t i = 0; i < count && i < s.max_read_words; ++i) {
+        const uint32_t at = address + 4 * i;
+        auto it = s.memory.find(at);
+        Le32(data, it != s.memory.end() ? it->second : s.memory_pattern ? s.memory_pattern(at) : 0);
       }
     } else if (op == 4 && len == 3 && what == 4 && Has(q, 3, 1)) {
       Le32(data, s.gpio[q[3]]);
