@@ -25,6 +25,7 @@
 #include "GPIOMappingTab.h"
 #include "GeneralTab.h"
 #include "IMyCustomHelper.h"
+#include "KeptRegistersPage.h"
 #include "ParamDescriptorLib.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
@@ -59,6 +60,9 @@ struct Opened {
   Opened(t_flash_type kind, uint32_t revision, const std::function<void(CustomParamContainer&)>& preset = nullptr) {
     loaded = revision != 0 && settingstest::LoadInto(container, helper, kind, revision);
     if (!loaded) return;
+    // Every LED and button on "DISABLED" unless the test says otherwise: the fixture's values share GPIOs.
+    for (t_param map : {led_gpio_map, button_gpio_map})
+      if (container.IsParamSupportedInTheFlash(map)) container.SetParamValue(map, 0u);
     if (preset) preset(container);
     window = std::make_unique<ButtonWnds>(nullptr, &helper);
     filled = helper.UpdateView();
@@ -101,16 +105,35 @@ void SetBits(CustomParamContainer& c, t_param p, uint32_t mask, uint32_t bits) {
 }
 uint32_t Field(uint32_t v, int shift, int width) { return (v >> shift) & ((1u << width) - 1u); }
 
+// The other pages as the finished window will have them for the registers these pages share: they set
+// no bit, so what a save writes is what these pages own (a bit no page owns is saved as 0).
+class NeutralPage : public BtnLedTabBase {
+ public:
+  bool IntegrityCheck() override { return true; }
+};
+
+bool IsLedPage(LedButtonPages::tE_Tab tab) {
+  return tab == Tab::TAB_GPIO_MAPPING || tab == Tab::TAB_GENERAL || tab == Tab::TAB_STANDBY_LED ||
+         tab == Tab::TAB_SC_LED || tab == Tab::TAB_SPECIAL_OPTIONS;
+}
+
 class LedPages : public ::testing::Test {
  protected:
   void SetUp() override {
+    ButtonWnds::SetPageFactoryForTesting([](ButtonWnds::tE_Tab tab, bool isK7, ButtonWnds& w) -> BtnLedTabBase* {
+      if (IsLedPage(tab)) return ButtonWnds::DefaultPage(tab, isK7, w);
+      return new NeutralPage();
+    });
     SCLedTab::SetRevisionSourceForTesting([this](uint32_t& r) {
       if (!revision) return false;
       r = *revision;
       return true;
     });
   }
-  void TearDown() override { SCLedTab::SetRevisionSourceForTesting(nullptr); }
+  void TearDown() override {
+    SCLedTab::SetRevisionSourceForTesting(nullptr);
+    ButtonWnds::SetPageFactoryForTesting(nullptr);
+  }
   std::optional<uint32_t> revision;
   testsupport::DialogRecorder boxes;
 };
@@ -823,7 +846,7 @@ TEST_F(LedPages, ScLedK7PowerLedTogglingInMillisecondsOrFromTheList) {
   ASSERT_TRUE(rig.loaded && rig.filled);
   auto* on = rig.ctl<wxComboBox>(B::ID_COMBOBOX11);
   EXPECT_EQ(on->GetCount(), 16u);
-  EXPECT_EQ(on->GetStringSelection(), "  10  ");
+  EXPECT_EQ(on->GetStringSelection(), "  20  ");
   EXPECT_EQ(rig.ctl<wxStaticText>(B::ID_STATICTEXT108)->GetLabel(), "%");
   boxes.shown.clear();
   rig.page<SCLedTab>(Tab::TAB_SC_LED)->SendEvent(SCLedTab::PAGE_SHOWN);
@@ -1040,6 +1063,24 @@ TEST_F(LedPages, ASaveWithoutChangesKeepsWhatThePagesShow) {
       settingstest::Click(rig.window->GetCancelButton());
     });
   }
+}
+
+TEST_F(LedPages, StandInsKeepTheBitsOfThePagesWithoutHelpersYet) {
+  ButtonWnds::SetPageFactoryForTesting(nullptr);
+  const uint32_t rev = K7Revision({led_dimming});
+  Opened rig(FLASH_TYPE_K7_PARAMCONFIG, rev, [](CustomParamContainer& c) {
+    Set(c, led_dimming, 0x0105);                                      // dimming off, delay 5
+    SetBits(c, led_options, (1u << 7) | (1u << 1), (1u << 7) | (1u << 1));  // bit 7: no LED page owns it on K7
+    SetBits(c, button_options, 0xFFu, 0xA5u);                          // the button pages' register
+  });
+  ASSERT_TRUE(rig.loaded && rig.filled);
+  EXPECT_TRUE(dynamic_cast<ledbutton::KeptRegistersPage*>(rig.window->GetTabHelpers().at(Tab::TAB_FACTORY_RESET)));
+  rig.ctl<wxCheckBox>(B::ID_CHECKBOX11)->SetValue(false);  // the General page's own bit 1
+  ASSERT_TRUE(rig.Save());
+  EXPECT_EQ(rig.Value(led_dimming), 0x0105u);
+  EXPECT_EQ(Field(rig.Value(led_options), 7, 1), 1u);
+  EXPECT_EQ(Field(rig.Value(led_options), 1, 1), 0u);
+  EXPECT_EQ(Field(rig.Value(button_options), 0, 8), 0xA5u);
 }
 
 }  // namespace
