@@ -97,6 +97,10 @@ void GPIOMappingTab::UpdateAllUI(const ButtonsHelper::tS_Regs& regs) {
   if (m_ui.panel) m_ui.panel->Enable(false);
   if (!IsMappingSupported(regs)) return;
   if (m_ui.panel) m_ui.panel->Enable(true);
+  // Every fill starts as the first one: a code without a label then shows no selection, not what an
+  // earlier fill left.
+  for (wChoice* c : {m_ui.led1, m_ui.led2, m_ui.led3, m_ui.led4, m_ui.led5, m_ui.led6, m_ui.led7, m_ui.button1, m_ui.button2})
+    if (c) c->SetSelection(-1);
   const uint32_t leds = regs.led_gpio_map.value;
   const std::pair<int, wChoice*> order[] = {{4, m_ui.led4}, {5, m_ui.led5}, {3, m_ui.led3}, {2, m_ui.led2},
                                             {1, m_ui.led1}, {6, m_ui.led6}, {7, m_ui.led7}};
