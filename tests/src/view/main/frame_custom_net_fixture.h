@@ -91,7 +91,7 @@ class ViewFrameCustomNet : public EngineNetBase {
     if (IsSkipped()) return;
     SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
     env = AppEnv::GetInstance();
-    MakeSegments("vfc", {{{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, kK7Rev, 0, 2},
+    MakeSegments("vfc", {{{kK7, "Desk", AuthHelper::kFixedDefaultPassword, kChipWordK7C, k7Revision, 0, 2},
                           {kK3, "Attic", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK3, kK3Rev, 3, 2}}});
     servicesPtr = std::make_unique<simadapter::SimStationServices>(segments_[0]->adapter);
     servicesPtr->Install(Sim());
@@ -166,6 +166,8 @@ class ViewFrameCustomNet : public EngineNetBase {
     return n;
   }
 
+  // The K7 adapter's parameter revision; a test fixture may choose another before SetUp.
+  uint32_t k7Revision = kK7Rev;
   testsupport::ScratchDir dir;
   AppEnv* env = nullptr;
   std::unique_ptr<simadapter::SimStationServices> servicesPtr;
