@@ -19,6 +19,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 
 #include "ButtonWnds.h"
 #include "CEngineWrapper.h"
@@ -209,6 +210,47 @@ TEST_F(LedPagesFirmware, TimeoutListFollowsTheLoggedInAdaptersFirmwareWord) {
     EXPECT_EQ(timeout->GetCount(), s.items);
     EXPECT_EQ(timeout->GetString(0), s.items == 14 ? "10" : "20");
   }
+}
+
+TEST_F(LedPagesFirmware, K3AdapterPagesSavedToTheAdapterAndShownAgain) {
+  Preset(kK3, PARAM_CHANNEL_K3, kK3Rev, led_output_sel, 0);
+  Preset(kK3, PARAM_CHANNEL_K3, kK3Rev, led_timing, 0);
+  Preset(kK3, PARAM_CHANNEL_K3, kK3Rev, led_control, 0);
+  ASSERT_EQ(login->ConnectToDevice(Text(kK3)), 1);
+  ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK3); }, 15s));
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(kK3));
+  Open([&](ButtonWnds& w) {
+    EXPECT_FALSE(w.GetPagePanel(Tab::TAB_GPIO_MAPPING)->IsEnabled());
+    Control<wxChoice>(w, B::ID_CHOICE21)->SetStringSelection("LED6");          // standby LED
+    Control<wxComboBox>(w, B::ID_COMBOBOX6)->SetStringSelection("1.5");         // power blink period
+    Control<wxChoice>(w, B::ID_CHOICE32)->SetStringSelection("LED5");           // RedezoZazizod LED 1
+    Control<wxCheckBox>(w, B::ID_CHECKBOX21)->SetValue(true);                   // LED6 inverted
+    w.GetNotebook()->SetSelection(Tab::TAB_GENERAL);
+    KeepScreenshot(&w, "e2e_led_pages_k3_adapter_general");
+    Click(w.GetOkButton());
+    EXPECT_FALSE(w.IsShown());
+  });
+  const size_t k7Writes = devices_.Writes(kK7);
+  Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+  EXPECT_EQ(devices_.Writes(kK7), k7Writes);
+  EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
+  const uint32_t sel = Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, led_output_sel);
+  EXPECT_EQ(Field(sel, 9, 3), 6u);
+  EXPECT_EQ(Field(sel, 3, 3), 5u);
+  EXPECT_EQ(Field(Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, led_timing), 28, 4), 3u);
+  EXPECT_EQ(Field(Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, led_control), 18, 1), 1u);
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  Open([&](ButtonWnds& w) {
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE21)->GetStringSelection(), "LED6");
+    EXPECT_EQ(Control<wxComboBox>(w, B::ID_COMBOBOX6)->GetStringSelection(), "1.5");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE32)->GetStringSelection(), "LED5");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE35)->GetCount(), 11u);  // LED 1 beyond LED3: 100 ms steps
+    EXPECT_TRUE(Control<wxCheckBox>(w, B::ID_CHECKBOX21)->GetValue());
+    w.GetNotebook()->SetSelection(Tab::TAB_SC_LED);
+    KeepScreenshot(&w, "e2e_led_pages_k3_adapter_reopened");
+    Click(w.GetCancelButton());
+  });
 }
 
 // Image files: the K3 pages and the K7 pages edited, saved to a file and read back.

@@ -27,6 +27,7 @@
 #include "IMyCustomHelper.h"
 #include "KeptRegistersPage.h"
 #include "ParamDescriptorLib.h"
+#include "interface/Engine.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
 #include "StandbyLedTab.h"
@@ -1062,6 +1063,48 @@ TEST_F(LedPages, ASaveWithoutChangesKeepsWhatThePagesShow) {
       }
       settingstest::Click(rig.window->GetCancelButton());
     });
+  }
+}
+
+TEST_F(LedPages, WithoutAnEngineTheTimeoutListHasEveryTenSeconds) {
+  // The page asks the engine bridge itself; this program runs no engine, so nobody is logged in.
+  SCLedTab::SetRevisionSourceForTesting(nullptr);
+  ASSERT_EQ(engine_app::Engine::Current(), nullptr);
+  Opened rig(FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev,
+             [](CustomParamContainer& c) { SetBits(c, avlnmgr_uke_control, 0xFu, 13u); });
+  ASSERT_TRUE(rig.loaded && rig.filled);
+  auto* timeout = rig.ctl<wxChoice>(B::ID_CHOICE42);
+  EXPECT_EQ(timeout->GetCount(), 14u);
+  EXPECT_EQ(timeout->GetStringSelection(), "130");
+  EXPECT_EQ(engine_app::Engine::Current(), nullptr);  // and the window made none
+}
+
+TEST_F(LedPages, TheK4ContainerGetsTheK3Pages) {
+  for (t_flash_type kind : {FLASH_TYPE_K4_PARAMCONFIG_A, FLASH_TYPE_K4_PARAMCONFIG_B}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Opened rig(kind, settingstest::kK4Rev);
+    ASSERT_TRUE(rig.loaded && rig.filled);
+    ASSERT_EQ(rig.container.GetFlashChannel(), PARAM_CHANNEL_K4_TR069);
+    EXPECT_NE(rig.page<GeneralTabK3>(Tab::TAB_GENERAL), nullptr);
+    EXPECT_NE(rig.page<StandbyLedTabK3>(Tab::TAB_STANDBY_LED), nullptr);
+    EXPECT_NE(rig.page<SCLedTabK3>(Tab::TAB_SC_LED), nullptr);
+    EXPECT_NE(rig.page<SpecialOptionsTabK3>(Tab::TAB_SPECIAL_OPTIONS), nullptr);
+    EXPECT_FALSE(rig.window->GetPagePanel(Tab::TAB_GPIO_MAPPING)->IsEnabled());
+    const bool holds = rig.container.IsParamSupportedInTheFlash(led_output_sel);
+    EXPECT_EQ(Opened::Items(rig.ctl<wxChoice>(B::ID_CHOICE21)).size(), 7u);
+    rig.ctl<wxChoice>(B::ID_CHOICE21)->SetStringSelection("LED4");
+    rig.ctl<wxCheckBox>(B::ID_CHECKBOX21)->SetValue(true);
+    ASSERT_TRUE(rig.Save());
+    if (holds) {
+      EXPECT_EQ(Field(rig.Value(led_output_sel), 9, 3), 4u);
+      EXPECT_EQ(Field(rig.Value(led_control), 18, 1), 1u);
+    }
+    if (kind == FLASH_TYPE_K4_PARAMCONFIG_A)
+      settingstest::RunModal(*rig.window, [&] {
+        rig.window->GetNotebook()->SetSelection(Tab::TAB_STANDBY_LED);
+        settingstest::KeepScreenshot(rig.window.get(), "ledbutton_pages_k4_block_a_standby");
+        settingstest::Click(rig.window->GetCancelButton());
+      });
   }
 }
 
