@@ -248,6 +248,14 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
       m_pages[k]->SetSizer(fill);
       (tab == LedButtonPages::TAB_SC_LED ? m_scScroll : m_linkQtyScroll) = scroll;
       holder = scroll;
+    } else if (tab == LedButtonPages::TAB_GENERAL) {
+      // The General page is taller than the window: it scrolls too.
+      auto* scroll = new wxScrolledWindow(m_pages[k], wxID_ANY);
+      scroll->SetScrollRate(20, 20);
+      auto* fill = new wxBoxSizer(wxVERTICAL);
+      fill->Add(scroll, 1, wxEXPAND);
+      m_pages[k]->SetSizer(fill);
+      holder = scroll;
     }
     m_pageControls.push_back(ledbutton::BuildPage(holder, PageRows(tab)));
     m_notebook->AddPage(m_pages[k], _(kPages[k].label), false);

@@ -168,7 +168,8 @@ class ButtonWnds : public CustomWndFrame {
   static const long ID_CHECKBOX_CCO_15S_IND;
 
   // Makes the helper of one page for the chip family; null leaves the page without a helper. Until a
-  // page has a helper class of its own, the stand-in keeps every register as the image held it.
+  // page has a helper class of its own, its stand-in keeps the bits no page with a helper sets as the
+  // image held them.
   using PageFactory = std::function<BtnLedTabBase*(tE_Tab tab, bool isK7, ButtonWnds& window)>;
   static BtnLedTabBase* DefaultPage(tE_Tab tab, bool isK7, ButtonWnds& window);
   // Test seam: the factory the next windows use (an empty one restores the default).
