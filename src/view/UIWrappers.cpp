@@ -150,6 +150,10 @@ wxString wComboBox::GetValue() const {
   return GetStringSelection();
 }
 
+unsigned wComboBox::GetCount() const {
+  return m_ctrl ? m_ctrl->GetCount() : static_cast<unsigned>(m_items.size());
+}
+
 void wComboBox::SetEditable(bool editable) {
   if (m_ctrl)
     m_ctrl->SetEditable(editable);

@@ -86,6 +86,7 @@ class wComboBox : public wBase {
   // Without a control: the selected item's text; empty when nothing valid is selected.
   wxString GetStringSelection() const;
   wxString GetValue() const;
+  unsigned GetCount() const;
   void SetEditable(bool editable);
   void Clear();
   void Append(const wxString& text);

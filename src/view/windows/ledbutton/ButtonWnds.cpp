@@ -11,9 +11,14 @@
 #include "ButtonRegisterSet.h"
 #include "CustomParamContainer.h"
 #include "IMyCustomHelper.h"
+#include "GPIOMappingTab.h"
+#include "GeneralTab.h"
 #include "KeptRegistersPage.h"
 #include "LedButtonRules.h"
 #include "OverlapTimesOnButtonPressedChecker.h"
+#include "SCLedTab.h"
+#include "SpecialOptionsTab.h"
+#include "StandbyLedTab.h"
 #include "common_ui.h"
 #include "utils.h"
 
@@ -39,6 +44,111 @@ const long ButtonWnds::ID_STATICTEXT131 = wxNewId();
 const long ButtonWnds::ID_TEXTCTRL3 = wxNewId();
 const long ButtonWnds::ID_SPINBUTTON4 = wxNewId();
 const long ButtonWnds::ID_STATICTEXT128 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT98 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED1_LINKTOGPIO = wxNewId();
+const long ButtonWnds::ID_STATICTEXT97 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED2_LINKTOGPIO = wxNewId();
+const long ButtonWnds::ID_STATICTEXT103 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED4_LINKTOGPIO = wxNewId();
+const long ButtonWnds::ID_STATICTEXT96 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED3_LINKTOGPIO = wxNewId();
+const long ButtonWnds::ID_STATICTEXT49 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED6_LINKTOGPIO = wxNewId();
+const long ButtonWnds::ID_STATICTEXT109 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED5_LINKTOGPIO = wxNewId();
+const long ButtonWnds::ID_STATICTEXT119 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED7_LINKTOGPIO = wxNewId();
+const long ButtonWnds::ID_STATICTEXT110 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT99 = wxNewId();
+const long ButtonWnds::ID_CHOICE_BUTTON2_LINKTOGPIO = wxNewId();
+const long ButtonWnds::ID_STATICTEXT100 = wxNewId();
+const long ButtonWnds::ID_CHOICE_BUTTON1_LINKTOGPIO = wxNewId();
+const long ButtonWnds::ID_STATICTEXT47 = wxNewId();
+const long ButtonWnds::ID_CHOICE28 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT94 = wxNewId();
+const long ButtonWnds::ID_CHOICE65 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX11 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT6 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX6 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT10 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT92 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX7 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT93 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX9 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX10 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX15 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT130 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT132 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX13 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT56 = wxNewId();
+const long ButtonWnds::ID_CHOICE37 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT18 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT33 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT20 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT95 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED_ETH_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LEDS_DIMMING_AFTER_x_MIN_IND = wxNewId();
+const long ButtonWnds::ID_STATICTEXT44 = wxNewId();
+const long ButtonWnds::ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN = wxNewId();
+const long ButtonWnds::ID_LEDS_OUT_OF_DIMMING_ON_LINK_BUTTON_PUSH_CHECKBOX = wxNewId();
+const long ButtonWnds::ID_LEDS_OUT_OF_DIMMING_ON_ETH_LINK_UP_CHECKBOX = wxNewId();
+const long ButtonWnds::ID_STATICTEXT40 = wxNewId();
+const long ButtonWnds::ID_CHOICE21 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT41 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX8 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT42 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX9 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT80 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX32 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX4 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT43 = wxNewId();
+const long ButtonWnds::ID_CHOICE24 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT79 = wxNewId();
+const long ButtonWnds::ID_STATICTEXTWARNMSG_STDBY_LED = wxNewId();
+const long ButtonWnds::ID_STATICTEXT52 = wxNewId();
+const long ButtonWnds::ID_CHOICE32 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT53 = wxNewId();
+const long ButtonWnds::ID_CHOICE34 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT54 = wxNewId();
+const long ButtonWnds::ID_CHOICE35 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT83 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT55 = wxNewId();
+const long ButtonWnds::ID_CHOICE36 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT84 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_FLG_SC_FAILURE_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_FLG_SC_FAILURE_BLINK_IND = wxNewId();
+const long ButtonWnds::ID_STATICTEXT105 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED_SC_ON_FAIL = wxNewId();
+const long ButtonWnds::ID_STATICTEXT106 = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED_SC_FAIL_TIME_ACTIVE = wxNewId();
+const long ButtonWnds::ID_CHECKBOX12 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX28 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX33 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX30 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT14 = wxNewId();
+const long ButtonWnds::ID_CHOICE42 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT75 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX29 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX34 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED_PWR_ON_PAIRING = wxNewId();
+const long ButtonWnds::ID_STATICTEXT101 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX10 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT107 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT102 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX11 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT108 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX18 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX19 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX20 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX22 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX23 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX24 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX25 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX26 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX27 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX21 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX35 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_CCO_15S_IND = wxNewId();
 
 namespace {
 
@@ -75,24 +185,46 @@ const LedButtonPages::tE_Tab kCreationOrder[LedButtonPages::kTabCount] = {
     LedButtonPages::TAB_SC_BUTTON,        LedButtonPages::TAB_SC_LED,       LedButtonPages::TAB_LINK_QTY,
     LedButtonPages::TAB_LINK_QTY_THRESHOLDS, LedButtonPages::TAB_GPIO_MAPPING};
 
-// The rows of each page, in key order. The General page begins with its blink-period box; the page
-// tables grow as the pages get their helpers.
+// The rows of each page, in key order; the pages without a helper of their own have none yet.
 std::vector<ControlRow> PageRows(LedButtonPages::tE_Tab tab) {
-  if (tab != LedButtonPages::TAB_GENERAL) return {};
-  const ControlRow box(ControlRow::BOX, nullptr, "Alternative Power Led Indications");
-  ControlRow blinks{ControlRow::CHECKBOX, &ButtonWnds::ID_CHECKBOX36, "Power Led blinks during Factory Reset"};
-  ControlRow on{ControlRow::TEXT, &ButtonWnds::ID_TEXTCTRL2, "ON Period =", {"0"}, &ButtonWnds::ID_STATICTEXT129, "ms"};
-  const ControlRow onSpin(ControlRow::SPIN, &ButtonWnds::ID_SPINBUTTON3, nullptr, {}, nullptr, nullptr, nullptr, 0, 100);
-  ControlRow off{ControlRow::TEXT, &ButtonWnds::ID_TEXTCTRL3, "OFF Period =", {"0"}, &ButtonWnds::ID_STATICTEXT131, "ms"};
-  const ControlRow offSpin(ControlRow::SPIN, &ButtonWnds::ID_SPINBUTTON4, nullptr, {}, nullptr, nullptr, nullptr, 0, 100);
-  ControlRow note{ControlRow::LABEL, &ButtonWnds::ID_STATICTEXT128,
-                  "(Only values from 0 to 81910 and multiple of 10ms are accepted)"};
-  return {box, blinks, on, onSpin, off, offSpin, note, ControlRow{ControlRow::END_BOX}};
+  switch (tab) {
+    case LedButtonPages::TAB_GPIO_MAPPING:
+      return GPIOMappingTab::Rows();
+    case LedButtonPages::TAB_GENERAL:
+      return GeneralTab::Rows();
+    case LedButtonPages::TAB_STANDBY_LED:
+      return StandbyLedTab::Rows();
+    case LedButtonPages::TAB_SC_LED:
+      return SCLedTab::Rows();
+    case LedButtonPages::TAB_SPECIAL_OPTIONS:
+      return SpecialOptionsTab::Rows();
+    default:
+      return {};
+  }
 }
 
 }  // namespace
 
-BtnLedTabBase* ButtonWnds::DefaultPage(tE_Tab, bool, ButtonWnds&) { return new ledbutton::KeptRegistersPage(); }
+BtnLedTabBase* ButtonWnds::DefaultPage(tE_Tab tab, bool isK7, ButtonWnds& window) {
+  switch (tab) {
+    case LedButtonPages::TAB_GPIO_MAPPING:
+      return new GPIOMappingTab(GPIOMappingTab::Controls(window));
+    case LedButtonPages::TAB_GENERAL:
+      if (isK7) return new GeneralTabK7(GeneralTab::Controls(window));
+      return new GeneralTabK3(GeneralTab::Controls(window));
+    case LedButtonPages::TAB_STANDBY_LED:
+      if (isK7) return new StandbyLedTabK7(StandbyLedTab::Controls(window));
+      return new StandbyLedTabK3(StandbyLedTab::Controls(window));
+    case LedButtonPages::TAB_SC_LED:
+      if (isK7) return new SCLedTabK7(SCLedTab::Controls(window));
+      return new SCLedTabK3(SCLedTab::Controls(window));
+    case LedButtonPages::TAB_SPECIAL_OPTIONS:
+      if (isK7) return new SpecialOptionsTabK7(SpecialOptionsTab::Controls(window));
+      return new SpecialOptionsTabK3(SpecialOptionsTab::Controls(window));
+    default:
+      return new ledbutton::KeptRegistersPage(&window.m_tabHelpers);
+  }
+}
 
 void ButtonWnds::SetPageFactoryForTesting(PageFactory factory) { Factory() = std::move(factory); }
 
@@ -116,6 +248,14 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
       m_pages[k]->SetSizer(fill);
       (tab == LedButtonPages::TAB_SC_LED ? m_scScroll : m_linkQtyScroll) = scroll;
       holder = scroll;
+    } else if (tab == LedButtonPages::TAB_GENERAL) {
+      // The General page is taller than the window: it scrolls too.
+      auto* scroll = new wxScrolledWindow(m_pages[k], wxID_ANY);
+      scroll->SetScrollRate(20, 20);
+      auto* fill = new wxBoxSizer(wxVERTICAL);
+      fill->Add(scroll, 1, wxEXPAND);
+      m_pages[k]->SetSizer(fill);
+      holder = scroll;
     }
     m_pageControls.push_back(ledbutton::BuildPage(holder, PageRows(tab)));
     m_notebook->AddPage(m_pages[k], _(kPages[k].label), false);
@@ -124,6 +264,8 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
   m_offPeriod = m_pageControls[LedButtonPages::TAB_GENERAL].Get<wxTextCtrl>(ID_TEXTCTRL3);
   for (wxTextCtrl* field : {m_onPeriod, m_offPeriod})
     if (field) field->SetValidator(periodValidator);
+  if (auto* delay = m_pageControls[LedButtonPages::TAB_GENERAL].Get<wxTextCtrl>(ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN))
+    delay->SetMaxLength(3);
 
   // OK asks and checks before the shared save: the window's handler in place of the frame's.
   if (!Unbind(wxEVT_BUTTON, &CustomWndFrame::OnOkButtonClick, static_cast<CustomWndFrame*>(this), ID_BUTTON_OK))
@@ -141,11 +283,22 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
 ButtonWnds::~ButtonWnds() { DestroyTabHelpers(); }
 
 wxWindow* ButtonWnds::FindPageControl(long id) const {
+  for (wxPanel* page : m_pages)
+    if (page && page->GetId() == id) return page;
   for (const ledbutton::PageControls& page : m_pageControls) {
     const auto it = page.byId.find(id);
     if (it != page.byId.end()) return it->second;
   }
   return nullptr;
+}
+
+wStaticBoxSizer* ButtonWnds::WrapBox(tE_Tab tab, const wxString& label) {
+  wxStaticBoxSizer* box = nullptr;
+  if (tab >= 0 && static_cast<size_t>(tab) < m_pageControls.size()) {
+    const auto it = m_pageControls[tab].boxes.find(label);
+    if (it != m_pageControls[tab].boxes.end()) box = it->second;
+  }
+  return m_wrappersFactory.New(box);
 }
 
 void ButtonWnds::CreateTabHelpers(bool isK7) {

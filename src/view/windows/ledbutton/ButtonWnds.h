@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <wx/string.h>
 
@@ -55,9 +56,120 @@ class ButtonWnds : public CustomWndFrame {
   static const long ID_TEXTCTRL3;
   static const long ID_SPINBUTTON4;
   static const long ID_STATICTEXT128;
+  // The GPIO mapping page.
+  static const long ID_STATICTEXT98;
+  static const long ID_CHOICE_LED1_LINKTOGPIO;
+  static const long ID_STATICTEXT97;
+  static const long ID_CHOICE_LED2_LINKTOGPIO;
+  static const long ID_STATICTEXT103;
+  static const long ID_CHOICE_LED4_LINKTOGPIO;
+  static const long ID_STATICTEXT96;
+  static const long ID_CHOICE_LED3_LINKTOGPIO;
+  static const long ID_STATICTEXT49;
+  static const long ID_CHOICE_LED6_LINKTOGPIO;
+  static const long ID_STATICTEXT109;
+  static const long ID_CHOICE_LED5_LINKTOGPIO;
+  static const long ID_STATICTEXT119;
+  static const long ID_CHOICE_LED7_LINKTOGPIO;
+  static const long ID_STATICTEXT110;
+  static const long ID_STATICTEXT99;
+  static const long ID_CHOICE_BUTTON2_LINKTOGPIO;
+  static const long ID_STATICTEXT100;
+  static const long ID_CHOICE_BUTTON1_LINKTOGPIO;
+  // The General page (besides its blink-period rows above).
+  static const long ID_STATICTEXT47;
+  static const long ID_CHOICE28;
+  static const long ID_STATICTEXT94;
+  static const long ID_CHOICE65;
+  static const long ID_CHECKBOX11;
+  static const long ID_STATICTEXT6;
+  static const long ID_COMBOBOX6;
+  static const long ID_STATICTEXT10;
+  static const long ID_STATICTEXT92;
+  static const long ID_COMBOBOX7;
+  static const long ID_STATICTEXT93;
+  static const long ID_CHECKBOX9;
+  static const long ID_CHECKBOX10;
+  static const long ID_CHECKBOX15;
+  static const long ID_STATICTEXT130;
+  static const long ID_STATICTEXT132;
+  static const long ID_CHECKBOX13;
+  static const long ID_STATICTEXT56;
+  static const long ID_CHOICE37;
+  static const long ID_STATICTEXT18;
+  static const long ID_STATICTEXT33;
+  static const long ID_STATICTEXT20;
+  static const long ID_STATICTEXT95;
+  static const long ID_CHOICE_LED_ETH_IND;
+  static const long ID_CHECKBOX_LEDS_DIMMING_AFTER_x_MIN_IND;
+  static const long ID_STATICTEXT44;
+  static const long ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN;
+  static const long ID_LEDS_OUT_OF_DIMMING_ON_LINK_BUTTON_PUSH_CHECKBOX;
+  static const long ID_LEDS_OUT_OF_DIMMING_ON_ETH_LINK_UP_CHECKBOX;
+  // The Standby Led page.
+  static const long ID_STATICTEXT40;
+  static const long ID_CHOICE21;
+  static const long ID_STATICTEXT41;
+  static const long ID_COMBOBOX8;
+  static const long ID_STATICTEXT42;
+  static const long ID_COMBOBOX9;
+  static const long ID_STATICTEXT80;
+  static const long ID_CHECKBOX32;
+  static const long ID_CHECKBOX4;
+  static const long ID_STATICTEXT43;
+  static const long ID_CHOICE24;
+  static const long ID_STATICTEXT79;
+  static const long ID_STATICTEXTWARNMSG_STDBY_LED;
+  // The RedezoZazizod Led page.
+  static const long ID_STATICTEXT52;
+  static const long ID_CHOICE32;
+  static const long ID_STATICTEXT53;
+  static const long ID_CHOICE34;
+  static const long ID_STATICTEXT54;
+  static const long ID_CHOICE35;
+  static const long ID_STATICTEXT83;
+  static const long ID_STATICTEXT55;
+  static const long ID_CHOICE36;
+  static const long ID_STATICTEXT84;
+  static const long ID_CHECKBOX_FLG_SC_FAILURE_IND;
+  static const long ID_CHECKBOX_FLG_SC_FAILURE_BLINK_IND;
+  static const long ID_STATICTEXT105;
+  static const long ID_CHOICE_LED_SC_ON_FAIL;
+  static const long ID_STATICTEXT106;
+  static const long ID_CHOICE_LED_SC_FAIL_TIME_ACTIVE;
+  static const long ID_CHECKBOX12;
+  static const long ID_CHECKBOX28;
+  static const long ID_CHECKBOX33;
+  static const long ID_CHECKBOX30;
+  static const long ID_STATICTEXT14;
+  static const long ID_CHOICE42;
+  static const long ID_STATICTEXT75;
+  static const long ID_CHECKBOX29;
+  static const long ID_CHECKBOX34;
+  static const long ID_CHECKBOX_LED_PWR_ON_PAIRING;
+  static const long ID_STATICTEXT101;
+  static const long ID_COMBOBOX10;
+  static const long ID_STATICTEXT107;
+  static const long ID_STATICTEXT102;
+  static const long ID_COMBOBOX11;
+  static const long ID_STATICTEXT108;
+  // The Special Options page.
+  static const long ID_CHECKBOX18;
+  static const long ID_CHECKBOX19;
+  static const long ID_CHECKBOX20;
+  static const long ID_CHECKBOX22;
+  static const long ID_CHECKBOX23;
+  static const long ID_CHECKBOX24;
+  static const long ID_CHECKBOX25;
+  static const long ID_CHECKBOX26;
+  static const long ID_CHECKBOX27;
+  static const long ID_CHECKBOX21;
+  static const long ID_CHECKBOX35;
+  static const long ID_CHECKBOX_CCO_15S_IND;
 
   // Makes the helper of one page for the chip family; null leaves the page without a helper. Until a
-  // page has a helper class of its own, the stand-in keeps every register as the image held it.
+  // page has a helper class of its own, its stand-in keeps the bits no page with a helper sets as the
+  // image held them.
   using PageFactory = std::function<BtnLedTabBase*(tE_Tab tab, bool isK7, ButtonWnds& window)>;
   static BtnLedTabBase* DefaultPage(tE_Tab tab, bool isK7, ButtonWnds& window);
   // Test seam: the factory the next windows use (an empty one restores the default).
@@ -103,6 +215,16 @@ class ButtonWnds : public CustomWndFrame {
   wxPanel* GetPagePanel(tE_Tab tab) const { return m_pages[tab]; }
   // A control of the pages by identifier (null when no page has it).
   wxWindow* FindPageControl(long id) const;
+  // A new wrapper, owned by the window, over the page control of that identifier (a wrapper without a
+  // control when no page has one of that kind).
+  template <typename Control>
+  auto Wrap(long id) -> decltype(std::declval<UIWrappersFactory&>().New(static_cast<Control*>(nullptr))) {
+    return m_wrappersFactory.New(dynamic_cast<Control*>(FindPageControl(id)));
+  }
+  // A new wrapper over a static box of a page, by its label ("#0", "#1"... for the unlabelled ones in
+  // table order).
+  wStaticBoxSizer* WrapBox(tE_Tab tab, const wxString& label);
+  wMessageBox* WrapMessageBox() { return m_wrappersFactory.New(); }
 
  private:
   wxNotebook* m_notebook = nullptr;

@@ -96,7 +96,11 @@ PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows) {
     if (r.tip) control->SetToolTip(Text(r.tip));
     row->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     behindLastControl = row->GetItemCount();
-    if (r.unit) row->Add(new wxStaticText(owner, wxID_ANY, Text(r.unit)), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    if (r.unit) {
+      auto* unit = new wxStaticText(owner, Id(r.unitId), Text(r.unit));
+      row->Add(unit, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+      if (r.unitId) made.byId[*r.unitId] = unit;
+    }
     into->Add(row, 0, wxEXPAND);
     lastRow = row;
     if (r.id) made.byId[*r.id] = control;

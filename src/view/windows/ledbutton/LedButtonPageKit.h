@@ -34,8 +34,9 @@ struct ControlRow {
     END_BOX,
   };
   ControlRow(Kind k, const long* i = nullptr, const char* l = nullptr, std::vector<const char*> it = {},
-             const long* li = nullptr, const char* u = nullptr, const char* t = nullptr, int lo = 0, int hi = 0)
-      : kind(k), id(i), label(l), items(std::move(it)), labelId(li), unit(u), tip(t), min(lo), max(hi) {}
+             const long* li = nullptr, const char* u = nullptr, const char* t = nullptr, int lo = 0, int hi = 0,
+             const long* ui = nullptr)
+      : kind(k), id(i), label(l), items(std::move(it)), labelId(li), unit(u), tip(t), min(lo), max(hi), unitId(ui) {}
   Kind kind;
   const long* id = nullptr;  // the control's identifier (a static member of the window); null: none
   const char* label = nullptr;
@@ -45,7 +46,32 @@ struct ControlRow {
   const char* tip = nullptr;
   int min = 0;
   int max = 0;
+  const long* unitId = nullptr;  // identifier of the unit text behind, when it has one
 };
+
+// Shorthands for the rows of the page tables.
+inline ControlRow BoxRow(const char* label = "") { return ControlRow(ControlRow::BOX, nullptr, label); }
+inline ControlRow EndBoxRow() { return ControlRow(ControlRow::END_BOX); }
+inline ControlRow ChoiceRow(const long* id, const char* label = nullptr, const long* labelId = nullptr,
+                            std::vector<const char*> items = {}, const char* unit = nullptr,
+                            const long* unitId = nullptr, const char* tip = nullptr) {
+  return ControlRow(ControlRow::CHOICE, id, label, std::move(items), labelId, unit, tip, 0, 0, unitId);
+}
+inline ControlRow CheckRow(const long* id, const char* label) { return ControlRow(ControlRow::CHECKBOX, id, label); }
+inline ControlRow ComboRow(const long* id, const char* label, const long* labelId, std::vector<const char*> items,
+                           const char* unit = nullptr, const long* unitId = nullptr) {
+  return ControlRow(ControlRow::COMBOBOX, id, label, std::move(items), labelId, unit, nullptr, 0, 0, unitId);
+}
+inline ControlRow TextRow(const long* id, const char* label, const long* labelId, const char* initial,
+                          const char* unit = nullptr, const long* unitId = nullptr) {
+  return ControlRow(ControlRow::TEXT, id, label, {initial}, labelId, unit, nullptr, 0, 0, unitId);
+}
+inline ControlRow LabelRow(const long* id, const char* text, const char* unit = nullptr, const long* unitId = nullptr) {
+  return ControlRow(ControlRow::LABEL, id, text, {}, nullptr, unit, nullptr, 0, 0, unitId);
+}
+inline ControlRow SpinRow(const long* id, int lo, int hi) {
+  return ControlRow(ControlRow::SPIN, id, nullptr, {}, nullptr, nullptr, nullptr, lo, hi);
+}
 
 // The controls a table made, by identifier, and its boxes by label (in table order for unlabelled
 // boxes: "#0", "#1", ...).

@@ -142,7 +142,7 @@ class ViewFrameCustomNet : public EngineNetBase {
     SettingsStore::SetPathsForTesting("", "");
   }
   // The firmware revision of the simulated K7 adapter.
-  virtual uint32_t K7Revision() const { return kK7Rev; }
+  virtual uint32_t K7Revision() const { return k7Revision; }
   simadapter::SimAdapter& Sim() { return *segments_[0]->sim; }
   std::string Selected() {
     TreeController* tree = frame ? frame->GetTreeController() : nullptr;
@@ -173,6 +173,8 @@ class ViewFrameCustomNet : public EngineNetBase {
     return n;
   }
 
+  // The K7 adapter's parameter revision; a test fixture may choose another before SetUp.
+  uint32_t k7Revision = kK7Rev;
   testsupport::ScratchDir dir;
   AppEnv* env = nullptr;
   std::unique_ptr<simadapter::SimStationServices> servicesPtr;

@@ -26,6 +26,7 @@
 
 #include "ButtonWnds.h"
 #include "IMyCustomHelper.h"
+#include "KeptRegistersPage.h"
 #include "OverlapTimesOnButtonPressedChecker.h"
 #include "src/view/channel_mon_vyra/painted_window.h"
 #include "src/view/custom/custom_container_support.h"
@@ -328,7 +329,8 @@ TEST_F(LedButtonWindow, CancelAndTheCloseBoxWriteNothing) {
 }
 
 TEST_F(LedButtonWindow, WithTheStandInPagesASaveChangesNothing) {
-  ButtonWnds::SetPageFactoryForTesting(nullptr);
+  ButtonWnds::SetPageFactoryForTesting(
+      [](ButtonWnds::tE_Tab, bool, ButtonWnds&) -> BtnLedTabBase* { return new ledbutton::KeptRegistersPage(); });
   Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
   ASSERT_TRUE(img.loaded);
   ButtonWnds window(nullptr, &img.helper);

@@ -1,0 +1,162 @@
+// Random stored registers of both chip families through the LED pages of the "Leds and Buttons"
+// window (GPIO mapping, General, Standby Led, RedezoZazizod Led, Special Options), on control wrappers
+// without windows: fill (possibly after an earlier fill of other registers), check, collect as the
+// window does on OK; then fill with the collected set, on the same pages and on fresh ones, and collect
+// again, which must give the same set. The input picks the family, which registers the
+// image holds, the adapter's firmware revision (or none) and every register's value.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "ButtonRegisterSet.h"
+#include "GPIOMappingTab.h"
+#include "GeneralTab.h"
+#include "SCLedTab.h"
+#include "SpecialOptionsTab.h"
+#include "StandbyLedTab.h"
+#include "UIWrappersFactory.h"
+
+namespace {
+
+using Regs = ButtonsHelper::tS_Regs;
+using Entry = ButtonsHelper::tS_Param;
+
+Entry Regs::*const kEntries[] = {
+    &Regs::led_control,        &Regs::led_options,           &Regs::led_timing,
+    &Regs::led_output_sel,     &Regs::led_qty_threshold,     &Regs::led_qty_output_sel,
+    &Regs::led_ctrl_power_aon, &Regs::led_ctrl_stdby_aon,    &Regs::led_ctrl_poweronpairing_aon,
+    &Regs::led_qty_threshold3, &Regs::led_timing_4,          &Regs::led_timing_2,
+    &Regs::led_gpio_map,       &Regs::led_new_qty_threshold1, &Regs::led_new_qty_threshold2,
+    &Regs::led_qty_output_sel2, &Regs::led_qty_threshold2,   &Regs::led_timing_3,
+    &Regs::board_options2,     &Regs::button_control,        &Regs::button_options,
+    &Regs::button_input_sel,   &Regs::button_sc_trig_time_set, &Regs::button_gen_encryp_key_fr_trig_time_set,
+    &Regs::button_stdby_trig_time_set, &Regs::button_gpio_map, &Regs::avlnmgr_uke_control,
+    &Regs::led_fr_ind_configured, &Regs::led_nmk_ind_configured, &Regs::led_dimming,
+    &Regs::led_period_noconnect_ind, &Regs::led_ctrl_poweronfr_aon,
+};
+
+// A register set as an image of the family may hold it, from the input.
+// `image`: the registers the image holds (a further fill of one window reads the same image).
+Regs Consume(FuzzedDataProvider& in, const Regs* image = nullptr) {
+  Regs r;
+  uint32_t present = 0;
+  if (image) {
+    int k = 0;
+    for (Entry Regs::*e : kEntries) present |= ((image->*e).present ? 1u : 0u) << k++;
+  } else {
+    present = in.ConsumeIntegral<uint32_t>();
+  }
+  int i = 0;
+  for (Entry Regs::*e : kEntries) {
+    (r.*e).present = ((present >> i++) & 1u) != 0;
+    (r.*e).value = (r.*e).present ? in.ConsumeIntegral<uint32_t>() : 0;
+  }
+  return r;
+}
+
+// The pages over wrappers without windows, owned by one factory.
+struct Pages {
+  explicit Pages(bool k7) {
+    auto choice = [&] { return f.New(static_cast<wxChoice*>(nullptr)); };
+    auto check = [&] { return f.New(static_cast<wxCheckBox*>(nullptr)); };
+    auto combo = [&] { return f.New(static_cast<wxComboBox*>(nullptr)); };
+    auto text = [&] { return f.New(static_cast<wxStaticText*>(nullptr)); };
+    auto box = [&] { return f.New(static_cast<wxStaticBoxSizer*>(nullptr)); };
+    auto field = [&] { return f.New(static_cast<wxTextCtrl*>(nullptr)); };
+    wChoice* scActivePeriod = choice();
+    const GPIOMappingTab::ui_controls_t gpio = {choice(), choice(), choice(), choice(), choice(), choice(),
+                                                choice(), choice(), choice(), f.New(static_cast<wxPanel*>(nullptr)), nullptr};
+    const GeneralTab::ui_controls_t general = {choice(), check(), check(), check(), check(), check(), check(),
+                                               choice(), text(),  scActivePeriod, text(), text(), text(), combo(),
+                                               text(),   text(),  choice(), box(), choice(), combo(), nullptr, box(),
+                                               check(),  field(), check(), check(), field(), field()};
+    const StandbyLedTab::ui_controls_t standby = {choice(), combo(), combo(), check(), check(), choice(), text(), text(),
+                                                  text(),   text(),  box(),   box(),   box(),   text(),   nullptr};
+    const SCLedTab::ui_controls_t sc = {choice(), choice(), scActivePeriod, choice(), check(), check(), check(), check(),
+                                        choice(), check(),  check(),  check(), combo(), combo(), check(), check(),
+                                        choice(), choice(), text(),   text(),  box(),   box(),   nullptr};
+    SpecialOptionsTab::ui_controls_t special;
+    for (wCheckBox** b : {&special.allLedsOff, &special.allLedsOn, &special.lowPower, &special.invertLed1,
+                          &special.invertLed3, &special.invertLed5, &special.invertLed2, &special.invertLed4,
+                          &special.invertLed6, &special.forceEthPhyLeds, &special.bootBlink, &special.cco15s})
+      *b = check();
+    tabs[LedButtonPages::TAB_GPIO_MAPPING] = new GPIOMappingTab(gpio);
+    tabs[LedButtonPages::TAB_GENERAL] = k7 ? static_cast<GeneralTab*>(new GeneralTabK7(general)) : new GeneralTabK3(general);
+    tabs[LedButtonPages::TAB_STANDBY_LED] =
+        k7 ? static_cast<StandbyLedTab*>(new StandbyLedTabK7(standby)) : new StandbyLedTabK3(standby);
+    tabs[LedButtonPages::TAB_SC_LED] = k7 ? static_cast<SCLedTab*>(new SCLedTabK7(sc)) : new SCLedTabK3(sc);
+    tabs[LedButtonPages::TAB_SPECIAL_OPTIONS] =
+        k7 ? static_cast<SpecialOptionsTab*>(new SpecialOptionsTabK7(special)) : new SpecialOptionsTabK3(special);
+  }
+  ~Pages() {
+    for (auto& t : tabs) delete t.second;
+  }
+  UIWrappersFactory f;
+  BtnLedTabs tabs;
+};
+
+// What the window reads from an image: derived values as the register set computes them.
+void Derive(Regs& r) {
+  r.led4_mounted = r.board_options2.present && (r.board_options2.value & 4u) != 0;
+  if (!r.avlnmgr_uke_control.present) r.avlnmgr_uke_control.value = 12;
+}
+
+// Fills, checks and collects as OK does; false when a page refuses.
+bool Save(const BtnLedTabs& tabs, const Regs& in, Regs& out) {
+  ButtonRegisterSet::Fill(tabs, in);
+  if (!ButtonRegisterSet::IntegrityCheck(tabs)) return false;
+  return ButtonRegisterSet::GetUIControlValues(tabs, out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider in(data, size);
+  const bool k7 = in.ConsumeBool();
+  const bool logged = in.ConsumeBool();
+  const uint32_t revision = in.ConsumeIntegral<uint32_t>();
+  SCLedTab::SetRevisionSourceForTesting([&](uint32_t& r) {
+    r = revision;
+    return logged;
+  });
+  Regs stored = Consume(in);
+  Derive(stored);
+  // A window filled before (a second fill of one opening) must show and save what a fresh one does.
+  Regs before = Consume(in, &stored);
+  const bool refilled = in.ConsumeBool();
+  Derive(before);
+  Pages pages(k7);
+  if (refilled) ButtonRegisterSet::Fill(pages.tabs, before);
+  Regs first;
+  const bool saved = Save(pages.tabs, stored, first);
+  if (refilled) {
+    Pages fresh(k7);
+    Regs unfilled;
+    if (Save(fresh.tabs, stored, unfilled) != saved) std::abort();
+    for (Entry Regs::*e : kEntries)
+      if (saved && (stored.*e).present && (first.*e).value != (unfilled.*e).value) std::abort();
+  }
+  if (saved) {
+    // The image as the save left it: the collected values where it holds them, then filled again.
+    Regs again = stored;
+    for (Entry Regs::*e : kEntries)
+      if ((again.*e).present) (again.*e).value = (first.*e).value;
+    if (again.board_options2.present)
+      again.board_options2.value = (again.board_options2.value & ~4u) | (first.led4_mounted ? 4u : 0u);
+    Derive(again);
+    Pages fresh(k7);
+    for (const BtnLedTabs* tabs : {&pages.tabs, &fresh.tabs}) {
+      Regs second;
+      if (!Save(*tabs, again, second)) std::abort();
+      for (Entry Regs::*e : kEntries)
+        if ((again.*e).present && (first.*e).value != (second.*e).value) std::abort();
+      if (again.board_options2.present && first.led4_mounted != second.led4_mounted) std::abort();
+    }
+  }
+  SCLedTab::SetRevisionSourceForTesting(nullptr);
+  return 0;
+}

@@ -1,0 +1,79 @@
+// GPIOMappingTab: the "GPIO mapping" page of the "Leds and Buttons" window, one class for both chip
+// families. It wires LED1 to LED7 to GPIO lines (led_gpio_map) and BUTTON1 and BUTTON2 to GPIO inputs
+// (button_gpio_map), refuses a mapping in which two LEDs, or an LED and a button, share a GPIO, and
+// tells when a GPIO is chosen that the HVTK7A chip lacks. Images without both maps (every K3 image)
+// leave the page disabled and unread.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "BtnLedTabBase.h"
+#include "LedButtonPageKit.h"
+#include "UIWrappers.h"
+
+class ButtonWnds;
+
+class GPIOMappingTab : public BtnLedTabBase {
+ public:
+  struct ui_controls_t {
+    wChoice* led1;
+    wChoice* led2;
+    wChoice* led3;
+    wChoice* led4;
+    wChoice* led5;
+    wChoice* led6;
+    wChoice* led7;
+    wChoice* button1;
+    wChoice* button2;
+    wPanel* panel;
+    wMessageBox* message;
+  };
+  enum event_t : int { LED_CHOICE_CHANGED = 0, BUTTON_CHOICE_CHANGED = 1, PAGE_SHOWN = 2 };
+
+  explicit GPIOMappingTab(const ui_controls_t& controls);
+
+  bool IntegrityCheck() override;
+  void UpdateAllUI(const ButtonsHelper::tS_Regs& regs) override;
+  bool GetUIControlValuesAllUI(ButtonsHelper::tS_Regs& regs) override;
+
+  void SendEvent(event_t event);
+  void SendEvent(event_t event, led_t led);
+  void SendEvent(event_t event, button_input_t input);
+
+  static bool IsMappingSupported(const ButtonsHelper::tS_Regs& regs);
+  // The code whose label is selected; 0 when none matches (also without a selection).
+  uint8_t GetAnyControlLinkToGpioValue(const wChoice* choice) const;
+  uint8_t GetButton2LinkToGpioValue() const;
+  // Selects the label of the code; a code without a label leaves the selection as it was.
+  void UpdateAnyControlLinkToGpio(wChoice* choice, uint8_t code);
+  void UpdateButton2LinkToGpio(uint8_t code);
+  bool IsGpioAvailableForHVTK7A(uint8_t code) const;
+  // No GPIO other than "DISABLED" chosen twice among LED1 to LED5 and both buttons.
+  bool AreGPIONotShared() const;
+  void WarningGpioOnlyForTolmar(const wChoice* choice);
+  // LED6 follows LED3, LED7 follows LED5: enabled while the other is not "DISABLED".
+  void UpdateEthLinkSpeedLedsStatus(led_t led);
+  void OnChoiceLedLinkToGpioSelect(led_t led);
+  void OnChoiceButtonLinkToGpioSelect(button_input_t input);
+
+  // The page's controls in the order the page shows them, and the record over the window's controls.
+  static std::vector<ledbutton::ControlRow> Rows();
+  static ui_controls_t Controls(ButtonWnds& window);
+
+ private:
+  using GpioMap = std::map<uint8_t, wxString>;
+  static uint8_t CodeOf(const GpioMap& map, const wChoice* choice);
+  static void Select(const GpioMap& map, wChoice* choice, uint8_t code);
+  void InitChoiceButton2LinkToGpio();
+  void InitAnyControlLinkToGpio();
+  void InitHVTK7AAvailableGpios();
+
+  ui_controls_t m_ui;
+  GpioMap m_button2Map;
+  GpioMap m_anyControlMap;
+  std::map<uint8_t, bool> m_hvtk7aAvailable;
+  bool m_storedLed4Mounted = false;
+};

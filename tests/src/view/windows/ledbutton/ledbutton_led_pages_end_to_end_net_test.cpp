@@ -1,0 +1,299 @@
+// The LED pages of the "Leds and Buttons" window end to end: the main frame against simulated K7
+// adapters of revisions without and with the always-on parameters and dimming, LED4 mounted or not
+// (bit 2 of board_options2 preset in the adapter's flash), and a K3 adapter, through the running
+// engine in a private network namespace. The frame loads the adapter, the window is opened as the
+// frame opens it and values are changed on the GPIO mapping, General, Standby Led, RedezoZazizod Led
+// and Special Options pages, "Save to Adaptor" writes them, the fields these pages own are read back
+// from the simulated flash and the window opened again shows them. The RedezoZazizod timeout list
+// follows the logged-in adapter's firmware word. The same pages on K3 and K7 image files. Pictures kept.
+//
+// This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
+#include "src/view/main/frame_custom_net_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+
+#include "ButtonWnds.h"
+#include "CEngineWrapper.h"
+#include "GPIOMappingTab.h"
+#include "IMyCustomHelper.h"
+#include "SCLedTab.h"
+#include "src/app_engine/src/core/transactions/txn_test_support.h"
+#include "src/view/custom/custom_container_support.h"
+#include "src/view/windows/settings/param_window_driver.h"
+#include "src/view/windows/settings/settings_test_support.h"
+#include "support/netns_wx_main.h"
+
+namespace enginetest {
+namespace {
+
+using settingstest::Click;
+using settingstest::KeepScreenshot;
+using settingstest::RunModal;
+using B = ButtonWnds;
+using Tab = LedButtonPages;
+
+uint32_t Field(uint32_t v, int shift, int width) { return (v >> shift) & ((1u << width) - 1u); }
+
+ButtonsHelper* LedHelper(viewFrame* frame) {
+  for (IMyCustomHelper* h : frame->GetHelpers())
+    if (auto* mine = dynamic_cast<ButtonsHelper*>(h)) return mine;
+  return nullptr;
+}
+
+template <typename C>
+C* Control(ButtonWnds& w, long id) {
+  auto* c = dynamic_cast<C*>(w.FindPageControl(id));
+  EXPECT_NE(c, nullptr) << id;
+  return c;
+}
+
+struct Case {
+  const char* name;
+  uint32_t revision;
+  bool led4;
+};
+
+class LedPagesRig : public ViewFrameCustomNet {
+ protected:
+  bool Holds(uint32_t rev, t_param p) {
+    t_ParamDescriptorAttributes a;
+    return ParamDescriptorLibGetParamAttribs(PARAM_CHANNEL_K7, p, rev, a);
+  }
+  // Presets one parameter's first item in the adapter's flash, by the layout's item size.
+  void Preset(const Mac& mac, t_param_channel channel, uint32_t rev, t_param p, uint32_t value) {
+    const auto d = txntest::DescriptorOf(channel, p, rev);
+    Bytes raw;
+    ASSERT_TRUE(devices_.Stored(mac, d.flashIndex, &raw)) << p;
+    for (size_t b = 0; b < static_cast<size_t>(d.elementSize) && b < raw.size(); ++b) raw[b] = static_cast<uint8_t>(value >> (8 * b));
+    ASSERT_TRUE(devices_.Preset(mac, d.flashIndex, raw)) << p;
+  }
+  uint32_t Stored(const Mac& mac, t_param_channel channel, uint32_t rev, t_param p) {
+    const auto d = txntest::DescriptorOf(channel, p, rev);
+    Bytes raw;
+    EXPECT_TRUE(devices_.Stored(mac, d.flashIndex, &raw)) << p;
+    uint32_t v = 0;
+    for (size_t b = 0; b < static_cast<size_t>(d.elementSize) && b < raw.size(); ++b) v |= uint32_t(raw[b]) << (8 * b);
+    return v;
+  }
+  // Opens the window on the frame's container as the frame does, and runs `step` in its loop.
+  void Open(const std::function<void(ButtonWnds&)>& step) {
+    ButtonsHelper* helper = LedHelper(frame);
+    ASSERT_NE(helper, nullptr);
+    ButtonWnds window(frame, helper);
+    ASSERT_TRUE(helper->UpdateView());
+    RunModal(window, [&] { step(window); });
+  }
+  settingstest::ScriptedDialogs dialogs;
+};
+
+class LedPagesEndToEnd : public LedPagesRig, public ::testing::WithParamInterface<Case> {
+ protected:
+  LedPagesEndToEnd() { k7Revision = GetParam().revision; }
+};
+
+TEST_P(LedPagesEndToEnd, K7AdapterPagesSavedToTheAdapterAndShownAgain) {
+  const Case k = GetParam();
+  const uint32_t rev = k.revision;
+  const bool aon = Holds(rev, led_ctrl_stdby_aon);
+  const uint32_t board = Stored(kK7, PARAM_CHANNEL_K7, rev, board_options2);
+  Preset(kK7, PARAM_CHANNEL_K7, rev, board_options2, k.led4 ? board | 4u : board & ~4u);
+  Preset(kK7, PARAM_CHANNEL_K7, rev, led_gpio_map, 0);
+  Preset(kK7, PARAM_CHANNEL_K7, rev, button_gpio_map, 0);
+  Preset(kK7, PARAM_CHANNEL_K7, rev, led_output_sel, 0);
+  Preset(kK7, PARAM_CHANNEL_K7, rev, led_control, 0);
+  for (t_param p : {led_ctrl_power_aon, led_ctrl_stdby_aon, led_ctrl_poweronpairing_aon})
+    if (Holds(rev, p)) Preset(kK7, PARAM_CHANNEL_K7, rev, p, 0x00030005);
+  if (Holds(rev, led_dimming)) Preset(kK7, PARAM_CHANNEL_K7, rev, led_dimming, 0x8005);
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(kK7));
+  ASSERT_EQ(frame->GetContainer().GetFlashSVNRev(), rev);
+
+  Open([&](ButtonWnds& w) {
+    auto* gpio = dynamic_cast<GPIOMappingTab*>(w.GetTabHelpers().at(Tab::TAB_GPIO_MAPPING));
+    ASSERT_NE(gpio, nullptr);
+    auto* led4 = Control<wxChoice>(w, B::ID_CHOICE_LED4_LINKTOGPIO);
+    EXPECT_EQ(led4->GetStringSelection(), "DISABLED");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE32)->GetCount(), k.led4 ? 5u : 4u);
+    EXPECT_EQ(Control<wxCheckBox>(w, B::ID_CHECKBOX26)->IsEnabled(), k.led4);
+    // GPIO mapping: LED1 on GPIO_3, LED4 on GPIO_7 (mounting it).
+    Control<wxChoice>(w, B::ID_CHOICE_LED1_LINKTOGPIO)->SetStringSelection("GPIO_3");
+    gpio->SendEvent(GPIOMappingTab::LED_CHOICE_CHANGED, LED_1);
+    led4->SetStringSelection("GPIO_7");
+    gpio->SendEvent(GPIOMappingTab::LED_CHOICE_CHANGED, LED_4);
+    KeepScreenshot(&w, std::string("e2e_led_pages_") + k.name + "_gpio");
+    // General: power blinking on; Standby Led: enabled; RedezoZazizod Led: LED 2 is LED2; Special:
+    // LED1 inverted.
+    Control<wxCheckBox>(w, B::ID_CHECKBOX11)->SetValue(true);
+    Control<wxChoice>(w, B::ID_CHOICE21)->SetSelection(1);
+    Control<wxChoice>(w, B::ID_CHOICE34)->SetStringSelection("LED2");
+    Control<wxCheckBox>(w, B::ID_CHECKBOX23)->SetValue(true);
+    if (aon) {
+      EXPECT_EQ(Control<wxComboBox>(w, B::ID_COMBOBOX8)->GetValue(), "500");
+      Control<wxComboBox>(w, B::ID_COMBOBOX8)->SetValue("1250");
+    }
+    w.GetNotebook()->SetSelection(Tab::TAB_STANDBY_LED);
+    KeepScreenshot(&w, std::string("e2e_led_pages_") + k.name + "_standby");
+    Click(w.GetOkButton());
+    EXPECT_FALSE(w.IsShown());
+  });
+  if (aon) {
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0], "ON Period value has been rounded to multiple of 100ms");
+  } else {
+    EXPECT_TRUE(dialogs.Boxes().empty());
+  }
+  const size_t k3Writes = devices_.Writes(kK3);
+  Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+  EXPECT_EQ(devices_.Writes(kK3), k3Writes);
+  EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_gpio_map), 0, 4), 3u);
+  EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_gpio_map), 12, 4), 5u);
+  EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, board_options2), 2, 1), 1u);
+  EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_options), 1, 1), 1u);
+  EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_output_sel), 9, 3), 1u);
+  EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_output_sel), 6, 3), 2u);
+  EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_control), 13, 1), 1u);
+  if (aon) EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_ctrl_stdby_aon), 0, 9), 12u);
+  if (Holds(rev, led_dimming)) EXPECT_EQ(Stored(kK7, PARAM_CHANNEL_K7, rev, led_dimming), 0x8005u);
+
+  // Read back from the adapter: the window shows what it now holds.
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  Open([&](ButtonWnds& w) {
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE_LED1_LINKTOGPIO)->GetStringSelection(), "GPIO_3");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE_LED4_LINKTOGPIO)->GetStringSelection(), "GPIO_7");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE32)->GetCount(), 5u);  // LED4 mounted now
+    EXPECT_TRUE(Control<wxCheckBox>(w, B::ID_CHECKBOX11)->GetValue());
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE21)->GetStringSelection(), "Enabled");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE34)->GetStringSelection(), "LED2");
+    EXPECT_TRUE(Control<wxCheckBox>(w, B::ID_CHECKBOX23)->GetValue());
+    if (aon) EXPECT_EQ(Control<wxComboBox>(w, B::ID_COMBOBOX8)->GetValue(), "1200");
+    w.GetNotebook()->SetSelection(Tab::TAB_SC_LED);
+    KeepScreenshot(&w, std::string("e2e_led_pages_") + k.name + "_reopened");
+    Click(w.GetCancelButton());
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, LedPagesEndToEnd,
+                         ::testing::Values(Case{"k7_9045_led4_absent", 9045, false},
+                                           Case{"k7_12538_led4_mounted", 12538, true},
+                                           Case{"k7_13631_led4_absent", 13631, false}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The timeout list asks the logged-in adapter: its firmware word as it comes, compared with 32761.
+class LedPagesFirmware : public LedPagesRig {};
+
+TEST_F(LedPagesFirmware, TimeoutListFollowsTheLoggedInAdaptersFirmwareWord) {
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(kK7));
+  struct Step {
+    uint32_t word;
+    size_t items;
+  };
+  for (const Step& s : {Step{32761, 14}, Step{32762, 7}, Step{0x00050403, 7}}) {
+    SCOPED_TRACE(s.word);
+    devices_.EditProfile(kK7, [&](simadapter::DeviceProfile& p) { p.firmware = s.word; });
+    CEngineWrapper bridge(nullptr);
+    uint32_t seen = 0;
+    ASSERT_TRUE(WaitFor([&] { return bridge.GetFWSvnRevision(seen) && seen == s.word; }, 30s)) << seen;
+    ButtonsHelper* helper = LedHelper(frame);
+    ButtonWnds window(frame, helper);
+    ASSERT_TRUE(helper->UpdateView());
+    auto* timeout = Control<wxChoice>(window, B::ID_CHOICE42);
+    EXPECT_EQ(timeout->GetCount(), s.items);
+    EXPECT_EQ(timeout->GetString(0), s.items == 14 ? "10" : "20");
+  }
+}
+
+TEST_F(LedPagesFirmware, K3AdapterPagesSavedToTheAdapterAndShownAgain) {
+  Preset(kK3, PARAM_CHANNEL_K3, kK3Rev, led_output_sel, 0);
+  Preset(kK3, PARAM_CHANNEL_K3, kK3Rev, led_timing, 0);
+  Preset(kK3, PARAM_CHANNEL_K3, kK3Rev, led_control, 0);
+  ASSERT_EQ(login->ConnectToDevice(Text(kK3)), 1);
+  ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK3); }, 15s));
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(kK3));
+  Open([&](ButtonWnds& w) {
+    EXPECT_FALSE(w.GetPagePanel(Tab::TAB_GPIO_MAPPING)->IsEnabled());
+    Control<wxChoice>(w, B::ID_CHOICE21)->SetStringSelection("LED6");          // standby LED
+    Control<wxComboBox>(w, B::ID_COMBOBOX6)->SetStringSelection("1.5");         // power blink period
+    Control<wxChoice>(w, B::ID_CHOICE32)->SetStringSelection("LED5");           // RedezoZazizod LED 1
+    Control<wxCheckBox>(w, B::ID_CHECKBOX21)->SetValue(true);                   // LED6 inverted
+    w.GetNotebook()->SetSelection(Tab::TAB_GENERAL);
+    KeepScreenshot(&w, "e2e_led_pages_k3_adapter_general");
+    Click(w.GetOkButton());
+    EXPECT_FALSE(w.IsShown());
+  });
+  const size_t k7Writes = devices_.Writes(kK7);
+  Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+  EXPECT_EQ(devices_.Writes(kK7), k7Writes);
+  EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
+  const uint32_t sel = Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, led_output_sel);
+  EXPECT_EQ(Field(sel, 9, 3), 6u);
+  EXPECT_EQ(Field(sel, 3, 3), 5u);
+  EXPECT_EQ(Field(Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, led_timing), 28, 4), 3u);
+  EXPECT_EQ(Field(Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, led_control), 18, 1), 1u);
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  Open([&](ButtonWnds& w) {
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE21)->GetStringSelection(), "LED6");
+    EXPECT_EQ(Control<wxComboBox>(w, B::ID_COMBOBOX6)->GetStringSelection(), "1.5");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE32)->GetStringSelection(), "LED5");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE35)->GetCount(), 11u);  // LED 1 beyond LED3: 100 ms steps
+    EXPECT_TRUE(Control<wxCheckBox>(w, B::ID_CHECKBOX21)->GetValue());
+    w.GetNotebook()->SetSelection(Tab::TAB_SC_LED);
+    KeepScreenshot(&w, "e2e_led_pages_k3_adapter_reopened");
+    Click(w.GetCancelButton());
+  });
+}
+
+// Image files: the K3 pages and the K7 pages edited, saved to a file and read back.
+TEST_F(LedPagesFirmware, ImageFilesEditedSavedAndReadBack) {
+  struct FileCase {
+    const char* name;
+    t_flash_type kind;
+  };
+  for (const FileCase& f : {FileCase{"k7", FLASH_TYPE_K7_PARAMCONFIG}, FileCase{"k3", FLASH_TYPE_K3_PARAMCONFIG}}) {
+    SCOPED_TRACE(f.name);
+    const std::string in = dir.file(std::string(f.name) + "_in.bin"), out = dir.file(std::string(f.name) + "_out.bin");
+    customtest::WriteBytes(in, customtest::Image(f.kind));
+    ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
+    CustomParamContainer& box = frame->GetContainer();
+    for (t_param map : {led_gpio_map, button_gpio_map})
+      if (box.IsParamSupportedInTheFlash(map)) box.SetParamValue(map, 0u);
+    for (t_param p : {led_ctrl_power_aon, led_ctrl_stdby_aon, led_ctrl_poweronpairing_aon})
+      if (box.IsParamSupportedInTheFlash(p)) box.SetParamValue(p, 0x00030005u);
+    Open([&](ButtonWnds& w) {
+      Control<wxChoice>(w, B::ID_CHOICE34)->SetStringSelection("LED3");
+      Control<wxCheckBox>(w, B::ID_CHECKBOX12)->SetValue(true);
+      Control<wxCheckBox>(w, B::ID_CHECKBOX25)->SetValue(true);
+      w.GetNotebook()->SetSelection(Tab::TAB_SPECIAL_OPTIONS);
+      KeepScreenshot(&w, std::string("e2e_led_pages_") + f.name + "_file");
+      Click(w.GetOkButton());
+      EXPECT_FALSE(w.IsShown());
+    });
+    ASSERT_TRUE(frame->SaveToParamconfig(settingstest::Utf8(out)));
+    CustomParamContainer back;
+    ButtonsHelper leds;
+    leds.SetCustomParamContainer(&back);
+    ASSERT_TRUE(leds.LoadFromBin(out));
+    uint32_t sel = 0, options = 0, control = 0;
+    ASSERT_TRUE(back.GetParamValue(led_output_sel, sel));
+    ASSERT_TRUE(back.GetParamValue(led_options, options));
+    ASSERT_TRUE(back.GetParamValue(led_control, control));
+    EXPECT_EQ(Field(sel, 6, 3), 3u);
+    EXPECT_EQ(Field(options, 6, 1), 1u);
+    EXPECT_EQ(Field(control, 15, 1), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace enginetest
+
+int main(int argc, char** argv) { return testsupport::RunNetnsWxTests(argc, argv); }
