@@ -6,31 +6,14 @@
 void viewFrame::OnAbout(wxCommandEvent&) {}
 void viewFrame::OnMenuItemViewTempSelected1(wxCommandEvent&) {}
 
-// Window launchers.
+// Window launchers of the diagnostics and tools menus, and the TR-069 remote management window.
 void viewFrame::OnMenuItemReadMemSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemReadCoreSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemReadLogsSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemReadMemBlocksSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemTestHWSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemBridgeTableSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemTrafficGenerator(wxCommandEvent&) {}
-void viewFrame::OnMenuItemViewMeasSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemSnifferEnable(wxCommandEvent&) {}
 void viewFrame::OnMenuItemSnifferDisable(wxCommandEvent&) {}
 void viewFrame::OnMenuItemToolsDSLInterference(wxCommandEvent&) {}
-void viewFrame::OnMenuItemAMAPK3Selected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemAMAPK7Selected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemDynamicNotchesSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemIDLEMode(wxCommandEvent&) {}
-void viewFrame::OnMenuItemHardwareSettings(wxCommandEvent&) {}
-void viewFrame::OnMenuItemFlowCtrlSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemLEDPhyExt(wxCommandEvent&) {}
-void viewFrame::OnMenuItemCapsModes(wxCommandEvent&) {}
-void viewFrame::OnMenuItemIGMP(wxCommandEvent&) {}
-void viewFrame::OnMenuItemNNMv2(wxCommandEvent&) {}
-void viewFrame::OnMenuItemWeakSister(wxCommandEvent&) {}
-void viewFrame::OnMenuItemUserManufacIDSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemUserSettingsSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemTR69Master(wxCommandEvent&) {}
-void viewFrame::OnMenuItemAuthenticationModeSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemTR69(wxCommandEvent&) {}

@@ -81,13 +81,13 @@ PersistenceMode::PersistenceMode(wxWindow* parent, int id, const wxPoint& pos, c
   m_medium = new wxRadioButton(m_panel, ID_RADIOBUTTON2,
                                "Medium (remember DAK passwords ONLY for the whole work session)");
   m_none = new wxRadioButton(m_panel, ID_RADIOBUTTON3, "None (ask to the user every time for the DAK password)");
-  for (wxRadioButton* r : {m_high, m_medium, m_none}) modes->Add(r, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+  for (wxRadioButton* r : {m_high, m_medium, m_none}) modes->Add(r, 1, wxALL, 5);
   box->Add(modes, 1, wxALL | wxEXPAND, 5);
 
   wxStaticBoxSizer* guessing = new wxStaticBoxSizer(wxVERTICAL, m_panel, " DPW \"guessing\" ");
   m_tryDefault = new wxCheckBox(m_panel, ID_CHECKBOX1, "Try default DPW");
   m_tryMacBased = new wxCheckBox(m_panel, ID_CHECKBOX2, "Try MAC based DPW");
-  for (wxCheckBox* c : {m_tryDefault, m_tryMacBased}) guessing->Add(c, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+  for (wxCheckBox* c : {m_tryDefault, m_tryMacBased}) guessing->Add(c, 1, wxALL, 5);
   box->Add(guessing, 1, wxALL | wxEXPAND, 5);
 
   wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);
