@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 
 #include "IEngineWrapper.h"
 #include "TR069CFGWnd.h"
+#include "TreeServices.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
@@ -138,6 +140,42 @@ TEST_F(TR069RemoteManagementNet, LoadQueueSaveAndRestartQuestionOnTheLoggedInEnt
   // Nothing went to any other station.
   EXPECT_TRUE(WrittenIndexes(kK4Old).empty());
   EXPECT_TRUE(WrittenIndexes(kK7).empty());
+}
+
+// The restart's waits, shortened: sleeps of at most 50 ms, the real clock, events run while waiting.
+class ShortWaits : public ITreeWaits {
+ public:
+  long long NowSeconds() override {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
+  void SleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 50))); }
+  void SafeYield() override {
+    if (wxTheApp) wxTheApp->Yield(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  void BusyCursor(bool) override {}
+};
+
+TEST_F(TR069RemoteManagementNet, YesRestartsTheEntityWrittenToAndLogsInAgain) {
+  ShortWaits waits;
+  SetTreeWaitsForTesting(&waits);
+  LogIn(kK4New);
+  Open([&](W& w) {
+    ASSERT_TRUE(w.LoadAdaptor());
+    w.Grid(W::GRID_STUN)->SetGridCursor(10, 1);
+    w.Grid(W::GRID_STUN)->SetCellValue(10, 1, "4660");
+    boxes.answers = {wxID_YES};
+    settingstest::Click(w.Button(W::ID_BUTTON7));
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.messages.back();
+  });
+  SetTreeWaitsForTesting(nullptr);
+  EXPECT_EQ(restarts->Restarts(kK4New), 1u);
+  EXPECT_EQ(restarts->Restarts(kK7), 0u);
+  std::string mac;
+  EXPECT_TRUE(WaitFor([&] { return env->GetEngineWrapper()->GetAuthDevice(mac) && mac == Text(kK4New); }, 30s));
+  Bytes raw;
+  ASSERT_TRUE(devices_.Stored(kK4New, Index(kK4New, stun_client_wait_time), &raw));
+  EXPECT_EQ(Items(raw, 2), (std::vector<uint32_t>{4660}));
 }
 
 TEST_F(TR069RemoteManagementNet, OlderEntityShowsWhatItsTableLacksAsEmptyReadOnlyCells) {
