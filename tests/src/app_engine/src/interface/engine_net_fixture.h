@@ -153,7 +153,10 @@ class EngineNetBase : public ::testing::Test {
         simadapter::DeviceProfile p;
         p.chip_word = s.chip;
         p.revision = s.revision;
-        p.layout = txntest::LayoutOf(s.chip == simadapter::kChipWordK3 ? PARAM_CHANNEL_K3 : PARAM_CHANNEL_K7, s.revision);
+        p.layout = txntest::LayoutOf(s.chip == simadapter::kChipWordK3               ? PARAM_CHANNEL_K3
+                                     : s.chip == simadapter::kChipWordTR069Entity ? PARAM_CHANNEL_K4_TR069
+                                                                                  : PARAM_CHANNEL_K7,
+                                     s.revision);
         devices_.AddDevice(*seg->sim, s.mac, s.password, p);
         simadapter::DiscoveryResponder::RespondingStation r;
         r.mac = s.mac;

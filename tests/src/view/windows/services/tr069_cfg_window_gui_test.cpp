@@ -1,0 +1,384 @@
+// The "Remote Management" window on a real display, driven from inside its modal loop, without an
+// adapter: the seven pages before and after a load, the cells that queue parameters for the adaptor,
+// package and full flash image round trips (load, edit, save, load again gives the edits), hostile,
+// short and member-less files refused with their messages while the window keeps what it showed, a
+// second package save of one load refused, a stored text that is not UTF-8 kept byte for byte, and the
+// cells of a revision without some parameters. Pictures of the seven pages kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/grid.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+
+#include "TR069CFGWnd.h"
+#include "TR069CellRules.h"
+#include "src/view/custom/paramflash_image_support.h"
+#include "src/view/windows/settings/param_window_driver.h"
+#include "support/tar_builder.h"
+#include "support/test_paths.h"
+#include "support/wx_test_support.h"
+#include "t_param.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace settingstest;
+using testsupport::ScratchDir;
+using testsupport::TarBuilder;
+using W = TR069CFGWnd;
+
+// Both images of a revision with readable values: texts "v<param>", numbers, addresses 10.0.0.<param>,
+// empty alias slots.
+struct CleanImages {
+  explicit CleanImages(uint32_t revision) {
+    const std::vector<uint8_t> a0 = paramflashtest::BuildImage(FLASH_TYPE_K4_PARAMCONFIG_A, revision);
+    const std::vector<uint8_t> b0 = paramflashtest::BuildImage(FLASH_TYPE_K4_PARAMCONFIG_B, revision);
+    TR069CFGHelper h(nullptr, nullptr);
+    h.LoadFromL2(a0.data(), b0.data());
+    for (int p = 0; p < 400; ++p) {
+      TR069CFGCustomParam* param = h.GetCustomParam(t_param(p));
+      if (!param || !param->isSupported()) continue;
+      switch (param->getType()) {
+        case TR069CFGCustomParam::TYPE_TEXT: param->setS(tr069cells::CutUtf8("v" + std::to_string(p), param->descriptor().elementCount)); break;
+        case TR069CFGCustomParam::TYPE_IPV4: param->setU(0x0A000000u | unsigned(p)); break;
+        case TR069CFGCustomParam::TYPE_BYTES: param->setB(std::vector<uint8_t>(param->descriptor().elementCount, 0)); break;
+        default: param->setU(unsigned(p % 100)); break;
+      }
+    }
+    a = Bytes(*h.Image(false));
+    b = Bytes(*h.Image(true));
+  }
+  static std::string Bytes(const ParamFlash& image) {
+    unsigned char* buffer = nullptr;
+    unsigned int size = 0;
+    EXPECT_TRUE(image.save(buffer, size));
+    std::string out(reinterpret_cast<const char*>(buffer), size);
+    delete[] buffer;
+    return out;
+  }
+  std::string a, b;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Package(const CleanImages& images) {
+  return TarBuilder()
+      .Add("pkg/tr069cfg.bin", images.a)
+      .Add("pkg/readme.txt", "kept as it is")
+      .Add("pkg/tr069bcfg.bin", images.b)
+      .Finish();
+}
+
+std::string FullImage(const CleanImages& images) {
+  std::vector<uint8_t> full = paramflashtest::BuildImage(FLASH_TYPE_K4_FULL_A, 34061);
+  std::copy(images.a.begin(), images.a.end(), full.begin() + 0x100000);
+  std::copy(images.b.begin(), images.b.end(), full.begin() + 0x1F2000);
+  return std::string(full.begin(), full.end());
+}
+
+// Every cell's text, page by page.
+std::vector<std::string> Texts(W& w) {
+  std::vector<std::string> out;
+  for (int g = 0; g < W::GRID_COUNT; ++g) {
+    wxGrid* grid = w.Grid(g);
+    for (int r = 0; r < grid->GetNumberRows(); ++r)
+      for (int c = 0; c < grid->GetNumberCols(); ++c) out.push_back(grid->GetCellValue(r, c).utf8_string());
+  }
+  return out;
+}
+
+// A user selecting the cell (the grid sends its selection event).
+void Select(W& w, int grid, int row, int column) { w.Grid(grid)->SetGridCursor(row, column); }
+
+void DoubleClick(W& w, int grid, int row, int column) {
+  wxGridEvent event(w.Grid(grid)->GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, w.Grid(grid), row, column);
+  w.Grid(grid)->ProcessWindowEvent(event);
+}
+
+// Runs the steps inside the window's loop and ends it, also after a failed assertion.
+void RunAndEnd(W& w, const std::function<void()>& steps) {
+  RunModal(w, [&] {
+    steps();
+    w.EndModal(0);
+  });
+}
+
+bool Enabled(W& w, long button, long menu) {
+  EXPECT_EQ(w.Button(button)->IsEnabled(), w.MenuItem(menu)->IsEnabled());
+  return w.Button(button)->IsEnabled();
+}
+
+class TR069CfgWindowGuiTest : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(testsupport::WxAssertCount(), asserts) << testsupport::LastWxAssert(); }
+  const int asserts = testsupport::WxAssertCount();
+  ScriptedDialogs dialogs;
+  ScratchDir dir;
+};
+
+TEST_F(TR069CfgWindowGuiTest, BeforeAnyLoadNothingIsShownQueuedOrSavable) {
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    EXPECT_EQ(w.GetTitle(), "Remote Management");
+    ASSERT_EQ(w.Notebook()->GetPageCount(), 7u);
+    const char* tabs[] = {"DeviceInfo", "ManagementServer", "STUN", "IP settings", "HomePlug", "Alias", "Misc"};
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(w.Notebook()->GetPageText(i), tabs[i]);
+    const struct {
+      int grid, rows, cols;
+    } sizes[] = {{W::GRID_DEVINFO, 7, 2}, {W::GRID_MGMTSERVER, 9, 3}, {W::GRID_STUN, 13, 2}, {W::GRID_IP, 8, 3},
+                 {W::GRID_HOMEPLUG, 2, 3}, {W::GRID_ALIAS, 6, 3},    {W::GRID_MISC, 5, 2}};
+    for (const auto& s : sizes) {
+      EXPECT_EQ(w.Grid(s.grid)->GetNumberRows(), s.rows) << s.grid;
+      EXPECT_EQ(w.Grid(s.grid)->GetNumberCols(), s.cols) << s.grid;
+      EXPECT_EQ(w.Grid(s.grid)->GetColLabelValue(0), "Parameter");
+      EXPECT_EQ(w.Grid(s.grid)->GetColLabelValue(1), s.cols == 3 ? "User Value" : "Value");
+    }
+    for (const std::string& t : Texts(w)) EXPECT_EQ(t, "");
+    EXPECT_EQ(w.CellMap().size(), 59u);
+    EXPECT_TRUE(w.Grid(W::GRID_MGMTSERVER)->IsReadOnly(7, 2));
+    Select(w, W::GRID_MGMTSERVER, 0, 1);
+    DoubleClick(w, W::GRID_STUN, 3, 1);
+    EXPECT_TRUE(w.Pending().empty());
+    EXPECT_FALSE(Enabled(w, W::ID_BUTTON7, W::ID_MENUITEM9));
+    EXPECT_FALSE(Enabled(w, W::ID_BUTTON2, W::ID_MENUITEM6));
+    EXPECT_FALSE(Enabled(w, W::ID_BUTTON3, W::ID_MENUITEM_BINIMG_SAVE));
+    EXPECT_FALSE(Enabled(w, W::ID_BUTTON6, W::ID_MENUITEM_LOAD_ADAPTOR));  // no adapter
+  });
+}
+
+TEST_F(TR069CfgWindowGuiTest, PackageRoundTripKeepsEditsAndTheOtherMembers) {
+  const CleanImages images(34061);
+  WriteFile(dir.file("in.tvk"), Package(images));
+  {
+    W w(nullptr, nullptr, nullptr);
+    RunAndEnd(w, [&] {
+      dialogs.paths = {dir.file("in.tvk")};
+      Click(w.Button(W::ID_BUTTON4));
+      ASSERT_EQ(w.LoadedSource(), W::SOURCE_TVK);
+      EXPECT_EQ(w.LastPackagePath(), dir.file("in.tvk"));
+      EXPECT_TRUE(Enabled(w, W::ID_BUTTON2, W::ID_MENUITEM6));
+      EXPECT_FALSE(Enabled(w, W::ID_BUTTON3, W::ID_MENUITEM_BINIMG_SAVE));
+      EXPECT_FALSE(Enabled(w, W::ID_BUTTON7, W::ID_MENUITEM9));
+      EXPECT_TRUE(w.Pending().empty());
+      EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(0, 0), "url");
+      EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(0, 1), "v156");
+      EXPECT_EQ(w.Grid(W::GRID_HOMEPLUG)->GetCellValue(1, 0), "LogicalNetwork");
+      EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(1, 1), "10.0.0.185");
+      EXPECT_EQ(w.Grid(W::GRID_ALIAS)->GetCellValue(3, 0), "Device.IP.Interface.1.IPv4Address.1.Alias");
+      // Edits in every kind of cell, the command key and the aliases among them.
+      w.Grid(W::GRID_MGMTSERVER)->SetCellValue(0, 1, wxString::FromUTF8("http://acs.\xC3\xA9xample/"));
+      w.Grid(W::GRID_MGMTSERVER)->SetCellValue(4, 2, "-1");
+      w.Grid(W::GRID_IP)->SetCellValue(3, 2, "192.168.7.1");
+      w.Grid(W::GRID_STUN)->SetCellValue(10, 1, "4660");
+      w.Grid(W::GRID_MISC)->SetCellValue(0, 1, "key-1");
+      w.Grid(W::GRID_ALIAS)->SetCellValue(3, 1, "v4addr");
+      w.Grid(W::GRID_ALIAS)->SetCellValue(5, 2, "dns-maker");
+      dialogs.paths = {dir.file("out.tvk")};
+      Click(w.Button(W::ID_BUTTON2));
+      EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
+      // The save dialog proposed the package it came from.
+      ASSERT_EQ(dialogs.Files().size(), 2u);
+      EXPECT_EQ(dialogs.Files()[1].message, "Save file");
+      EXPECT_EQ(dialogs.Files()[1].wildcard, "TVK files (*.tvk)|*.tvk");
+      // One load, one package save: a second is refused.
+      dialogs.paths = {dir.file("again.tvk")};
+      Click(w.Button(W::ID_BUTTON2));
+      ASSERT_EQ(dialogs.Boxes().size(), 1u);
+      EXPECT_EQ(dialogs.Boxes()[0], "Cannot save Remote Management data to TVK");
+      EXPECT_FALSE(fs::exists(dir.file("again.tvk")));
+    });
+  }
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(dir.file("out.tvk")));
+    EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(0, 1).utf8_string(), "http://acs.\xC3\xA9xample/");
+    EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(4, 2), "-1");
+    EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(3, 2), "192.168.7.1");
+    EXPECT_EQ(w.Grid(W::GRID_STUN)->GetCellValue(10, 1), "4660");
+    EXPECT_EQ(w.Grid(W::GRID_MISC)->GetCellValue(0, 1), "key-1");
+    EXPECT_EQ(w.Grid(W::GRID_ALIAS)->GetCellValue(3, 1), "v4addr");
+    EXPECT_EQ(w.Grid(W::GRID_ALIAS)->GetCellValue(5, 2), "dns-maker");
+    EXPECT_EQ(w.Grid(W::GRID_DEVINFO)->GetCellValue(0, 1), "v148");  // untouched
+    uint32_t v = 0;
+    ASSERT_TRUE(w.Helper()->GetCustomParam(manufacturer_periodic_inform_interval)->getU(v));
+    EXPECT_EQ(v, 4294967295u);
+  });
+  // The other member went into the new package as it was.
+  const std::string out = testsupport::ReadFile(dir.file("out.tvk"));
+  EXPECT_NE(out.find("kept as it is"), std::string::npos);
+  EXPECT_NE(out.find("readme.txt"), std::string::npos);
+}
+
+TEST_F(TR069CfgWindowGuiTest, FullFlashImageRoundTripMergesBothBlocks) {
+  const CleanImages images(34061);
+  WriteFile(dir.file("in.bin"), FullImage(images));
+  {
+    W w(nullptr, nullptr, nullptr);
+    RunAndEnd(w, [&] {
+      dialogs.paths = {dir.file("in.bin")};
+      MenuItem(&w, W::ID_MENUITEM_BINIMG_LOAD);
+      ASSERT_EQ(w.LoadedSource(), W::SOURCE_CASTELOR);
+      EXPECT_TRUE(Enabled(w, W::ID_BUTTON3, W::ID_MENUITEM_BINIMG_SAVE));
+      EXPECT_FALSE(Enabled(w, W::ID_BUTTON2, W::ID_MENUITEM6));
+      w.Grid(W::GRID_MGMTSERVER)->SetCellValue(5, 2, "maker-user");  // block B
+      w.Grid(W::GRID_DEVINFO)->SetCellValue(3, 1, "a description");  // block A
+      w.Grid(W::GRID_ALIAS)->SetCellValue(0, 1, std::string(64, 'q'));
+      w.Grid(W::GRID_ALIAS)->SetCellValue(1, 2, std::string(65, 'z'));  // leaves alias_buf2 as it was
+      w.Grid(W::GRID_ALIAS)->SetCellValue(2, 2, "not written");
+      dialogs.paths = {dir.file("out.bin")};
+      MenuItem(&w, W::ID_MENUITEM_BINIMG_SAVE);
+      EXPECT_TRUE(dialogs.Boxes().empty());
+      ASSERT_EQ(dialogs.Files().size(), 2u);
+      EXPECT_EQ(dialogs.Files()[1].name, "castelor.bin");
+    });
+  }
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadCastelor(dir.file("out.bin")));
+    EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(5, 2), "maker-user");
+    EXPECT_EQ(w.Grid(W::GRID_DEVINFO)->GetCellValue(3, 1), "a description");
+    EXPECT_EQ(w.Grid(W::GRID_ALIAS)->GetCellValue(0, 1), std::string(64, 'q'));
+    EXPECT_EQ(w.Grid(W::GRID_ALIAS)->GetCellValue(1, 2), "");
+    EXPECT_EQ(w.Grid(W::GRID_ALIAS)->GetCellValue(2, 2), "");
+  });
+  // Outside both blocks the file is the one loaded.
+  const std::string in = testsupport::ReadFile(dir.file("in.bin")), out = testsupport::ReadFile(dir.file("out.bin"));
+  ASSERT_EQ(in.size(), out.size());
+  EXPECT_EQ(in.substr(0, 0x100000), out.substr(0, 0x100000));
+}
+
+TEST_F(TR069CfgWindowGuiTest, RefusedFilesLeaveTheWindowAsItWas) {
+  const CleanImages images(34061), k3(32596);
+  const std::string good = Package(images);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool package;
+  } files[] = {
+      {"garbage.tvk", std::string(3000, '\x5A'), true},
+      {"empty.tvk", "", true},
+      {"short.tvk", good.substr(0, 700), true},
+      {"memberless.tvk", TarBuilder().Add("readme.txt", "nothing here").Finish(), true},
+      {"only_main.tvk", TarBuilder().Add("tr069cfg.bin", images.a).Finish(), true},
+      {"k3_revision.tvk", TarBuilder().Add("tr069cfg.bin", k3.a).Add("tr069bcfg.bin", k3.b).Finish(), true},
+      {"short.bin", images.a, false},
+      {"garbage.bin", std::string(0x1F3000, '\x33'), false},
+  };
+  for (const auto& f : files) WriteFile(dir.file(f.name), f.bytes);
+  WriteFile(dir.file("in.tvk"), good);
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(dir.file("in.tvk")));
+    w.Grid(W::GRID_MGMTSERVER)->SetCellValue(1, 1, "edited, not saved");
+    Select(w, W::GRID_MGMTSERVER, 0, 1);
+    const std::vector<std::string> before = Texts(w);
+    const std::vector<t_param> pending = w.Pending();
+    TR069CFGHelper* helper = w.Helper();
+    for (const auto& f : files) {
+      SCOPED_TRACE(f.name);
+      dialogs.shown.clear();
+      dialogs.paths = {dir.file(f.name)};
+      Click(w.Button(f.package ? W::ID_BUTTON4 : W::ID_BUTTON1));
+      ASSERT_EQ(dialogs.Boxes().size(), 1u);
+      EXPECT_EQ(dialogs.Boxes()[0], f.package ? "Cannot load Remote Management data from TVK"
+                                               : "Cannot load Remote Management data from binary image");
+      EXPECT_EQ(Texts(w), before);
+      EXPECT_EQ(w.LoadedSource(), W::SOURCE_TVK);
+      EXPECT_EQ(w.Helper(), helper);
+      EXPECT_EQ(w.Pending(), pending);
+      EXPECT_TRUE(Enabled(w, W::ID_BUTTON2, W::ID_MENUITEM6));
+    }
+    // The package loaded first can still be saved, with the edit.
+    dialogs.shown.clear();
+    ASSERT_TRUE(w.SaveTVK(dir.file("out.tvk")));
+  });
+  W again(nullptr, nullptr, nullptr);
+  RunAndEnd(again, [&] {
+    ASSERT_TRUE(again.LoadTVK(dir.file("out.tvk")));
+    EXPECT_EQ(again.Grid(W::GRID_MGMTSERVER)->GetCellValue(1, 1), "edited, not saved");
+  });
+}
+
+TEST_F(TR069CfgWindowGuiTest, SelectedCellsQueueTheirParametersOnce) {
+  const CleanImages images(34061);
+  WriteFile(dir.file("in.tvk"), Package(images));
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(dir.file("in.tvk")));
+    Select(w, W::GRID_MGMTSERVER, 0, 1);
+    EXPECT_EQ(w.Pending(), (std::vector<t_param>{url, acs_contacted_state}));
+    Select(w, W::GRID_MGMTSERVER, 0, 0);  // labels mark nothing
+    Select(w, W::GRID_MGMTSERVER, 0, 1);
+    Select(w, W::GRID_MISC, 0, 1);  // command keys never go to the adaptor
+    Select(w, W::GRID_MISC, 3, 1);  // already queued
+    EXPECT_EQ(w.Pending(), (std::vector<t_param>{url, acs_contacted_state}));
+    DoubleClick(w, W::GRID_IP, 3, 2);
+    Select(w, W::GRID_ALIAS, 4, 0);
+    Select(w, W::GRID_HOMEPLUG, 1, 2);
+    EXPECT_EQ(w.Pending(), (std::vector<t_param>{url, acs_contacted_state, manufacturer_ip_interface_gateway, alias_buf,
+                                                 alias_buf2, statinfo_manufacturer_avln_hfid}));
+    // A package save empties the list.
+    w.SaveTVK(dir.file("out.tvk"));
+    EXPECT_TRUE(w.Pending().empty());
+  });
+}
+
+TEST_F(TR069CfgWindowGuiTest, OlderRevisionShowsMissingParametersAsEmptyReadOnlyCells) {
+  const CleanImages old(33394);
+  WriteFile(dir.file("old.tvk"), Package(old));
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(dir.file("old.tvk")));
+    // ntp_client_enable (IP row 7) and every manufacturer IP setting are not described.
+    EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 0), "");
+    EXPECT_TRUE(w.Grid(W::GRID_IP)->IsReadOnly(7, 1));
+    for (int r = 0; r < 8; ++r) EXPECT_TRUE(w.Grid(W::GRID_IP)->IsReadOnly(r, 2)) << r;
+    EXPECT_FALSE(w.Grid(W::GRID_IP)->IsReadOnly(0, 1));
+    EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(0, 0), "dhcp_enable");
+    EXPECT_TRUE(w.Grid(W::GRID_MGMTSERVER)->IsReadOnly(8, 2));
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(w.Grid(W::GRID_ALIAS)->GetCellValue(r, 0), "") << r;
+    Select(w, W::GRID_IP, 7, 1);
+    Select(w, W::GRID_IP, 2, 2);
+    EXPECT_TRUE(w.Pending().empty());
+    // Pictures of the seven pages.
+    for (size_t page = 0; page < 7; ++page) {
+      w.Notebook()->SetSelection(page);
+      KeepScreenshot(&w, "tr069_window_33394_page" + std::to_string(page));
+    }
+  });
+}
+
+TEST_F(TR069CfgWindowGuiTest, StoredTextThatIsNotUtf8IsKeptByteForByte) {
+  CleanImages images(34061);
+  // model_name holds bytes that are no UTF-8 text.
+  {
+    ParamFlash a(FLASH_TYPE_K4_PARAMCONFIG_A, reinterpret_cast<const uint8_t*>(images.a.data()), 4096);
+    std::vector<uint32_t> items(a.readParameterValue(model_name).size(), 0);
+    const uint8_t raw[] = {'M', 0xFF, 0xC3, '('};
+    for (size_t i = 0; i < sizeof raw; ++i) items[i] = raw[i];
+    ASSERT_TRUE(a.writeParameterValue(model_name, items));
+    images.a = CleanImages::Bytes(a);
+  }
+  WriteFile(dir.file("in.tvk"), Package(images));
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(dir.file("in.tvk")));
+    EXPECT_EQ(w.Grid(W::GRID_DEVINFO)->GetCellValue(2, 1), "");
+    EXPECT_TRUE(w.Grid(W::GRID_DEVINFO)->IsReadOnly(2, 1));
+    ASSERT_TRUE(w.SaveTVK(dir.file("out.tvk")));
+  });
+  TR069CFGHelper reread(nullptr, nullptr);
+  ASSERT_TRUE(reread.LoadFromTVK(dir.file("out.tvk")));
+  std::string bytes;
+  ASSERT_TRUE(reread.GetCustomParam(model_name)->getS(bytes));
+  EXPECT_EQ(bytes, "M\xFF\xC3(");
+}
+
+}  // namespace
