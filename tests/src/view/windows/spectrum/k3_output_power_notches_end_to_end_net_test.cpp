@@ -30,16 +30,20 @@
 #include "AMAPWnd.h"
 #include "DynamicNotchesWnd.h"
 #include "../settings/param_window_driver.h"
+#include "../window_test_support.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "support/netns_wx_main.h"
 
 namespace enginetest {
 namespace {
 
+using windowtest::Check;
 using settingstest::Click;
 using settingstest::KeepScreenshot;
 using settingstest::MenuItem;
 using settingstest::RunModal;
+using windowtest::Slide;
+using windowtest::Spin;
 using settingstest::Type;
 
 const Mac kK3New = {0x02, 0x16, 0x0D, 0, 0, 0x07};
@@ -51,30 +55,6 @@ T* HelperOf(viewFrame* frame) {
   for (IMyCustomHelper* h : frame->GetHelpers())
     if (auto* mine = dynamic_cast<T*>(h)) return mine;
   return nullptr;
-}
-
-void Spin(wxSpinButton* spin, int presses) {
-  for (int i = 0; i < presses; ++i) {
-    wxSpinEvent event(wxEVT_SPIN_UP, spin->GetId());
-    event.SetEventObject(spin);
-    spin->ProcessWindowEvent(event);
-  }
-}
-
-void Slide(wxSlider* slider, int value) {
-  slider->SetValue(value);
-  wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
-  event.SetInt(value);
-  event.SetEventObject(slider);
-  slider->ProcessWindowEvent(event);
-}
-
-void Check(wxCheckBox* box, bool on) {
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetInt(on);
-  event.SetEventObject(box);
-  box->ProcessWindowEvent(event);
 }
 
 class SpectrumWindowsNet : public ViewFrameCustomNet {
@@ -142,7 +122,7 @@ TEST_F(SpectrumWindowsNet, OutputPowerOnK3_34061EditedSavedToTheAdapter) {
     EXPECT_EQ(ui.functionalMode->GetStringSelection(), "Enabled Backoff Based on Paramconfig ATT");
     EXPECT_EQ(ui.specifiedAtt->GetValue(), "-5");
     EXPECT_EQ(ui.txPgaAdjustment->GetValue(), "2");
-    Spin(ui.spinButtons[1], 3);
+    Spin(ui.spinButtons[1], true, 3);
     ui.choices[2]->SetSelection(10);
     ui.choices[3]->SetSelection(12);
     Click(ui.applyButtons[1]);
