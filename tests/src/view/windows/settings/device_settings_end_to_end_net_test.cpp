@@ -31,6 +31,7 @@
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/view/custom/custom_container_support.h"
 #include "support/netns_wx_main.h"
+#include "../frame_window_net_support.h"
 
 namespace enginetest {
 namespace {
@@ -46,13 +47,6 @@ using settingstest::Utf8;
 const Mac kK7Afci = {0x02, 0x16, 0x0D, 0, 0, 0x03};
 const Mac kK7Old = {0x02, 0x16, 0x0D, 0, 0, 0x04};
 constexpr uint32_t kK7RevAfci = 13448, kK7RevOld = 9045;
-
-template <typename T>
-T* HelperOf(viewFrame* frame) {
-  for (IMyCustomHelper* h : frame->GetHelpers())
-    if (auto* mine = dynamic_cast<T*>(h)) return mine;
-  return nullptr;
-}
 
 void Toggle(wxCheckBox* box) {
   box->SetValue(!box->GetValue());

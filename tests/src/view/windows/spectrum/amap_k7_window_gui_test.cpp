@@ -37,17 +37,17 @@
 
 namespace {
 
-using windowtest::Check;
-using windowtest::Choose;
 using settingstest::Click;
 using settingstest::CloseBox;
 using settingstest::KeepScreenshot;
-using windowtest::Label;
 using settingstest::MenuItem;
 using settingstest::RunModal;
-using windowtest::Spin;
 using settingstest::Type;
 using settingstest::WaitFor;
+using windowtest::Check;
+using windowtest::Choose;
+using windowtest::Label;
+using windowtest::Spin;
 using windowtest::WhenModal;
 namespace rules = amapk7_rules;
 

@@ -33,31 +33,25 @@
 #include "../window_test_support.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "support/netns_wx_main.h"
+#include "../frame_window_net_support.h"
 
 namespace enginetest {
 namespace {
 
-using windowtest::Check;
 using settingstest::Click;
 using settingstest::KeepScreenshot;
 using settingstest::MenuItem;
 using settingstest::RunModal;
+using settingstest::Type;
+using windowtest::Check;
 using windowtest::Slide;
 using windowtest::Spin;
-using settingstest::Type;
 
 const Mac kK3New = {0x02, 0x16, 0x0D, 0, 0, 0x07};
 const Mac kK3Old = {0x02, 0x16, 0x0D, 0, 0, 0x08};
 constexpr uint32_t kK3RevNew = 34061, kK3RevOld = 32596;
 
-template <typename T>
-T* HelperOf(viewFrame* frame) {
-  for (IMyCustomHelper* h : frame->GetHelpers())
-    if (auto* mine = dynamic_cast<T*>(h)) return mine;
-  return nullptr;
-}
-
-class SpectrumWindowsNet : public ViewFrameCustomNet {
+class SpectrumWindowsNet : public FrameWindowNet {
  protected:
   std::vector<StationSpec> Stations() const override {
     std::vector<StationSpec> s = ViewFrameCustomNet::Stations();
@@ -65,9 +59,6 @@ class SpectrumWindowsNet : public ViewFrameCustomNet {
     s.push_back({kK3New, "Cellar", pw, simadapter::kChipWordK3, kK3RevNew, 3, 2});
     s.push_back({kK3Old, "Shed", pw, simadapter::kChipWordK3, kK3RevOld, 3, 2});
     return s;
-  }
-  uint16_t Index(t_param_channel channel, uint32_t revision, t_param p) {
-    return txntest::DescriptorOf(channel, p, revision).flashIndex;
   }
   std::vector<uint32_t> FlashItems(const Mac& mac, t_param_channel channel, uint32_t revision, t_param p,
                                    unsigned size) {
@@ -90,19 +81,10 @@ class SpectrumWindowsNet : public ViewFrameCustomNet {
     Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
     ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(mac));
   }
-  template <typename W, typename H>
-  void Open(const std::function<void(W&)>& steps) {
-    H* helper = HelperOf<H>(frame);
-    ASSERT_NE(helper, nullptr);
-    W wnd(frame, helper, -1);
-    helper->UpdateView();
-    RunModal(wnd, [&] { steps(wnd); });
-  }
   void SaveToAdaptor() {
     Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
     EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
   }
-  settingstest::ScriptedDialogs dialogs;
 };
 
 TEST_F(SpectrumWindowsNet, OutputPowerOnK3_34061EditedSavedToTheAdapter) {

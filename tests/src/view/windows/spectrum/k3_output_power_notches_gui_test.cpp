@@ -33,16 +33,16 @@
 
 namespace {
 
-using windowtest::Check;
-using windowtest::Choose;
 using settingstest::Click;
 using settingstest::KeepScreenshot;
-using windowtest::Label;
 using settingstest::MenuItem;
 using settingstest::RunModal;
+using settingstest::Type;
+using windowtest::Check;
+using windowtest::Choose;
+using windowtest::Label;
 using windowtest::Slide;
 using windowtest::Spin;
-using settingstest::Type;
 namespace k3 = amapk3_rules;
 
 // A fixture image of the kind and revision with the helper's parameters.
