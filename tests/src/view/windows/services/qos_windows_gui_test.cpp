@@ -44,9 +44,11 @@
 #include "../../custom/custom_container_support.h"
 #include "../fixture_image_support.h"
 #include "../window_test_support.h"
+#include "qos_test_support.h"
 
 namespace {
 
+using qostest::EngineCodec;
 using engine_app::QoSCommand;
 using engine_app::TClassifierRuleSet;
 using engine_app::TQoSRule;
@@ -291,15 +293,6 @@ struct QoSImage {
 };
 
 // The engine's own rule-block code, without a running engine.
-qos_rules::QoSBlockCodec EngineCodec() {
-  qos_rules::QoSBlockCodec codec;
-  codec.serialize = [](const engine_app::tS_QoSConnectionDataParamInfo& info, std::vector<TQoSRule>& rules,
-                       std::vector<uint8_t>& bytes) { return QoSCommand().SerializeQoS(info, rules, bytes); };
-  codec.deserialize = [](const std::vector<uint8_t>& bytes, const engine_app::tS_QoSConnectionDataParamInfo& info,
-                         std::vector<TQoSRule>& rules) { return QoSCommand().DeserializeQoS(bytes, info, rules) ? 1 : 2; };
-  return codec;
-}
-
 // A host window of the rules and quota pages, as the QoS window lays them out.
 class GridHost : public wxFrame {
  public:
