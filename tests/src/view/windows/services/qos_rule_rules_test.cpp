@@ -13,6 +13,7 @@
 #include "qos_utils.h"
 #include "../../custom/custom_container_support.h"
 #include "../fixture_image_support.h"
+#include "qos_test_support.h"
 
 namespace {
 
@@ -21,20 +22,13 @@ using engine_app::QoSCommand;
 using engine_app::TClassifierRuleSet;
 using engine_app::TQoSRule;
 using R = engine_app::TClassifierRuleSet;
+using qostest::Dscp;
 
 TQoSRule Rule(int cap, R::ClassifRuleId id, const std::vector<uint8_t>& raw) {
   TClassifierRuleSet set;
   EXPECT_EQ(set.AddRawBytesRule(id, raw.data()), 0);
   TQoSRule rule;
   rule.SetPriority(static_cast<TQoSRule::CAP>(cap));
-  rule.SetClassifierRuleSet(set);
-  return rule;
-}
-
-TQoSRule Dscp(uint8_t value, uint8_t mask) {
-  TClassifierRuleSet set;
-  set.AddNumberRule(R::CLASSIF_RULE_DSCP_IPv4, value, mask);
-  TQoSRule rule;
   rule.SetClassifierRuleSet(set);
   return rule;
 }

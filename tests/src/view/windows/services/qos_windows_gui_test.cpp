@@ -53,6 +53,7 @@ using engine_app::QoSCommand;
 using engine_app::TClassifierRuleSet;
 using engine_app::TQoSRule;
 using R = engine_app::TClassifierRuleSet;
+using qostest::Dscp;
 using windowtest::Find;
 using windowtest::Painted;
 using windowtest::Press;
@@ -359,14 +360,6 @@ TQoSRule Rule(int cap, R::ClassifRuleId id, const std::vector<uint8_t>& raw) {
   set.AddRawBytesRule(id, raw.data());
   TQoSRule rule;
   rule.SetPriority(static_cast<TQoSRule::CAP>(cap));
-  rule.SetClassifierRuleSet(set);
-  return rule;
-}
-
-TQoSRule Dscp(uint8_t value, uint8_t mask) {
-  TClassifierRuleSet set;
-  set.AddNumberRule(R::CLASSIF_RULE_DSCP_IPv4, value, mask);
-  TQoSRule rule;
   rule.SetClassifierRuleSet(set);
   return rule;
 }
