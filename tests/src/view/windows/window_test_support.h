@@ -139,6 +139,15 @@ inline void Check(wxCheckBox* box, bool on) {
   box->ProcessWindowEvent(event);
 }
 
+// A user's click on a check box: the state flips and the box's event fires.
+inline void Toggle(wxCheckBox* box) {
+  box->SetValue(!box->GetValue());
+  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+  event.SetEventObject(box);
+  event.SetInt(box->GetValue() ? 1 : 0);
+  box->ProcessWindowEvent(event);
+}
+
 inline void Slide(wxSlider* slider, int value) {
   slider->SetValue(value);
   wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
