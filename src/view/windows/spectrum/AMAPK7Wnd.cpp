@@ -231,24 +231,7 @@ void AMAPK7Wnd::configureGrid(int panel) {
 }
 
 void AMAPK7Wnd::configurePlotCtrl() {
-  m_plot = new wxPlotCtrlCustom(m_plotPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                static_cast<wxPlotCtrlAxis_Type>(0x220), "wxPlotCtrl");
-  m_plot->SetSize(m_plotPanel->GetClientSize());
-  m_plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_NOTHING);
-  m_plot->SetDrawSymbols(false);
-  m_plot->SetDrawLines(true);
-  m_plot->SetDrawGrid(true);
-  m_plot->SetShowXAxis(true);
-  m_plot->SetShowYAxis(true);
-  m_plot->SetShowXAxisLabel(true);
-  m_plot->SetShowYAxisLabel(true);
-  m_plot->SetShowKey(true);
-  m_plot->SetShowPlotTitle(true);
-  m_plot->SetPlotTitle("PSD");
-  m_plot->SetFitPlotOnNewCurve(true);
-  m_plot->SetCorrectTicks(false);
-  m_plot->SetYAxisLabel("dB");
-  m_plot->SetXAxisLabel("MHz");
+  m_plot = wxPlotCtrlCustom::NewPsdPlot(m_plotPanel);
 }
 
 void AMAPK7Wnd::OnPlotWindowResize(wxSizeEvent& event) {

@@ -36,24 +36,7 @@ AMAPTabK3::~AMAPTabK3() {
 }
 
 void AMAPTabK3::ConfigurePlot() {
-  m_plot = new wxPlotCtrlCustom(m_ui.plotArea, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                static_cast<wxPlotCtrlAxis_Type>(0x220), "wxPlotCtrl");
-  m_plot->SetSize(m_ui.plotArea->GetClientSize());
-  m_plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_NOTHING);
-  m_plot->SetDrawSymbols(false);
-  m_plot->SetDrawLines(true);
-  m_plot->SetDrawGrid(true);
-  m_plot->SetShowXAxis(true);
-  m_plot->SetShowYAxis(true);
-  m_plot->SetShowXAxisLabel(true);
-  m_plot->SetShowYAxisLabel(true);
-  m_plot->SetShowKey(true);
-  m_plot->SetShowPlotTitle(true);
-  m_plot->SetPlotTitle("PSD");
-  m_plot->SetFitPlotOnNewCurve(true);
-  m_plot->SetCorrectTicks(false);
-  m_plot->SetYAxisLabel("dB");
-  m_plot->SetXAxisLabel("MHz");
+  m_plot = wxPlotCtrlCustom::NewPsdPlot(m_ui.plotArea);
 }
 
 void AMAPTabK3::ConfigureGrid(int range) {

@@ -11,4 +11,26 @@ wxPlotCtrlCustom::wxPlotCtrlCustom(wxWindow* parent, int id, const wxPoint& pos,
 
 wxPlotCtrlCustom::~wxPlotCtrlCustom() = default;
 
+wxPlotCtrlCustom* wxPlotCtrlCustom::NewPsdPlot(wxWindow* parent) {
+  auto* plot = new wxPlotCtrlCustom(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    static_cast<wxPlotCtrlAxis_Type>(0x220), "wxPlotCtrl");
+  plot->SetSize(parent->GetClientSize());
+  plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_NOTHING);
+  plot->SetDrawSymbols(false);
+  plot->SetDrawLines(true);
+  plot->SetDrawGrid(true);
+  plot->SetShowXAxis(true);
+  plot->SetShowYAxis(true);
+  plot->SetShowXAxisLabel(true);
+  plot->SetShowYAxisLabel(true);
+  plot->SetShowKey(true);
+  plot->SetShowPlotTitle(true);
+  plot->SetPlotTitle("PSD");
+  plot->SetFitPlotOnNewCurve(true);
+  plot->SetCorrectTicks(false);
+  plot->SetYAxisLabel("dB");
+  plot->SetXAxisLabel("MHz");
+  return plot;
+}
+
 void wxPlotCtrlCustom::DrawActiveBitmap(wxDC*) {}

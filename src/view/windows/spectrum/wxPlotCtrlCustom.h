@@ -10,6 +10,10 @@ class wxPlotCtrlCustom : public wxPlotCtrl {
                    const wxString& name);
   ~wxPlotCtrlCustom() override;
 
+  // The editors' PSD plot filling `parent`: lines and grid without symbols, both axes with their
+  // labels ("MHz", "dB"), the key and the title "PSD", fitted to each new curve, no drag action.
+  static wxPlotCtrlCustom* NewPsdPlot(wxWindow* parent);
+
  protected:
   // Nothing tells that the plot has the focus.
   void DrawActiveBitmap(wxDC* dc) override;

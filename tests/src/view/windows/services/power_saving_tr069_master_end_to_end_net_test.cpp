@@ -26,6 +26,7 @@
 #include "src/view/windows/settings/caps_ethernet_test_support.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
+#include "../frame_window_net_support.h"
 
 namespace enginetest {
 namespace {
@@ -39,13 +40,6 @@ using settingstest::Type;
 using P = PowerSavingWnd;
 using M = TR069MasterCFGWnd;
 
-template <typename T>
-T* HelperOf(viewFrame* frame) {
-  for (IMyCustomHelper* h : frame->GetHelpers())
-    if (auto* mine = dynamic_cast<T*>(h)) return mine;
-  return nullptr;
-}
-
 // A parameter with its width in bytes and a value.
 struct Value {
   t_param param;
@@ -53,11 +47,8 @@ struct Value {
   uint32_t value;
 };
 
-class PowerSavingTR069MasterNet : public ViewFrameCustomNet {
+class PowerSavingTR069MasterNet : public FrameWindowNet {
  protected:
-  uint16_t Index(t_param_channel channel, uint32_t revision, t_param p) {
-    return txntest::DescriptorOf(channel, p, revision).flashIndex;
-  }
   void Preset(const Mac& mac, t_param_channel channel, uint32_t revision, const Value& v) {
     Bytes raw;
     for (unsigned b = 0; b < v.size; ++b) raw.push_back(static_cast<uint8_t>(v.value >> (8 * b)));
@@ -69,26 +60,6 @@ class PowerSavingTR069MasterNet : public ViewFrameCustomNet {
     const std::vector<uint32_t> items = Items(raw, v.size);
     return items.empty() ? 0xDEADBEEF : items[0];
   }
-  void LoadFrom(const Mac& mac) {
-    ASSERT_TRUE(sink_.WaitUntil(
-        [&](const std::vector<RecordingSink::Event>& ev) { return RecordingSink::Count(ev, "connected", mac) > 0; },
-        15s));
-    if (mac != kK7) {
-      ASSERT_EQ(login->ConnectToDevice(Text(mac)), 1);
-      ASSERT_TRUE(WaitFor([&] { return Selected() == Text(mac); }, 15s));
-    }
-    Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
-    ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(mac));
-  }
-  template <typename W, typename H>
-  void Open(const std::function<void(W&)>& steps) {
-    H* helper = HelperOf<H>(frame);
-    ASSERT_NE(helper, nullptr);
-    W wnd(frame, helper, -1);
-    helper->UpdateView();
-    RunModal(wnd, [&] { steps(wnd); });
-  }
-  settingstest::ScriptedDialogs dialogs;
 };
 
 TEST_F(PowerSavingTR069MasterNet, K7AdapterEditedSavedToTheAdapterReadBackAndShownAgain) {

@@ -12,6 +12,8 @@
 #include "core/transactions/QoSCommand.h"
 #include "qos_utils.h"
 #include "../../custom/custom_container_support.h"
+#include "../fixture_image_support.h"
+#include "qos_test_support.h"
 
 namespace {
 
@@ -20,20 +22,13 @@ using engine_app::QoSCommand;
 using engine_app::TClassifierRuleSet;
 using engine_app::TQoSRule;
 using R = engine_app::TClassifierRuleSet;
+using qostest::Dscp;
 
 TQoSRule Rule(int cap, R::ClassifRuleId id, const std::vector<uint8_t>& raw) {
   TClassifierRuleSet set;
   EXPECT_EQ(set.AddRawBytesRule(id, raw.data()), 0);
   TQoSRule rule;
   rule.SetPriority(static_cast<TQoSRule::CAP>(cap));
-  rule.SetClassifierRuleSet(set);
-  return rule;
-}
-
-TQoSRule Dscp(uint8_t value, uint8_t mask) {
-  TClassifierRuleSet set;
-  set.AddNumberRule(R::CLASSIF_RULE_DSCP_IPv4, value, mask);
-  TQoSRule rule;
   rule.SetClassifierRuleSet(set);
   return rule;
 }
@@ -298,15 +293,7 @@ struct QoSImage {
   CustomParamContainer container;
   QoSCustomHelper helper;
   QoSImage(t_flash_type kind, uint32_t revision) {
-    std::vector<uint8_t> b = paramflashtest::BuildImage(kind, revision);
-    if (kind == FLASH_TYPE_K7_PARAMCONFIG) {
-      b[1] = b[2] = b[3] = 0;
-      paramflashtest::SealK7(b, 0, revision, paramflashtest::kK7DataLength);
-    }
-    customtest::WriteBytes(dir.file("image.bin"), b);
-    EXPECT_TRUE(container.Load(DATA_SOURCE_PARAMCONFIG, dir.file("image.bin")));
-    helper.SetCustomParamContainer(&container);
-    helper.AddParamsToContainer();
+    windowtest::LoadFixtureImage(dir, "image.bin", container, helper, kind, revision);
   }
   std::vector<uint8_t> Value(t_param p) {
     std::vector<uint8_t> v;

@@ -20,9 +20,11 @@
 #include "core/transactions/QoSCommand.h"
 #include "../settings/param_window_driver.h"
 #include "../settings/settings_test_support.h"
+#include "qos_test_support.h"
 
 namespace {
 
+using qostest::EngineCodec;
 using engine_app::QoSCommand;
 using engine_app::TClassifierRuleSet;
 using engine_app::TQoSRule;
@@ -31,15 +33,6 @@ using settingstest::Click;
 using settingstest::KeepScreenshot;
 using settingstest::RunModal;
 using settingstest::Type;
-
-qos_rules::QoSBlockCodec EngineCodec() {
-  qos_rules::QoSBlockCodec codec;
-  codec.serialize = [](const engine_app::tS_QoSConnectionDataParamInfo& info, std::vector<TQoSRule>& rules,
-                       std::vector<uint8_t>& bytes) { return QoSCommand().SerializeQoS(info, rules, bytes); };
-  codec.deserialize = [](const std::vector<uint8_t>& bytes, const engine_app::tS_QoSConnectionDataParamInfo& info,
-                         std::vector<TQoSRule>& rules) { return QoSCommand().DeserializeQoS(bytes, info, rules) ? 1 : 2; };
-  return codec;
-}
 
 void Pick(wxRadioBox* box, int item) {
   box->SetSelection(item);

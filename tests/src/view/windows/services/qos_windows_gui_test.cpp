@@ -42,77 +42,24 @@
 #include "support/wx_test_support.h"
 #include "utils.h"
 #include "../../custom/custom_container_support.h"
+#include "../fixture_image_support.h"
+#include "../window_test_support.h"
+#include "qos_test_support.h"
 
 namespace {
 
+using qostest::EngineCodec;
 using engine_app::QoSCommand;
 using engine_app::TClassifierRuleSet;
 using engine_app::TQoSRule;
 using R = engine_app::TClassifierRuleSet;
-
-// Runs pending events until the condition holds or a minute passes.
-bool RunUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    wxTheApp->Yield(true);
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-size_t Colours(const wxImage& image) {
-  std::set<unsigned> seen;
-  const unsigned char* p = image.GetData();
-  for (int i = 0; i < image.GetWidth() * image.GetHeight() && seen.size() < 64; ++i, p += 3)
-    seen.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
-  return seen.size();
-}
-
-// Waits until the window's client area shows more than a blank.
-void Painted(wxWindow* window) {
-  EXPECT_TRUE(RunUntil([&] {
-    window->Refresh();
-    window->Update();
-    wxTheApp->Yield(true);
-    const wxSize size = window->GetClientSize();
-    if (size.x <= 0 || size.y <= 0) return false;
-    wxBitmap shot(size.x, size.y);
-    {
-      wxClientDC source(window);
-      wxMemoryDC target(shot);
-      target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    return Colours(shot.ConvertToImage()) > 8;
-  })) << "the window stayed blank";
-}
-
-// The program's own screenshot of the painted window, kept; fails on a blank picture.
-void Shot(wxWindow* window, const std::string& name) {
-  Painted(window);
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-  const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-  utils::Screenshot(window, path);
-  wxImage kept;
-  ASSERT_TRUE(kept.LoadFile(path, wxBITMAP_TYPE_JPEG)) << path;
-  EXPECT_GT(Colours(kept), 8u) << name << " is blank";
-}
-
-template <typename T>
-T* Find(wxWindow* window, long id) {
-  return dynamic_cast<T*>(wxWindow::FindWindowById(id, window));
-}
-
-void Press(wxWindow* window, long id) {
-  wxWindow* button = wxWindow::FindWindowById(id, window);
-  ASSERT_NE(button, nullptr);
-  wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(id));
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);
-}
+using qostest::Dscp;
+using windowtest::Find;
+using windowtest::Painted;
+using windowtest::Press;
+using windowtest::RunModal;
+using windowtest::RunUntil;
+using windowtest::Shot;
 
 // A choice in a drop-down list, as the toolkit reports it.
 void Choose(wxWindow* window, long id, int item) {
@@ -131,18 +78,6 @@ void ChooseType(wxWindow* dialog, const std::string& name) {
   const int at = types->FindString(name, true);
   ASSERT_NE(at, wxNOT_FOUND) << name;
   Choose(dialog, QoSAddSingleRuleWnd::ID_COMBOBOX2, at);
-}
-
-// Runs `step` inside the window's modal loop; a watchdog ends a run nobody ends.
-int RunModal(wxModalWindow& window, std::function<void()> step) {
-  wxTimer watchdog;
-  watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    ADD_FAILURE() << "modal run was not ended";
-    window.EndModal(-99);
-  });
-  watchdog.StartOnce(30000);
-  window.CallAfter(step);
-  return window.ShowModal();
 }
 
 // Answers message boxes like DialogRecorder, and the single-choice dialogs with a chosen item.
@@ -325,15 +260,7 @@ struct QoSImage {
   CustomParamContainer container;
   QoSCustomHelper helper;
   QoSImage(t_flash_type kind, uint32_t revision) {
-    std::vector<uint8_t> b = paramflashtest::BuildImage(kind, revision);
-    if (kind == FLASH_TYPE_K7_PARAMCONFIG) {
-      b[1] = b[2] = b[3] = 0;
-      paramflashtest::SealK7(b, 0, revision, paramflashtest::kK7DataLength);
-    }
-    customtest::WriteBytes(dir.file("image.bin"), b);
-    EXPECT_TRUE(container.Load(DATA_SOURCE_PARAMCONFIG, dir.file("image.bin")));
-    helper.SetCustomParamContainer(&container);
-    helper.AddParamsToContainer();
+    windowtest::LoadFixtureImage(dir, "image.bin", container, helper, kind, revision);
     for (t_param p : {connectionmgr_connection_data, connectionmgr_connection_data_user,
                       connectionmgr_connection_data_manufacturer, connectionmgr_connection_data_manufacturer_1,
                       connectionmgr_connection_data_manufacturer_2}) {
@@ -367,15 +294,6 @@ struct QoSImage {
 };
 
 // The engine's own rule-block code, without a running engine.
-qos_rules::QoSBlockCodec EngineCodec() {
-  qos_rules::QoSBlockCodec codec;
-  codec.serialize = [](const engine_app::tS_QoSConnectionDataParamInfo& info, std::vector<TQoSRule>& rules,
-                       std::vector<uint8_t>& bytes) { return QoSCommand().SerializeQoS(info, rules, bytes); };
-  codec.deserialize = [](const std::vector<uint8_t>& bytes, const engine_app::tS_QoSConnectionDataParamInfo& info,
-                         std::vector<TQoSRule>& rules) { return QoSCommand().DeserializeQoS(bytes, info, rules) ? 1 : 2; };
-  return codec;
-}
-
 // A host window of the rules and quota pages, as the QoS window lays them out.
 class GridHost : public wxFrame {
  public:
@@ -442,14 +360,6 @@ TQoSRule Rule(int cap, R::ClassifRuleId id, const std::vector<uint8_t>& raw) {
   set.AddRawBytesRule(id, raw.data());
   TQoSRule rule;
   rule.SetPriority(static_cast<TQoSRule::CAP>(cap));
-  rule.SetClassifierRuleSet(set);
-  return rule;
-}
-
-TQoSRule Dscp(uint8_t value, uint8_t mask) {
-  TClassifierRuleSet set;
-  set.AddNumberRule(R::CLASSIF_RULE_DSCP_IPv4, value, mask);
-  TQoSRule rule;
   rule.SetClassifierRuleSet(set);
   return rule;
 }

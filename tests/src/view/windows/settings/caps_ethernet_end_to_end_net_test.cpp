@@ -28,6 +28,7 @@
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/view/custom/custom_container_support.h"
 #include "support/netns_wx_main.h"
+#include "../frame_window_net_support.h"
 
 namespace enginetest {
 namespace {
@@ -54,14 +55,7 @@ constexpr uint32_t kK7RevOld = 9045, kK3RevDak = 34029, kK3RevOld = 33246;
 // A hardware code whose board code (bits 4-11) is 5: a board with external memory.
 constexpr uint16_t kExtMemHardwareCode = 5 << 4;
 
-template <typename T>
-T* HelperOf(viewFrame* frame) {
-  for (IMyCustomHelper* h : frame->GetHelpers())
-    if (auto* mine = dynamic_cast<T*>(h)) return mine;
-  return nullptr;
-}
-
-class CapsEthernetNet : public ViewFrameCustomNet {
+class CapsEthernetNet : public FrameWindowNet {
  protected:
   std::vector<StationSpec> Stations() const override {
     std::vector<StationSpec> s = ViewFrameCustomNet::Stations();
@@ -72,9 +66,6 @@ class CapsEthernetNet : public ViewFrameCustomNet {
     s.push_back({kK3Old, "Shed", pw, simadapter::kChipWordK3, kK3RevOld, 3, 2});
     return s;
   }
-  uint16_t Index(t_param_channel channel, uint32_t revision, t_param p) {
-    return txntest::DescriptorOf(channel, p, revision).flashIndex;
-  }
   Bytes Flash(const Mac& mac, t_param_channel channel, uint32_t revision, t_param p) {
     Bytes raw;
     EXPECT_TRUE(devices_.Stored(mac, Index(channel, revision, p), &raw)) << p;
@@ -84,26 +75,6 @@ class CapsEthernetNet : public ViewFrameCustomNet {
     const std::vector<uint32_t> items = Items(Flash(mac, channel, revision, p), size);
     return items.empty() ? 0xDEADBEEF : items[0];
   }
-  void LoadFrom(const Mac& mac) {
-    ASSERT_TRUE(sink_.WaitUntil(
-        [&](const std::vector<RecordingSink::Event>& ev) { return RecordingSink::Count(ev, "connected", mac) > 0; },
-        15s));
-    if (mac != kK7) {
-      ASSERT_EQ(login->ConnectToDevice(Text(mac)), 1);
-      ASSERT_TRUE(WaitFor([&] { return Selected() == Text(mac); }, 15s));
-    }
-    Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
-    ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(mac));
-  }
-  template <typename W, typename H>
-  void Open(const std::function<void(W&)>& steps) {
-    H* helper = HelperOf<H>(frame);
-    ASSERT_NE(helper, nullptr);
-    W wnd(frame, helper, -1);
-    helper->UpdateView();
-    RunModal(wnd, [&] { steps(wnd); });
-  }
-  settingstest::ScriptedDialogs dialogs;
 };
 
 struct K7Case {

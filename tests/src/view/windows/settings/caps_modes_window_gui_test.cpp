@@ -15,6 +15,7 @@
 
 #include "CapsModesWnd.h"
 #include "caps_ethernet_test_support.h"
+#include "helper_window_fixture.h"
 #include "param_window_driver.h"
 #include "settings_test_support.h"
 #include "support/test_paths.h"
@@ -29,40 +30,14 @@ constexpr uint32_t kK3RevDak = 34029;  // a K3 revision that keeps the DAK proto
 const std::string kBackupWarning =
     "Backup CCo has been disabled due to cfg msimatch.\nIt can only be enabled if CCo selection is in mode AUTOMATIC.";
 
-class CapsModesWindowGuiTest : public testing::Test {
+class CapsModesWindowGuiTest : public HelperWindowTest<CapsModesWnd, CapsModesHelper> {
  protected:
-  void TearDown() override { EXPECT_EQ(testsupport::WxAssertCount(), asserts) << testsupport::LastWxAssert(); }
   void Load(t_flash_type kind, uint32_t revision) {
     box.Unload();
     ASSERT_TRUE(LoadInto(box, helper, kind, revision));
     // Parameter 335 reaches the container through another window's helper, as in the main frame.
     ASSERT_TRUE(box.AddParam(board_options3));
   }
-  template <typename T>
-  void Set(t_param p, T v) {
-    ASSERT_TRUE(box.SetParamValue(p, v)) << p;
-  }
-  template <typename T>
-  T Stored(t_param p) {
-    return StoredValue<T>(box, p);
-  }
-  // Opens the window, runs `steps` in its loop, then OK.
-  void OpenAndOk(const std::function<void(W&)>& steps, const std::string& shot = "") {
-    W wnd(nullptr, &helper, -1);
-    helper.UpdateView();
-    bool closed = false;
-    RunModal(wnd, [&] {
-      steps(wnd);
-      if (!shot.empty()) KeepScreenshot(&wnd, shot);
-      Click(wnd.GetOkButton());
-      closed = !wnd.IsShown();
-    });
-    EXPECT_TRUE(closed);
-  }
-  const int asserts = testsupport::WxAssertCount();
-  CustomParamContainer box;
-  CapsModesHelper helper;
-  ScriptedDialogs dialogs;
 };
 
 TEST_F(CapsModesWindowGuiTest, AnAdapterChipThatSendsSisoOnlyForcesSisoAndLeaves220Alone) {

@@ -27,14 +27,17 @@
 #include "NetIsolationWnd.h"
 #include "UserSettingsWnd.h"
 #include "param_window_driver.h"
+#include "../window_test_support.h"
 #include "settings_test_support.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/view/custom/custom_container_support.h"
 #include "support/netns_wx_main.h"
+#include "../frame_window_net_support.h"
 
 namespace enginetest {
 namespace {
 
+using windowtest::Toggle;
 using settingstest::Click;
 using settingstest::KeepScreenshot;
 using settingstest::RunModal;
@@ -46,21 +49,6 @@ using settingstest::Utf8;
 const Mac kK7Afci = {0x02, 0x16, 0x0D, 0, 0, 0x03};
 const Mac kK7Old = {0x02, 0x16, 0x0D, 0, 0, 0x04};
 constexpr uint32_t kK7RevAfci = 13448, kK7RevOld = 9045;
-
-template <typename T>
-T* HelperOf(viewFrame* frame) {
-  for (IMyCustomHelper* h : frame->GetHelpers())
-    if (auto* mine = dynamic_cast<T*>(h)) return mine;
-  return nullptr;
-}
-
-void Toggle(wxCheckBox* box) {
-  box->SetValue(!box->GetValue());
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(box->GetValue() ? 1 : 0);
-  box->ProcessWindowEvent(event);
-}
 
 template <typename Control>
 void Select(Control* control, int item, wxEventType type) {

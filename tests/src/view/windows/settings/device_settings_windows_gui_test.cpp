@@ -21,11 +21,13 @@
 #include "NetIsolationWnd.h"
 #include "UserSettingsWnd.h"
 #include "param_window_driver.h"
+#include "../window_test_support.h"
 #include "settings_test_support.h"
 #include "support/wx_test_support.h"
 
 namespace {
 
+using windowtest::Toggle;
 using namespace settingstest;
 
 constexpr uint32_t kK7RevAfci = 13448;
@@ -41,15 +43,6 @@ class CaptionedDialogs : public ScriptedDialogs {
     return ScriptedDialogs::Enter(dialog);
   }
 };
-
-// A user's click on a check box: the state flips and the box's event fires.
-void Toggle(wxCheckBox* box) {
-  box->SetValue(!box->GetValue());
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetEventObject(box);
-  event.SetInt(box->GetValue() ? 1 : 0);
-  box->ProcessWindowEvent(event);
-}
 
 void Select(wxRadioBox* box, int item) {
   box->SetSelection(item);

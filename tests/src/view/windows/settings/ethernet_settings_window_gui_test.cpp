@@ -16,6 +16,7 @@
 
 #include "EthernetSettings.h"
 #include "caps_ethernet_test_support.h"
+#include "helper_window_fixture.h"
 #include "param_window_driver.h"
 #include "settings_test_support.h"
 #include "support/test_paths.h"
@@ -28,9 +29,8 @@ using W = EthernetSettings;
 
 constexpr uint32_t kK3RevNoLinkSpeed = 33246;  // a K3 revision without parameter 256
 
-class EthernetSettingsWindowGuiTest : public testing::Test {
+class EthernetSettingsWindowGuiTest : public HelperWindowTest<EthernetSettings, EthernetSettingsHelper> {
  protected:
-  void TearDown() override { EXPECT_EQ(testsupport::WxAssertCount(), asserts) << testsupport::LastWxAssert(); }
   void Load(t_flash_type kind, uint32_t revision) {
     box.Unload();
     ASSERT_TRUE(LoadInto(box, helper, kind, revision));
@@ -39,35 +39,11 @@ class EthernetSettingsWindowGuiTest : public testing::Test {
     ASSERT_TRUE(box.AddParam(board_options2));
     ASSERT_TRUE(box.AddParam(hardware_code));
   }
-  template <typename T>
-  void Set(t_param p, T v) {
-    ASSERT_TRUE(box.SetParamValue(p, v)) << p;
-  }
-  template <typename T>
-  T Stored(t_param p) {
-    return StoredValue<T>(box, p);
-  }
   std::vector<uint8_t> Bytes108() {
     std::vector<uint8_t> b;
     EXPECT_TRUE(box.GetParamValue(flow_control_config, b));
     return b;
   }
-  void OpenAndOk(const std::function<void(W&)>& steps, const std::string& shot = "") {
-    W wnd(nullptr, &helper, -1);
-    helper.UpdateView();
-    bool closed = false;
-    RunModal(wnd, [&] {
-      steps(wnd);
-      if (!shot.empty()) KeepScreenshot(&wnd, shot);
-      Click(wnd.GetOkButton());
-      closed = !wnd.IsShown();
-    });
-    EXPECT_TRUE(closed);
-  }
-  const int asserts = testsupport::WxAssertCount();
-  CustomParamContainer box;
-  EthernetSettingsHelper helper;
-  ScriptedDialogs dialogs;
 };
 
 wxString Value(W& wnd, long id) { return wnd.Get<wxTextCtrl>(id)->GetValue(); }

@@ -24,6 +24,7 @@
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/view/custom/custom_container_support.h"
 #include "support/netns_wx_main.h"
+#include "../frame_window_net_support.h"
 
 namespace enginetest {
 namespace {
@@ -34,13 +35,6 @@ using settingstest::RunModal;
 using settingstest::Type;
 using settingstest::Utf8;
 using Rules = UserManufacIDRules;
-
-template <typename T>
-T* HelperOf(viewFrame* frame) {
-  for (IMyCustomHelper* h : frame->GetHelpers())
-    if (auto* mine = dynamic_cast<T*>(h)) return mine;
-  return nullptr;
-}
 
 class SettingsWindowsNet : public ViewFrameCustomNet {
  protected:

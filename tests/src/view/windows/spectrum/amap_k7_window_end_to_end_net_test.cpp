@@ -33,6 +33,7 @@
 #include "SelectDefaultAMAPK7Wnd.h"
 #include "wxPlotCtrlCustom.h"
 #include "../settings/param_window_driver.h"
+#include "../window_test_support.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "support/netns_wx_main.h"
 
@@ -43,46 +44,9 @@ using settingstest::Click;
 using settingstest::KeepScreenshot;
 using settingstest::MenuItem;
 using settingstest::RunModal;
+using windowtest::Spin;
+using windowtest::WhenModal;
 namespace rules = amapk7_rules;
-
-// Runs `steps` on the first shown modal window of type T once its own loop runs.
-template <typename T>
-class WhenModal {
- public:
-  explicit WhenModal(std::function<void(T&)> steps) : m_steps(std::move(steps)) {
-    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
-    m_timer.Start(20);
-  }
-  ~WhenModal() {
-    m_timer.Stop();
-    EXPECT_TRUE(m_ran) << "the dialog never ran its modal loop";
-  }
-
- private:
-  void Poll() {
-    if (m_ran || ++m_polls > 3000) return;
-    for (wxWindow* w : wxTopLevelWindows) {
-      T* dialog = dynamic_cast<T*>(w);
-      if (!dialog || !dialog->IsModal() || !dialog->IsShown()) continue;
-      m_ran = true;
-      m_timer.Stop();
-      m_steps(*dialog);
-      return;
-    }
-  }
-  std::function<void(T&)> m_steps;
-  wxTimer m_timer;
-  bool m_ran = false;
-  int m_polls = 0;
-};
-
-void Spin(wxSpinButton* spin, int presses) {
-  for (int i = 0; i < presses; ++i) {
-    wxSpinEvent event(wxEVT_SPIN_UP, spin->GetId());
-    event.SetEventObject(spin);
-    spin->ProcessWindowEvent(event);
-  }
-}
 
 std::vector<uint8_t> Encoded(const AMAPK7Model& m) {
   std::vector<uint8_t> b;
@@ -159,7 +123,7 @@ TEST_F(AmapK7WindowNet356, GainsAndAnApplySavedToTheAdapterThenAPresetThatLeaves
       wnd.GetAnalogGain()->SetValue(-3);
       wnd.GetMpaChoice()->SetSelection(1);  // "0.5"
       const AMAPK7Wnd::tS_PanelControls& p1 = wnd.GetPanelControls(0);
-      Spin(p1.spin, 40);
+      Spin(p1.spin, true, 40);
       p1.start->SetSelection(0);
       p1.end->SetSelection(26);
       Click(p1.apply);

@@ -31,7 +31,9 @@
 #include "SelectDefaultAMAPK7Wnd.h"
 #include "wxPlotCtrlCustom.h"
 #include "../../custom/custom_container_support.h"
+#include "../fixture_image_support.h"
 #include "../settings/param_window_driver.h"
+#include "../window_test_support.h"
 
 namespace {
 
@@ -42,6 +44,11 @@ using settingstest::MenuItem;
 using settingstest::RunModal;
 using settingstest::Type;
 using settingstest::WaitFor;
+using windowtest::Check;
+using windowtest::Choose;
+using windowtest::Label;
+using windowtest::Spin;
+using windowtest::WhenModal;
 namespace rules = amapk7_rules;
 
 // A fixture K7 image of the revision with the amplitude-map helper's parameters.
@@ -50,13 +57,7 @@ struct K7Image {
   CustomParamContainer container;
   AMAPHelperK7 helper;
   explicit K7Image(uint32_t revision) {
-    std::vector<uint8_t> b = paramflashtest::BuildImage(FLASH_TYPE_K7_PARAMCONFIG, revision);
-    b[1] = b[2] = b[3] = 0;
-    paramflashtest::SealK7(b, 0, revision, paramflashtest::kK7DataLength);
-    customtest::WriteBytes(dir.file("k7.bin"), b);
-    EXPECT_TRUE(container.Load(DATA_SOURCE_PARAMCONFIG, dir.file("k7.bin")));
-    helper.SetCustomParamContainer(&container);
-    helper.AddParamsToContainer();
+    windowtest::LoadFixtureImage(dir, "k7.bin", container, helper, FLASH_TYPE_K7_PARAMCONFIG, revision);
     // A flat map at 0 dB to begin with.
     EXPECT_TRUE(AMAPK7Model().convertCarriersInAMAParam(&container));
   }
@@ -72,50 +73,6 @@ struct K7Image {
   }
 };
 
-// Runs `steps` on the first shown modal window of type T once its own modal loop runs (the windows
-// the dialog hook never sees); a minute without one fails.
-template <typename T>
-class WhenModal {
- public:
-  explicit WhenModal(std::function<void(T&)> steps) : m_steps(std::move(steps)) {
-    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
-    m_timer.Start(20);
-  }
-  ~WhenModal() {
-    m_timer.Stop();
-    EXPECT_TRUE(m_ran) << "the dialog never ran its modal loop";
-  }
-
- private:
-  void Poll() {
-    if (m_ran) return;
-    if (++m_polls > 3000) {
-      m_timer.Stop();
-      return;
-    }
-    for (wxWindow* w : wxTopLevelWindows) {
-      T* dialog = dynamic_cast<T*>(w);
-      if (!dialog || !dialog->IsModal() || !dialog->IsShown()) continue;
-      m_ran = true;
-      m_timer.Stop();
-      m_steps(*dialog);
-      return;
-    }
-  }
-  std::function<void(T&)> m_steps;
-  wxTimer m_timer;
-  bool m_ran = false;
-  int m_polls = 0;
-};
-
-void Spin(wxSpinButton* spin, bool up, int presses = 1) {
-  for (int i = 0; i < presses; ++i) {
-    wxSpinEvent event(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, spin->GetId());
-    event.SetEventObject(spin);
-    spin->ProcessWindowEvent(event);
-  }
-}
-
 void Choose(wxOwnerDrawnComboBox* list, int item) {
   list->SetSelection(item);
   wxCommandEvent event(wxEVT_COMBOBOX, list->GetId());
@@ -123,24 +80,6 @@ void Choose(wxOwnerDrawnComboBox* list, int item) {
   event.SetEventObject(list);
   list->ProcessWindowEvent(event);
 }
-
-void Choose(wxChoice* choice, int item) {
-  choice->SetSelection(item);
-  wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-  event.SetInt(item);
-  event.SetEventObject(choice);
-  choice->ProcessWindowEvent(event);
-}
-
-void Check(wxCheckBox* box, bool on) {
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetInt(on);
-  event.SetEventObject(box);
-  box->ProcessWindowEvent(event);
-}
-
-std::string Label(wxStaticText* text) { return text->GetLabel().ToStdString(); }
 
 // The map a parameter 18 value decodes to.
 AMAPK7Model Decoded(const std::vector<uint8_t>& bytes) {

@@ -13,6 +13,7 @@
 #include "ParamDescriptorFactory.h"
 #include "ParamDescriptorLib.h"
 #include "../../custom/custom_container_support.h"
+#include "../fixture_image_support.h"
 
 namespace {
 
@@ -47,15 +48,7 @@ struct Image {
   CustomParamContainer container;
   DynamicNotchesHelper helper;
   Image(t_flash_type kind, uint32_t revision) {
-    std::vector<uint8_t> b = paramflashtest::BuildImage(kind, revision);
-    if (kind == FLASH_TYPE_K7_PARAMCONFIG) {
-      b[1] = b[2] = b[3] = 0;
-      paramflashtest::SealK7(b, 0, revision, paramflashtest::kK7DataLength);
-    }
-    customtest::WriteBytes(dir.file("image.bin"), b);
-    EXPECT_TRUE(container.Load(DATA_SOURCE_PARAMCONFIG, dir.file("image.bin")));
-    helper.SetCustomParamContainer(&container);
-    helper.AddParamsToContainer();
+    windowtest::LoadFixtureImage(dir, "image.bin", container, helper, kind, revision);
   }
   uint8_t U8(t_param p) const {
     uint8_t v = 0;

@@ -30,8 +30,10 @@
 #include "AMAPWnd.h"
 #include "DynamicNotchesWnd.h"
 #include "../settings/param_window_driver.h"
+#include "../window_test_support.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "support/netns_wx_main.h"
+#include "../frame_window_net_support.h"
 
 namespace enginetest {
 namespace {
@@ -41,43 +43,15 @@ using settingstest::KeepScreenshot;
 using settingstest::MenuItem;
 using settingstest::RunModal;
 using settingstest::Type;
+using windowtest::Check;
+using windowtest::Slide;
+using windowtest::Spin;
 
 const Mac kK3New = {0x02, 0x16, 0x0D, 0, 0, 0x07};
 const Mac kK3Old = {0x02, 0x16, 0x0D, 0, 0, 0x08};
 constexpr uint32_t kK3RevNew = 34061, kK3RevOld = 32596;
 
-template <typename T>
-T* HelperOf(viewFrame* frame) {
-  for (IMyCustomHelper* h : frame->GetHelpers())
-    if (auto* mine = dynamic_cast<T*>(h)) return mine;
-  return nullptr;
-}
-
-void Spin(wxSpinButton* spin, int presses) {
-  for (int i = 0; i < presses; ++i) {
-    wxSpinEvent event(wxEVT_SPIN_UP, spin->GetId());
-    event.SetEventObject(spin);
-    spin->ProcessWindowEvent(event);
-  }
-}
-
-void Slide(wxSlider* slider, int value) {
-  slider->SetValue(value);
-  wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
-  event.SetInt(value);
-  event.SetEventObject(slider);
-  slider->ProcessWindowEvent(event);
-}
-
-void Check(wxCheckBox* box, bool on) {
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetInt(on);
-  event.SetEventObject(box);
-  box->ProcessWindowEvent(event);
-}
-
-class SpectrumWindowsNet : public ViewFrameCustomNet {
+class SpectrumWindowsNet : public FrameWindowNet {
  protected:
   std::vector<StationSpec> Stations() const override {
     std::vector<StationSpec> s = ViewFrameCustomNet::Stations();
@@ -85,9 +59,6 @@ class SpectrumWindowsNet : public ViewFrameCustomNet {
     s.push_back({kK3New, "Cellar", pw, simadapter::kChipWordK3, kK3RevNew, 3, 2});
     s.push_back({kK3Old, "Shed", pw, simadapter::kChipWordK3, kK3RevOld, 3, 2});
     return s;
-  }
-  uint16_t Index(t_param_channel channel, uint32_t revision, t_param p) {
-    return txntest::DescriptorOf(channel, p, revision).flashIndex;
   }
   std::vector<uint32_t> FlashItems(const Mac& mac, t_param_channel channel, uint32_t revision, t_param p,
                                    unsigned size) {
@@ -110,19 +81,10 @@ class SpectrumWindowsNet : public ViewFrameCustomNet {
     Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
     ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(mac));
   }
-  template <typename W, typename H>
-  void Open(const std::function<void(W&)>& steps) {
-    H* helper = HelperOf<H>(frame);
-    ASSERT_NE(helper, nullptr);
-    W wnd(frame, helper, -1);
-    helper->UpdateView();
-    RunModal(wnd, [&] { steps(wnd); });
-  }
   void SaveToAdaptor() {
     Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
     EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
   }
-  settingstest::ScriptedDialogs dialogs;
 };
 
 TEST_F(SpectrumWindowsNet, OutputPowerOnK3_34061EditedSavedToTheAdapter) {
@@ -142,7 +104,7 @@ TEST_F(SpectrumWindowsNet, OutputPowerOnK3_34061EditedSavedToTheAdapter) {
     EXPECT_EQ(ui.functionalMode->GetStringSelection(), "Enabled Backoff Based on Paramconfig ATT");
     EXPECT_EQ(ui.specifiedAtt->GetValue(), "-5");
     EXPECT_EQ(ui.txPgaAdjustment->GetValue(), "2");
-    Spin(ui.spinButtons[1], 3);
+    Spin(ui.spinButtons[1], true, 3);
     ui.choices[2]->SetSelection(10);
     ui.choices[3]->SetSelection(12);
     Click(ui.applyButtons[1]);

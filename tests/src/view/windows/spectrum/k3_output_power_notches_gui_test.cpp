@@ -27,7 +27,9 @@
 #include "DynamicNotchesWnd.h"
 #include "wxPlotCtrlCustom.h"
 #include "../../custom/custom_container_support.h"
+#include "../fixture_image_support.h"
 #include "../settings/param_window_driver.h"
+#include "../window_test_support.h"
 
 namespace {
 
@@ -36,6 +38,11 @@ using settingstest::KeepScreenshot;
 using settingstest::MenuItem;
 using settingstest::RunModal;
 using settingstest::Type;
+using windowtest::Check;
+using windowtest::Choose;
+using windowtest::Label;
+using windowtest::Slide;
+using windowtest::Spin;
 namespace k3 = amapk3_rules;
 
 // A fixture image of the kind and revision with the helper's parameters.
@@ -45,15 +52,7 @@ struct Image {
   CustomParamContainer container;
   Helper helper;
   Image(t_flash_type kind, uint32_t revision) {
-    std::vector<uint8_t> b = paramflashtest::BuildImage(kind, revision);
-    if (kind == FLASH_TYPE_K7_PARAMCONFIG) {
-      b[1] = b[2] = b[3] = 0;
-      paramflashtest::SealK7(b, 0, revision, paramflashtest::kK7DataLength);
-    }
-    customtest::WriteBytes(dir.file("image.bin"), b);
-    EXPECT_TRUE(container.Load(DATA_SOURCE_PARAMCONFIG, dir.file("image.bin")));
-    helper.SetCustomParamContainer(&container);
-    helper.AddParamsToContainer();
+    windowtest::LoadFixtureImage(dir, "image.bin", container, helper, kind, revision);
   }
   uint32_t Value(t_param p) const {
     std::vector<uint32_t> v;
@@ -67,39 +66,6 @@ struct Image {
   }
 };
 
-void Spin(wxSpinButton* spin, bool up, int presses = 1) {
-  for (int i = 0; i < presses; ++i) {
-    wxSpinEvent event(up ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, spin->GetId());
-    event.SetEventObject(spin);
-    spin->ProcessWindowEvent(event);
-  }
-}
-
-void Choose(wxChoice* choice, int item) {
-  choice->SetSelection(item);
-  wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-  event.SetInt(item);
-  event.SetEventObject(choice);
-  choice->ProcessWindowEvent(event);
-}
-
-void Check(wxCheckBox* box, bool on) {
-  box->SetValue(on);
-  wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-  event.SetInt(on);
-  event.SetEventObject(box);
-  box->ProcessWindowEvent(event);
-}
-
-void Slide(wxSlider* slider, int value) {
-  slider->SetValue(value);
-  wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
-  event.SetInt(value);
-  event.SetEventObject(slider);
-  slider->ProcessWindowEvent(event);
-}
-
-std::string Label(wxStaticText* text) { return text->GetLabel().ToStdString(); }
 std::string Cell(wxGrid* grid, int row, int col) { return grid->GetCellValue(row, col).ToStdString(); }
 
 class K3OutputPowerWindow : public testing::Test {

@@ -33,85 +33,24 @@
 #include "utils.h"
 #include "wxPlotCtrlCustom.h"
 #include "../../custom/custom_container_support.h"
+#include "../fixture_image_support.h"
+#include "../window_test_support.h"
 
 namespace {
 
 using namespace amap_defaults;
-
-// Runs pending events until the condition holds or a minute passes.
-bool RunUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    wxTheApp->Yield(true);
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-// Distinct colours of a picture; a blank one has a single colour.
-size_t Colours(const wxImage& image) {
-  std::set<unsigned> seen;
-  const unsigned char* p = image.GetData();
-  for (int i = 0; i < image.GetWidth() * image.GetHeight() && seen.size() < 64; ++i, p += 3)
-    seen.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
-  return seen.size();
-}
-
-// The window's client area as painted, copied from the window itself once it shows more than a blank.
-wxImage Painted(wxWindow* window) {
-  wxImage image;
-  EXPECT_TRUE(RunUntil([&] {
-    window->Refresh();
-    window->Update();
-    wxTheApp->Yield(true);
-    const wxSize size = window->GetClientSize();
-    if (size.x <= 0 || size.y <= 0) return false;
-    wxBitmap shot(size.x, size.y);
-    {
-      wxClientDC source(window);
-      wxMemoryDC target(shot);
-      target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    image = shot.ConvertToImage();
-    return Colours(image) > 8;
-  })) << "the window stayed blank";
-  return image;
-}
+using windowtest::Colours;
+using windowtest::Find;
+using windowtest::Painted;
+using windowtest::Press;
+using windowtest::RunModal;
+using windowtest::RunUntil;
+using windowtest::Shot;
 
 std::string Artefact(const std::string& name) {
   ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   return std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-}
-
-// The program's own screenshot of the window, kept; fails when the kept picture is blank.
-void Shot(wxWindow* window, const std::string& name) {
-  Painted(window);
-  const std::string path = Artefact(name);
-  utils::Screenshot(window, path);
-  wxImage kept;
-  ASSERT_TRUE(kept.LoadFile(path, wxBITMAP_TYPE_JPEG)) << path;
-  EXPECT_GT(Colours(kept), 8u) << name << " is blank";
-}
-
-// Runs `step` inside the window's modal loop; a watchdog ends a run nobody ends.
-int RunModal(wxModalWindow& window, std::function<void()> step) {
-  wxTimer watchdog;
-  watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    ADD_FAILURE() << "modal run was not ended";
-    window.EndModal(-99);
-  });
-  watchdog.StartOnce(30000);
-  window.CallAfter(step);
-  return window.ShowModal();
-}
-
-template <typename T>
-T* Find(wxWindow* window, long id) {
-  return dynamic_cast<T*>(wxWindow::FindWindowById(id, window));
 }
 
 // A click on a radio box item, as the toolkit reports it.
@@ -123,14 +62,6 @@ void Pick(wxWindow* window, long id, int item) {
   click.SetInt(item);
   click.SetEventObject(box);
   box->GetEventHandler()->ProcessEvent(click);
-}
-
-void Press(wxWindow* window, long id) {
-  wxWindow* button = wxWindow::FindWindowById(id, window);
-  ASSERT_NE(button, nullptr);
-  wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(id));
-  click.SetEventObject(button);
-  button->GetEventHandler()->ProcessEvent(click);
 }
 
 // Complete fixture linearity tables, distinct per table.
@@ -158,13 +89,7 @@ struct K7Image {
   CustomParamContainer container;
   AMAPHelperK7 helper;
   explicit K7Image(uint32_t revision) {
-    std::vector<uint8_t> b = paramflashtest::BuildImage(FLASH_TYPE_K7_PARAMCONFIG, revision);
-    b[1] = b[2] = b[3] = 0;
-    paramflashtest::SealK7(b, 0, revision, paramflashtest::kK7DataLength);
-    customtest::WriteBytes(dir.file("k7.bin"), b);
-    EXPECT_TRUE(container.Load(DATA_SOURCE_PARAMCONFIG, dir.file("k7.bin")));
-    helper.SetCustomParamContainer(&container);
-    helper.AddParamsToContainer();
+    windowtest::LoadFixtureImage(dir, "k7.bin", container, helper, FLASH_TYPE_K7_PARAMCONFIG, revision);
   }
   bool TableSupported() const { return container.IsParamSupportedInTheFlash(pbo_rx_linearity_table); }
   std::vector<uint8_t> Table() const {
