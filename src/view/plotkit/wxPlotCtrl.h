@@ -1,3 +1,4 @@
+// Plot and chart kit: the curve plot control (wxPlotCtrl) and its curve events.
 // The curve plot of the measurement windows: a window that draws curves over the caller's arrays
 // with axes, grid, title, axis labels and a key, fits its view to the curves or keeps the user's zoom.
 #pragma once

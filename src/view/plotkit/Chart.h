@@ -1,3 +1,4 @@
+// Plot and chart kit: the bar chart objects (datasets, bar types, renderer, axes, legend, plot, Chart).
 // The bar charts of the measurement windows: category datasets, bar types and their renderer, the
 // look of bars and boxes, axes, legend, bar plot and chart. Ownership runs downwards: a chart owns its
 // plot, the plot its axes, datasets and legend, a dataset its renderer, a renderer its bar type and

@@ -1,3 +1,4 @@
+// Plot and chart kit: the window that shows a chart (wxChartPanel).
 // The window that shows one chart.
 #include "wxChartPanel.h"
 

@@ -1,3 +1,4 @@
+// Plot and chart kit: pens and curve data (wxGenericPen, wxPlotCurve, wxPlotData).
 // Curve data of the plot control: pens, curves and the point arrays they draw.
 #include "wxPlotData.h"
 

@@ -1,3 +1,4 @@
+// Plot and chart kit: the display-free layout of a bar chart (chartkit::).
 // Where every part of a bar chart goes, computed without a window.
 #include "ChartGeometry.h"
 

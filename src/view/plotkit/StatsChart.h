@@ -1,3 +1,4 @@
+// Plot and chart kit, viewers' side: the statistics viewers' chart descriptions built into Charts.
 // The statistics viewers' charts: a chart description made by their display-free logic turned into the
 // chart kit's objects, for a wxChartPanel to show.
 #pragma once

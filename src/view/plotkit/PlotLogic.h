@@ -1,3 +1,4 @@
+// Plot and chart kit: the plot control's display-free model, ticks, transform and layout (plotkit::).
 // The plot control's rules without a window: the curves it shows, its view (fitted or the user's
 // zoom), tick values, the layout of its parts, and the reduction of a curve to what the screen shows.
 #pragma once

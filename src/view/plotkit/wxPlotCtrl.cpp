@@ -1,3 +1,4 @@
+// Plot and chart kit: the curve plot control (wxPlotCtrl) and its curve events.
 // The curve plot window: drawing, options, curves and the mouse zoom.
 #include "wxPlotCtrl.h"
 

@@ -1,3 +1,4 @@
+// Plot and chart kit, viewers' side: the statistics viewers' chart descriptions built into Charts.
 // Chart descriptions of the statistics viewers turned into charts.
 #include "StatsChart.h"
 

@@ -1,3 +1,4 @@
+// Plot and chart kit: the plot control's display-free model, ticks, transform and layout (plotkit::).
 // The plot control's rules without a window: curves, view, ticks, layout and curve reduction.
 #include "PlotLogic.h"
 

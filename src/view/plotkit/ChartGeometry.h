@@ -1,3 +1,4 @@
+// Plot and chart kit: the display-free layout of a bar chart (chartkit::).
 // Where every part of a bar chart goes, computed without a window: title, value axis and its labels,
 // categories and the labels that fit, bars (reduced to one per pixel column when categories are denser
 // than pixels), legend.

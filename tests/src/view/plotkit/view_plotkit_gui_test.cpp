@@ -19,7 +19,7 @@
 #include <wx/image.h>
 
 #include "ChartGeometry.h"
-#include "painted_window.h"
+#include "src/view/channel_mon_vyra/painted_window.h"
 #include "support/wx_test_support.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"

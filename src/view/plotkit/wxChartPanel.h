@@ -1,3 +1,4 @@
+// Plot and chart kit: the window that shows a chart (wxChartPanel).
 // The window that shows one chart: it owns the chart and frees it when given the next one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// Plot and chart kit, viewers' side: the per-carrier viewers' curve plot (WxCurvePlot) and AGC chart.
 // Plots and AGC charts of the per-carrier viewers.
 #include "CarrierPlotAdapter.h"
 

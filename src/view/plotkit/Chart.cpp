@@ -1,3 +1,4 @@
+// Plot and chart kit: the bar chart objects (datasets, bar types, renderer, axes, legend, plot, Chart).
 // The bar charts: datasets, renderer, looks, axes, legend, plot and chart, and the drawing of a chart.
 #include "Chart.h"
 

@@ -1,3 +1,4 @@
+// Plot and chart kit, viewers' side: the per-carrier viewers' curve plot (WxCurvePlot) and AGC chart.
 // The per-carrier viewers' plots and AGC charts: a wxPlotCtrl driven by the viewer logic (each curve
 // role with its pen) and the bar chart of AGC step counts.
 #pragma once
