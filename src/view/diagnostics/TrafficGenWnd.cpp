@@ -49,9 +49,9 @@ void TrafficGenWnd::SetTestWaitForTesting(std::function<void(int ms)> wait) { Te
 
 TrafficGenWnd::TrafficGenWnd(wxWindow* parent, int id)
     : wxModalWindow(parent, id, "Traffic Generator", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE) {
-  AppEnv* env = AppEnv::GetInstance();
-  m_engine = env->GetEngineWrapper();
-  AppEnv::ReleaseInstance();
+  // The environment stays held while the window lives: its engine bridge is used throughout.
+  m_env = AppEnv::GetInstance();
+  m_engine = m_env->GetEngineWrapper();
 
   auto* panel = new wxPanel(this, wxID_ANY);
   auto* rows = new wxBoxSizer(wxVERTICAL);
@@ -70,7 +70,7 @@ TrafficGenWnd::TrafficGenWnd(wxWindow* parent, int id)
   grid->Add(new wxStaticText(sb, wxID_ANY, "(Limits 54-1518)"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
   grid->Add(new wxStaticText(sb, wxID_ANY, "Choose a peer node"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
   m_peers = new wxComboBox(sb, static_cast<int>(ID_COMBOBOX_PEER_NODES), wxEmptyString, wxDefaultPosition,
-                           wxSize(160, -1), 0, nullptr, wxCB_READONLY);
+                           wxSize(200, -1), 0, nullptr, wxCB_READONLY);
   grid->Add(m_peers, 0, wxALL, 4);
   grid->AddSpacer(1);
   settings->Add(grid, 0, wxEXPAND);
@@ -124,7 +124,7 @@ TrafficGenWnd::TrafficGenWnd(wxWindow* parent, int id)
   m_pps->Disable();
 }
 
-TrafficGenWnd::~TrafficGenWnd() = default;
+TrafficGenWnd::~TrafficGenWnd() { AppEnv::ReleaseInstance(); }
 
 engine_app::StaActions* TrafficGenWnd::StaActions() {
   engine_app::Engine* engine = engine_app::Engine::Current();
@@ -242,6 +242,8 @@ void TrafficGenWnd::OnButtonStartClick(wxCommandEvent&) {
         const wxString text = BuildResultMessage(mbps);
         if (!text.empty()) m_result->SetLabel(text);
         m_message->SetLabel("Maximum speed allowed for 1518 byte packets is 210 Mbps unidir, 350 Mbps bidir");
+        // The window grows to show the whole result.
+        Fit();
         Layout();
       }
     }

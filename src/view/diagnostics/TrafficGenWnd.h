@@ -11,6 +11,7 @@
 #include "interface/StaInfo.h"
 #include "wxModalWindow.h"
 
+class AppEnv;
 class IEngineWrapper;
 class wxButton;
 class wxCheckBox;
@@ -55,6 +56,7 @@ class TrafficGenWnd : public wxModalWindow {
   enum { LOCAL = 0, PEER = 1 };
   engine_app::StaActions* StaActions();
 
+  AppEnv* m_env = nullptr;
   IEngineWrapper* m_engine = nullptr;
   unsigned char m_local[6] = {0, 0, 0, 0, 0, 0};
   std::vector<engine_app::StaInfo::tS_VisibleStation> m_visible;

@@ -105,6 +105,8 @@ class TrafficGenNet : public ViewFrameCustomNet {
   settingstest::ScriptedDialogs dialogs;
 };
 
+wxWindow* Find(wxWindow& w, long id) { return w.FindWindow(id); }
+
 const char kHint[] = "Maximum speed allowed for 1518 byte packets is 210 Mbps unidir, 350 Mbps bidir";
 
 TEST_F(TrafficGenNet, MaxSpeedTestThroughThePeerAndBack) {
@@ -183,6 +185,23 @@ TEST_F(TrafficGenNet, PacketRateCappedBidirResultLeftEmpty) {
   EXPECT_EQ(servicesPtr->State(kK7).traffic_starts, std::vector<Bytes>{StartBytes(3000, 1500, 10, 1, 0)});
   EXPECT_EQ(Seen(kK3, kLoopback), 3u);  // before and after the test, before the refused start
   EXPECT_EQ(Authenticated(), MacText(kK7));
+}
+
+// Without a running engine no adapter is authenticated: no peer list and no Start.
+TEST(TrafficGenWithoutEngine, NothingToStart) {
+  testsupport::ScratchDir dir;
+  SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
+  ASSERT_EQ(engine_app::Engine::Current(), nullptr);
+  settingstest::ScriptedDialogs dialogs;
+  {
+    TrafficGenWnd window(nullptr);
+    EXPECT_FALSE(Find(window, TrafficGenWnd::ID_BUTTON_START)->IsEnabled());
+    EXPECT_FALSE(Find(window, TrafficGenWnd::ID_COMBOBOX_PEER_NODES)->IsEnabled());
+    EXPECT_EQ(dynamic_cast<wxComboBox*>(Find(window, TrafficGenWnd::ID_COMBOBOX_PEER_NODES))->GetCount(), 0u);
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(engine_app::Engine::Current(), nullptr);
+  SettingsStore::SetPathsForTesting("", "");
 }
 
 }  // namespace
