@@ -1,5 +1,6 @@
 #include "ReadMemBlocksWnd.h"
 
+#include <unistd.h>
 #include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -9,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 #include "BusyWait.h"
 #include "IEngineWrapper.h"
@@ -67,12 +67,11 @@ void ReadMemBlocksActionHandler::writeHeaderForOutputFile() {
   const std::string part = sampling::HeaderPart(m_header);
   m_countPosition = static_cast<long>(sampling::CountOffset(m_header));
   if (std::fwrite(part.data(), 1, part.size(), m_output) != part.size()) m_writeFailed = true;
-  m_sampler = std::make_unique<sampling::Sampler>(
-      std::vector<std::string>(m_lines.begin() + 1, m_lines.end()),
-      [this](uint32_t base, uint32_t size, uint8_t* out) {
-        BusyWait::Pump();
-        return read_size(base, size, out);
-      });
+  m_sampler = std::make_unique<sampling::Sampler>(std::vector<std::string>(m_lines.begin() + 1, m_lines.end()),
+                                                  [this](uint32_t base, uint32_t size, uint8_t* out) {
+                                                    BusyWait::Pump();
+                                                    return read_size(base, size, out);
+                                                  });
 }
 
 int ReadMemBlocksActionHandler::prepareFiles() {
@@ -146,13 +145,16 @@ ReadMemBlocksWnd::ReadMemBlocksWnd(TreeItem*, wxWindow* parent, int id, const wx
   auto* panel = new wxPanel(this, static_cast<int>(ID_PANEL1));
   auto* rows = new wxBoxSizer(wxVERTICAL);
   auto* periodRow = new wxBoxSizer(wxHORIZONTAL);
-  periodRow->Add(new wxStaticText(panel, static_cast<int>(ID_STATICTEXT1), "Period"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+  periodRow->Add(new wxStaticText(panel, static_cast<int>(ID_STATICTEXT1), "Period"), 0,
+                 wxALL | wxALIGN_CENTER_VERTICAL, 5);
   m_period = new wxTextCtrl(panel, static_cast<int>(ID_TEXTCTRL_PERIOD), "1");
   periodRow->Add(m_period, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-  periodRow->Add(new wxStaticText(panel, static_cast<int>(ID_STATICTEXT2), "secs"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+  periodRow->Add(new wxStaticText(panel, static_cast<int>(ID_STATICTEXT2), "secs"), 0, wxALL | wxALIGN_CENTER_VERTICAL,
+                 5);
   rows->Add(periodRow, 0, wxEXPAND);
   auto* iterRow = new wxBoxSizer(wxHORIZONTAL);
-  iterRow->Add(new wxStaticText(panel, static_cast<int>(ID_STATICTEXT3), "Iterations"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+  iterRow->Add(new wxStaticText(panel, static_cast<int>(ID_STATICTEXT3), "Iterations"), 0,
+               wxALL | wxALIGN_CENTER_VERTICAL, 5);
   m_iterations = new wxTextCtrl(panel, static_cast<int>(ID_TEXTCTRL_ITER), "1");
   iterRow->Add(m_iterations, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   rows->Add(iterRow, 0, wxEXPAND);

@@ -56,8 +56,8 @@ SnifferWnd::SnifferWnd(bool enable, wxWindow* parent, int id, const wxPoint& pos
   auto* panel = new wxPanel(this, wxID_ANY);
   auto* rows = new wxBoxSizer(wxVERTICAL);
   const wxString actions[] = {"Register a new petition", "Unregister an existing petition"};
-  m_action = new wxRadioBox(panel, static_cast<int>(ID_RADIOBOX_ACTION), "Action", wxDefaultPosition, wxDefaultSize,
-                            2, actions, 1, wxRA_SPECIFY_COLS);
+  m_action = new wxRadioBox(panel, static_cast<int>(ID_RADIOBOX_ACTION), "Action", wxDefaultPosition, wxDefaultSize, 2,
+                            actions, 1, wxRA_SPECIFY_COLS);
   m_action->SetSelection(enable ? 0 : 1);
   m_action->Disable();
   rows->Add(m_action, 0, wxALL | wxEXPAND, 5);
@@ -69,8 +69,9 @@ SnifferWnd::SnifferWnd(bool enable, wxWindow* parent, int id, const wxPoint& pos
   rows->Add(new wxStaticText(panel, wxID_ANY, "Sniffer ID"), 0, wxLEFT | wxRIGHT | wxTOP, 5);
   m_id = new wxTextCtrl(panel, static_cast<int>(ID_TEXTCTRL_SNIFFER_ID), "1");
   rows->Add(m_id, 0, wxALL | wxEXPAND, 5);
-  rows->Add(new wxStaticText(panel, wxID_ANY, "MAC address of the HLE host which is \ngoing to receive Sniffer measurements"),
-            0, wxLEFT | wxRIGHT | wxTOP, 5);
+  rows->Add(
+      new wxStaticText(panel, wxID_ANY, "MAC address of the HLE host which is \ngoing to receive Sniffer measurements"),
+      0, wxLEFT | wxRIGHT | wxTOP, 5);
   m_hle = new wxTextCtrl(panel, static_cast<int>(ID_TEXTCTRL_HLE), wxEmptyString);
   rows->Add(m_hle, 0, wxALL | wxEXPAND, 5);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);

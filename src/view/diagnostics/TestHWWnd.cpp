@@ -60,7 +60,8 @@ TestHWWnd::TestHWWnd(TreeItem* item, wxWindow* parent, int id, const wxPoint& po
   // One labelled value: label and field side by side in the box's grid.
   auto row = [&](wxStaticBoxSizer* box, wxFlexGridSizer* grid, long labelId, const char* label, long valueId,
                  rules::Field field) {
-    grid->Add(new wxStaticText(box->GetStaticBox(), static_cast<int>(labelId), label), 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
+    grid->Add(new wxStaticText(box->GetStaticBox(), static_cast<int>(labelId), label), 0,
+              wxALL | wxALIGN_CENTER_VERTICAL, 4);
     m_values[field] = new wxStaticText(box->GetStaticBox(), static_cast<int>(valueId), wxEmptyString, wxDefaultPosition,
                                        wxSize(90, -1));
     grid->Add(m_values[field], 1, wxALL | wxEXPAND, 4);

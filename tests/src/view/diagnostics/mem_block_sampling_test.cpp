@@ -104,7 +104,7 @@ TEST(MemBlockSampling, GroupBoundaries) {
   struct Case {
     const char* name;
     std::vector<E> entries;
-    std::vector<std::pair<size_t, size_t>> groups;  // first, count
+    std::vector<std::pair<size_t, size_t>> groups;     // first, count
     std::vector<std::pair<uint32_t, uint32_t>> reads;  // base, size
   };
   std::vector<E> hundredOne;
@@ -116,7 +116,9 @@ TEST(MemBlockSampling, GroupBoundaries) {
       {"one byte beyond", {{0x1001, 1}, {0x1002, 1024}}, {{0, 1}, {1, 1}}, {{0x1000, 4}, {0x1000, 1028}}},
       {"earlier entry ends furthest", {{0x1000, 64}, {0x1004, 4}}, {{0, 2}}, {{0x1000, 64}}},
       {"no wrap near the top", {{0xFFFFFFF0u, 8}, {0xFFFFFFF8u, 100}}, {{0, 2}}, {{0xFFFFFFF0u, 108}}},
-      {"a high block does not join a low group", {{0x10, 4}, {0xFFFFFFFEu, 4}}, {{0, 1}, {1, 1}},
+      {"a high block does not join a low group",
+       {{0x10, 4}, {0xFFFFFFFEu, 4}},
+       {{0, 1}, {1, 1}},
        {{0x10, 4}, {0xFFFFFFFCu, 8}}},
       {"a long first block reads whole", {{0x2, 0xFFFF}}, {{0, 1}}, {{0, 0x10004}}},
   };
@@ -138,7 +140,8 @@ TEST(MemBlockSampling, GroupBoundaries) {
 TEST(MemBlockSampling, OutOfOrderGroupStoresTheRealBytes) {
   Device device;
   const std::string out = Sample("H\n1000:64\n1004:4\n", 1, true, device);
-  EXPECT_EQ(out.substr(9), Entry(0x1000, 64, false, Straight(0x1000, 64)) + Entry(0x1004, 4, false, Straight(0x1004, 4)));
+  EXPECT_EQ(out.substr(9),
+            Entry(0x1000, 64, false, Straight(0x1000, 64)) + Entry(0x1004, 4, false, Straight(0x1004, 4)));
 }
 
 TEST(MemBlockSampling, HeadersIterationsAndLineEnds) {

@@ -130,10 +130,12 @@ TEST_F(ReadMemBlocksNet, K7GoldenFileOfThreePasses) {
   };
   std::string golden = Le(14, 2) + "Board 7 sample" + "\xD0\xC0\xB0\xA0" + Le(9, 2);
   for (int pass = 0; pass < 3; ++pass)
-    golden += Entry(0x1000, 16, bytes(0x1000, 16)) + Entry(0x1010, 4, bytes(0x1010, 4)) + Entry(0x2000, 8, bytes(0x2000, 8));
+    golden +=
+        Entry(0x1000, 16, bytes(0x1000, 16)) + Entry(0x1010, 4, bytes(0x1010, 4)) + Entry(0x2000, 8, bytes(0x2000, 8));
   EXPECT_EQ(ReadFile(out), golden);
   const std::vector<std::pair<uint32_t, uint32_t>> pass = {{0x1000, 5}, {0x2000, 2}};
-  EXPECT_EQ(Reads(kK7), (std::vector<std::pair<uint32_t, uint32_t>>{pass[0], pass[1], pass[0], pass[1], pass[0], pass[1]}));
+  EXPECT_EQ(Reads(kK7),
+            (std::vector<std::pair<uint32_t, uint32_t>>{pass[0], pass[1], pass[0], pass[1], pass[0], pass[1]}));
   EXPECT_TRUE(Reads(kK3).empty());
 }
 

@@ -4,7 +4,6 @@
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include <gtest/gtest.h>
-
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
@@ -164,7 +163,8 @@ TEST_F(SnifferDialogNet, TheFirstEnabledInterfacePrefillsTheHost) {
       std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", m[0], m[1], m[2], m[3], m[4], m[5]);
       expected = text;
     }
-    Run(true, [&](SnifferWnd& d) { EXPECT_EQ(Find<wxTextCtrl>(d, SnifferWnd::ID_TEXTCTRL_HLE)->GetValue(), expected); });
+    Run(true,
+        [&](SnifferWnd& d) { EXPECT_EQ(Find<wxTextCtrl>(d, SnifferWnd::ID_TEXTCTRL_HLE)->GetValue(), expected); });
   }
   engine->EnableAllNetworkAdapters(true);
   EXPECT_TRUE(chmon_->Requests().empty());
