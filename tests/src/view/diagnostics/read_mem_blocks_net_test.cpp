@@ -111,6 +111,26 @@ class ReadMemBlocksNet : public ViewFrameCustomNet {
   bool busyKept_ = false;
 };
 
+// Runs first: a modal loop after the fixture's frame went away can meet what it left behind.
+// Without a running engine Start asks for nothing and the window closes.
+TEST(ReadMemBlocksWithoutEngine, StartAsksNothing) {
+  testsupport::ScratchDir dir;
+  SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
+  ASSERT_EQ(engine_app::Engine::Current(), nullptr);
+  settingstest::ScriptedDialogs dialogs;
+  {
+    ReadMemBlocksWnd window(nullptr, nullptr);
+    EXPECT_EQ(settingstest::RunModal(window,
+                                     [&] {
+                                       settingstest::Click(dynamic_cast<wxButton*>(
+                                           window.FindWindow(ReadMemBlocksWnd::ID_BUTTON_START)));
+                                     }),
+              wxID_CANCEL);
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+  SettingsStore::SetPathsForTesting("", "");
+}
+
 TEST_F(ReadMemBlocksNet, K7GoldenFileOfThreePasses) {
   const std::string in = dir.file("blocks.txt"), out = dir.file("samples.bin");
   WriteFile(in, "Board 7 sample\n1000:16\n1010:4\n# note\n\n2000:8\n");

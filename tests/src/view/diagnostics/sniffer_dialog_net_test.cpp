@@ -75,6 +75,28 @@ class SnifferDialogNet : public ViewFrameCustomNet {
   settingstest::ScriptedDialogs dialogs;
 };
 
+// Runs first: a modal loop after the fixture's frame went away can meet what it left behind.
+// Without a running engine there is no host to pre-fill and OK fails: "Action failed", then it closes.
+TEST(SnifferWithoutEngine, ActionFailed) {
+  testsupport::ScratchDir dir;
+  SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
+  ASSERT_EQ(engine_app::Engine::Current(), nullptr);
+  settingstest::ScriptedDialogs dialogs;
+  {
+    SnifferWnd dialog(true, nullptr);
+    RunModal(dialog, [&] {
+      auto* hle = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(SnifferWnd::ID_TEXTCTRL_HLE));
+      ASSERT_NE(hle, nullptr);
+      EXPECT_EQ(hle->GetValue(), "");
+      Type(hle, "00:11:22:33:44:55");
+      Click(dynamic_cast<wxButton*>(dialog.FindWindow(SnifferWnd::ID_BUTTON_OK)));
+    });
+  }
+  EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Action failed"});
+  EXPECT_EQ(engine_app::Engine::Current(), nullptr);
+  SettingsStore::SetPathsForTesting("", "");
+}
+
 TEST_F(SnifferDialogNet, EnableAndDisableSendTheTypedRequest) {
   Run(true, [&](SnifferWnd& d) {
     auto* action = Find<wxRadioBox>(d, SnifferWnd::ID_RADIOBOX_ACTION);

@@ -118,6 +118,39 @@ class TestHWNet : public ViewFrameCustomNet {
   Dialogs dialogs;
 };
 
+// Runs first: a modal loop after the fixture's frame went away can meet what it left behind.
+// Without a running engine the window never polls and the box cannot be changed.
+TEST(TestHWWithoutEngine, RefusedWithoutPolling) {
+  testsupport::ScratchDir dir;
+  SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
+  ASSERT_EQ(engine_app::Engine::Current(), nullptr);
+  Dialogs dialogs;
+  engine_app::tS_DiscoveredSTA station;
+  TreeItem item(station);
+  {
+    TestHWWnd window(&item, nullptr);
+    int ticks = 0;
+    window.Bind(wxEVT_TIMER, [&](wxTimerEvent& e) {
+      ++ticks;
+      e.Skip();
+    });
+    RunModal(window, [&] {
+      ASSERT_TRUE(settingstest::WaitFor([&] { return ticks >= 2; }));
+      EXPECT_EQ(window.PollsForTesting(), 0u);
+      auto* box = dynamic_cast<wxCheckBox*>(window.FindWindow(TestHWWnd::ID_CHECKBOX1));
+      box->SetValue(true);
+      wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+      event.SetEventObject(box);
+      box->ProcessWindowEvent(event);
+      dialogs.yes = {true};
+      settingstest::CloseBox(&window);
+    });
+  }
+  EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot change parameter"});
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  SettingsStore::SetPathsForTesting("", "");
+}
+
 TEST_F(TestHWNet, FieldsFromEveryPoll) {
   // 12 bytes: temperature 45, MII 1 and 0, tracker 2, a measured period of 0xFFFFFFFF, exact 10000.
   SetStatus({45, 1, 0, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x27, 0, 0});
