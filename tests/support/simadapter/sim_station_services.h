@@ -71,6 +71,10 @@ struct SimStationState {
   std::vector<SimPeerRate> peers;  // answered for the NID of any of its networks
   std::vector<SimNewStation> new_stations;
   Bytes debug_status = {41, 0, 0, 1, 0x10, 0, 0, 0, 0x20, 0, 0, 0};  // temperature 41, tracker 1
+  // The traffic generator: every start request's payload (duration, length, peer, gap ms, direction,
+  // gap us), and the five counters a counter query answers.
+  std::vector<Bytes> traffic_starts;
+  uint32_t traffic_counters[5] = {0, 0, 0, 0, 0};
   std::map<uint32_t, uint32_t> memory;  // word address -> word
   // Words not in `memory`: this pattern of the word address (none: 0).
   std::function<uint32_t(uint32_t)> memory_pattern;
@@ -99,6 +103,7 @@ class SimStationServices {
                             kNwInfo = 0xA028, kNwStats = 0xA02C, kFactoryReset = 0xA054, kGetDebug = 0xA060,
                             kHdrGet = 0xA078, kHdrSet = 0xA07C, kUke = 0xA08C, kCoreDump = 0xA09C,
                             kCoreDumpInd = 0xA09E, kSetEvent = 0xA0A8, kStaCoredump = 0xA0B4;
+  static constexpr uint16_t kLoopback = 0xA0D4;  // the traffic generator and its counters
   static constexpr int kIndicationDelayMs = 30;
 
   // interface_name: the adapter's side of the veth pair (indications leave through it).
@@ -149,6 +154,7 @@ class SimStationServices {
     put(kSetEvent, &SimStationServices::SetEvent);
     put(kStaCoredump, &SimStationServices::StaCoredump);
     put(kCoreDump, &SimStationServices::CoreDump);
+    put(kLoopback, &SimStationServices::Loopback);
   }
 
   // Opens the sending handle and starts the sender thread.
@@ -450,6 +456,22 @@ class SimStationServices {
     SimStationState& s = StateOf(st.mac);
     s.events.push_back(req.payload);
     reply.payload = {s.event_value};
+    return true;
+  }
+
+  // A counter query (duration 0xFFFF) gets result 1, 0xFFFF and the five counters; a start is recorded
+  // and gets result 1 and a 16-bit 0.
+  bool Loopback(Station& st, const Request& q, Reply& reply) {
+    if (q.payload.size() < 15) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SimStationState& s = StateOf(st.mac);
+    if (q.payload[0] == 0xFF && q.payload[1] == 0xFF) {
+      reply.payload = {1, 0xFF, 0xFF};
+      for (uint32_t c : s.traffic_counters) Le32(reply.payload, c);
+    } else {
+      s.traffic_starts.emplace_back(q.payload.begin(), q.payload.begin() + 15);
+      reply.payload = {1, 0, 0, 0, 0};
+    }
     return true;
   }
 

@@ -1,0 +1,243 @@
+// The K7 core-dump capture end to end: CoreDumpHandler runs the running engine's capture on the
+// computer's interfaces of a private network namespace while a simulated K7 adapter sends its core
+// dump as numbered indications. The interface choice and the file dialog are answered through the
+// dialog hook; the 15-second collection is shortened through CommandWaits.
+//
+// This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <wx/choicdlg.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+
+#include "BusyWait.h"
+#include "CoreDumpHandler.h"
+#include "core/transactions/CommandWaits.h"
+#include "src/view/main/frame_custom_net_fixture.h"
+#include "src/view/windows/settings/param_window_driver.h"
+#include "support/netns_wx_main.h"
+
+namespace enginetest {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// File dialogs and boxes as ScriptedDialogs answers them; the interface choice records its texts and
+// picks `choose` (negative: Cancel).
+class Dialogs : public settingstest::ScriptedDialogs {
+ public:
+  int choose = 0;
+  wxArrayString choices;
+  wxString choiceMessage, choiceCaption;
+  int choiceShown = 0;
+
+ protected:
+  // The dialog's texts and its list's entries, as the user reads them.
+  void Walk(wxWindow* w) {
+    for (wxWindow* child : w->GetChildren()) {
+      if (auto* text = dynamic_cast<wxStaticText*>(child)) choiceMessage += text->GetLabel();
+      if (auto* list = dynamic_cast<wxListBox*>(child))
+        for (unsigned i = 0; i < list->GetCount(); ++i) choices.Add(list->GetString(i));
+      Walk(child);
+    }
+  }
+  int Enter(wxDialog* dialog) override {
+    if (auto* c = dynamic_cast<wxSingleChoiceDialog*>(dialog)) {
+      ++choiceShown;
+      choiceCaption = c->GetTitle();
+      choiceMessage.clear();
+      choices.clear();
+      Walk(c);
+      if (choose < 0) return wxID_CANCEL;
+      c->SetSelection(choose);
+      return wxID_OK;
+    }
+    return ScriptedDialogs::Enter(dialog);
+  }
+};
+
+// One extra interface with an IPv4 address, made before the engine starts (the engine lists the
+// interfaces it found at its start).
+const char kIpHost[] = "cdiph";
+const char kIpText[] = "10.77.0.1";
+
+class CoreDumpCaptureNet : public ViewFrameCustomNet {
+ protected:
+  void SetUp() override {
+    if (testsupport::InPrivateNetns()) {
+      ipPair_ = std::make_unique<testsupport::VethPair>(kIpHost, "cdipa");
+      testsupport::VethPair::SetMac(kIpHost, "02:00:00:00:16:01");
+      ASSERT_EQ(std::system((std::string("ip addr add ") + kIpText + "/24 dev " + kIpHost).c_str()), 0);
+    }
+    ViewFrameCustomNet::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    engine_app::CommandWaits::coredump_capture_ms = 1500;
+    // The indications leave through the adapter's side of the pair.
+    std::string why;
+    ASSERT_TRUE(servicesPtr->Start(&why)) << why;
+    BusyWait::SetShownObserverForTesting([this](wxWindow* w) {
+      busyShown_ = true;
+      settingstest::KeepScreenshot(w, "coredump_busy");
+    });
+  }
+  void TearDown() override {
+    BusyWait::SetShownObserverForTesting(nullptr);
+    engine_app::CommandWaits::Reset();
+    ViewFrameCustomNet::TearDown();
+    ipPair_.reset();
+  }
+  static std::vector<simadapter::SimDumpPiece> Pieces(std::vector<uint16_t> sequences) {
+    std::vector<simadapter::SimDumpPiece> out;
+    for (uint16_t s : sequences) {
+      simadapter::SimDumpPiece p;
+      p.sequence = s;
+      p.address = 0x80000000u + 100u * s;
+      p.data.assign(100, static_cast<uint8_t>(0x40 + s));
+      out.push_back(p);
+    }
+    return out;
+  }
+  std::string HostMacText() const {
+    char text[18];
+    const Mac& m = segments_[0]->hostMac;
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", m[0], m[1], m[2], m[3], m[4], m[5]);
+    return text;
+  }
+  int IndexOf(const std::string& prefix) const {
+    for (size_t i = 0; i < dialogs.choices.size(); ++i)
+      if (dialogs.choices[i].ToStdString().rfind(prefix, 0) == 0) return static_cast<int>(i);
+    return -1;
+  }
+
+  std::unique_ptr<testsupport::VethPair> ipPair_;
+  Dialogs dialogs;
+  bool busyShown_ = false;
+};
+
+TEST_F(CoreDumpCaptureNet, ChosenInterfaceTextsAndAWrittenCapture) {
+  servicesPtr->SetCoreDump(Sim(), kK7, Pieces({0, 1, 2}));
+  const std::string path = dir.file("core.bin");
+  dialogs.paths = {settingstest::Utf8(path)};
+  // First look at the texts, cancelling: nothing is captured.
+  dialogs.choose = -1;
+  {
+    CoreDumpHandler handler;
+    unsigned char unused[6] = {};
+    handler.SetMacAddr(unused);
+    handler.SetCoreDumpPath("");
+    EXPECT_EQ(handler.exec(), CoreDumpHandler::kCancelled);
+  }
+  EXPECT_EQ(dialogs.choiceMessage, "Select ethernet interface");
+  EXPECT_EQ(dialogs.choiceCaption, "Coredump");
+  const int host = IndexOf(HostMacText());
+  const int withIp = IndexOf("02:00:00:00:16:01");
+  ASSERT_GE(host, 0);
+  ASSERT_GE(withIp, 0);
+  EXPECT_EQ(dialogs.choices[host], HostMacText() + " - No IP Address");
+  EXPECT_EQ(dialogs.choices[withIp], std::string("02:00:00:00:16:01 - ") + kIpText);
+  EXPECT_TRUE(dialogs.Files().empty());
+  EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u);
+
+  // Cancelling the file dialog captures nothing either.
+  dialogs.choose = host;
+  dialogs.paths.clear();
+  {
+    CoreDumpHandler handler;
+    handler.SetCoreDumpPath("");
+    EXPECT_EQ(handler.exec(), CoreDumpHandler::kCancelled);
+  }
+  ASSERT_EQ(dialogs.Files().size(), 1u);
+  EXPECT_EQ(dialogs.Files()[0].wildcard, "bin file (*.bin)|*.bin");
+  EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u);
+
+  // The whole way: the interface reaching the adapter, the file, the capture.
+  dialogs.paths = {settingstest::Utf8(path)};
+  {
+    CoreDumpHandler handler;
+    unsigned char stale[6] = {2, 0, 0, 0, 0x15, 0x77};  // replaced by the choice
+    handler.SetMacAddr(stale);
+    handler.SetCoreDumpPath("");
+    EXPECT_EQ(handler.exec(), CoreDumpHandler::kWritten);
+  }
+  EXPECT_TRUE(busyShown_);
+  EXPECT_EQ(servicesPtr->CoreDumpRequests(), 1u);
+  const std::string content = ReadFile(path);
+  ASSERT_EQ(content.size(), 524288u + 300u);
+  EXPECT_EQ(content.find_first_not_of('\0'), 524288u);
+  EXPECT_EQ(content.substr(524288, 100), std::string(100, '\x40'));
+  EXPECT_EQ(content.substr(524388, 100), std::string(100, '\x41'));
+  EXPECT_EQ(content.substr(524488, 100), std::string(100, '\x42'));
+  EXPECT_EQ(CoreDumpHandler::ResultText(1), "Coredump file has been created successfully");
+}
+
+TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
+  unsigned char host[6];
+  ToArray(segments_[0]->hostMac, host);
+  unsigned char nowhere[6] = {0x02, 0, 0, 0, 0x99, 0x99};
+  const std::string missingFolder = dir.file("no/such/folder/core.bin");
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> pieces;
+    bool reachable;
+    bool writable;
+    int result;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"in order", {0, 1}, true, true, 1, "Coredump file has been created successfully"},
+      {"no session", {0, 1}, false, true, 2, "Cannot establish connection with the adaptor"},
+      {"silent", {}, true, true, 3, "Did not receive any coredump packet"},
+      {"gap", {0, 2}, true, true, 4, "Coredump packets has been lost"},
+      {"unwritable", {0, 1}, true, false, 5, "Cannot create capture file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    servicesPtr->SetCoreDump(Sim(), kK7, Pieces(c.pieces));
+    const std::string path = c.writable ? dir.file(std::string(c.name) + ".bin") : missingFolder;
+    CoreDumpHandler handler;
+    if (c.reachable)
+      handler.SetMacAddr(host);
+    else
+      handler.SetMacAddr(nowhere);
+    handler.SetCoreDumpPath(path);
+    EXPECT_EQ(handler.exec(), c.result);
+    EXPECT_EQ(CoreDumpHandler::ResultText(c.result), c.text);
+    EXPECT_EQ(Exists(path), c.result == 1);
+    if (c.result == 1) EXPECT_EQ(ReadFile(path).size(), 524288u + 200u);
+  }
+  // A given path asks nothing.
+  EXPECT_EQ(dialogs.choiceShown, 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(CoreDumpHandler::ResultText(0), "");
+}
+
+// Without a running engine nothing is asked and no session opens.
+TEST(CoreDumpCaptureWithoutEngine, NoSessionBeforeAnyDialog) {
+  ASSERT_EQ(engine_app::Engine::Current(), nullptr);
+  Dialogs dialogs;
+  CoreDumpHandler handler;
+  handler.SetCoreDumpPath("");
+  EXPECT_EQ(handler.exec(), CoreDumpHandler::kNoSession);
+  EXPECT_EQ(dialogs.choiceShown, 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(engine_app::Engine::Current(), nullptr);
+}
+
+}  // namespace
+}  // namespace enginetest
+
+int main(int argc, char** argv) { return testsupport::RunNetnsWxTests(argc, argv); }
