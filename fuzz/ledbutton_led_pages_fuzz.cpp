@@ -1,8 +1,8 @@
-// Random stored registers of both chip families through the LED pages of the "Leds and Buttons"
-// window (GPIO mapping, General, Standby Led, RedezoZazizod Led, Special Options), on control wrappers
-// without windows: fill (possibly after an earlier fill of other registers), check, collect as the
-// window does on OK; then fill with the collected set, on the same pages and on fresh ones, and collect
-// again, which must give the same set. The input picks the family, which registers the
+// Random stored registers of both chip families through the pages of the "Leds and Buttons" window
+// that have helpers (GPIO mapping, General, Standby Led, Standby Button, RedezoZazizod Led, Special
+// Options), on control wrappers without windows: fill (possibly after an earlier fill of other
+// registers), check, collect as the window does on OK; then fill with the collected set, on the same
+// pages and on fresh ones, and collect again, which must give the same set. The input picks the family, which registers the
 // image holds, the adapter's firmware revision (or none) and every register's value.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "GeneralTab.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
+#include "StandbyButtonTab.h"
 #include "StandbyLedTab.h"
 #include "UIWrappersFactory.h"
 
@@ -74,8 +75,13 @@ struct Pages {
                                                choice(), text(),  scActivePeriod, text(), text(), text(), combo(),
                                                text(),   text(),  choice(), box(), choice(), combo(), nullptr, box(),
                                                check(),  field(), check(), check(), field(), field()};
-    const StandbyLedTab::ui_controls_t standby = {choice(), combo(), combo(), check(), check(), choice(), text(), text(),
-                                                  text(),   text(),  box(),   box(),   box(),   text(),   nullptr};
+    wCheckBox* exitIndication = check();
+    wChoice* exitBlink = choice();
+    const StandbyLedTab::ui_controls_t standby = {choice(), combo(), combo(), check(), exitIndication, exitBlink, text(),
+                                                  text(),   text(),  text(),  box(),   box(),   box(),   text(), nullptr};
+    const StandbyButtonTab::ui_controls_t standbyButton = {
+        choice(), choice(), check(), choice(), choice(), text(),   check(),        choice(),  choice(), text(), check(),
+        check(),  check(),  box(),   box(),    choice(), choice(), choice(), exitIndication, exitBlink, nullptr};
     const SCLedTab::ui_controls_t sc = {choice(), choice(), scActivePeriod, choice(), check(), check(), check(), check(),
                                         choice(), check(),  check(),  check(), combo(), combo(), check(), check(),
                                         choice(), choice(), text(),   text(),  box(),   box(),   nullptr};
@@ -88,6 +94,8 @@ struct Pages {
     tabs[LedButtonPages::TAB_GENERAL] = k7 ? static_cast<GeneralTab*>(new GeneralTabK7(general)) : new GeneralTabK3(general);
     tabs[LedButtonPages::TAB_STANDBY_LED] =
         k7 ? static_cast<StandbyLedTab*>(new StandbyLedTabK7(standby)) : new StandbyLedTabK3(standby);
+    tabs[LedButtonPages::TAB_STANDBY_BUTTON] = k7 ? static_cast<StandbyButtonTab*>(new StandbyButtonTabK7(standbyButton))
+                                                  : new StandbyButtonTabK3(standbyButton);
     tabs[LedButtonPages::TAB_SC_LED] = k7 ? static_cast<SCLedTab*>(new SCLedTabK7(sc)) : new SCLedTabK3(sc);
     tabs[LedButtonPages::TAB_SPECIAL_OPTIONS] =
         k7 ? static_cast<SpecialOptionsTab*>(new SpecialOptionsTabK7(special)) : new SpecialOptionsTabK3(special);

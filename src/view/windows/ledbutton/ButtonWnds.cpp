@@ -18,6 +18,7 @@
 #include "OverlapTimesOnButtonPressedChecker.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
+#include "StandbyButtonTab.h"
 #include "StandbyLedTab.h"
 #include "common_ui.h"
 #include "utils.h"
@@ -105,6 +106,30 @@ const long ButtonWnds::ID_STATICTEXT43 = wxNewId();
 const long ButtonWnds::ID_CHOICE24 = wxNewId();
 const long ButtonWnds::ID_STATICTEXT79 = wxNewId();
 const long ButtonWnds::ID_STATICTEXTWARNMSG_STDBY_LED = wxNewId();
+const long ButtonWnds::ID_STATICTEXT1 = wxNewId();
+const long ButtonWnds::ID_CHOICE1 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT2 = wxNewId();
+const long ButtonWnds::ID_CHOICE2 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX16 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT3 = wxNewId();
+const long ButtonWnds::ID_CHOICE3 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT25 = wxNewId();
+const long ButtonWnds::ID_CHOICE4 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT90 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT31 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX17 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT4 = wxNewId();
+const long ButtonWnds::ID_CHOICE5 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT26 = wxNewId();
+const long ButtonWnds::ID_CHOICE6 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT5 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT32 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX1 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX2 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX8 = wxNewId();
+const long ButtonWnds::ID_CHOICE7 = wxNewId();
+const long ButtonWnds::ID_CHOICE15 = wxNewId();
+const long ButtonWnds::ID_CHOICE11 = wxNewId();
 const long ButtonWnds::ID_STATICTEXT52 = wxNewId();
 const long ButtonWnds::ID_CHOICE32 = wxNewId();
 const long ButtonWnds::ID_STATICTEXT53 = wxNewId();
@@ -194,6 +219,8 @@ std::vector<ControlRow> PageRows(LedButtonPages::tE_Tab tab) {
       return GeneralTab::Rows();
     case LedButtonPages::TAB_STANDBY_LED:
       return StandbyLedTab::Rows();
+    case LedButtonPages::TAB_STANDBY_BUTTON:
+      return StandbyButtonTab::Rows();
     case LedButtonPages::TAB_SC_LED:
       return SCLedTab::Rows();
     case LedButtonPages::TAB_SPECIAL_OPTIONS:
@@ -215,6 +242,9 @@ BtnLedTabBase* ButtonWnds::DefaultPage(tE_Tab tab, bool isK7, ButtonWnds& window
     case LedButtonPages::TAB_STANDBY_LED:
       if (isK7) return new StandbyLedTabK7(StandbyLedTab::Controls(window));
       return new StandbyLedTabK3(StandbyLedTab::Controls(window));
+    case LedButtonPages::TAB_STANDBY_BUTTON:
+      if (isK7) return new StandbyButtonTabK7(StandbyButtonTab::Controls(window));
+      return new StandbyButtonTabK3(StandbyButtonTab::Controls(window));
     case LedButtonPages::TAB_SC_LED:
       if (isK7) return new SCLedTabK7(SCLedTab::Controls(window));
       return new SCLedTabK3(SCLedTab::Controls(window));

@@ -120,6 +120,32 @@ class ButtonWnds : public CustomWndFrame {
   static const long ID_CHOICE24;
   static const long ID_STATICTEXT79;
   static const long ID_STATICTEXTWARNMSG_STDBY_LED;
+  // The Standby Button page.
+  static const long ID_STATICTEXT1;
+  static const long ID_CHOICE1;
+  static const long ID_STATICTEXT2;
+  static const long ID_CHOICE2;
+  static const long ID_CHECKBOX16;
+  static const long ID_STATICTEXT3;
+  static const long ID_CHOICE3;
+  static const long ID_STATICTEXT25;
+  static const long ID_CHOICE4;
+  static const long ID_STATICTEXT90;
+  static const long ID_STATICTEXT31;
+  static const long ID_CHECKBOX17;
+  static const long ID_STATICTEXT4;
+  static const long ID_CHOICE5;
+  static const long ID_STATICTEXT26;
+  static const long ID_CHOICE6;
+  static const long ID_STATICTEXT5;
+  static const long ID_STATICTEXT32;
+  static const long ID_CHECKBOX1;
+  static const long ID_CHECKBOX2;
+  static const long ID_CHECKBOX8;
+  // The active levels of the Factory Reset, RedezoZazizod Button and Generate New NMK pages.
+  static const long ID_CHOICE7;
+  static const long ID_CHOICE15;
+  static const long ID_CHOICE11;
   // The RedezoZazizod Led page.
   static const long ID_STATICTEXT52;
   static const long ID_CHOICE32;
