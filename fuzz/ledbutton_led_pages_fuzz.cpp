@@ -1,9 +1,10 @@
 // Random stored registers of both chip families through the pages of the "Leds and Buttons" window
-// that have helpers (GPIO mapping, General, Standby Led, Standby Button, RedezoZazizod Led, Special
-// Options), on control wrappers without windows: fill (possibly after an earlier fill of other
-// registers), check, collect as the window does on OK; then fill with the collected set, on the same
-// pages and on fresh ones, and collect again, which must give the same set. The input picks the family, which registers the
-// image holds, the adapter's firmware revision (or none) and every register's value.
+// that have helpers (GPIO mapping, General, Standby Led, Standby Button, Factory Reset, RedezoZazizod
+// Led, Special Options; the others stand in as in the window), on control wrappers without windows:
+// fill (possibly after an earlier fill of other registers), check, collect as the window does on OK;
+// then fill with the collected set, on the same pages and on fresh ones, and collect again, which must
+// give the same set. The input picks the family, which registers the image holds, the adapter's
+// firmware revision (or none) and every register's value.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +14,10 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "ButtonRegisterSet.h"
+#include "FactoryResetTab.h"
 #include "GPIOMappingTab.h"
 #include "GeneralTab.h"
+#include "KeptRegistersPage.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
 #include "StandbyButtonTab.h"
@@ -82,6 +85,15 @@ struct Pages {
     const StandbyButtonTab::ui_controls_t standbyButton = {
         choice(), choice(), check(), choice(), choice(), text(),   check(),        choice(),  choice(), text(), check(),
         check(),  check(),  box(),   box(),    choice(), choice(), choice(), exitIndication, exitBlink, nullptr};
+    FactoryResetTab::ui_controls_t factoryReset = {
+        choice(), choice(), choice(), choice(), choice(),  choice(), choice(), choice(), text(), check(), check(),
+        check(),  standbyButton.level, standbyButton.factoryResetLevel, standbyButton.simpleConnectLevel,
+        standbyButton.genNewNmkLevel,
+        nullptr,  {},       {},       box(),    text(),    check()};
+    for (int i = 0; i < 6; ++i) {
+      factoryReset.behaviour[i] = choice();
+      factoryReset.selected[i] = check();
+    }
     const SCLedTab::ui_controls_t sc = {choice(), choice(), scActivePeriod, choice(), check(), check(), check(), check(),
                                         choice(), check(),  check(),  check(), combo(), combo(), check(), check(),
                                         choice(), choice(), text(),   text(),  box(),   box(),   nullptr};
@@ -96,9 +108,15 @@ struct Pages {
         k7 ? static_cast<StandbyLedTab*>(new StandbyLedTabK7(standby)) : new StandbyLedTabK3(standby);
     tabs[LedButtonPages::TAB_STANDBY_BUTTON] = k7 ? static_cast<StandbyButtonTab*>(new StandbyButtonTabK7(standbyButton))
                                                   : new StandbyButtonTabK3(standbyButton);
+    tabs[LedButtonPages::TAB_FACTORY_RESET] = k7 ? static_cast<FactoryResetTab*>(new FactoryResetTabK7(factoryReset))
+                                                 : new FactoryResetTabK3(factoryReset);
     tabs[LedButtonPages::TAB_SC_LED] = k7 ? static_cast<SCLedTab*>(new SCLedTabK7(sc)) : new SCLedTabK3(sc);
     tabs[LedButtonPages::TAB_SPECIAL_OPTIONS] =
         k7 ? static_cast<SpecialOptionsTab*>(new SpecialOptionsTabK7(special)) : new SpecialOptionsTabK3(special);
+    // The pages without helpers of their own stand in as in the window: they keep what no page owns.
+    for (int k = 0; k < LedButtonPages::kTabCount; ++k)
+      if (!tabs.count(static_cast<LedButtonPages::tE_Tab>(k)))
+        tabs[static_cast<LedButtonPages::tE_Tab>(k)] = new ledbutton::KeptRegistersPage(&tabs);
   }
   ~Pages() {
     for (auto& t : tabs) delete t.second;
