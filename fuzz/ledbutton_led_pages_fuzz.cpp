@@ -1,10 +1,10 @@
 // Random stored registers of both chip families through the pages of the "Leds and Buttons" window
 // that have helpers (GPIO mapping, General, Standby Led, Standby Button, Factory Reset, RedezoZazizod
-// Led, Special Options; the others stand in as in the window), on control wrappers without windows:
-// fill (possibly after an earlier fill of other registers), check, collect as the window does on OK;
-// then fill with the collected set, on the same pages and on fresh ones, and collect again, which must
-// give the same set. The input picks the family, which registers the image holds, the adapter's
-// firmware revision (or none) and every register's value.
+// Button, RedezoZazizod Led, Special Options; the others stand in as in the window), on control
+// wrappers without windows: fill (possibly after an earlier fill of other registers), check, collect
+// as the window does on OK; then fill with the collected set, on the same pages and on fresh ones, and
+// collect again, which must give the same set. The input picks the family, which registers the image
+// holds, the adapter's firmware revision (or none) and every register's value.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "GPIOMappingTab.h"
 #include "GeneralTab.h"
 #include "KeptRegistersPage.h"
+#include "SCButtonTab.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
 #include "StandbyButtonTab.h"
@@ -94,7 +95,12 @@ struct Pages {
       factoryReset.behaviour[i] = choice();
       factoryReset.selected[i] = check();
     }
-    const SCLedTab::ui_controls_t sc = {choice(), choice(), scActivePeriod, choice(), check(), check(), check(), check(),
+    wCheckBox* clearErrorDisabled = check();
+    const SCButtonTab::ui_controls_t scButton = {
+        choice(), choice(), choice(),           text(),  choice(), choice(), text(), check(), check(), check(), check(),
+        check(),  clearErrorDisabled, standbyButton.level, standbyButton.factoryResetLevel,
+        standbyButton.simpleConnectLevel, standbyButton.genNewNmkLevel, nullptr};
+    const SCLedTab::ui_controls_t sc = {choice(), choice(), scActivePeriod, choice(), clearErrorDisabled, check(), check(), check(),
                                         choice(), check(),  check(),  check(), combo(), combo(), check(), check(),
                                         choice(), choice(), text(),   text(),  box(),   box(),   nullptr};
     SpecialOptionsTab::ui_controls_t special;
@@ -110,6 +116,8 @@ struct Pages {
                                                   : new StandbyButtonTabK3(standbyButton);
     tabs[LedButtonPages::TAB_FACTORY_RESET] = k7 ? static_cast<FactoryResetTab*>(new FactoryResetTabK7(factoryReset))
                                                  : new FactoryResetTabK3(factoryReset);
+    tabs[LedButtonPages::TAB_SC_BUTTON] =
+        k7 ? static_cast<SCButtonTab*>(new SCButtonTabK7(scButton)) : new SCButtonTabK3(scButton);
     tabs[LedButtonPages::TAB_SC_LED] = k7 ? static_cast<SCLedTab*>(new SCLedTabK7(sc)) : new SCLedTabK3(sc);
     tabs[LedButtonPages::TAB_SPECIAL_OPTIONS] =
         k7 ? static_cast<SpecialOptionsTab*>(new SpecialOptionsTabK7(special)) : new SpecialOptionsTabK3(special);

@@ -17,6 +17,7 @@
 #include "KeptRegistersPage.h"
 #include "LedButtonRules.h"
 #include "OverlapTimesOnButtonPressedChecker.h"
+#include "SCButtonTab.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
 #include "StandbyButtonTab.h"
@@ -165,6 +166,26 @@ const long ButtonWnds::ID_CHECKBOX_FR_OFF_BEHAVR_AT_FIRST_HALF_PERIOD = wxNewId(
 const long ButtonWnds::ID_CHECKBOX_FLG_FR_DIRECT_IND = wxNewId();
 const long ButtonWnds::ID_CHECKBOX_FLG_CONT_FR_IND_FR_RESET_EN = wxNewId();
 const long ButtonWnds::ID_CHECKBOX_FLG_CONT_FR_IND_FR_RESET_DIS = wxNewId();
+const long ButtonWnds::ID_STATICTEXT15 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT16 = wxNewId();
+const long ButtonWnds::ID_CHOICE16 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT17 = wxNewId();
+const long ButtonWnds::ID_CHOICE17 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT22 = wxNewId();
+const long ButtonWnds::ID_CHOICE18 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT38 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT28 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT19 = wxNewId();
+const long ButtonWnds::ID_CHOICE19 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT21 = wxNewId();
+const long ButtonWnds::ID_CHOICE20 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT39 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT27 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX5 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX6 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX3 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_FLG_AVLNMGR_CHAIN_UKE = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_UKE_SAME_NET = wxNewId();
 const long ButtonWnds::ID_CHOICE7 = wxNewId();
 const long ButtonWnds::ID_CHOICE15 = wxNewId();
 const long ButtonWnds::ID_CHOICE11 = wxNewId();
@@ -261,6 +282,8 @@ std::vector<ControlRow> PageRows(LedButtonPages::tE_Tab tab) {
       return StandbyButtonTab::Rows();
     case LedButtonPages::TAB_FACTORY_RESET:
       return FactoryResetTab::Rows();
+    case LedButtonPages::TAB_SC_BUTTON:
+      return SCButtonTab::Rows();
     case LedButtonPages::TAB_SC_LED:
       return SCLedTab::Rows();
     case LedButtonPages::TAB_SPECIAL_OPTIONS:
@@ -288,6 +311,9 @@ BtnLedTabBase* ButtonWnds::DefaultPage(tE_Tab tab, bool isK7, ButtonWnds& window
     case LedButtonPages::TAB_FACTORY_RESET:
       if (isK7) return new FactoryResetTabK7(FactoryResetTab::Controls(window));
       return new FactoryResetTabK3(FactoryResetTab::Controls(window));
+    case LedButtonPages::TAB_SC_BUTTON:
+      if (isK7) return new SCButtonTabK7(SCButtonTab::Controls(window));
+      return new SCButtonTabK3(SCButtonTab::Controls(window));
     case LedButtonPages::TAB_SC_LED:
       if (isK7) return new SCLedTabK7(SCLedTab::Controls(window));
       return new SCLedTabK3(SCLedTab::Controls(window));

@@ -180,6 +180,27 @@ class ButtonWnds : public CustomWndFrame {
   static const long ID_CHECKBOX_FLG_FR_DIRECT_IND;
   static const long ID_CHECKBOX_FLG_CONT_FR_IND_FR_RESET_EN;
   static const long ID_CHECKBOX_FLG_CONT_FR_IND_FR_RESET_DIS;
+  // The RedezoZazizod Button page (its active level below).
+  static const long ID_STATICTEXT15;
+  static const long ID_STATICTEXT16;
+  static const long ID_CHOICE16;
+  static const long ID_STATICTEXT17;
+  static const long ID_CHOICE17;
+  static const long ID_STATICTEXT22;
+  static const long ID_CHOICE18;
+  static const long ID_STATICTEXT38;
+  static const long ID_STATICTEXT28;
+  static const long ID_STATICTEXT19;
+  static const long ID_CHOICE19;
+  static const long ID_STATICTEXT21;
+  static const long ID_CHOICE20;
+  static const long ID_STATICTEXT39;
+  static const long ID_STATICTEXT27;
+  static const long ID_CHECKBOX5;
+  static const long ID_CHECKBOX6;
+  static const long ID_CHECKBOX3;
+  static const long ID_CHECKBOX_FLG_AVLNMGR_CHAIN_UKE;
+  static const long ID_CHECKBOX_UKE_SAME_NET;
   // The active levels of the Factory Reset, RedezoZazizod Button and Generate New NMK pages.
   static const long ID_CHOICE7;
   static const long ID_CHOICE15;

@@ -1043,13 +1043,14 @@ TEST_F(LedPages, StandInsKeepTheBitsOfThePagesWithoutHelpersYet) {
   const uint32_t rev = K7Revision({led_dimming});
   Opened rig(FLASH_TYPE_K7_PARAMCONFIG, rev, [](CustomParamContainer& c) {
     Set(c, led_dimming, 0x0105);                                      // dimming off, delay 5
-    SetBits(c, led_options, (1u << 7) | (1u << 1), (1u << 7) | (1u << 1));  // bit 7: no LED page owns it on K7
-    // The button pages' register: bits 0-2 of the pages still standing in, the Standby button page's
-    // K7 pass-through bits 4 and 6, and its own bits 3 and 7 in a state its option rules keep.
+    // Bit 7: no LED page owns it on K7; bit 6 clear lets the RedezoZazizod stop event be enabled.
+    SetBits(c, led_options, (1u << 7) | (1u << 6) | (1u << 1), (1u << 7) | (1u << 1));
+    // The button pages' register in a state their option rules keep: the RedezoZazizod Button page's
+    // bits 0-2, the Standby Button page's K7 pass-through bits 4 and 6 and its own bits 3 and 7.
     SetBits(c, button_options, 0xFFu, 0xDDu);
   });
   ASSERT_TRUE(rig.loaded && rig.filled);
-  EXPECT_TRUE(dynamic_cast<ledbutton::KeptRegistersPage*>(rig.window->GetTabHelpers().at(Tab::TAB_SC_BUTTON)));
+  EXPECT_TRUE(dynamic_cast<ledbutton::KeptRegistersPage*>(rig.window->GetTabHelpers().at(Tab::TAB_GEN_NEW_NMK)));
   rig.ctl<wxCheckBox>(B::ID_CHECKBOX11)->SetValue(false);  // the General page's own bit 1
   ASSERT_TRUE(rig.Save());
   EXPECT_EQ(rig.Value(led_dimming), 0x0105u);
