@@ -1,9 +1,10 @@
-// Random stored registers of both chip families through the LED pages of the "Leds and Buttons"
-// window (GPIO mapping, General, Standby Led, RedezoZazizod Led, Special Options), on control wrappers
-// without windows: fill (possibly after an earlier fill of other registers), check, collect as the
-// window does on OK; then fill with the collected set, on the same pages and on fresh ones, and collect
-// again, which must give the same set. The input picks the family, which registers the
-// image holds, the adapter's firmware revision (or none) and every register's value.
+// Random stored registers of both chip families through the pages of the "Leds and Buttons" window
+// that have helpers (GPIO mapping, General, Standby Led, Standby Button, Factory Reset, RedezoZazizod
+// Button, RedezoZazizod Led, Special Options; the others stand in as in the window), on control
+// wrappers without windows: fill (possibly after an earlier fill of other registers), check, collect
+// as the window does on OK; then fill with the collected set, on the same pages and on fresh ones, and
+// collect again, which must give the same set. The input picks the family, which registers the image
+// holds, the adapter's firmware revision (or none) and every register's value.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,10 +14,14 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "ButtonRegisterSet.h"
+#include "FactoryResetTab.h"
 #include "GPIOMappingTab.h"
 #include "GeneralTab.h"
+#include "KeptRegistersPage.h"
+#include "SCButtonTab.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
+#include "StandbyButtonTab.h"
 #include "StandbyLedTab.h"
 #include "UIWrappersFactory.h"
 
@@ -74,9 +79,28 @@ struct Pages {
                                                choice(), text(),  scActivePeriod, text(), text(), text(), combo(),
                                                text(),   text(),  choice(), box(), choice(), combo(), nullptr, box(),
                                                check(),  field(), check(), check(), field(), field()};
-    const StandbyLedTab::ui_controls_t standby = {choice(), combo(), combo(), check(), check(), choice(), text(), text(),
-                                                  text(),   text(),  box(),   box(),   box(),   text(),   nullptr};
-    const SCLedTab::ui_controls_t sc = {choice(), choice(), scActivePeriod, choice(), check(), check(), check(), check(),
+    wCheckBox* exitIndication = check();
+    wChoice* exitBlink = choice();
+    const StandbyLedTab::ui_controls_t standby = {choice(), combo(), combo(), check(), exitIndication, exitBlink, text(),
+                                                  text(),   text(),  text(),  box(),   box(),   box(),   text(), nullptr};
+    const StandbyButtonTab::ui_controls_t standbyButton = {
+        choice(), choice(), check(), choice(), choice(), text(),   check(),        choice(),  choice(), text(), check(),
+        check(),  check(),  box(),   box(),    choice(), choice(), choice(), exitIndication, exitBlink, nullptr};
+    FactoryResetTab::ui_controls_t factoryReset = {
+        choice(), choice(), choice(), choice(), choice(),  choice(), choice(), choice(), text(), check(), check(),
+        check(),  standbyButton.level, standbyButton.factoryResetLevel, standbyButton.simpleConnectLevel,
+        standbyButton.genNewNmkLevel,
+        nullptr,  {},       {},       box(),    text(),    check()};
+    for (int i = 0; i < 6; ++i) {
+      factoryReset.behaviour[i] = choice();
+      factoryReset.selected[i] = check();
+    }
+    wCheckBox* clearErrorDisabled = check();
+    const SCButtonTab::ui_controls_t scButton = {
+        choice(), choice(), choice(),           text(),  choice(), choice(), text(), check(), check(), check(), check(),
+        check(),  clearErrorDisabled, standbyButton.level, standbyButton.factoryResetLevel,
+        standbyButton.simpleConnectLevel, standbyButton.genNewNmkLevel, nullptr};
+    const SCLedTab::ui_controls_t sc = {choice(), choice(), scActivePeriod, choice(), clearErrorDisabled, check(), check(), check(),
                                         choice(), check(),  check(),  check(), combo(), combo(), check(), check(),
                                         choice(), choice(), text(),   text(),  box(),   box(),   nullptr};
     SpecialOptionsTab::ui_controls_t special;
@@ -88,9 +112,19 @@ struct Pages {
     tabs[LedButtonPages::TAB_GENERAL] = k7 ? static_cast<GeneralTab*>(new GeneralTabK7(general)) : new GeneralTabK3(general);
     tabs[LedButtonPages::TAB_STANDBY_LED] =
         k7 ? static_cast<StandbyLedTab*>(new StandbyLedTabK7(standby)) : new StandbyLedTabK3(standby);
+    tabs[LedButtonPages::TAB_STANDBY_BUTTON] = k7 ? static_cast<StandbyButtonTab*>(new StandbyButtonTabK7(standbyButton))
+                                                  : new StandbyButtonTabK3(standbyButton);
+    tabs[LedButtonPages::TAB_FACTORY_RESET] = k7 ? static_cast<FactoryResetTab*>(new FactoryResetTabK7(factoryReset))
+                                                 : new FactoryResetTabK3(factoryReset);
+    tabs[LedButtonPages::TAB_SC_BUTTON] =
+        k7 ? static_cast<SCButtonTab*>(new SCButtonTabK7(scButton)) : new SCButtonTabK3(scButton);
     tabs[LedButtonPages::TAB_SC_LED] = k7 ? static_cast<SCLedTab*>(new SCLedTabK7(sc)) : new SCLedTabK3(sc);
     tabs[LedButtonPages::TAB_SPECIAL_OPTIONS] =
         k7 ? static_cast<SpecialOptionsTab*>(new SpecialOptionsTabK7(special)) : new SpecialOptionsTabK3(special);
+    // The pages without helpers of their own stand in as in the window: they keep what no page owns.
+    for (int k = 0; k < LedButtonPages::kTabCount; ++k)
+      if (!tabs.count(static_cast<LedButtonPages::tE_Tab>(k)))
+        tabs[static_cast<LedButtonPages::tE_Tab>(k)] = new ledbutton::KeptRegistersPage(&tabs);
   }
   ~Pages() {
     for (auto& t : tabs) delete t.second;

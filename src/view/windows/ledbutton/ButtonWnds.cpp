@@ -11,13 +11,16 @@
 #include "ButtonRegisterSet.h"
 #include "CustomParamContainer.h"
 #include "IMyCustomHelper.h"
+#include "FactoryResetTab.h"
 #include "GPIOMappingTab.h"
 #include "GeneralTab.h"
 #include "KeptRegistersPage.h"
 #include "LedButtonRules.h"
 #include "OverlapTimesOnButtonPressedChecker.h"
+#include "SCButtonTab.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
+#include "StandbyButtonTab.h"
 #include "StandbyLedTab.h"
 #include "common_ui.h"
 #include "utils.h"
@@ -105,6 +108,87 @@ const long ButtonWnds::ID_STATICTEXT43 = wxNewId();
 const long ButtonWnds::ID_CHOICE24 = wxNewId();
 const long ButtonWnds::ID_STATICTEXT79 = wxNewId();
 const long ButtonWnds::ID_STATICTEXTWARNMSG_STDBY_LED = wxNewId();
+const long ButtonWnds::ID_STATICTEXT1 = wxNewId();
+const long ButtonWnds::ID_CHOICE1 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT2 = wxNewId();
+const long ButtonWnds::ID_CHOICE2 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX16 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT3 = wxNewId();
+const long ButtonWnds::ID_CHOICE3 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT25 = wxNewId();
+const long ButtonWnds::ID_CHOICE4 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT90 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT31 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX17 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT4 = wxNewId();
+const long ButtonWnds::ID_CHOICE5 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT26 = wxNewId();
+const long ButtonWnds::ID_CHOICE6 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT5 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT32 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX1 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX2 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX8 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT7 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT8 = wxNewId();
+const long ButtonWnds::ID_CHOICE8 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT9 = wxNewId();
+const long ButtonWnds::ID_CHOICE9 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT23 = wxNewId();
+const long ButtonWnds::ID_CHOICE10 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT37 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT30 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_POWER_LED_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_POWERLED_BEHAVIOR_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED1_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED1_BEHAVIOR_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED2_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED2_BEHAVIOR_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED3_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED3_BEHAVIOR_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED4_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED4_BEHAVIOR_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED5_FR_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED5_BEHAVIOR_FR_IND = wxNewId();
+const long ButtonWnds::ID_STATICTEXT_FR_IND_LED = wxNewId();
+const long ButtonWnds::ID_CHOICE25 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT45 = wxNewId();
+const long ButtonWnds::ID_CHOICE26 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT116 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT46 = wxNewId();
+const long ButtonWnds::ID_CHOICE27 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT115 = wxNewId();
+const long ButtonWnds::ID_CHOICE60 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT111 = wxNewId();
+const long ButtonWnds::ID_CHOICE51 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT112 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_FR_OFF_BEHAVR_AT_FIRST_HALF_PERIOD = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_FLG_FR_DIRECT_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_FLG_CONT_FR_IND_FR_RESET_EN = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_FLG_CONT_FR_IND_FR_RESET_DIS = wxNewId();
+const long ButtonWnds::ID_STATICTEXT15 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT16 = wxNewId();
+const long ButtonWnds::ID_CHOICE16 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT17 = wxNewId();
+const long ButtonWnds::ID_CHOICE17 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT22 = wxNewId();
+const long ButtonWnds::ID_CHOICE18 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT38 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT28 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT19 = wxNewId();
+const long ButtonWnds::ID_CHOICE19 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT21 = wxNewId();
+const long ButtonWnds::ID_CHOICE20 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT39 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT27 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX5 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX6 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX3 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_FLG_AVLNMGR_CHAIN_UKE = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_UKE_SAME_NET = wxNewId();
+const long ButtonWnds::ID_CHOICE7 = wxNewId();
+const long ButtonWnds::ID_CHOICE15 = wxNewId();
+const long ButtonWnds::ID_CHOICE11 = wxNewId();
 const long ButtonWnds::ID_STATICTEXT52 = wxNewId();
 const long ButtonWnds::ID_CHOICE32 = wxNewId();
 const long ButtonWnds::ID_STATICTEXT53 = wxNewId();
@@ -194,6 +278,12 @@ std::vector<ControlRow> PageRows(LedButtonPages::tE_Tab tab) {
       return GeneralTab::Rows();
     case LedButtonPages::TAB_STANDBY_LED:
       return StandbyLedTab::Rows();
+    case LedButtonPages::TAB_STANDBY_BUTTON:
+      return StandbyButtonTab::Rows();
+    case LedButtonPages::TAB_FACTORY_RESET:
+      return FactoryResetTab::Rows();
+    case LedButtonPages::TAB_SC_BUTTON:
+      return SCButtonTab::Rows();
     case LedButtonPages::TAB_SC_LED:
       return SCLedTab::Rows();
     case LedButtonPages::TAB_SPECIAL_OPTIONS:
@@ -215,6 +305,15 @@ BtnLedTabBase* ButtonWnds::DefaultPage(tE_Tab tab, bool isK7, ButtonWnds& window
     case LedButtonPages::TAB_STANDBY_LED:
       if (isK7) return new StandbyLedTabK7(StandbyLedTab::Controls(window));
       return new StandbyLedTabK3(StandbyLedTab::Controls(window));
+    case LedButtonPages::TAB_STANDBY_BUTTON:
+      if (isK7) return new StandbyButtonTabK7(StandbyButtonTab::Controls(window));
+      return new StandbyButtonTabK3(StandbyButtonTab::Controls(window));
+    case LedButtonPages::TAB_FACTORY_RESET:
+      if (isK7) return new FactoryResetTabK7(FactoryResetTab::Controls(window));
+      return new FactoryResetTabK3(FactoryResetTab::Controls(window));
+    case LedButtonPages::TAB_SC_BUTTON:
+      if (isK7) return new SCButtonTabK7(SCButtonTab::Controls(window));
+      return new SCButtonTabK3(SCButtonTab::Controls(window));
     case LedButtonPages::TAB_SC_LED:
       if (isK7) return new SCLedTabK7(SCLedTab::Controls(window));
       return new SCLedTabK3(SCLedTab::Controls(window));

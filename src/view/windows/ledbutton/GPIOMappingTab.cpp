@@ -43,6 +43,12 @@ GPIOMappingTab::GPIOMappingTab(const ui_controls_t& controls) : m_ui(controls) {
   InitHVTK7AAvailableGpios();
 }
 
+bool GPIOMappingTab::IsLedGpioCode(uint8_t code) {
+  for (const GpioRow& g : kGpios)
+    if (g.code == code) return code != 0 && g.ledsAndButton1;
+  return false;
+}
+
 void GPIOMappingTab::InitChoiceButton2LinkToGpio() {
   for (const GpioRow& g : kGpios) m_button2Map[g.code] = g.label;
   if (!m_ui.button2) return;

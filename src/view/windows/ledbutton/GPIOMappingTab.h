@@ -44,6 +44,9 @@ class GPIOMappingTab : public BtnLedTabBase {
   void SendEvent(event_t event, button_input_t input);
 
   static bool IsMappingSupported(const ButtonsHelper::tS_Regs& regs);
+  // Whether an LED's link choice can show the code (other than "DISABLED"): a code it cannot show is
+  // saved as "DISABLED".
+  static bool IsLedGpioCode(uint8_t code);
   // The code whose label is selected; 0 when none matches (also without a selection).
   uint8_t GetAnyControlLinkToGpioValue(const wChoice* choice) const;
   uint8_t GetButton2LinkToGpioValue() const;

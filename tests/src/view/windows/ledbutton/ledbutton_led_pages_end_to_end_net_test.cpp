@@ -5,7 +5,8 @@
 // frame opens it and values are changed on the GPIO mapping, General, Standby Led, RedezoZazizod Led
 // and Special Options pages, "Save to Adaptor" writes them, the fields these pages own are read back
 // from the simulated flash and the window opened again shows them. The RedezoZazizod timeout list
-// follows the logged-in adapter's firmware word. The same pages on K3 and K7 image files. Pictures kept.
+// follows the logged-in adapter's firmware word. The same pages on K3 and K7 image files. The Standby
+// Button and Factory Reset pages of the K3 adapter saved and shown again. Pictures kept.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include "src/view/main/frame_custom_net_fixture.h"
@@ -23,9 +24,11 @@
 
 #include "ButtonWnds.h"
 #include "CEngineWrapper.h"
+#include "FactoryResetTab.h"
 #include "GPIOMappingTab.h"
 #include "IMyCustomHelper.h"
 #include "SCLedTab.h"
+#include "StandbyButtonTab.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "src/view/custom/custom_container_support.h"
 #include "src/view/windows/settings/param_window_driver.h"
@@ -249,6 +252,76 @@ TEST_F(LedPagesFirmware, K3AdapterPagesSavedToTheAdapterAndShownAgain) {
     EXPECT_TRUE(Control<wxCheckBox>(w, B::ID_CHECKBOX21)->GetValue());
     w.GetNotebook()->SetSelection(Tab::TAB_SC_LED);
     KeepScreenshot(&w, "e2e_led_pages_k3_adapter_reopened");
+    Click(w.GetCancelButton());
+  });
+}
+
+// The Standby Button and Factory Reset pages of a K3 adapter: pins, level, press times and the
+// indication changed, saved to the adapter, read back from its flash and shown again.
+TEST_F(LedPagesFirmware, K3AdapterButtonPagesSavedToTheAdapterAndShownAgain) {
+  Preset(kK3, PARAM_CHANNEL_K3, kK3Rev, button_options, 0x18);  // exit and enter standby events on
+  for (t_param p : {button_input_sel, button_control, button_stdby_trig_time_set,
+                    button_gen_encryp_key_fr_trig_time_set, led_output_sel, led_timing})
+    Preset(kK3, PARAM_CHANNEL_K3, kK3Rev, p, 0);
+  ASSERT_EQ(login->ConnectToDevice(Text(kK3)), 1);
+  ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK3); }, 15s));
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(kK3));
+  Open([&](ButtonWnds& w) {
+    auto* standby = dynamic_cast<StandbyButtonTab*>(w.GetTabHelpers().at(Tab::TAB_STANDBY_BUTTON));
+    auto* reset = dynamic_cast<FactoryResetTab*>(w.GetTabHelpers().at(Tab::TAB_FACTORY_RESET));
+    ASSERT_TRUE(standby && reset);
+    Control<wxChoice>(w, B::ID_CHOICE2)->SetStringSelection("PIN#68 (GPIO23)");
+    standby->OnBTN_STDBY_SEL_ChoiceSelect();
+    Control<wxChoice>(w, B::ID_CHOICE1)->SetSelection(1);
+    Control<wxChoice>(w, B::ID_CHOICE3)->SetStringSelection("3.0");
+    standby->OnBTN_TRIGGER_EXIT_STDBY_MIN_ChoiceSelect();
+    Control<wxChoice>(w, B::ID_CHOICE4)->SetStringSelection("5.0");
+    Control<wxChoice>(w, B::ID_CHOICE5)->SetStringSelection("8.0");
+    standby->OnBTN_TRIGGER_ENTER_STDBY_MIN_ChoiceSelect();
+    Control<wxChoice>(w, B::ID_CHOICE8)->SetStringSelection("PIN#72 (GPIO26)");
+    reset->SendEvent(FactoryResetTab::INPUT_CHOSEN);
+    Control<wxChoice>(w, B::ID_CHOICE9)->SetStringSelection("2.4");
+    reset->SendEvent(FactoryResetTab::MIN_CHOSEN);
+    Control<wxChoice>(w, B::ID_CHOICE10)->SetStringSelection("5.4");
+    Control<wxChoice>(w, B::ID_CHOICE26)->SetStringSelection("1.5");
+    Control<wxChoice>(w, B::ID_CHOICE25)->SetStringSelection("LED2,LED3");
+    w.GetNotebook()->SetSelection(Tab::TAB_STANDBY_BUTTON);
+    KeepScreenshot(&w, "e2e_button_pages_k3_adapter_standby");
+    Click(w.GetOkButton());
+    EXPECT_FALSE(w.IsShown());
+  });
+  Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+  EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
+  const uint32_t pins = Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, button_input_sel);
+  EXPECT_EQ(Field(pins, 12, 4), 7u);
+  EXPECT_EQ(Field(pins, 8, 4), 5u);
+  EXPECT_EQ(Field(Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, button_control), 3, 1), 1u);
+  const uint32_t standbyTimes = Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, button_stdby_trig_time_set);
+  EXPECT_EQ(Field(standbyTimes, 7, 4), 3u);
+  EXPECT_EQ(Field(standbyTimes, 11, 3), 2u);
+  EXPECT_EQ(Field(standbyTimes, 0, 4), 8u);
+  EXPECT_EQ(Field(standbyTimes, 4, 3), 0u);
+  const uint32_t resetTimes = Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, button_gen_encryp_key_fr_trig_time_set);
+  EXPECT_EQ(Field(resetTimes, 7, 6), 6u);
+  EXPECT_EQ(Field(resetTimes, 13, 3), 3u);
+  EXPECT_EQ(Field(Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, led_timing), 16, 4), 3u);
+  EXPECT_EQ(Field(Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, led_output_sel), 21, 4), 10u);
+  EXPECT_EQ(Field(Stored(kK3, PARAM_CHANNEL_K3, kK3Rev, button_options), 3, 2), 3u);
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  Open([&](ButtonWnds& w) {
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE2)->GetStringSelection(), "PIN#68 (GPIO23)");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE1)->GetSelection(), 1);
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE3)->GetStringSelection(), "3.0");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE4)->GetStringSelection(), "5.0");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE5)->GetStringSelection(), "8.0");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE8)->GetStringSelection(), "PIN#72 (GPIO26)");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE9)->GetStringSelection(), "2.4");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE10)->GetStringSelection(), "5.4");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE26)->GetStringSelection(), "1.5");
+    EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE25)->GetStringSelection(), "LED2,LED3");
+    w.GetNotebook()->SetSelection(Tab::TAB_FACTORY_RESET);
+    KeepScreenshot(&w, "e2e_button_pages_k3_adapter_reopened");
     Click(w.GetCancelButton());
   });
 }

@@ -34,84 +34,14 @@
 #include "src/view/windows/settings/param_window_driver.h"
 #include "src/view/windows/settings/settings_test_support.h"
 #include "support/wx_test_support.h"
+#include "ledbutton_pages_rig.h"
 
 namespace {
 
 using B = ButtonWnds;
 using Tab = LedButtonPages;
 
-bool Holds(t_param_channel channel, uint32_t revision, t_param param) {
-  t_ParamDescriptorAttributes a;
-  return ParamDescriptorLibGetParamAttribs(channel, param, revision, a);
-}
-
-// The first K7 revision whose descriptor table holds every parameter of `with` and none of `without`.
-uint32_t K7Revision(std::vector<t_param> with, std::vector<t_param> without = {}) {
-  for (unsigned rev : ParamDescriptorLibGetSupportedSVNRevisions(PARAM_CHANNEL_K7)) {
-    bool fits = true;
-    for (t_param p : with) fits = fits && Holds(PARAM_CHANNEL_K7, rev, p);
-    for (t_param p : without) fits = fits && !Holds(PARAM_CHANNEL_K7, rev, p);
-    if (fits) return rev;
-  }
-  return 0;
-}
-
-// A window filled from a sealed image of the kind and revision, the registers preset first.
-struct Opened {
-  Opened(t_flash_type kind, uint32_t revision, const std::function<void(CustomParamContainer&)>& preset = nullptr) {
-    loaded = revision != 0 && settingstest::LoadInto(container, helper, kind, revision);
-    if (!loaded) return;
-    // Every LED and button on "DISABLED" unless the test says otherwise: the fixture's values share GPIOs.
-    for (t_param map : {led_gpio_map, button_gpio_map})
-      if (container.IsParamSupportedInTheFlash(map)) container.SetParamValue(map, 0u);
-    if (preset) preset(container);
-    window = std::make_unique<ButtonWnds>(nullptr, &helper);
-    filled = helper.UpdateView();
-  }
-  template <typename Page>
-  Page* page(LedButtonPages::tE_Tab tab) {
-    const auto it = window->GetTabHelpers().find(tab);
-    return it == window->GetTabHelpers().end() ? nullptr : dynamic_cast<Page*>(it->second);
-  }
-  template <typename Control>
-  Control* ctl(long id) {
-    auto* c = dynamic_cast<Control*>(window->FindPageControl(id));
-    EXPECT_NE(c, nullptr) << "no control " << id;
-    return c;
-  }
-  // What OK does after the overlap question: check every page, then collect and write.
-  bool Save() { return window->IntegrityCheck() && window->GetUIValues(&container); }
-  uint32_t Value(t_param p) {
-    uint32_t v = 0;
-    EXPECT_TRUE(container.GetParamValue(p, v)) << p;
-    return v;
-  }
-  static std::vector<std::string> Items(wxItemContainerImmutable* c) {
-    std::vector<std::string> out;
-    for (unsigned i = 0; i < c->GetCount(); ++i) out.push_back(std::string(c->GetString(i).utf8_str()));
-    return out;
-  }
-
-  CustomParamContainer container;
-  ButtonsHelper helper;
-  std::unique_ptr<ButtonWnds> window;
-  bool loaded = false, filled = false;
-};
-
-void Set(CustomParamContainer& c, t_param p, uint32_t v) { ASSERT_TRUE(c.SetParamValue(p, v)) << p; }
-void SetBits(CustomParamContainer& c, t_param p, uint32_t mask, uint32_t bits) {
-  uint32_t v = 0;
-  ASSERT_TRUE(c.GetParamValue(p, v)) << p;
-  Set(c, p, (v & ~mask) | bits);
-}
-uint32_t Field(uint32_t v, int shift, int width) { return (v >> shift) & ((1u << width) - 1u); }
-
-// The other pages as the finished window will have them for the registers these pages share: they set
-// no bit, so what a save writes is what these pages own (a bit no page owns is saved as 0).
-class NeutralPage : public BtnLedTabBase {
- public:
-  bool IntegrityCheck() override { return true; }
-};
+using namespace ledbuttontest;
 
 bool IsLedPage(LedButtonPages::tE_Tab tab) {
   return tab == Tab::TAB_GPIO_MAPPING || tab == Tab::TAB_GENERAL || tab == Tab::TAB_STANDBY_LED ||
@@ -1113,17 +1043,20 @@ TEST_F(LedPages, StandInsKeepTheBitsOfThePagesWithoutHelpersYet) {
   const uint32_t rev = K7Revision({led_dimming});
   Opened rig(FLASH_TYPE_K7_PARAMCONFIG, rev, [](CustomParamContainer& c) {
     Set(c, led_dimming, 0x0105);                                      // dimming off, delay 5
-    SetBits(c, led_options, (1u << 7) | (1u << 1), (1u << 7) | (1u << 1));  // bit 7: no LED page owns it on K7
-    SetBits(c, button_options, 0xFFu, 0xA5u);                          // the button pages' register
+    // Bit 7: no LED page owns it on K7; bit 6 clear lets the RedezoZazizod stop event be enabled.
+    SetBits(c, led_options, (1u << 7) | (1u << 6) | (1u << 1), (1u << 7) | (1u << 1));
+    // The button pages' register in a state their option rules keep: the RedezoZazizod Button page's
+    // bits 0-2, the Standby Button page's K7 pass-through bits 4 and 6 and its own bits 3 and 7.
+    SetBits(c, button_options, 0xFFu, 0xDDu);
   });
   ASSERT_TRUE(rig.loaded && rig.filled);
-  EXPECT_TRUE(dynamic_cast<ledbutton::KeptRegistersPage*>(rig.window->GetTabHelpers().at(Tab::TAB_FACTORY_RESET)));
+  EXPECT_TRUE(dynamic_cast<ledbutton::KeptRegistersPage*>(rig.window->GetTabHelpers().at(Tab::TAB_GEN_NEW_NMK)));
   rig.ctl<wxCheckBox>(B::ID_CHECKBOX11)->SetValue(false);  // the General page's own bit 1
   ASSERT_TRUE(rig.Save());
   EXPECT_EQ(rig.Value(led_dimming), 0x0105u);
   EXPECT_EQ(Field(rig.Value(led_options), 7, 1), 1u);
   EXPECT_EQ(Field(rig.Value(led_options), 1, 1), 0u);
-  EXPECT_EQ(Field(rig.Value(button_options), 0, 8), 0xA5u);
+  EXPECT_EQ(Field(rig.Value(button_options), 0, 8), 0xDDu);
 }
 
 }  // namespace
