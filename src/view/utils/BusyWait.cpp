@@ -67,7 +67,9 @@ class BusyPanel : public wxPanel {
       dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
       dc.DrawRectangle(bar.x, bar.y, static_cast<int>(bar.width * static_cast<double>(m_done) / m_total), bar.height);
     }
-    m_painted = true;
+    // A paint before the window is mapped reaches no pixel on the screen: only one that came while it
+    // was shown on screen counts (on a loaded display the first paint can come before the map).
+    if (IsShownOnScreen()) m_painted = true;
   }
 
   wxStaticText* m_text;
@@ -150,7 +152,10 @@ BusyWait::BusyWait(const wxString& message) {
   s.panel->Refresh(false);
   while (!s.panel->Painted() && Clock::now() < bound) {
     YieldForRepaint();
-    if (!s.panel->Painted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!s.panel->Painted()) {
+      s.panel->Refresh(false);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   s.lastPump = Clock::now();
   if (s.shownObserver) s.shownObserver(s.frame);

@@ -21,9 +21,11 @@ engine_app::tS_DiscoveredSTA Station(uint8_t a, uint8_t b) {
   return s;
 }
 
-std::vector<std::string> Texts() {
+// The texts of the events logged from the index `from` on (the log lives as long as the process, so a
+// case that is not the first of its process starts after what earlier cases logged).
+std::vector<std::string> Texts(size_t from = 0) {
   std::vector<Logger::tS_Event> all;
-  Logger::GetInstance()->GetLoggedEvents(all);
+  Logger::GetInstance()->GetLoggedEventsFrom(from, all);
   std::vector<std::string> out;
   for (const auto& e : all) {
     EXPECT_FALSE(e.date.empty());
@@ -81,6 +83,7 @@ TEST(ViewEventLog, WithoutABridgeEveryNetworkIsPrivate) {
 
 TEST(ViewEventLog, ConcurrentWritersLoseNothingAndKeepTheirOrder) {
   Logger* log = Logger::GetInstance();
+  const size_t before = log->GetEventCount();
   constexpr int kThreads = 8, kEach = 400;
   std::atomic<bool> go{false};
   std::atomic<int> running{kThreads};
@@ -110,7 +113,7 @@ TEST(ViewEventLog, ConcurrentWritersLoseNothingAndKeepTheirOrder) {
   for (auto& w : writers) w.join();
   reader.join();
 
-  const auto texts = Texts();
+  const auto texts = Texts(before);
   ASSERT_EQ(texts.size(), static_cast<size_t>(kThreads * kEach));
   // Each writer's events appear in the order it wrote them.
   std::map<int, int> next;
