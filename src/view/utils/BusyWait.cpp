@@ -17,6 +17,8 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <X11/Xlib.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -79,6 +81,11 @@ class BusyPanel : public wxPanel {
 };
 
 bool OnGuiThread() { return wxTheApp && wxIsMainThread(); }
+
+// Waits until the display server has handled every request sent so far (nothing off X11).
+void SyncWithDisplay() {
+  if (Display* display = wxGetX11Display()) XSync(display, False);
+}
 
 // Paint and size events only: user input and the timers' and threads' events stay queued.
 void YieldForRepaint() {
@@ -157,6 +164,13 @@ BusyWait::BusyWait(const wxString& message) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  // On a loaded display the window can still be mapped or resized after that first paint: a round trip
+  // to the display server brings back what it did, the repaint that follows draws at the final size,
+  // and a second round trip makes sure the server holds the pixels before the first request leaves.
+  SyncWithDisplay();
+  YieldForRepaint();
+  s.frame->Update();
+  SyncWithDisplay();
   s.lastPump = Clock::now();
   if (s.shownObserver) s.shownObserver(s.frame);
 }
