@@ -18,6 +18,7 @@
 #include "ParamDescriptorLib.h"
 #include "TR069CellRules.h"
 #include "error_handler.h"
+#include "bench_engine_login.h"
 #include "interface/Engine.h"
 #include "interface/ErrorHandler.h"
 #include "support/netns.h"
@@ -69,22 +70,9 @@ void BM_LoadFromAdaptor(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  engine_app::Engine* engine = engine_app::Engine::GetInstance(nullptr);
-  engine_app::tS_NetworkAdapter a;
   const uint8_t hostMac[6] = {0x02, 0, 0, 0, 0xD8, 0};
-  std::memcpy(a.mac, hostMac, 6);
-  engine->EnableNetworkAdapter(a, true);
-  const auto start = std::chrono::steady_clock::now();
-  uint8_t target[6];
-  std::memcpy(target, kK4.data(), 6);
-  while (engine->AuthenticateStation(target, kPassword) != engine_app::Engine::kAuthAuthenticated) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
-      state.SkipWithError("entity not authenticated within 30 s");
-      engine_app::Engine::Destroy();
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  engine_app::Engine* engine = benchsupport::StartEngineLoggedIn(state, hostMac, kK4.data(), kPassword, "entity");
+  if (!engine) return;
   CEngineWrapper wrapper(nullptr);
   EngineDumpBridge bridge(wrapper);
   std::vector<uint8_t> first(TR069CFGHelper::kBlockSize), second(TR069CFGHelper::kBlockSize);
