@@ -14,6 +14,7 @@
 #include "ButtonWnds.h"
 #include "CHMViewMeasSelect.h"
 #include "CapsModesWnd.h"
+#include "DSLInterferenceWnd.h"
 #include "DynamicNotchesWnd.h"
 #include "EthernetSettings.h"
 #include "ExtPhyLedWnd.h"
@@ -25,8 +26,13 @@
 #include "PersistenceMode.h"
 #include "PowerSavingWnd.h"
 #include "QosCustomWnd.h"
+#include "ReadMemBlocksWnd.h"
+#include "SnifferWnd.h"
 #include "StatusBarHelper.h"
+#include "TR069CFGWnd.h"
 #include "TR069MasterCFGWnd.h"
+#include "TestHWWnd.h"
+#include "TrafficGenWnd.h"
 #include "UserManufacIDWnd.h"
 #include "UserSettingsWnd.h"
 #include "WeakSisterWnd.h"
@@ -78,6 +84,40 @@ void viewFrame::OnMenuItemAuthenticationModeSelected(wxCommandEvent&) {
 // "Bridge Table...": the addresses the authenticated adapter bridges.
 void viewFrame::OnMenuItemBridgeTableSelected(wxCommandEvent&) {
   BridgeTable window(this, -1, wxDefaultPosition, wxDefaultSize);
+  window.ShowModal();
+}
+
+// The diagnostics and tools windows. The memory-block and hardware-test windows get the selected tree
+// item (none when nothing is selected); they take its address at once and check before every read
+// that it is still the authenticated adapter.
+void viewFrame::OnMenuItemReadMemBlocksSelected(wxCommandEvent&) {
+  ReadMemBlocksWnd window(SelectedTarget(), this, -1, wxDefaultPosition, wxDefaultSize);
+  window.ShowModal();
+}
+void viewFrame::OnMenuItemTestHWSelected(wxCommandEvent&) {
+  TestHWWnd window(SelectedTarget(), this, -1, wxDefaultPosition, wxDefaultSize);
+  window.ShowModal();
+}
+// "Sniffer": the dialog with the register or the unregister action chosen.
+void viewFrame::OnMenuItemSnifferEnable(wxCommandEvent&) {
+  SnifferWnd window(true, this, -1, wxDefaultPosition, wxDefaultSize);
+  window.ShowModal();
+}
+void viewFrame::OnMenuItemSnifferDisable(wxCommandEvent&) {
+  SnifferWnd window(false, this, -1, wxDefaultPosition, wxDefaultSize);
+  window.ShowModal();
+}
+void viewFrame::OnMenuItemToolsDSLInterference(wxCommandEvent&) {
+  DSLInterferenceWnd window(this, -1);
+  window.ShowModal();
+}
+void viewFrame::OnMenuItemTrafficGenerator(wxCommandEvent&) {
+  TrafficGenWnd window(this, -1);
+  window.ShowModal();
+}
+// TR-069 remote management (no menu item; the identifier is bound).
+void viewFrame::OnMenuItemTR69(wxCommandEvent&) {
+  TR069CFGWnd window(this, -1, wxDefaultPosition, wxDefaultSize);
   window.ShowModal();
 }
 

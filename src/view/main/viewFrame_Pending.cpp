@@ -6,14 +6,7 @@
 void viewFrame::OnAbout(wxCommandEvent&) {}
 void viewFrame::OnMenuItemViewTempSelected1(wxCommandEvent&) {}
 
-// Window launchers of the diagnostics and tools menus, and the TR-069 remote management window.
+// Read Memory, Read Core and Read Logs.
 void viewFrame::OnMenuItemReadMemSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemReadCoreSelected(wxCommandEvent&) {}
 void viewFrame::OnMenuItemReadLogsSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemReadMemBlocksSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemTestHWSelected(wxCommandEvent&) {}
-void viewFrame::OnMenuItemTrafficGenerator(wxCommandEvent&) {}
-void viewFrame::OnMenuItemSnifferEnable(wxCommandEvent&) {}
-void viewFrame::OnMenuItemSnifferDisable(wxCommandEvent&) {}
-void viewFrame::OnMenuItemToolsDSLInterference(wxCommandEvent&) {}
-void viewFrame::OnMenuItemTR69(wxCommandEvent&) {}
