@@ -257,6 +257,43 @@ TEST_F(FrameReadCoreNet, NothingSelectedOnK7GoesStraightToTheInterfaceChoice) {
   ExpectCapture(path, 2);
 }
 
+// Read Logs and Read Memory through the frame: each on the adapter the tree names while it is still
+// the authenticated one, with the frame's texts for a refusal and for a chip line without logs.
+TEST_F(FrameReadCoreNet, ReadLogsAndReadMemoryRunOnlyOnTheAdapterTheTreeNames) {
+  const auto send = [this](long id) {
+    wxMenuItem* item = frame->GetDiagnosticsMenu()->FindItem(static_cast<int>(id));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsEnabled());
+    Menu(id);
+  };
+  // K7: no logs.
+  send(viewFrame::ID_MENUITEM_READLOGS);
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{{"Operation is not supported", ""}}));
+  // The engine logged in to the K3 adapter while the tree still names the K7 adapter (the timer's
+  // next tick would move the tree on): refused before any file dialog, nothing read anywhere.
+  frame->GetTimer().Stop();
+  ASSERT_EQ(login->ConnectToDevice(Text(kK3L1)), 1);
+  ASSERT_EQ(Selected(), Text(kK7));
+  dialogs.boxes.clear();
+  dialogs.paths = {settingstest::Utf8(dir.file("in.txt")), settingstest::Utf8(dir.file("out.txt"))};
+  send(viewFrame::ID_MENUITEM_READLOGS);
+  send(viewFrame::ID_MENUITEM_READMEM);
+  frame->GetTimer().Start(500);
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{{"Cannot generate core dump", ""}, {"Cannot read memory", ""}}));
+  EXPECT_TRUE(dialogs.Files().empty());
+  // Logged in to the K3 adapter: its log is written.
+  LoginTo(kK3L1);
+  servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.log_bytes = {0, 0, 0, 7, 0, 0, 0, 8}; });
+  dialogs.boxes.clear();
+  dialogs.paths = {settingstest::Utf8(dir.file("debug.log"))};
+  send(viewFrame::ID_MENUITEM_READLOGS);
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{{"Log file created", "Information"}}));
+  EXPECT_EQ(ReadFile(dir.file("debug.log")).find("------------ GENERAL ------------\n Number of boots           7\n"
+                                                 " Timestamp                 8\n"),
+            0u);
+  EXPECT_EQ(MemoryReads(kK3L1) + MemoryReads(kK7), 0u);
+}
+
 }  // namespace
 }  // namespace enginetest
 
