@@ -90,7 +90,8 @@ class Dialogs : public settingstest::ScriptedDialogs {
 };
 
 using Box = std::pair<std::string, std::string>;
-const Box kAsked = {"Core dump extraction requires restart the device.\nWould you like to continue?\n\n", "Read Core..."};
+const Box kAsked = {"Core dump extraction requires restart the device.\nWould you like to continue?\n\n",
+                    "Read Core..."};
 const Box kWritten = {"Coredump file has been created successfully", "Coredump"};
 
 // A K3-family adapter of chip line 1 (chip code 3), the line whose core is read from its memory.
