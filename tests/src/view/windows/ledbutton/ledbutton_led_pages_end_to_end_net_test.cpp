@@ -326,14 +326,19 @@ TEST_F(LedPagesFirmware, K3AdapterButtonPagesSavedToTheAdapterAndShownAgain) {
   });
 }
 
-// Image files: the K3 pages and the K7 pages edited, saved to a file and read back.
+// Image files: the K3 pages and the K7 pages edited, saved to a file and read back. The K7 fixture
+// image wires the standby and new-NMK buttons to one input (7) with touching windows (exit standby
+// 9 to 15 s, new NMK 15 to 16 s): OK asks about it and goes on with yes. The K3 image has no overlap.
 TEST_F(LedPagesFirmware, ImageFilesEditedSavedAndReadBack) {
   struct FileCase {
     const char* name;
     t_flash_type kind;
+    bool overlap;
   };
-  for (const FileCase& f : {FileCase{"k7", FLASH_TYPE_K7_PARAMCONFIG}, FileCase{"k3", FLASH_TYPE_K3_PARAMCONFIG}}) {
+  dialogs.yesNo = wxID_YES;
+  for (const FileCase& f : {FileCase{"k7", FLASH_TYPE_K7_PARAMCONFIG, true}, FileCase{"k3", FLASH_TYPE_K3_PARAMCONFIG, false}}) {
     SCOPED_TRACE(f.name);
+    dialogs.shown.clear();
     const std::string in = dir.file(std::string(f.name) + "_in.bin"), out = dir.file(std::string(f.name) + "_out.bin");
     customtest::WriteBytes(in, customtest::Image(f.kind));
     ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
@@ -350,7 +355,15 @@ TEST_F(LedPagesFirmware, ImageFilesEditedSavedAndReadBack) {
       KeepScreenshot(&w, std::string("e2e_led_pages_") + f.name + "_file");
       Click(w.GetOkButton());
       EXPECT_FALSE(w.IsShown());
+      if (w.IsModal()) w.EndModal(wxID_CANCEL);
     });
+    const std::vector<std::string> asked = dialogs.Boxes();
+    if (f.overlap) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0], "Button action times are overlapped. Do you want to continue?");
+    } else {
+      EXPECT_TRUE(asked.empty()) << asked.front();
+    }
     ASSERT_TRUE(frame->SaveToParamconfig(settingstest::Utf8(out)));
     CustomParamContainer back;
     ButtonsHelper leds;
