@@ -34,6 +34,7 @@
 #include "src/view/windows/settings/param_window_driver.h"
 #include "src/view/windows/settings/settings_test_support.h"
 #include "support/netns_wx_main.h"
+#include "ledbutton_adapter_rig.h"
 
 namespace enginetest {
 namespace {
@@ -44,58 +45,10 @@ using settingstest::RunModal;
 using B = ButtonWnds;
 using Tab = LedButtonPages;
 
-uint32_t Field(uint32_t v, int shift, int width) { return (v >> shift) & ((1u << width) - 1u); }
-
-ButtonsHelper* LedHelper(viewFrame* frame) {
-  for (IMyCustomHelper* h : frame->GetHelpers())
-    if (auto* mine = dynamic_cast<ButtonsHelper*>(h)) return mine;
-  return nullptr;
-}
-
-template <typename C>
-C* Control(ButtonWnds& w, long id) {
-  auto* c = dynamic_cast<C*>(w.FindPageControl(id));
-  EXPECT_NE(c, nullptr) << id;
-  return c;
-}
-
 struct Case {
   const char* name;
   uint32_t revision;
   bool led4;
-};
-
-class LedPagesRig : public ViewFrameCustomNet {
- protected:
-  bool Holds(uint32_t rev, t_param p) {
-    t_ParamDescriptorAttributes a;
-    return ParamDescriptorLibGetParamAttribs(PARAM_CHANNEL_K7, p, rev, a);
-  }
-  // Presets one parameter's first item in the adapter's flash, by the layout's item size.
-  void Preset(const Mac& mac, t_param_channel channel, uint32_t rev, t_param p, uint32_t value) {
-    const auto d = txntest::DescriptorOf(channel, p, rev);
-    Bytes raw;
-    ASSERT_TRUE(devices_.Stored(mac, d.flashIndex, &raw)) << p;
-    for (size_t b = 0; b < static_cast<size_t>(d.elementSize) && b < raw.size(); ++b) raw[b] = static_cast<uint8_t>(value >> (8 * b));
-    ASSERT_TRUE(devices_.Preset(mac, d.flashIndex, raw)) << p;
-  }
-  uint32_t Stored(const Mac& mac, t_param_channel channel, uint32_t rev, t_param p) {
-    const auto d = txntest::DescriptorOf(channel, p, rev);
-    Bytes raw;
-    EXPECT_TRUE(devices_.Stored(mac, d.flashIndex, &raw)) << p;
-    uint32_t v = 0;
-    for (size_t b = 0; b < static_cast<size_t>(d.elementSize) && b < raw.size(); ++b) v |= uint32_t(raw[b]) << (8 * b);
-    return v;
-  }
-  // Opens the window on the frame's container as the frame does, and runs `step` in its loop.
-  void Open(const std::function<void(ButtonWnds&)>& step) {
-    ButtonsHelper* helper = LedHelper(frame);
-    ASSERT_NE(helper, nullptr);
-    ButtonWnds window(frame, helper);
-    ASSERT_TRUE(helper->UpdateView());
-    RunModal(window, [&] { step(window); });
-  }
-  settingstest::ScriptedDialogs dialogs;
 };
 
 class LedPagesEndToEnd : public LedPagesRig, public ::testing::WithParamInterface<Case> {
