@@ -103,9 +103,13 @@ TEST_F(GenNewNmk, K3IndicationBoxAndReservedInput) {
   EXPECT_FALSE(rig.ctl<wxChoice>(B::ID_CHOICE64)->IsEnabled());
   EXPECT_EQ(Sel(rig, B::ID_CHOICE33), "4");
   EXPECT_EQ(Sel(rig, B::ID_CHOICE31), "1.5");
+  rig.ctl<wxChoice>(B::ID_CHOICE30)->SetStringSelection("LED1,LED2");
   rig.ctl<wxCheckBox>(B::ID_CHECKBOX7)->SetValue(false);
   Page(rig)->EnableGenNewEncKeyControls();
   for (long id : {B::ID_CHOICE30, B::ID_CHOICE31, B::ID_CHOICE33}) EXPECT_FALSE(rig.ctl<wxChoice>(id)->IsEnabled());
+  // The K7 start and pulse choices are never written on K3, whatever they show.
+  rig.ctl<wxChoice>(B::ID_CHOICE56)->SetSelection(1);
+  rig.ctl<wxChoice>(B::ID_CHOICE64)->SetSelection(0);
   rig.ctl<wxChoice>(B::ID_CHOICE12)->SetStringSelection("RESERVED");
   Page(rig)->OnBTN_GEN_ENCRYP_SEL_ChoiceSelect();
   ASSERT_EQ(boxes.shown.size(), 1u);
@@ -117,6 +121,9 @@ TEST_F(GenNewNmk, K3IndicationBoxAndReservedInput) {
   EXPECT_EQ(Field(options, 9, 1), 0u);
   EXPECT_EQ(Field(options, 22, 3), 4u);
   EXPECT_EQ(Field(rig.Value(led_timing), 20, 4), 3u);
+  EXPECT_EQ(Field(rig.Value(led_output_sel), 25, 4), 8u);  // the LED field still written
+  EXPECT_EQ(Field(rig.Value(led_output_sel), 15, 1), 0u);
+  EXPECT_EQ(Field(rig.Value(led_output_sel), 17, 1), 0u);
   EXPECT_EQ(Field(rig.Value(button_input_sel), 4, 4), 0u);
 }
 
@@ -170,9 +177,11 @@ TEST_F(GenNewNmk, K7PerLedIndicationFollowsTheLinksAndTheIndicationBox) {
   EXPECT_EQ(Field(saved, 3, 1), 0u);   // LED3 unlinked: not written
   EXPECT_EQ(Field(saved, 14, 2), 0u);
   EXPECT_EQ(Field(saved, 31, 1), 1u);
-  // Linking LED3 enables its box at once.
+  // Linking LED3 enables its box at once; the power LED follows no link.
   Page(rig)->SendEvent(NMK::LED_LINK_CHANGED, LED_3, 4);
   EXPECT_TRUE(led3->IsEnabled());
+  Page(rig)->SendEvent(NMK::LED_LINK_CHANGED, LED_POWER, 0);
+  EXPECT_TRUE(rig.ctl<wxCheckBox>(B::ID_CHECKBOX_POWER_LED_NMK_IND)->IsEnabled());
   // The indication off: every per-LED control greyed, nothing of them written.
   rig.ctl<wxCheckBox>(B::ID_CHECKBOX7)->SetValue(false);
   Page(rig)->EnableGenNewEncKeyControls();
