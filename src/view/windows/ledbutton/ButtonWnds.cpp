@@ -13,6 +13,7 @@
 #include "IMyCustomHelper.h"
 #include "FactoryResetTab.h"
 #include "GPIOMappingTab.h"
+#include "GenerateNewEncrypKeyTab.h"
 #include "GeneralTab.h"
 #include "KeptRegistersPage.h"
 #include "LedButtonRules.h"
@@ -186,6 +187,41 @@ const long ButtonWnds::ID_CHECKBOX6 = wxNewId();
 const long ButtonWnds::ID_CHECKBOX3 = wxNewId();
 const long ButtonWnds::ID_CHECKBOX_FLG_AVLNMGR_CHAIN_UKE = wxNewId();
 const long ButtonWnds::ID_CHECKBOX_UKE_SAME_NET = wxNewId();
+const long ButtonWnds::ID_STATICTEXT11 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT12 = wxNewId();
+const long ButtonWnds::ID_CHOICE12 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT13 = wxNewId();
+const long ButtonWnds::ID_CHOICE13 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT24 = wxNewId();
+const long ButtonWnds::ID_CHOICE14 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT36 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT29 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX7 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_POWER_LED_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_POWER_LED_BEHAVIOR_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED1_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED1_BEHAVIOR_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED2_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED2_BEHAVIOR_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED3_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED3_BEHAVIOR_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED4_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED4_BEHAVIOR_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_LED5_NMK_IND = wxNewId();
+const long ButtonWnds::ID_CHOICE_LED5_BEHAVIOR_NMK_IND = wxNewId();
+const long ButtonWnds::ID_STATICTEXT_GEN_NMK_LED_CHOICE = wxNewId();
+const long ButtonWnds::ID_CHOICE30 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT50 = wxNewId();
+const long ButtonWnds::ID_CHOICE31 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT118 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT51 = wxNewId();
+const long ButtonWnds::ID_CHOICE33 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT117 = wxNewId();
+const long ButtonWnds::ID_CHOICE64 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT113 = wxNewId();
+const long ButtonWnds::ID_CHOICE56 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT114 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX_NMK_OFF_BEHAVR_AT_FIRST_HALF_PERIOD = wxNewId();
 const long ButtonWnds::ID_CHOICE7 = wxNewId();
 const long ButtonWnds::ID_CHOICE15 = wxNewId();
 const long ButtonWnds::ID_CHOICE11 = wxNewId();
@@ -284,6 +320,8 @@ std::vector<ControlRow> PageRows(LedButtonPages::tE_Tab tab) {
       return FactoryResetTab::Rows();
     case LedButtonPages::TAB_SC_BUTTON:
       return SCButtonTab::Rows();
+    case LedButtonPages::TAB_GEN_NEW_NMK:
+      return GenerateNewEncrypKeyTab::Rows();
     case LedButtonPages::TAB_SC_LED:
       return SCLedTab::Rows();
     case LedButtonPages::TAB_SPECIAL_OPTIONS:
@@ -314,6 +352,9 @@ BtnLedTabBase* ButtonWnds::DefaultPage(tE_Tab tab, bool isK7, ButtonWnds& window
     case LedButtonPages::TAB_SC_BUTTON:
       if (isK7) return new SCButtonTabK7(SCButtonTab::Controls(window));
       return new SCButtonTabK3(SCButtonTab::Controls(window));
+    case LedButtonPages::TAB_GEN_NEW_NMK:
+      if (isK7) return new GenerateNewEncrypKeyTabK7(GenerateNewEncrypKeyTab::Controls(window));
+      return new GenerateNewEncrypKeyTabK3(GenerateNewEncrypKeyTab::Controls(window));
     case LedButtonPages::TAB_SC_LED:
       if (isK7) return new SCLedTabK7(SCLedTab::Controls(window));
       return new SCLedTabK3(SCLedTab::Controls(window));
@@ -347,8 +388,10 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
       m_pages[k]->SetSizer(fill);
       (tab == LedButtonPages::TAB_SC_LED ? m_scScroll : m_linkQtyScroll) = scroll;
       holder = scroll;
-    } else if (tab == LedButtonPages::TAB_GENERAL) {
-      // The General page is taller than the window: it scrolls too.
+    } else if (tab == LedButtonPages::TAB_GENERAL || tab == LedButtonPages::TAB_FACTORY_RESET ||
+               tab == LedButtonPages::TAB_GEN_NEW_NMK) {
+      // The General page, and the two pages with an indication per LED, are taller than the window:
+      // they scroll too.
       auto* scroll = new wxScrolledWindow(m_pages[k], wxID_ANY);
       scroll->SetScrollRate(20, 20);
       auto* fill = new wxBoxSizer(wxVERTICAL);
@@ -421,6 +464,17 @@ bool ButtonWnds::UpdateUI(CustomParamContainer* container) {
   const ButtonsHelper::tS_Regs regs = ButtonRegisterSet::Read(container);
   EnableViewControls(true);
   ButtonRegisterSet::Fill(m_tabHelpers, regs);
+  // The pages show and hide controls as the image asks: lay them out again, a scrolled page to the
+  // height of what it now shows.
+  for (wxPanel* page : m_pages) {
+    if (!page) continue;
+    page->Layout();
+    for (wxWindow* child : page->GetChildren())
+      if (auto* scroll = dynamic_cast<wxScrolledWindow*>(child)) {
+        scroll->FitInside();
+        scroll->Layout();
+      }
+  }
   return true;
 }
 
