@@ -1,0 +1,622 @@
+// The acceptance run of the whole program: the application started as its program test starts it (in a
+// private network namespace, on a display of its own), against the program's simulated network, and
+// every window the program defines opened through the program's own paths: the command a click on a
+// menu item sends, sent to the frame only while the menu-bar rules leave that item enabled (an
+// identifier bound without an item is sent as it is bound); the network tree, switched to an adapter of
+// the family a window needs; each window's own buttons and menus. Each parameter window opens before
+// anything is loaded and again once the container holds the image of an adapter of its family. Every
+// window is pictured from its own painted image (a blank picture fails) and closed. The titles of the
+// top-level windows seen are checked against the list of the program's windows kept beside this file
+// (view_app_acceptance_windows.txt): a window of the list never seen fails the run.
+//
+// The run is split into cases so that each stays well inside ctest's bound; each case starts the program,
+// runs its part inside the program's own main loop and closes the frame. The long waits of the program
+// are shortened through their seams.
+//
+// This program has a main() of its own: it enters the namespace first, then starts wxWidgets with the
+// application object itself, whose start-up the cases run.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/eventfilter.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/treectrl.h>
+
+#include "AMAPK7Wnd.h"
+#include "AMAPWnd.h"
+#include "AppEnv.h"
+#include "BridgeTable.h"
+#include "ButtonWnds.h"
+#include "CHMRegisterMeas.h"
+#include "CHMRegisterMeasVyra.h"
+#include "CHMUnregisterMeas.h"
+#include "CHMUnregisterMeasVyra.h"
+#include "CHMViewMeas.h"
+#include "CHMViewMeasSelect.h"
+#include "CapsModesWnd.h"
+#include "ChangeNPW.h"
+#include "CustomWndFrame.h"
+#include "DynamicNotchesWnd.h"
+#include "EthernetSettings.h"
+#include "ExtPhyLedWnd.h"
+#include "HVTK4SSLManagementWnd.h"
+#include "HardwareSettingsWnd.h"
+#include "IEngineWrapper.h"
+#include "IGMPWnd.h"
+#include "LocalInterfaces.h"
+#include "Log.h"
+#include "NetIsolationWnd.h"
+#include "PersistenceMode.h"
+#include "PowerSavingWnd.h"
+#include "QoSAddSingleRuleWnd.h"
+#include "QosCustomWnd.h"
+#include "RampPSDK7Wnd.h"
+#include "SelectDefaultAMAPK7Wnd.h"
+#include "TR069MasterCFGWnd.h"
+#include "TreeController.h"
+#include "TreeItem.h"
+#include "UserManufacIDWnd.h"
+#include "UserSettingsWnd.h"
+#include "WeakSisterWnd.h"
+#include "frame_tree_nodes.h"
+#include "interface/EngineImpl.h"
+#include "n2/l2_layer.h"
+#include "qos_utils.h"
+#include "src/view/windows/settings/param_window_driver.h"
+#include "support/netns.h"
+#include "support/private_display.h"
+#include "support/simnet/sim_network_rig.h"
+#include "support/simnet/sim_program_network.h"
+#include "support/test_paths.h"
+#include "viewApp.h"
+#include "viewFrame.h"
+#include "wxModalWindow.h"
+#include "wxPlotCtrlFrameBase.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using frametest::NodeOf;
+using frametest::SendTreeEvent;
+using settingstest::Click;
+using settingstest::KeepScreenshot;
+
+std::string MacText(const simnet::Mac& m) { return simnet::SimNetworkRig::MacText(m); }
+
+// The titles of the program's top-level windows seen shown, over the whole process (every case adds
+// to it; the last case checks it). Toolkit dialogs (message boxes, file and choice dialogs, text entry,
+// progress) are dialogs and stay out.
+std::set<std::string>& SeenTitles() {
+  static std::set<std::string> seen;
+  return seen;
+}
+void NoteShown(wxWindow* w) {
+  auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+  if (!top || dynamic_cast<wxDialog*>(w) || !top->IsShown()) return;
+  const std::string title = top->GetTitle().ToStdString(wxConvUTF8);
+  if (!title.empty()) SeenTitles().insert(title);
+}
+void NoteAllShown() {
+  for (wxWindow* w : wxTopLevelWindows) NoteShown(w);
+}
+
+// Sees every top-level window the moment it is shown, also those shown and gone between two looks.
+class ShowWatcher : public wxEventFilter {
+ public:
+  ShowWatcher() { wxEvtHandler::AddFilter(this); }
+  ~ShowWatcher() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
+      if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject())) NoteShown(w);
+    return Event_Skip;
+  }
+};
+
+// Answers every toolkit dialog: message boxes OK, questions Yes (or the next queued answer), every
+// other dialog Cancel; keeps captions and texts.
+class Dialogs : public wxModalDialogHook {
+ public:
+  Dialogs() { Register(); }
+  ~Dialogs() override { Unregister(); }
+  std::vector<std::string> texts;
+  std::deque<int> answers;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+      texts.push_back(box->GetCaption().ToStdString() + ": " + box->GetMessage().ToStdString());
+    else
+      texts.push_back(dialog->GetTitle().ToStdString());
+    std::fprintf(stderr, "dialog: %s\n", texts.back().c_str());
+    if (answers.empty()) {
+      auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+      if (!box) return wxID_CANCEL;
+      return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+    }
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+// Runs the GUI (events and pending calls) until the condition holds or the bound passes.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound = 60s) {
+  const auto end = Clock::now() + bound;
+  while (!condition()) {
+    if (Clock::now() > end) return false;
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+    NoteAllShown();
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+template <typename T>
+bool IsA(wxWindow* w) {
+  return dynamic_cast<T*>(w) != nullptr;
+}
+using WindowTest = bool (*)(wxWindow*);
+
+// The shown top-level windows that pass the test.
+std::vector<wxWindow*> Shown(WindowTest test) {
+  std::vector<wxWindow*> out;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (test(w) && w->IsShown()) out.push_back(w);
+  return out;
+}
+
+wxButton* FindButton(wxWindow* window, const wxString& label) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == label) return b;
+    if (child->IsTopLevel()) continue;
+    if (wxButton* b = FindButton(child, label)) return b;
+  }
+  return nullptr;
+}
+
+void SendMenu(wxWindow* target, long id) {
+  wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));
+  event.SetEventObject(target);
+  target->GetEventHandler()->ProcessEvent(event);
+}
+
+// Closes a window as its close box does; a modal window ends its loop.
+void CloseWindow(wxWindow* w) {
+  if (auto* custom = dynamic_cast<CustomWndFrame*>(w)) {
+    Click(custom->GetCancelButton());
+    return;
+  }
+  w->Close(false);
+}
+
+class AcceptanceRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_PRIVATE_NETNS();
+    SeenTitles().clear();
+    app_ = viewApp::Get();
+    ASSERT_NE(app_, nullptr);
+    home_ = scratch_.path();
+    const std::string prog = home_ + "/program", work = home_ + "/work", config = home_ + "/config";
+    ::mkdir(prog.c_str(), 0700);
+    ::mkdir(work.c_str(), 0700);
+    ::mkdir(config.c_str(), 0700);
+    ::mkdir((config + "/Halvetic").c_str(), 0700);
+    ::setenv("HOME", home_.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("MYAPPDIR", prog.c_str(), 1);
+    ASSERT_EQ(::chdir(work.c_str()), 0);
+    // A silent station's session gives up quickly; the station database refreshes every half second.
+    TL2Layer::SetTimeoutOverrideForTesting(150);
+    engine_app::EngineImpl::Options options;
+    options.refresh_sleeper = [](int) { std::this_thread::sleep_for(500ms); };
+    engine_app::EngineImpl::SetOptionsForTesting(options);
+    std::string why;
+    ASSERT_TRUE(net_.Start(Prefix(), &why)) << why;
+    std::ofstream(config + "/Halvetic/Corvanta.conf") << "EnableAdapters=" << net_.EnableAdaptersText() << "\n";
+    argStore_ = {"corvanta"};
+    argPtrs_ = {&argStore_[0][0], nullptr};
+    app_->argc = 1;
+    app_->argv.Init(1, argPtrs_.data());
+    ASSERT_TRUE(app_->OnInit());
+    frame_ = Frame();
+    ASSERT_NE(frame_, nullptr);
+    frame_->SetSaveRestartDelayForTesting(0);
+    // The simulated flash's rule blocks are zero; they hold no rule.
+    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
+                                      std::vector<uint8_t>& types) {
+      types.clear();
+      return true;
+    });
+  }
+
+  void TearDown() override {
+    if (app_) app_->ShutDown();
+    if (!IsSkipped()) CheckWindowsSeen();
+    engine_app::EngineImpl::SetOptionsForTesting(engine_app::EngineImpl::Options());
+    net_.Stop();
+    TL2Layer::SetTimeoutOverrideForTesting(-1);
+    (void)::chdir("/");
+  }
+
+  // The list of the program's windows kept beside this file holds one section per case ("[case name]"),
+  // one title a line, '#' starting a comment; every title of this case's section must have been seen.
+  // The titles seen are kept beside the pictures.
+  void CheckWindowsSeen() {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::ifstream in(CORVANTA_ACCEPTANCE_WINDOWS);
+    ASSERT_TRUE(in.good()) << CORVANTA_ACCEPTANCE_WINDOWS;
+    std::vector<std::string> mine;
+    std::string line, section;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.front() == '[' && line.back() == ']') {
+        section = line.substr(1, line.size() - 2);
+        continue;
+      }
+      if (section == name) mine.push_back(line);
+    }
+    EXPECT_FALSE(mine.empty()) << "no section [" << name << "] in " << CORVANTA_ACCEPTANCE_WINDOWS;
+    ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
+    std::ofstream kept(std::string(CORVANTA_ARTEFACT_DIR) + "/acceptance_" + name + "_windows_seen.txt");
+    for (const std::string& t : SeenTitles()) kept << t << "\n";
+    for (const std::string& t : mine) EXPECT_TRUE(SeenTitles().count(t)) << "never seen: " << t;
+    for (const std::string& t : SeenTitles())
+      if (std::find(mine.begin(), mine.end(), t) == mine.end())
+        std::fprintf(stderr, "seen, not in the list: %s\n", t.c_str());
+  }
+
+  // Each case its own interface names (a case that failed may leave its pair behind a moment).
+  static std::string Prefix() {
+    static int n = 0;
+    return "ac" + std::to_string(n++);
+  }
+
+  viewFrame* Frame() const {
+    return app_->GetMainFrameHolder() ? app_->GetMainFrameHolder()->GetFrame() : nullptr;
+  }
+
+  // Runs `script` inside the program's own main loop once the frame is up, then closes the frame; the
+  // loop's end ends the case.
+  void RunProgram(const std::function<void()>& script) {
+    bool ran = false;
+    frame_->CallAfter([&] {
+      ran = true;
+      script();
+      if (viewFrame* f = Frame()) f->Close(true);
+    });
+    wxTheApp->OnRun();
+    EXPECT_TRUE(ran);
+    frame_ = nullptr;
+  }
+
+  std::string AuthDevice() {
+    std::string auth;
+    AppEnv* env = AppEnv::GetInstance();
+    env->GetEngineWrapper()->GetAuthDevice(auth);
+    AppEnv::ReleaseInstance();
+    return auth;
+  }
+
+  // The program logged in to the adapter and shows it: its MAC in the information area, the tree with
+  // every identified station.
+  bool WaitLoggedIn(const simnet::Mac& mac) {
+    const std::string text = MacText(mac);
+    return WaitFor(
+        [&] {
+          if (AuthDevice() != text || frame_->GetMacLabel()->GetLabel() != text) return false;
+          for (const auto& m : simnet::ProgramNetwork::IdentifiedOnDiscovery())
+            if (!NodeOf(frame_->GetNetworksTree(), MacText(m)).IsOk()) return false;
+          return true;
+        },
+        60s);
+  }
+
+  // The user picks the adapter in the tree: the program logs in to it.
+  void SwitchTo(const simnet::Mac& mac) {
+    if (AuthDevice() == MacText(mac)) return;
+    wxTreeCtrl* tree = frame_->GetNetworksTree();
+    const wxTreeItemId node = NodeOf(tree, MacText(mac));
+    ASSERT_TRUE(node.IsOk()) << MacText(mac);
+    SendTreeEvent(tree, wxEVT_TREE_SEL_CHANGING, node);
+    ASSERT_TRUE(WaitLoggedIn(mac)) << "the program did not log in to " << MacText(mac);
+  }
+
+  // The command a click on the item sends; the item is in `menu` and the menu-bar rules left it
+  // enabled. A null menu: an identifier bound without an item (none of the frame's menus holds it).
+  void Command(wxMenu* menu, long id) {
+    if (menu) {
+      wxMenuItem* item = menu->FindItem(static_cast<int>(id));
+      ASSERT_NE(item, nullptr) << "no item " << id;
+      ASSERT_TRUE(item->IsEnabled()) << "item " << item->GetItemLabelText() << " is disabled";
+    } else {
+      for (wxMenu* m : {frame_->GetDiagnosticsMenu(), frame_->GetToolsMenu(), frame_->GetCustomisationMenu()})
+        if (m) EXPECT_EQ(m->FindItem(static_cast<int>(id)), nullptr) << id;
+      EXPECT_EQ(frame_->GetMenuBar()->FindItem(static_cast<int>(id)), nullptr) << id;
+    }
+    SendMenu(frame_, id);
+  }
+
+  // Sends `trigger` and, once a window passing `test` that was not shown before is shown (inside its
+  // modal loop when it is modal), pictures it as <name>, runs `step` on it (by default: closes it) and
+  // waits until it is no longer shown. False when no such window came.
+  bool Visit(const std::string& name, WindowTest test, const std::function<void()>& trigger,
+             const std::function<void(wxWindow*)>& step = nullptr) {
+    const std::vector<wxWindow*> before = Shown(test);
+    auto done = std::make_shared<bool>(false);
+    auto found = std::make_shared<bool>(false);
+    frame_->CallAfter([=] {
+      wxWindow* window = nullptr;
+      const bool came = WaitFor(
+          [&] {
+            for (wxWindow* w : Shown(test))
+              if (std::find(before.begin(), before.end(), w) == before.end()) {
+                window = w;
+                return true;
+              }
+            return false;
+          },
+          60s);
+      if (came) {
+        *found = true;
+        NoteShown(window);
+        pictures_.push_back(name);
+        KeepScreenshot(window, "acceptance_" + name);
+        wxWindowDestroyWatch watch(window);
+        if (step)
+          step(window);
+        else
+          CloseWindow(window);
+        // Gone or hidden; a modal loop ends (the trigger returns) only once it is.
+        EXPECT_TRUE(WaitFor([&] { return watch.Gone() || !window->IsShown(); }, 30s)) << name << " stayed open";
+      }
+      *done = true;
+    });
+    trigger();
+    EXPECT_TRUE(WaitFor([&] { return *done; }, 120s)) << name;
+    EXPECT_TRUE(*found) << name << ": the window never opened";
+    return *found;
+  }
+  bool VisitCommand(const std::string& name, WindowTest test, wxMenu* menu, long id,
+                    const std::function<void(wxWindow*)>& step = nullptr) {
+    return Visit(name, test, [=] { Command(menu, id); }, step);
+  }
+
+  // Loads the customisation container from the adapter the program is logged in to.
+  void LoadFromAdapter(const simnet::Mac& mac) {
+    SwitchTo(mac);
+    Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+    ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), MacText(mac));
+    ASSERT_TRUE(frame_->GetContainer().IsFlashSVNRevisionSupported());
+  }
+
+  // A window that tells whether a window is gone (destroyed) without touching it.
+  class wxWindowDestroyWatch {
+   public:
+    explicit wxWindowDestroyWatch(wxWindow* w) : m_window(w) {}
+    bool Gone() const {
+      return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), m_window) == wxTopLevelWindows.end();
+    }
+
+   private:
+    wxWindow* m_window;
+  };
+
+  testsupport::ScratchDir scratch_;
+  std::string home_;
+  simnet::ProgramNetwork net_;
+  viewApp* app_ = nullptr;
+  viewFrame* frame_ = nullptr;
+  std::vector<std::string> argStore_;
+  std::vector<char*> argPtrs_;
+  Dialogs dialogs_;
+  ShowWatcher watcher_;
+  std::vector<std::string> pictures_;
+};
+
+// One parameter-window launcher: its identifier, the window, and whether it needs a K3 adapter's image
+// (else a K7 one).
+struct ParamWindow {
+  const char* name;
+  long id;
+  WindowTest test;
+  bool k3;
+};
+std::vector<ParamWindow> ParamWindows() {
+  return {
+      {"amap_k7", viewFrame::ID_MENUITEM_AMAPK7, IsA<AMAPK7Wnd>, false},
+      {"amap_k3", viewFrame::ID_MENUITEM_AMAPK3, IsA<AMAPWnd>, true},
+      {"dynamic_notches", viewFrame::ID_MENUITEM_DYN_NOTCH, IsA<DynamicNotchesWnd>, true},
+      {"user_manufac_id", viewFrame::ID_MENUITEM_USERMANID, IsA<UserManufacIDWnd>, false},
+      {"user_settings", viewFrame::ID_MENUITEM_USERSETTINGS, IsA<UserSettingsWnd>, false},
+      {"leds_buttons", viewFrame::ID_MENUITEM_LED, IsA<ButtonWnds>, false},
+      {"ext_phy_led", viewFrame::ID_MENUITEM_LED_PHY_EXT, IsA<ExtPhyLedWnd>, false},
+      {"caps_modes", viewFrame::ID_MENUITEM_CAPS_MODES, IsA<CapsModesWnd>, false},
+      {"hardware_settings", viewFrame::ID_MENUITEM_HARDWARESETTINGS, IsA<HardwareSettingsWnd>, false},
+      {"ethernet_settings", viewFrame::ID_MENUITEM_FLOWCTRL, IsA<EthernetSettings>, false},
+      {"power_saving", viewFrame::ID_MENUITEM_IDLEMODE, IsA<PowerSavingWnd>, false},
+      {"net_isolation", viewFrame::ID_MENUITEM_NNMv2, IsA<NetIsolationWnd>, false},
+      {"weak_sister", viewFrame::ID_MENUITEM_WEAK_SISTER, IsA<WeakSisterWnd>, false},
+      {"igmp", viewFrame::ID_MENUITEM_IGMP, IsA<IGMPWnd>, false},
+      {"qos", viewFrame::ID_MENUITEM_QOSCUSTOM, IsA<QosCustomWnd>, false},
+      {"tr069_master", viewFrame::ID_MENUITEM_TR69_MASTER, IsA<TR069MasterCFGWnd>, false},
+  };
+}
+
+// Every parameter window with its initial controls before any load, and again with the image of an
+// adapter of its family (the tree switching to the K3 adapter for the K3 windows); the windows the
+// parameter windows open themselves (the amplitude map's preset and ramp dialogs, the QoS rule dialog)
+// once each.
+TEST_F(AcceptanceRun, ParameterWindowsBeforeAndAfterALoadAndTheWindowsTheyOpen) {
+  RunProgram([&] {
+    ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
+    wxMenu* custom = frame_->GetCustomisationMenu();
+    ASSERT_FALSE(frame_->GetContainer().IsInit());
+    for (const ParamWindow& w : ParamWindows()) {
+      SCOPED_TRACE(w.name);
+      VisitCommand(std::string(w.name) + "_initial", w.test, custom, w.id);
+      EXPECT_FALSE(frame_->GetContainer().IsInit());
+    }
+    for (bool k3 : {false, true}) {
+      LoadFromAdapter(k3 ? simnet::ProgramNetwork::K3() : simnet::ProgramNetwork::Local());
+      for (const ParamWindow& w : ParamWindows()) {
+        if (w.k3 != k3) continue;
+        SCOPED_TRACE(w.name);
+        VisitCommand(std::string(w.name) + (k3 ? "_k3" : "_k7"), w.test, custom, w.id);
+      }
+      if (k3) continue;
+      // The K7 amplitude map's menus: the preset dialog and the ramp dialog.
+      VisitCommand("amap_k7_inner", IsA<AMAPK7Wnd>, custom, viewFrame::ID_MENUITEM_AMAPK7, [&](wxWindow* amap) {
+        Visit("amap_k7_preset", IsA<SelectDefaultAMAPK7Wnd>,
+              [&] { SendMenu(amap, AMAPK7Wnd::ID_MENUITEM_LOAD_PRESET); });
+        Visit("amap_k7_ramp", IsA<RampPSDK7Wnd>, [&] { SendMenu(amap, AMAPK7Wnd::ID_MENUITEM_RAMP_PSD); });
+        CloseWindow(amap);
+      });
+      // The QoS window's "Add" button: the rule dialog.
+      VisitCommand("qos_inner", IsA<QosCustomWnd>, custom, viewFrame::ID_MENUITEM_QOSCUSTOM, [&](wxWindow* qos) {
+        wxButton* add = FindButton(qos, "Add");
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->IsEnabled());
+        Visit("qos_add_rule", IsA<QoSAddSingleRuleWnd>, [&] { Click(add); });
+        CloseWindow(qos);
+      });
+    }
+  });
+}
+
+// The windows of the tools and settings: network interfaces, bridge table, authentication mode (bound
+// without an item), the event viewer, the measurement registration windows of both families (the tree
+// switching to the K3 adapter), the saved-measurement dialog with both viewers, the adapter-password
+// window and the K4 SSL certificates window (the tree switching to the TR-069 board).
+TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
+  RunProgram([&] {
+    ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
+    wxMenu* tools = frame_->GetToolsMenu();
+    VisitCommand("network_interfaces", IsA<LocalInterfaces>, frame_->GetMenuBar()->GetMenu(2),
+                 viewFrame::ID_MENUITEM_NETINTF);
+    VisitCommand("bridge_table", IsA<BridgeTable>, tools, viewFrame::ID_MENUITEM_BRG_TABLE);
+    VisitCommand("authentication_mode", IsA<PersistenceMode>, nullptr, viewFrame::ID_MENUITEM_AUTHMODE);
+    // The event viewer: a check item; checked it shows the viewer, unchecked hides it.
+    Visit(
+        "event_viewer", IsA<Log>,
+        [&] {
+          tools->Check(static_cast<int>(viewFrame::ID_MENUITEM_LOGGER), true);
+          Command(tools, viewFrame::ID_MENUITEM_LOGGER);
+        },
+        [&](wxWindow*) {
+          tools->Check(static_cast<int>(viewFrame::ID_MENUITEM_LOGGER), false);
+          Command(tools, viewFrame::ID_MENUITEM_LOGGER);
+        });
+    // Registration windows of the K7 path, then of the older path on the K3 adapter.
+    const auto hide = [](wxWindow* w) { w->Close(false); };
+    VisitCommand("register_k7", IsA<CHMRegisterMeasVyra>, tools, viewFrame::ID_MENUITEM_REGISTERMEAS, hide);
+    VisitCommand("unregister_k7", IsA<CHMUnregisterMeasVyra>, tools, viewFrame::ID_MENUITEM_UNREGISTERMEAS, hide);
+    // "View Measure...": with the K3 origin the frame's own viewer once the dialog closed; with the K7
+    // origin the dialog's viewer.
+    const auto choose = [](wxWindow* window, const char* chip) {
+      auto* dialog = static_cast<CHMViewMeasSelect*>(window);
+      wxRadioBox* chips = dialog->GetChipRadioBox();
+      chips->SetSelection(chips->FindString(chip));
+      wxCommandEvent e(wxEVT_RADIOBOX, chips->GetId());
+      e.SetInt(chips->GetSelection());
+      chips->GetEventHandler()->ProcessEvent(e);
+      Click(dialog->GetOkButton());
+    };
+    CHMViewMeas* own = frame_->GetViewMeas();
+    Visit("view_measure_k3_viewer", IsA<CHMViewMeas>, [&] {
+      VisitCommand("view_measure", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                   [&](wxWindow* w) { choose(w, "HVTK3A"); });
+    });
+    EXPECT_FALSE(own->IsShown());
+    Visit(
+        "view_measure_k7_viewer", [](wxWindow* w) { return IsA<wxPlotCtrlFrameBase>(w); },
+        [&] {
+          VisitCommand("view_measure_k7", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                       [&](wxWindow* w) { choose(w, "HVTK7A"); });
+        },
+        [](wxWindow* w) { w->Destroy(); });
+    // The adapter password: the warning, then the password window.
+    VisitCommand("change_adapter_password", IsA<ChangeNPW>, frame_->GetMenuBar()->GetMenu(1),
+                 viewFrame::ID_MENUITEM_CHNET);
+    SwitchTo(simnet::ProgramNetwork::K3());
+    VisitCommand("register_k3", IsA<CHMRegisterMeas>, tools, viewFrame::ID_MENUITEM_REGISTERMEAS, hide);
+    VisitCommand("unregister_k3", IsA<CHMUnregisterMeas>, tools, viewFrame::ID_MENUITEM_UNREGISTERMEAS, hide);
+    // The K4 SSL certificates: bound without an item, enabled by the rules on the TR-069 board.
+    SwitchTo(simnet::ProgramNetwork::TR069Board());
+    VisitCommand("k4_ssl_certificates", IsA<HVTK4SSLManagementWnd>, nullptr, viewFrame::ID_MENUITEM_K4_SSL_CERT);
+  });
+}
+
+}  // namespace
+
+// GTK and the libraries under it keep caches for the life of the process on purpose.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
+         "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+         "leak:libcairo.so\nleak:libharfbuzz.so\nleak:libX11.so\nleak:libatk-1.0.so\nleak:libatk-bridge-2.0.so\n"
+         "leak:libatspi.so\nleak:libdbus-1.so\nleak:libgdk_pixbuf-2.0.so\n";
+}
+
+int main(int argc, char** argv) {
+  std::string why;
+  if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
+  testing::InitGoogleTest(&argc, argv);
+  if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // The pictures show only this process's windows: an X server of its own.
+  static testsupport::PrivateDisplay display;
+  std::string noDisplay;
+  if (display.Start(&noDisplay))
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+  else
+    std::fprintf(stderr, "no display of its own (%s)\n", noDisplay.c_str());
+  const char* x11 = std::getenv("DISPLAY");
+  if (!x11 || !*x11) {
+    std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
+    return 77;
+  }
+  wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+    std::fprintf(stderr, "wxWidgets assertion at %s:%d: %s %s\n", file.ToStdString().c_str(), line,
+                 cond.ToStdString().c_str(), msg.ToStdString().c_str());
+  });
+  wxApp::SetInstance(new viewApp());
+  if (!wxEntryStart(argc, argv)) {
+    std::printf("SKIPPED: wxWidgets could not start on the display '%s'\n", x11);
+    return 77;
+  }
+  delete wxLog::SetActiveTarget(new wxLogStderr());
+  const int result = RUN_ALL_TESTS();
+  wxEntryCleanup();
+  return result;
+}
