@@ -36,6 +36,7 @@ class CHMRegisterMeasVyra;
 class CHMUnregisterMeas;
 class CHMUnregisterMeasVyra;
 class DeploymentManager;
+class IFrameDiagnosisActions;
 class IEngineWrapper;
 class IMenuBarHandler;
 class ITreeItemActionsHandler;
@@ -330,6 +331,10 @@ class viewFrame : public wxFrame {
   void OnMenuItemAuthenticationModeSelected(wxCommandEvent& event);
   void OnMenuItemTR69(wxCommandEvent& event);
   void OnMenuItemK4SSLCert(wxCommandEvent& event);
+  // The actions the Read commands run (null: the program's own).
+  void SetDiagnosisActionsForTesting(std::shared_ptr<IFrameDiagnosisActions> actions) {
+    m_diagnosis = std::move(actions);
+  }
 
   // --- What the tests and the other handlers reach ---------------------------------------------------
   // Where received measurements also go on the GUI thread (tests).
@@ -417,8 +422,11 @@ class viewFrame : public wxFrame {
   wxString m_scriptDir;
   int m_customState = 0;
   Restarter m_restarter;            // null: the restart helper
+  std::shared_ptr<IFrameDiagnosisActions> m_diagnosis;  // null: the diagnosis actions of the program
   int m_saveRestartDelayMs = 5000;  // wait between a save to the adapter and its restart
 
+  // The actions the Read commands run (viewFrame_Launchers.cpp).
+  IFrameDiagnosisActions& Diagnosis();
   // Device commands (viewFrame_Commands.cpp): the target is the authenticated adapter.
   bool IsAuthenticatedTarget(TreeItem* item);
   TreeItem* SelectedTarget();

@@ -36,6 +36,7 @@
 #include "CHMViewMeas.h"
 #include "CHMViewMeasSelect.h"
 #include "CapsModesWnd.h"
+#include "DSLInterferenceWnd.h"
 #include "DynamicNotchesWnd.h"
 #include "EthernetSettings.h"
 #include "ExtPhyLedWnd.h"
@@ -45,7 +46,12 @@
 #include "PersistenceMode.h"
 #include "PowerSavingWnd.h"
 #include "QosCustomWnd.h"
+#include "ReadMemBlocksWnd.h"
+#include "SnifferWnd.h"
+#include "TR069CFGWnd.h"
 #include "TR069MasterCFGWnd.h"
+#include "TestHWWnd.h"
+#include "TrafficGenWnd.h"
 #include "UserManufacIDWnd.h"
 #include "UserSettingsWnd.h"
 #include "WeakSisterWnd.h"
@@ -259,26 +265,52 @@ TEST_F(FrameLaunchersNet, EachParameterWindowOpensOnItsHelperWithInitialControls
   }
 }
 
+// The sniffer dialog's preselected action: 0 register, 1 unregister.
+int SnifferAction(wxWindow* window) {
+  auto* box = dynamic_cast<wxRadioBox*>(window->FindWindow(static_cast<long>(SnifferWnd::ID_RADIOBOX_ACTION)));
+  return box ? box->GetSelection() : -1;
+}
+
 TEST_F(FrameLaunchersNet, PlainLaunchersOpenTheirWindows) {
   struct Plain {
     long id;
     const char* name;
     bool (*isWindow)(wxWindow*);
     wxMenu* menu;  // null: bound without an item
+    std::function<void(wxWindow*)> check;  // what the window got from the launcher
   };
   const Plain plain[] = {
-      {viewFrame::ID_MENUITEM_BRG_TABLE, "bridge_table", IsA<BridgeTable>, frame->GetToolsMenu()},
-      {viewFrame::ID_MENUITEM_AUTHMODE, "authentication_mode", IsA<PersistenceMode>, nullptr},
+      {viewFrame::ID_MENUITEM_BRG_TABLE, "bridge_table", IsA<BridgeTable>, frame->GetToolsMenu(), nullptr},
+      {viewFrame::ID_MENUITEM_AUTHMODE, "authentication_mode", IsA<PersistenceMode>, nullptr, nullptr},
+      // The selected tree item, the authenticated adapter: the window accepts it and reads from it.
+      {viewFrame::ID_MENUITEM_READMEMBLOCKS, "read_memory_blocks", IsA<ReadMemBlocksWnd>, frame->GetDiagnosticsMenu(),
+       nullptr},
+      {viewFrame::ID_MENUITEM_TESTHW, "test_hw", IsA<TestHWWnd>, frame->GetDiagnosticsMenu(),
+       [](wxWindow* w) { EXPECT_TRUE(static_cast<TestHWWnd*>(w)->PollRunningForTesting()) << "item not taken"; }},
+      {viewFrame::ID_MENUITEM_TOOLS_SNIFFER_ENABLE, "sniffer_enable", IsA<SnifferWnd>, frame->GetToolsMenu(),
+       [](wxWindow* w) { EXPECT_EQ(SnifferAction(w), 0); }},
+      {viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE, "sniffer_disable", IsA<SnifferWnd>, frame->GetToolsMenu(),
+       [](wxWindow* w) { EXPECT_EQ(SnifferAction(w), 1); }},
+      {viewFrame::ID_MENUITEM_TOOLS_DSL_INTERFERENCE, "dsl_interference", IsA<DSLInterferenceWnd>,
+       frame->GetToolsMenu(), nullptr},
+      {viewFrame::ID_MENUITEM_TRAFFIC_GEN, "traffic_generator", IsA<TrafficGenWnd>, frame->GetToolsMenu(), nullptr},
+      {viewFrame::ID_MENUITEM_TR69, "tr069_remote_management", IsA<TR069CFGWnd>, nullptr, nullptr},
   };
+  const wxMenu* offTheBar[] = {frame->GetDiagnosticsMenu(), frame->GetToolsMenu(), frame->GetCustomisationMenu()};
   for (const Plain& p : plain) {
     SCOPED_TRACE(p.name);
-    if (p.menu)
+    if (p.menu) {
       ExpectEnabled(p.menu, p.id);
-    else
+      for (size_t i = 0; i < frame->GetMenuBar()->GetMenuCount(); ++i)
+        EXPECT_NE(frame->GetMenuBar()->GetMenu(i), p.menu) << "the menu is on the bar";
+    } else {
       EXPECT_EQ(frame->GetMenuBar()->FindItem(static_cast<int>(p.id)), nullptr);
+      for (const wxMenu* menu : offTheBar) EXPECT_EQ(menu->FindItem(static_cast<int>(p.id)), nullptr);
+    }
     const size_t before = Count(p.isWindow);
     EXPECT_TRUE(OpenAndRun(p.id, p.isWindow, [&](wxWindow* window) {
       EXPECT_EQ(window->GetParent(), frame);
+      if (p.check) p.check(window);
       KeepScreenshot(window, std::string("frame_launcher_") + p.name);
       window->Close(false);
     }));
