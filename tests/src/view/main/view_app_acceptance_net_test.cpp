@@ -65,6 +65,7 @@
 #include "CapsModesWnd.h"
 #include "ChangeNPW.h"
 #include "CustomWndFrame.h"
+#include "DSLInterferenceWnd.h"
 #include "DynamicNotchesWnd.h"
 #include "EthernetSettings.h"
 #include "ExtPhyLedWnd.h"
@@ -79,8 +80,13 @@
 #include "PowerSavingWnd.h"
 #include "QoSAddSingleRuleWnd.h"
 #include "QosCustomWnd.h"
+#include "ReadMemBlocksWnd.h"
 #include "RampPSDK7Wnd.h"
 #include "SelectDefaultAMAPK7Wnd.h"
+#include "SnifferWnd.h"
+#include "TR069CFGWnd.h"
+#include "TestHWWnd.h"
+#include "TrafficGenWnd.h"
 #include "TR069MasterCFGWnd.h"
 #include "TreeController.h"
 #include "TreeItem.h"
@@ -409,6 +415,12 @@ class AcceptanceRun : public ::testing::Test {
     EXPECT_TRUE(*found) << name << ": the window never opened";
     return *found;
   }
+  // Pictures a window shown outside a modal loop (a viewer, a hidden frame shown again).
+  void Picture(const std::string& name, wxWindow* window) {
+    NoteShown(window);
+    pictures_.push_back(name);
+    KeepScreenshot(window, "acceptance_" + name);
+  }
   bool VisitCommand(const std::string& name, WindowTest test, wxMenu* menu, long id,
                     const std::function<void(wxWindow*)>& step = nullptr) {
     return Visit(name, test, [=] { Command(menu, id); }, step);
@@ -555,18 +567,35 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
       Click(dialog->GetOkButton());
     };
     CHMViewMeas* own = frame_->GetViewMeas();
-    Visit("view_measure_k3_viewer", IsA<CHMViewMeas>, [&] {
-      VisitCommand("view_measure", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
-                   [&](wxWindow* w) { choose(w, "HVTK3A"); });
-    });
-    EXPECT_FALSE(own->IsShown());
-    Visit(
-        "view_measure_k7_viewer", [](wxWindow* w) { return IsA<wxPlotCtrlFrameBase>(w); },
+    ASSERT_FALSE(own->IsShown());
+    VisitCommand("view_measure", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                 [&](wxWindow* w) { choose(w, "HVTK3A"); });
+    ASSERT_TRUE(WaitFor([&] { return own->IsShown(); }, 30s)) << "the older-path viewer did not show";
+    Picture("view_measure_k3_viewer", own);
+    own->Close();  // its close box hides it
+    EXPECT_TRUE(WaitFor([&] { return !own->IsShown(); }, 30s));
+    const std::vector<wxWindow*> viewersBefore = Shown(IsA<wxPlotCtrlFrameBase>);
+    VisitCommand("view_measure_k7", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                 [&](wxWindow* w) { choose(w, "HVTK7A"); });
+    wxWindow* viewer = nullptr;
+    ASSERT_TRUE(WaitFor(
         [&] {
-          VisitCommand("view_measure_k7", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
-                       [&](wxWindow* w) { choose(w, "HVTK7A"); });
+          for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
+            if (std::find(viewersBefore.begin(), viewersBefore.end(), w) == viewersBefore.end()) viewer = w;
+          return viewer != nullptr;
         },
-        [](wxWindow* w) { w->Destroy(); });
+        30s))
+        << "the dialog's viewer did not show";
+    Picture("view_measure_k7_viewer", viewer);
+    viewer->Close(true);
+    // The diagnostics and tools windows, on the local adapter (selected in the tree).
+    wxMenu* diag = frame_->GetDiagnosticsMenu();
+    VisitCommand("read_memory_blocks", IsA<ReadMemBlocksWnd>, diag, viewFrame::ID_MENUITEM_READMEMBLOCKS);
+    VisitCommand("test_hw", IsA<TestHWWnd>, diag, viewFrame::ID_MENUITEM_TESTHW);
+    VisitCommand("sniffer_enable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_ENABLE);
+    VisitCommand("sniffer_disable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE);
+    VisitCommand("dsl_interference", IsA<DSLInterferenceWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_DSL_INTERFERENCE);
+    VisitCommand("traffic_generator", IsA<TrafficGenWnd>, tools, viewFrame::ID_MENUITEM_TRAFFIC_GEN);
     // The adapter password: the warning, then the password window.
     VisitCommand("change_adapter_password", IsA<ChangeNPW>, frame_->GetMenuBar()->GetMenu(1),
                  viewFrame::ID_MENUITEM_CHNET);
@@ -576,6 +605,10 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
     // The K4 SSL certificates: bound without an item, enabled by the rules on the TR-069 board.
     SwitchTo(simnet::ProgramNetwork::TR069Board());
     VisitCommand("k4_ssl_certificates", IsA<HVTK4SSLManagementWnd>, nullptr, viewFrame::ID_MENUITEM_K4_SSL_CERT);
+    // TR-069 remote management: bound without an item; the rules enable it off a fully usable adapter,
+    // as on the board's TR-069 entity.
+    SwitchTo(simnet::ProgramNetwork::TR069Entity());
+    VisitCommand("tr069_remote_management", IsA<TR069CFGWnd>, nullptr, viewFrame::ID_MENUITEM_TR69);
   });
 }
 
