@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <cstdio>
@@ -39,7 +40,10 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/combobox.h>
+#include <wx/evtloop.h>
 #include <wx/eventfilter.h>
+#include <wx/filedlg.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -48,6 +52,7 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
@@ -74,6 +79,7 @@
 #include "IEngineWrapper.h"
 #include "IGMPWnd.h"
 #include "LocalInterfaces.h"
+#include "MeasHandlerVyra.h"
 #include "Log.h"
 #include "NetIsolationWnd.h"
 #include "PersistenceMode.h"
@@ -81,6 +87,7 @@
 #include "QoSAddSingleRuleWnd.h"
 #include "QosCustomWnd.h"
 #include "ReadMemBlocksWnd.h"
+#include "ViewerFrameLogic.h"
 #include "RampPSDK7Wnd.h"
 #include "SelectDefaultAMAPK7Wnd.h"
 #include "SnifferWnd.h"
@@ -93,7 +100,10 @@
 #include "UserManufacIDWnd.h"
 #include "UserSettingsWnd.h"
 #include "WeakSisterWnd.h"
+#include "../channel_mon_vyra/meas_panel_driver.h"
 #include "frame_tree_nodes.h"
+#include "measMACFilter.h"
+#include "playback/ViewerFileRules.h"
 #include "interface/EngineImpl.h"
 #include "n2/l2_layer.h"
 #include "qos_utils.h"
@@ -106,6 +116,8 @@
 #include "viewApp.h"
 #include "viewFrame.h"
 #include "wxModalWindow.h"
+#include "wxCHMeasEvent.h"
+#include "wxPlotCtrlFrame.h"
 #include "wxPlotCtrlFrameBase.h"
 
 namespace {
@@ -136,7 +148,10 @@ void NoteAllShown() {
   for (wxWindow* w : wxTopLevelWindows) NoteShown(w);
 }
 
-// Sees every top-level window the moment it is shown, also those shown and gone between two looks.
+// Sees every top-level window the moment it is shown, also those shown and gone between two looks,
+// counts the paints of each top-level window, and counts the live measurements the frame receives, by
+// type (a count seen grown by two means the first of them was handled: the GUI thread handles one event
+// at a time).
 class ShowWatcher : public wxEventFilter {
  public:
   ShowWatcher() { wxEvtHandler::AddFilter(this); }
@@ -144,21 +159,41 @@ class ShowWatcher : public wxEventFilter {
   int FilterEvent(wxEvent& event) override {
     if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
       if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject())) NoteShown(w);
+    if (event.GetEventType() == wxEVT_PAINT)
+      if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject())) ++paints[wxGetTopLevelParent(w)];
+    if (event.GetEventType() == wxEVT_CH_MEAS_RECV_ACTION)
+      if (auto* m = dynamic_cast<wxCHMeasEvent*>(&event)) {
+        chmon::tS_MeasData meas;
+        m->GetMeas(meas);
+        ++received[meas.type];
+      }
     return Event_Skip;
   }
+  std::map<int, int> received;
+  std::map<wxWindow*, int> paints;  // paint events of a top-level window and its children
 };
 
-// Answers every toolkit dialog: message boxes OK, questions Yes (or the next queued answer), every
-// other dialog Cancel; keeps captions and texts.
+// Answers every toolkit dialog: message boxes OK, questions Yes (or the next queued answer), file
+// dialogs the next queued file, every other dialog Cancel; keeps captions and texts.
 class Dialogs : public wxModalDialogHook {
  public:
   Dialogs() { Register(); }
   ~Dialogs() override { Unregister(); }
   std::vector<std::string> texts;
   std::deque<int> answers;
+  // A file dialog takes the next path with its filter index (none left: Cancel).
+  std::deque<std::pair<std::string, int>> files;
 
  protected:
   int Enter(wxDialog* dialog) override {
+    if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+      texts.push_back(file->GetMessage().ToStdString());
+      if (files.empty()) return wxID_CANCEL;
+      file->SetPath(files.front().first);
+      file->SetFilterIndex(files.front().second);
+      files.pop_front();
+      return wxID_OK;
+    }
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
       texts.push_back(box->GetCaption().ToStdString() + ": " + box->GetMessage().ToStdString());
     else
@@ -225,6 +260,17 @@ void CloseWindow(wxWindow* w) {
     return;
   }
   w->Close(false);
+}
+
+// In the "View Measure" dialog: the origin chip picked, then OK.
+void ChooseOrigin(wxWindow* window, const char* chip) {
+  auto* dialog = static_cast<CHMViewMeasSelect*>(window);
+  wxRadioBox* chips = dialog->GetChipRadioBox();
+  chips->SetSelection(chips->FindString(chip));
+  wxCommandEvent e(wxEVT_RADIOBOX, chips->GetId());
+  e.SetInt(chips->GetSelection());
+  chips->GetEventHandler()->ProcessEvent(e);
+  Click(dialog->GetOkButton());
 }
 
 class AcceptanceRun : public ::testing::Test {
@@ -298,9 +344,16 @@ class AcceptanceRun : public ::testing::Test {
     ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
     std::ofstream kept(std::string(CORVANTA_ARTEFACT_DIR) + "/acceptance_" + name + "_windows_seen.txt");
     for (const std::string& t : SeenTitles()) kept << t << "\n";
-    for (const std::string& t : mine) EXPECT_TRUE(SeenTitles().count(t)) << "never seen: " << t;
+    // A title ending in '*' stands for every title that begins with what precedes it.
+    const auto matches = [](const std::string& listed, const std::string& seen) {
+      if (!listed.empty() && listed.back() == '*') return seen.rfind(listed.substr(0, listed.size() - 1), 0) == 0;
+      return listed == seen;
+    };
+    for (const std::string& t : mine)
+      EXPECT_TRUE(std::any_of(SeenTitles().begin(), SeenTitles().end(), [&](const std::string& seen) { return matches(t, seen); }))
+          << "never seen: " << t;
     for (const std::string& t : SeenTitles())
-      if (std::find(mine.begin(), mine.end(), t) == mine.end())
+      if (std::none_of(mine.begin(), mine.end(), [&](const std::string& listed) { return matches(listed, t); }))
         std::fprintf(stderr, "seen, not in the list: %s\n", t.c_str());
   }
 
@@ -376,49 +429,64 @@ class AcceptanceRun : public ::testing::Test {
   }
 
   // Sends `trigger` and, once a window passing `test` that was not shown before is shown (inside its
-  // modal loop when it is modal), pictures it as <name>, runs `step` on it (by default: closes it) and
-  // waits until it is no longer shown. False when no such window came.
+  // modal loop when it is modal) and `ready` holds for it, pictures it as <name>, runs `step` on it (by
+  // default: closes it) and waits until it is no longer shown. False when no such window came.
   bool Visit(const std::string& name, WindowTest test, const std::function<void()>& trigger,
-             const std::function<void(wxWindow*)>& step = nullptr) {
+             const std::function<void(wxWindow*)>& step = nullptr,
+             const std::function<bool(wxWindow*)>& ready = nullptr) {
     const std::vector<wxWindow*> before = Shown(test);
-    auto done = std::make_shared<bool>(false);
-    auto found = std::make_shared<bool>(false);
-    frame_->CallAfter([=] {
-      wxWindow* window = nullptr;
-      const bool came = WaitFor(
-          [&] {
-            for (wxWindow* w : Shown(test))
-              if (std::find(before.begin(), before.end(), w) == before.end()) {
-                window = w;
-                return true;
-              }
-            return false;
-          },
-          60s);
-      if (came) {
-        *found = true;
-        NoteShown(window);
-        pictures_.push_back(name);
-        KeepScreenshot(window, "acceptance_" + name);
-        wxWindowDestroyWatch watch(window);
-        if (step)
-          step(window);
-        else
-          CloseWindow(window);
-        // Gone or hidden; a modal loop ends (the trigger returns) only once it is.
-        EXPECT_TRUE(WaitFor([&] { return watch.Gone() || !window->IsShown(); }, 30s)) << name << " stayed open";
-      }
-      *done = true;
+    const auto newWindow = [&]() -> wxWindow* {
+      for (wxWindow* w : Shown(test))
+        if (std::find(before.begin(), before.end(), w) == before.end()) return w;
+      return nullptr;
+    };
+    bool done = false, busy = false;
+    const auto visit = [&](wxWindow* window) {
+      busy = true;
+      if (ready) EXPECT_TRUE(WaitFor([&] { return ready(window); }, 60s)) << name << ": nothing came to show";
+      Picture(name, window);
+      wxWindowDestroyWatch watch(window);
+      if (step)
+        step(window);
+      else
+        CloseWindow(window);
+      // Gone or hidden; a modal loop ends (the trigger returns) only once it is.
+      EXPECT_TRUE(WaitFor([&] { return watch.Gone() || !window->IsShown(); }, 30s)) << name << " stayed open";
+      done = true;
+      busy = false;
+    };
+    // A modal window is visited from inside its own loop: a timer looks for it there. Inside a wait
+    // (the toolkit's yield) nothing is visited, as the window could not paint from there; a window that
+    // is not modal is visited once the trigger returned.
+    wxTimer looker;
+    looker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (done || busy) return;
+      if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding()) return;
+      if (wxWindow* window = newWindow()) visit(window);
     });
+    looker.Start(20);
     trigger();
-    EXPECT_TRUE(WaitFor([&] { return *done; }, 120s)) << name;
-    EXPECT_TRUE(*found) << name << ": the window never opened";
-    return *found;
+    wxWindow* window = nullptr;
+    const bool found = done || WaitFor([&] { return done || (window = newWindow()) != nullptr; }, 60s);
+    looker.Stop();
+    if (!done && window) visit(window);
+    EXPECT_TRUE(found) << name << ": the window never opened";
+    return found;
   }
-  // Pictures a window shown outside a modal loop (a viewer, a hidden frame shown again).
+  // The window is raised and, when part of it lies off the screen, moved onto it: its picture is
+  // copied from the screen.
   void Picture(const std::string& name, wxWindow* window) {
     NoteShown(window);
     pictures_.push_back(name);
+    const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+    if (!screen.Contains(window->GetScreenRect())) window->Move(0, 0);
+    window->Raise();
+    EXPECT_TRUE(WaitFor([&] { return window->IsShownOnScreen(); }, 30s)) << name;
+    // Painted by itself since it is on the screen where it stands: what is copied is its own image,
+    // not what an earlier window left there.
+    const int paints = watcher_.paints[window];
+    window->Refresh();
+    EXPECT_TRUE(WaitFor([&] { return watcher_.paints[window] > paints; }, 30s)) << name << " was never painted";
     KeepScreenshot(window, "acceptance_" + name);
   }
   bool VisitCommand(const std::string& name, WindowTest test, wxMenu* menu, long id,
@@ -557,26 +625,17 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
     VisitCommand("unregister_k7", IsA<CHMUnregisterMeasVyra>, tools, viewFrame::ID_MENUITEM_UNREGISTERMEAS, hide);
     // "View Measure...": with the K3 origin the frame's own viewer once the dialog closed; with the K7
     // origin the dialog's viewer.
-    const auto choose = [](wxWindow* window, const char* chip) {
-      auto* dialog = static_cast<CHMViewMeasSelect*>(window);
-      wxRadioBox* chips = dialog->GetChipRadioBox();
-      chips->SetSelection(chips->FindString(chip));
-      wxCommandEvent e(wxEVT_RADIOBOX, chips->GetId());
-      e.SetInt(chips->GetSelection());
-      chips->GetEventHandler()->ProcessEvent(e);
-      Click(dialog->GetOkButton());
-    };
     CHMViewMeas* own = frame_->GetViewMeas();
     ASSERT_FALSE(own->IsShown());
     VisitCommand("view_measure", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
-                 [&](wxWindow* w) { choose(w, "HVTK3A"); });
+                 [&](wxWindow* w) { ChooseOrigin(w, "HVTK3A"); });
     ASSERT_TRUE(WaitFor([&] { return own->IsShown(); }, 30s)) << "the older-path viewer did not show";
     Picture("view_measure_k3_viewer", own);
     own->Close();  // its close box hides it
     EXPECT_TRUE(WaitFor([&] { return !own->IsShown(); }, 30s));
     const std::vector<wxWindow*> viewersBefore = Shown(IsA<wxPlotCtrlFrameBase>);
     VisitCommand("view_measure_k7", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
-                 [&](wxWindow* w) { choose(w, "HVTK7A"); });
+                 [&](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
     wxWindow* viewer = nullptr;
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -612,6 +671,106 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
   });
 }
 
+
+// The measurement viewers, live: every measurement of the K7 path registered from the Measurements
+// Panel on the local adapter (the simulated channel monitors answer and send), each viewer pictured once
+// it drew what came; every indication recorded to a sequence file meanwhile, which the saved-measurement
+// viewer then loads through the MAC filter dialog. The older path's live plot from a registration on
+// the K3 adapter (the tree switching to it).
+TEST_F(AcceptanceRun, MeasurementViewersLiveAndTheMacFilter) {
+  std::string why;
+  ASSERT_TRUE(net_.StartChannelMonitors(&why)) << why;
+  RunProgram([&] {
+    ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
+    wxMenu* tools = frame_->GetToolsMenu();
+    // Recording every indication from now on.
+    const std::string sequence = home_ + "/all.seq";
+    dialogs_.files.push_back({sequence, 0});
+    Command(tools, viewFrame::ID_MENUITEM_RECORD);
+
+    CHMRegisterMeasVyra* panel = frame_->GetRegisterMeasVyra();
+    Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
+    ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
+    auto* entries = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_RADIOBOX1, panel));
+    auto* typed = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL2, panel));
+    auto* period = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL1, panel));
+    ASSERT_TRUE(entries && typed && period);
+    const std::string peer = MacText(simnet::ProgramNetwork::K7());
+    const std::string host = MacText(simnet::ProgramNetwork::HostMac());
+    std::map<wxWindow*, int> shownAt;  // the measurements of the viewer's type received when it showed
+    const auto typeOf = [](wxWindow* viewer) {
+      std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
+      MeasHandlerVyra::GetInstance()->GetRegisteredMeasures(regs);
+      for (const auto& r : regs)
+        if (r.viewer == viewer) return static_cast<int>(r.type);
+      return -1;
+    };
+    for (unsigned i = 0; i < entries->GetCount(); ++i) {
+      const std::string label = entries->GetString(i).ToStdString();
+      SCOPED_TRACE(label);
+      std::string name = "viewer_";
+      for (char c : label) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
+      // The panel opened again (the last registration withdrawn through its "Unregister All").
+      Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
+      ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
+      if (MeasHandlerVyra::GetInstance()->Count() > 0) vyratest::Press(panel, CHMRegisterMeasVyra::ID_BUTTON4);
+      EXPECT_EQ(MeasHandlerVyra::GetInstance()->Count(), 0u);
+      Visit(
+          name, IsA<wxPlotCtrlFrameBase>,
+          [&] {
+            vyratest::PickType(panel, static_cast<int>(i));
+            if (typed->IsEnabled()) typed->SetValue(label == "Sniffer" ? host : peer);
+            if (period->IsEnabled()) period->SetValue("200");  // the least period the panel takes
+            vyratest::PressRegister(panel, label);
+            panel->Close();  // out of the viewer's way
+          },
+          [](wxWindow* viewer) { viewer->Close(); },  // a live viewer hides
+          [&](wxWindow* viewer) {
+            const int type = typeOf(viewer);
+            if (type < 0) return false;
+            if (!shownAt.count(viewer)) shownAt[viewer] = watcher_.received[type];
+            return watcher_.received[type] >= shownAt[viewer] + 2;
+          });
+    }
+    Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
+    ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
+    vyratest::Press(panel, CHMRegisterMeasVyra::ID_BUTTON4);
+    panel->Close();
+    EXPECT_TRUE(WaitFor([&] { return !panel->IsShown(); }, 30s));
+    Command(tools, viewFrame::ID_MENUITEM_RECORD);  // recording stopped
+
+    // The recorded sequence in a saved-measurement viewer: its MAC filter dialog.
+    const std::vector<wxWindow*> before = Shown(IsA<wxPlotCtrlFrameBase>);
+    VisitCommand("view_measure_for_sequence", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                 [](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
+    wxWindow* offline = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
+            if (std::find(before.begin(), before.end(), w) == before.end()) offline = w;
+          return offline != nullptr;
+        },
+        30s));
+    dialogs_.files.push_back({sequence, vyra_view::kFilterSeq});
+    Visit("mac_filter", IsA<measMACFilter>, [&] { SendMenu(offline, ID_VIEWER_LOAD_FILE); });
+    offline->Close(true);
+
+    // The older path: a registration on the K3 adapter and its live plot.
+    SwitchTo(simnet::ProgramNetwork::K3());
+    CHMRegisterMeas* older = frame_->GetRegisterMeas();
+    Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
+    ASSERT_TRUE(WaitFor([&] { return older->IsShown(); }, 30s));
+    auto* destination = dynamic_cast<wxComboBox*>(older->FindWindow(CHMRegisterMeas::ID_COMBOBOX1));
+    ASSERT_NE(destination, nullptr);
+    ASSERT_GT(destination->GetCount(), 0u);
+    Visit(
+        "viewer_k3_live", IsA<wxPlotCtrlFrame>,
+        [&] { Click(dynamic_cast<wxButton*>(older->FindWindow(CHMRegisterMeas::ID_BUTTON1))); },
+        [](wxWindow* viewer) { viewer->Close(); },
+        [](wxWindow* viewer) { return static_cast<wxPlotCtrlFrame*>(viewer)->Records().HasRecord(); });
+  });
+}
+
 }  // namespace
 
 // GTK and the libraries under it keep caches for the life of the process on purpose.
@@ -628,9 +787,10 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   // The pictures show only this process's windows: an X server of its own.
+  // Large enough for the largest viewer.
   static testsupport::PrivateDisplay display;
   std::string noDisplay;
-  if (display.Start(&noDisplay))
+  if (display.Start(&noDisplay, 1920, 1200))
     ::setenv("DISPLAY", display.name().c_str(), 1);
   else
     std::fprintf(stderr, "no display of its own (%s)\n", noDisplay.c_str());
