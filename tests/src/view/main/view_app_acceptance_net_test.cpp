@@ -596,13 +596,16 @@ TEST_F(AcceptanceRun, ParameterWindowsBeforeAndAfterALoadAndTheWindowsTheyOpen) 
   });
 }
 
-// The windows of the tools and settings: network interfaces, bridge table, authentication mode (bound
-// without an item), the event viewer, the measurement registration windows of both families (the tree
-// switching to the K3 adapter), the saved-measurement dialog with both viewers, the adapter-password
-// window and the K4 SSL certificates window (the tree switching to the TR-069 board).
+// The main frame, and the windows of the tools and settings: network interfaces, bridge table,
+// authentication mode (bound without an item), the event viewer, the measurement registration windows
+// of both families (the tree switching to the K3 adapter), the saved-measurement dialog with both
+// viewers, the diagnostics and tools windows, the adapter-password window (from the tree's pop-up and
+// from the menu), the K4 SSL certificates window (the tree switching to the TR-069 board) and the TR-069
+// remote management window (the tree switching to its entity).
 TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
   RunProgram([&] {
     ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
+    Picture("main_frame", frame_);
     wxMenu* tools = frame_->GetToolsMenu();
     VisitCommand("network_interfaces", IsA<LocalInterfaces>, frame_->GetMenuBar()->GetMenu(2),
                  viewFrame::ID_MENUITEM_NETINTF);
@@ -655,6 +658,14 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
     VisitCommand("sniffer_disable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE);
     VisitCommand("dsl_interference", IsA<DSLInterferenceWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_DSL_INTERFERENCE);
     VisitCommand("traffic_generator", IsA<TrafficGenWnd>, tools, viewFrame::ID_MENUITEM_TRAFFIC_GEN);
+    // The network tree's pop-up on the adapter: "Change Network..." opens the password window.
+    wxMenu* popup = nullptr;
+    frame_->SetPopupShowerForTesting([&](wxMenu* menu) { popup = menu; });
+    wxTreeCtrl* tree = frame_->GetNetworksTree();
+    SendTreeEvent(tree, wxEVT_TREE_ITEM_RIGHT_CLICK, NodeOf(tree, MacText(simnet::ProgramNetwork::Local())));
+    ASSERT_NE(popup, nullptr) << "no pop-up on the adapter";
+    VisitCommand("change_network_popup", IsA<ChangeNPW>, popup, viewFrame::ID_POPMENUITEM_CHANGENET);
+    frame_->SetPopupShowerForTesting(nullptr);
     // The adapter password: the warning, then the password window.
     VisitCommand("change_adapter_password", IsA<ChangeNPW>, frame_->GetMenuBar()->GetMenu(1),
                  viewFrame::ID_MENUITEM_CHNET);
