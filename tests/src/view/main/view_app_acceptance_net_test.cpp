@@ -1,9 +1,10 @@
 // The acceptance run of the whole program: the application started as its program test starts it (in a
-// private network namespace, on a display of its own), against the program's simulated network, and
-// every window the program defines opened through the program's own paths: the command a click on a
-// menu item sends, sent to the frame only while the menu-bar rules leave that item enabled (an
-// identifier bound without an item is sent as it is bound); the network tree, switched to an adapter of
-// the family a window needs; each window's own buttons and menus. Each parameter window opens before
+// private network namespace, on a display of its own, the cases run inside its own main loop), against
+// the program's simulated network grown with the measurement tests' channel monitors, and every window
+// the program defines opened through the program's own paths: the command a click on a menu item sends,
+// sent to the frame only while the menu-bar rules leave that item enabled (an identifier bound without
+// an item is sent as it is bound); the network tree, switched to an adapter of the family a window
+// needs, and its pop-up; each window's own buttons and menus. Each parameter window opens before
 // anything is loaded and again once the container holds the image of an adapter of its family. Every
 // window is pictured from its own painted image (a blank picture fails) and closed. The titles of the
 // top-level windows seen are checked against the list of the program's windows kept beside this file
@@ -350,7 +351,8 @@ class AcceptanceRun : public ::testing::Test {
       return listed == seen;
     };
     for (const std::string& t : mine)
-      EXPECT_TRUE(std::any_of(SeenTitles().begin(), SeenTitles().end(), [&](const std::string& seen) { return matches(t, seen); }))
+      EXPECT_TRUE(std::any_of(SeenTitles().begin(), SeenTitles().end(),
+                              [&](const std::string& seen) { return matches(t, seen); }))
           << "never seen: " << t;
     for (const std::string& t : SeenTitles())
       if (std::none_of(mine.begin(), mine.end(), [&](const std::string& listed) { return matches(listed, t); }))
@@ -445,7 +447,7 @@ class AcceptanceRun : public ::testing::Test {
       busy = true;
       if (ready) EXPECT_TRUE(WaitFor([&] { return ready(window); }, 60s)) << name << ": nothing came to show";
       Picture(name, window);
-      wxWindowDestroyWatch watch(window);
+      DestroyWatch watch(window);
       if (step)
         step(window);
       else
@@ -477,7 +479,6 @@ class AcceptanceRun : public ::testing::Test {
   // copied from the screen.
   void Picture(const std::string& name, wxWindow* window) {
     NoteShown(window);
-    pictures_.push_back(name);
     const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
     if (!screen.Contains(window->GetScreenRect())) window->Move(0, 0);
     window->Raise();
@@ -502,10 +503,10 @@ class AcceptanceRun : public ::testing::Test {
     ASSERT_TRUE(frame_->GetContainer().IsFlashSVNRevisionSupported());
   }
 
-  // A window that tells whether a window is gone (destroyed) without touching it.
-  class wxWindowDestroyWatch {
+  // Tells whether a window is gone (destroyed) without touching it.
+  class DestroyWatch {
    public:
-    explicit wxWindowDestroyWatch(wxWindow* w) : m_window(w) {}
+    explicit DestroyWatch(wxWindow* w) : m_window(w) {}
     bool Gone() const {
       return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), m_window) == wxTopLevelWindows.end();
     }
@@ -523,7 +524,6 @@ class AcceptanceRun : public ::testing::Test {
   std::vector<char*> argPtrs_;
   Dialogs dialogs_;
   ShowWatcher watcher_;
-  std::vector<std::string> pictures_;
 };
 
 // One parameter-window launcher: its identifier, the window, and whether it needs a K3 adapter's image
@@ -720,7 +720,8 @@ TEST_F(AcceptanceRun, MeasurementViewersLiveAndTheMacFilter) {
       const std::string label = entries->GetString(i).ToStdString();
       SCOPED_TRACE(label);
       std::string name = "viewer_";
-      for (char c : label) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
+      for (char c : label)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
       // The panel opened again (the last registration withdrawn through its "Unregister All").
       Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
       ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
