@@ -133,11 +133,12 @@ TEST_F(FrameDiagnosis, ReadCoreOverChipLineMemorySelectionAnswerAndResults) {
     std::vector<std::string> calls;
     std::vector<Box> boxes;
   };
+  const Box kNoAdapter = Failed("Cannot connect to the Adaptor");
   const auto K7 = engine_app::CHIP_LINE_K7, K7B = engine_app::CHIP_LINE_K7_1216, K3 = engine_app::CHIP_LINE_OLDER_1;
   const Case cases[] = {
       // The adapter cannot be asked: nothing runs.
-      {"chip line unknown", false, K7, true, false, true, wxID_YES, 1, 1, {}, {Failed("Cannot connect to the Adaptor")}},
-      {"memory kind unknown", true, K7, false, false, true, wxID_YES, 1, 1, {}, {Failed("Cannot connect to the Adaptor")}},
+      {"chip line unknown", false, K7, true, false, true, wxID_YES, 1, 1, {}, {kNoAdapter}},
+      {"memory kind unknown", true, K7, false, false, true, wxID_YES, 1, 1, {}, {kNoAdapter}},
       // K3: the action writes both files; no question, no capture.
       {"K3 written", true, K3, true, false, true, wxID_YES, 1, 1, {"ReadCore " + one + " wait"}, {kWritten}},
       {"K3 external memory", true, K3, true, true, true, wxID_YES, 1, 1, {"ReadCore " + one + " no-wait"}, {kWritten}},
@@ -269,7 +270,8 @@ TEST_F(FrameDiagnosis, ReadLogsAndReadMemoryShowTheirFailuresOnly) {
       EXPECT_EQ(Run(c.id, wxID_OK, &styles), c.boxes);
       for (long style : styles) EXPECT_TRUE(style & wxICON_WARNING);
       // The selected item (none when nothing is selected); no chip query of the frame's own.
-      EXPECT_EQ(diagnosis->calls, std::vector<std::string>{std::string(c.action) + " " + (selected ? MacText(1) : "none")});
+      const std::string target = selected ? MacText(1) : "none";
+      EXPECT_EQ(diagnosis->calls, std::vector<std::string>{std::string(c.action) + " " + target});
     }
   }
 }

@@ -1,0 +1,301 @@
+// "Read Core..." of the main frame end to end: the diagnostics menu's command sent to the frame while
+// the running engine is logged in to simulated adapters in a private network namespace. A K3 adapter
+// of the chip line that keeps a core serves its memory and registers; the K7 adapter takes the
+// core-dump activation and then sends its dump as numbered indications, which the capture collects on
+// the computer's interface. Every dialog is answered through the dialog hook, whose texts and captions
+// are checked; the activation's pause and the capture's collection are shortened through their waits.
+//
+// This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
+#include "frame_custom_net_fixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/choicdlg.h>
+#include <wx/listbox.h>
+#include <wx/treectrl.h>
+
+#include "core/transactions/CommandWaits.h"
+#include "src/view/windows/settings/param_window_driver.h"
+#include "support/netns_wx_main.h"
+
+namespace enginetest {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+size_t LineCount(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+// File dialogs as ScriptedDialogs answers them; message boxes recorded with their captions, the
+// restart question answered with `answer` (after `whileAsked` ran); the interface choice recorded and
+// answered with the entry that starts with `choose` (empty: Cancel).
+class Dialogs : public settingstest::ScriptedDialogs {
+ public:
+  int answer = wxID_YES;
+  std::function<void()> whileAsked;
+  std::string choose;
+  std::vector<std::pair<std::string, std::string>> boxes;  // text, caption
+  std::vector<std::string> choices;
+  std::string choiceCaption;
+  int choiceShown = 0;
+
+ protected:
+  void Walk(wxWindow* w) {
+    for (wxWindow* child : w->GetChildren()) {
+      if (auto* list = dynamic_cast<wxListBox*>(child))
+        for (unsigned i = 0; i < list->GetCount(); ++i) choices.push_back(list->GetString(i).ToStdString());
+      Walk(child);
+    }
+  }
+  int Enter(wxDialog* dialog) override {
+    if (auto* c = dynamic_cast<wxSingleChoiceDialog*>(dialog)) {
+      ++choiceShown;
+      choiceCaption = c->GetTitle().ToStdString();
+      choices.clear();
+      Walk(c);
+      for (size_t i = 0; i < choices.size() && !choose.empty(); ++i)
+        if (choices[i].rfind(choose, 0) == 0) {
+          c->SetSelection(static_cast<int>(i));
+          return wxID_OK;
+        }
+      return wxID_CANCEL;
+    }
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+      boxes.emplace_back(box->GetMessage().ToStdString(), box->GetCaption().ToStdString());
+      ScriptedDialogs::Enter(dialog);
+      if (!(box->GetMessageDialogStyle() & wxYES_NO)) return wxID_OK;
+      if (whileAsked) std::exchange(whileAsked, nullptr)();
+      return answer;
+    }
+    return ScriptedDialogs::Enter(dialog);
+  }
+};
+
+using Box = std::pair<std::string, std::string>;
+const Box kAsked = {"Core dump extraction requires restart the device.\nWould you like to continue?\n\n",
+                    "Read Core..."};
+const Box kWritten = {"Coredump file has been created successfully", "Coredump"};
+
+// A K3-family adapter of chip line 1 (chip code 3), the line whose core is read from its memory.
+const Mac kK3L1 = {0x02, 0x16, 0x0D, 0, 0, 0x03};
+constexpr uint32_t kChipWordCode3 = 0x00000003;
+constexpr uint16_t kStaCoredump = simadapter::SimStationServices::kStaCoredump;
+
+uint32_t Pattern(uint32_t address) { return (address * 2654435761u) ^ 0x01020304u; }
+
+class FrameReadCoreNet : public ViewFrameCustomNet {
+ protected:
+  std::vector<StationSpec> Stations() const override {
+    std::vector<StationSpec> s = ViewFrameCustomNet::Stations();
+    s.push_back({kK3L1, "Cellar", AuthHelper::kFixedDefaultPassword, kChipWordCode3, kK3Rev, 3, 2});
+    return s;
+  }
+  void SetUp() override {
+    ViewFrameCustomNet::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    engine_app::CommandWaits::activate_coredump_ms = 0;
+    engine_app::CommandWaits::coredump_capture_ms = 1500;
+    ASSERT_TRUE(sink_.WaitUntil(
+        [](const std::vector<RecordingSink::Event>& ev) { return RecordingSink::Count(ev, "connected", kK3L1) > 0; },
+        10s));
+    servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) {
+      s.memory_pattern = Pattern;
+      s.max_read_words = 256;
+    });
+    // The dump leaves through the adapter's side of the pair.
+    std::string why;
+    ASSERT_TRUE(servicesPtr->Start(&why)) << why;
+  }
+  void TearDown() override {
+    engine_app::CommandWaits::Reset();
+    ViewFrameCustomNet::TearDown();
+  }
+  void LoginTo(const Mac& m) {
+    ASSERT_EQ(login->ConnectToDevice(Text(m)), 1);
+    ASSERT_TRUE(WaitFor([&] { return Selected() == Text(m); }, 15s)) << "the tree never selected " << Text(m);
+  }
+  // The command as the diagnostics menu's item sends it.
+  void ReadCore() {
+    wxMenuItem* item = frame->GetDiagnosticsMenu()->FindItem(static_cast<int>(viewFrame::ID_MENUITEM_READCORE));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsEnabled());
+    Menu(viewFrame::ID_MENUITEM_READCORE);
+  }
+  size_t Seen(const Mac& m, uint16_t type) {
+    size_t n = 0;
+    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type;
+    return n;
+  }
+  size_t MemoryReads(const Mac& m) {
+    size_t n = 0;
+    for (const Bytes& q : servicesPtr->State(m).debug_requests) n += q.size() >= 3 && q[0] == 4 && q[1] == 9;
+    return n;
+  }
+  std::string HostMacText() const { return Text(segments_[0]->hostMac); }
+  static std::vector<simadapter::SimDumpPiece> Pieces(uint16_t count) {
+    std::vector<simadapter::SimDumpPiece> out;
+    for (uint16_t s = 0; s < count; ++s) {
+      simadapter::SimDumpPiece p;
+      p.sequence = s;
+      p.address = 0x80000000u + 100u * s;
+      p.data.assign(100, static_cast<uint8_t>(0x40 + s));
+      out.push_back(p);
+    }
+    return out;
+  }
+  // A capture file: 524,288 zero bytes, then the pieces in order.
+  static void ExpectCapture(const std::string& path, uint16_t pieces) {
+    const std::string content = ReadFile(path);
+    ASSERT_EQ(content.size(), 524288u + 100u * pieces);
+    EXPECT_EQ(content.find_first_not_of('\0'), 524288u);
+    for (uint16_t s = 0; s < pieces; ++s)
+      EXPECT_EQ(content.substr(524288u + 100u * s, 100), std::string(100, static_cast<char>(0x40 + s)));
+  }
+
+  Dialogs dialogs;
+};
+
+TEST_F(FrameReadCoreNet, K3WritesBothDumpFilesAndShowsSuccessWithoutCapture) {
+  LoginTo(kK3L1);
+  const std::string path = dir.file("core.out");
+  dialogs.paths = {settingstest::Utf8(path)};
+  ReadCore();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{kWritten});
+  ASSERT_EQ(dialogs.Files().size(), 1u);
+  EXPECT_EQ(dialogs.Files()[0].wildcard, "core dump (*.out)|*.out");
+  EXPECT_EQ(ReadFile(path).size(), 1056768u);
+  EXPECT_EQ(LineCount(ReadFile(dir.file("core.reg"))), 784u);
+  // Read from the K3 adapter only; no activation, no capture, no interface question.
+  EXPECT_EQ(MemoryReads(kK3L1), 1032u + 784u);
+  EXPECT_EQ(MemoryReads(kK7), 0u);
+  EXPECT_EQ(Seen(kK3L1, kStaCoredump) + Seen(kK7, kStaCoredump), 0u);
+  EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u);
+  EXPECT_EQ(dialogs.choiceShown, 0);
+}
+
+TEST_F(FrameReadCoreNet, K7AsksThenActivatesAndCapturesOnTheInterfaceThatReachesIt) {
+  ASSERT_EQ(Selected(), Text(kK7));
+  servicesPtr->SetCoreDump(Sim(), kK7, Pieces(3));
+  const std::string path = dir.file("core.bin");
+
+  // No: nothing is asked further and nothing reaches the adapter.
+  dialogs.answer = wxID_NO;
+  dialogs.paths = {settingstest::Utf8(path)};
+  ReadCore();
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{kAsked});
+  EXPECT_TRUE(dialogs.Files().empty());
+  EXPECT_EQ(Seen(kK7, kStaCoredump), 0u);
+  EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u);
+
+  // Yes: the file, the activation on the K7 adapter, the capture on the host interface, the success.
+  dialogs.answer = wxID_YES;
+  dialogs.boxes.clear();
+  ReadCore();
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{kAsked, kWritten}));
+  ASSERT_EQ(dialogs.Files().size(), 1u);
+  EXPECT_EQ(dialogs.Files()[0].wildcard, "core dump (*.bin)|*.bin");
+  EXPECT_EQ(dialogs.choiceShown, 0) << "the interface was asked for although the activation named it";
+  EXPECT_EQ(Seen(kK7, kStaCoredump), 1u);
+  EXPECT_EQ(Seen(kK3, kStaCoredump) + Seen(kK3L1, kStaCoredump), 0u);
+  EXPECT_EQ(servicesPtr->CoreDumpRequests(), 1u);
+  ExpectCapture(path, 3);
+}
+
+TEST_F(FrameReadCoreNet, AnotherLoginWhileTheQuestionIsOpenActivatesNothing) {
+  ASSERT_EQ(Selected(), Text(kK7));
+  servicesPtr->SetCoreDump(Sim(), kK7, Pieces(2));
+  dialogs.paths = {settingstest::Utf8(dir.file("never.bin"))};
+  dialogs.whileAsked = [this] { ASSERT_EQ(login->ConnectToDevice(Text(kK3L1)), 1); };
+  ReadCore();
+  // The K7 adapter the command was for is no longer the authenticated one: refused before any file.
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{kAsked, {"Cannot generate core dump", ""}}));
+  EXPECT_TRUE(dialogs.Files().empty());
+  for (const Mac& m : {kK7, kK3, kK3L1}) EXPECT_EQ(Seen(m, kStaCoredump), 0u) << Text(m);
+  EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u);
+  EXPECT_FALSE(Exists(dir.file("never.bin")));
+}
+
+TEST_F(FrameReadCoreNet, NothingSelectedOnK7GoesStraightToTheInterfaceChoice) {
+  ASSERT_EQ(Selected(), Text(kK7));
+  servicesPtr->SetCoreDump(Sim(), kK7, Pieces(2));
+  // The timer selects the authenticated adapter again at every tick: held while nothing is selected.
+  frame->GetTimer().Stop();
+  frame->GetNetworksTree()->Unselect();
+  ASSERT_EQ(Selected(), "");
+  const std::string path = dir.file("blind.bin");
+  dialogs.choose = HostMacText();
+  dialogs.paths = {settingstest::Utf8(path)};
+  ReadCore();
+  frame->GetTimer().Start(500);
+  // No question and no activation: the choice, the capture file, the capture.
+  EXPECT_EQ(dialogs.boxes, std::vector<Box>{kWritten});
+  EXPECT_EQ(dialogs.choiceShown, 1);
+  EXPECT_EQ(dialogs.choiceCaption, "Coredump");
+  EXPECT_NE(std::find(dialogs.choices.begin(), dialogs.choices.end(), HostMacText() + " - No IP Address"),
+            dialogs.choices.end());
+  ASSERT_EQ(dialogs.Files().size(), 1u);
+  EXPECT_EQ(dialogs.Files()[0].wildcard, "bin file (*.bin)|*.bin");
+  EXPECT_EQ(Seen(kK7, kStaCoredump), 0u);
+  EXPECT_EQ(servicesPtr->CoreDumpRequests(), 1u);
+  ExpectCapture(path, 2);
+}
+
+// Read Logs and Read Memory through the frame: each on the adapter the tree names while it is still
+// the authenticated one, with the frame's texts for a refusal and for a chip line without logs.
+TEST_F(FrameReadCoreNet, ReadLogsAndReadMemoryRunOnlyOnTheAdapterTheTreeNames) {
+  const auto send = [this](long id) {
+    wxMenuItem* item = frame->GetDiagnosticsMenu()->FindItem(static_cast<int>(id));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->IsEnabled());
+    Menu(id);
+  };
+  // K7: no logs.
+  send(viewFrame::ID_MENUITEM_READLOGS);
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{{"Operation is not supported", ""}}));
+  // The engine logged in to the K3 adapter while the tree still names the K7 adapter (the timer's
+  // next tick would move the tree on): refused before any file dialog, nothing read anywhere.
+  frame->GetTimer().Stop();
+  ASSERT_EQ(login->ConnectToDevice(Text(kK3L1)), 1);
+  ASSERT_EQ(Selected(), Text(kK7));
+  dialogs.boxes.clear();
+  dialogs.paths = {settingstest::Utf8(dir.file("in.txt")), settingstest::Utf8(dir.file("out.txt"))};
+  send(viewFrame::ID_MENUITEM_READLOGS);
+  send(viewFrame::ID_MENUITEM_READMEM);
+  frame->GetTimer().Start(500);
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{{"Cannot generate core dump", ""}, {"Cannot read memory", ""}}));
+  EXPECT_TRUE(dialogs.Files().empty());
+  // Logged in to the K3 adapter: its log is written.
+  LoginTo(kK3L1);
+  servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.log_bytes = {0, 0, 0, 7, 0, 0, 0, 8}; });
+  dialogs.boxes.clear();
+  dialogs.paths = {settingstest::Utf8(dir.file("debug.log"))};
+  send(viewFrame::ID_MENUITEM_READLOGS);
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{{"Log file created", "Information"}}));
+  EXPECT_EQ(ReadFile(dir.file("debug.log")).find("------------ GENERAL ------------\n Number of boots           7\n"
+                                                 " Timestamp                 8\n"),
+            0u);
+  EXPECT_EQ(MemoryReads(kK3L1) + MemoryReads(kK7), 0u);
+}
+
+}  // namespace
+}  // namespace enginetest
+
+int main(int argc, char** argv) { return testsupport::RunNetnsWxTests(argc, argv); }
