@@ -59,16 +59,23 @@ function(_corvanta_test_program name kind srcs libs ownmain)
     endif()
   endif()
   add_dependencies(corvanta_tests ${name})
+  # A program may be given a ctest COST (global property corvanta_test_cost_<name>, set before its
+  # folder's tests are added) so that ctest starts its tests first.
+  get_property(_cost GLOBAL PROPERTY corvanta_test_cost_${name})
+  set(_cost_props)
+  if(_cost)
+    set(_cost_props COST ${_cost})
+  endif()
   if(CORVANTA_TEST_RUNS STREQUAL "program" AND NOT ownmain)
     # A case still has 300 s before it counts as hung; the program as a whole gets a bound against a
     # hang outside any case.
     add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${CORVANTA_TEST_RUNNER} --case-timeout 300 $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES LABELS ${kind} TIMEOUT 3600 SKIP_RETURN_CODE 77)
+    set_tests_properties(${name} PROPERTIES LABELS ${kind} TIMEOUT 3600 SKIP_RETURN_CODE 77 ${_cost_props})
   else()
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${kind} TIMEOUT 300 SKIP_RETURN_CODE 77)
+      PROPERTIES LABELS ${kind} TIMEOUT 300 SKIP_RETURN_CODE 77 ${_cost_props})
   endif()
 endfunction()
 

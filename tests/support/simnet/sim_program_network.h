@@ -10,7 +10,9 @@
 //     derived from its MAC address: a login to it ends at the password prompt.
 // Every station answers the station database (versions, network, PHY rates of the others) and the
 // bridge table (two bridged addresses), and restarts like an adapter that reboots (silent for a
-// second). Must run inside a private network namespace.
+// second). StartChannelMonitors grows it with the measurement tests' channel monitors: the K7 stations
+// answer every measurement of the K7 path and the sniffer, the older-chip stations send Pensa
+// indications. Must run inside a private network namespace.
 #pragma once
 
 #include <algorithm>
@@ -19,9 +21,16 @@
 #include <vector>
 
 #include "ParamDescriptorLib.h"
+#include "support/simadapter/sim_carrier_kinds.h"
+#include "support/simadapter/sim_channel_monitor.h"
+#include "support/simadapter/sim_extra_frames.h"
 #include "support/simadapter/sim_flash_device.h"
+#include "support/simadapter/sim_k3_channel_monitor.h"
+#include "support/simadapter/sim_raw_kinds.h"
 #include "support/simadapter/sim_restart.h"
 #include "support/simadapter/sim_station_services.h"
+#include "support/simadapter/sim_stats_indications.h"
+#include "support/simadapter/sim_tonemap_kinds.h"
 #include "support/simnet/sim_network_rig.h"
 
 namespace simnet {
@@ -149,11 +158,46 @@ class ProgramNetwork {
     return text;
   }
 
+  // The stations of an older chip (their channel monitor speaks the Pensa form).
+  static bool OlderChip(const Mac& m) { return m == K3() || m == TR069Board() || m == Version1(); }
+
+  // After Start: the channel monitors of the measurement tests on every station. A K7 station answers
+  // each measurement of the K7 path (SNR and its companions, CFR, FFT, tone maps, bit loading, amplitude
+  // map, BLER, FLR, overview, data) and the sniffer, and sends its indications at the registered
+  // period; an older-chip station sends Pensa indications every 200 ms for each registration.
+  bool StartChannelMonitors(std::string* why) {
+    extra_ = std::make_unique<simadapter::ExtraFrames>(*sim_, adapter_);
+    if (!extra_->Start(why)) return false;
+    k7Monitor_ = std::make_unique<simadapter::SimChannelMonitor>(
+        [extra = extra_.get()](const simadapter::Bytes& frame) { return extra->Send(frame); });
+    simadapter::AddCarrierKinds(*k7Monitor_);
+    simadapter::SimTonemapKinds::AddTo(*k7Monitor_);
+    simadapter::SimStatsKinds::AddTo(*k7Monitor_, {});
+    simadapter::SimRawKinds::AddTo(*k7Monitor_);
+    k3Monitor_ = std::make_unique<simadapter::SimK3ChannelMonitor>(*sim_, *extra_);
+    simadapter::Handler k7 = k7Monitor_->MakeHandler(), k3 = k3Monitor_->Answer();
+    sim_->SetHandler(simadapter::SimChannelMonitor::kChMonReq,
+                     [k7, k3](simadapter::Station& st, const simadapter::Request& req, simadapter::Reply& reply) {
+                       return OlderChip(st.mac) ? k3(st, req, reply) : k7(st, req, reply);
+                     });
+    k7Monitor_->Start();
+    k3Monitor_->Start(std::chrono::milliseconds(200));
+    return true;
+  }
+  simadapter::SimChannelMonitor* k7Monitor() { return k7Monitor_.get(); }
+  simadapter::SimK3ChannelMonitor* k3Monitor() { return k3Monitor_.get(); }
+
   // Stops the answers before the pair goes.
   void Stop() {
+    if (k7Monitor_) k7Monitor_->Stop();
+    if (k3Monitor_) k3Monitor_->Stop();
+    if (extra_) extra_->Stop();
     discovery_.reset();
     if (services_) services_->Stop();
     sim_.reset();
+    k3Monitor_.reset();
+    k7Monitor_.reset();
+    extra_.reset();
     restarts_.reset();
     network_.reset();
     services_.reset();
@@ -176,6 +220,10 @@ class ProgramNetwork {
   std::unique_ptr<simadapter::SimAdapter> sim_;
   std::unique_ptr<simadapter::DiscoveryResponder> discovery_;
   std::unique_ptr<simadapter::SimRestarts> restarts_;  // answers on the adapter's capture thread
+  // Grown by StartChannelMonitors; they send through the extra frames, which outlive them.
+  std::unique_ptr<simadapter::ExtraFrames> extra_;
+  std::unique_ptr<simadapter::SimChannelMonitor> k7Monitor_;
+  std::unique_ptr<simadapter::SimK3ChannelMonitor> k3Monitor_;
 };
 
 }  // namespace simnet

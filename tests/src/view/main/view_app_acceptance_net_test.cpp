@@ -1,0 +1,827 @@
+// The acceptance run of the whole program: the application started as its program test starts it (in a
+// private network namespace, on a display of its own, the cases run inside its own main loop), against
+// the program's simulated network grown with the measurement tests' channel monitors, and every window
+// the program defines opened through the program's own paths: the command a click on a menu item sends,
+// sent to the frame only while the menu-bar rules leave that item enabled (an identifier bound without
+// an item is sent as it is bound); the network tree, switched to an adapter of the family a window
+// needs, and its pop-up; each window's own buttons and menus. Each parameter window opens before
+// anything is loaded and again once the container holds the image of an adapter of its family. Every
+// window is pictured from its own painted image (a blank picture fails) and closed. The titles of the
+// top-level windows seen are checked against the list of the program's windows kept beside this file
+// (view_app_acceptance_windows.txt): a window of the list never seen fails the run.
+//
+// The run is split into cases so that each stays well inside ctest's bound; each case starts the program,
+// runs its part inside the program's own main loop and closes the frame. The long waits of the program
+// are shortened through their seams.
+//
+// This program has a main() of its own: it enters the namespace first, then starts wxWidgets with the
+// application object itself, whose start-up the cases run.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <deque>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/combobox.h>
+#include <wx/evtloop.h>
+#include <wx/eventfilter.h>
+#include <wx/filedlg.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/treectrl.h>
+
+#include "AMAPK7Wnd.h"
+#include "AMAPWnd.h"
+#include "AppEnv.h"
+#include "BridgeTable.h"
+#include "ButtonWnds.h"
+#include "CHMRegisterMeas.h"
+#include "CHMRegisterMeasVyra.h"
+#include "CHMUnregisterMeas.h"
+#include "CHMUnregisterMeasVyra.h"
+#include "CHMViewMeas.h"
+#include "CHMViewMeasSelect.h"
+#include "CapsModesWnd.h"
+#include "ChangeNPW.h"
+#include "CustomWndFrame.h"
+#include "DSLInterferenceWnd.h"
+#include "DynamicNotchesWnd.h"
+#include "EthernetSettings.h"
+#include "ExtPhyLedWnd.h"
+#include "HVTK4SSLManagementWnd.h"
+#include "HardwareSettingsWnd.h"
+#include "IEngineWrapper.h"
+#include "IGMPWnd.h"
+#include "LocalInterfaces.h"
+#include "MeasHandlerVyra.h"
+#include "Log.h"
+#include "NetIsolationWnd.h"
+#include "PersistenceMode.h"
+#include "PowerSavingWnd.h"
+#include "QoSAddSingleRuleWnd.h"
+#include "QosCustomWnd.h"
+#include "ReadMemBlocksWnd.h"
+#include "ViewerFrameLogic.h"
+#include "RampPSDK7Wnd.h"
+#include "SelectDefaultAMAPK7Wnd.h"
+#include "SnifferWnd.h"
+#include "TR069CFGWnd.h"
+#include "TestHWWnd.h"
+#include "TrafficGenWnd.h"
+#include "TR069MasterCFGWnd.h"
+#include "TreeController.h"
+#include "TreeItem.h"
+#include "UserManufacIDWnd.h"
+#include "UserSettingsWnd.h"
+#include "WeakSisterWnd.h"
+#include "../channel_mon_vyra/meas_panel_driver.h"
+#include "frame_tree_nodes.h"
+#include "measMACFilter.h"
+#include "playback/ViewerFileRules.h"
+#include "interface/EngineImpl.h"
+#include "n2/l2_layer.h"
+#include "qos_utils.h"
+#include "src/view/windows/settings/param_window_driver.h"
+#include "support/netns.h"
+#include "support/private_display.h"
+#include "support/simnet/sim_network_rig.h"
+#include "support/simnet/sim_program_network.h"
+#include "support/test_paths.h"
+#include "viewApp.h"
+#include "viewFrame.h"
+#include "wxModalWindow.h"
+#include "wxCHMeasEvent.h"
+#include "wxPlotCtrlFrame.h"
+#include "wxPlotCtrlFrameBase.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using frametest::NodeOf;
+using frametest::SendTreeEvent;
+using settingstest::Click;
+using settingstest::KeepScreenshot;
+
+std::string MacText(const simnet::Mac& m) { return simnet::SimNetworkRig::MacText(m); }
+
+// The titles of the program's top-level windows seen shown, over the whole process (every case adds
+// to it; the last case checks it). Toolkit dialogs (message boxes, file and choice dialogs, text entry,
+// progress) are dialogs and stay out.
+std::set<std::string>& SeenTitles() {
+  static std::set<std::string> seen;
+  return seen;
+}
+void NoteShown(wxWindow* w) {
+  auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+  if (!top || dynamic_cast<wxDialog*>(w) || !top->IsShown()) return;
+  const std::string title = top->GetTitle().ToStdString(wxConvUTF8);
+  if (!title.empty()) SeenTitles().insert(title);
+}
+void NoteAllShown() {
+  for (wxWindow* w : wxTopLevelWindows) NoteShown(w);
+}
+
+// Sees every top-level window the moment it is shown, also those shown and gone between two looks,
+// counts the paints of each top-level window, and counts the live measurements the frame receives, by
+// type (a count seen grown by two means the first of them was handled: the GUI thread handles one event
+// at a time).
+class ShowWatcher : public wxEventFilter {
+ public:
+  ShowWatcher() { wxEvtHandler::AddFilter(this); }
+  ~ShowWatcher() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
+      if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject())) NoteShown(w);
+    if (event.GetEventType() == wxEVT_PAINT)
+      if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject())) ++paints[wxGetTopLevelParent(w)];
+    if (event.GetEventType() == wxEVT_CH_MEAS_RECV_ACTION)
+      if (auto* m = dynamic_cast<wxCHMeasEvent*>(&event)) {
+        chmon::tS_MeasData meas;
+        m->GetMeas(meas);
+        ++received[meas.type];
+      }
+    return Event_Skip;
+  }
+  std::map<int, int> received;
+  std::map<wxWindow*, int> paints;  // paint events of a top-level window and its children
+};
+
+// Answers every toolkit dialog: message boxes OK, questions Yes (or the next queued answer), file
+// dialogs the next queued file, every other dialog Cancel; keeps captions and texts.
+class Dialogs : public wxModalDialogHook {
+ public:
+  Dialogs() { Register(); }
+  ~Dialogs() override { Unregister(); }
+  std::vector<std::string> texts;
+  std::deque<int> answers;
+  // A file dialog takes the next path with its filter index (none left: Cancel).
+  std::deque<std::pair<std::string, int>> files;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+      texts.push_back(file->GetMessage().ToStdString());
+      if (files.empty()) return wxID_CANCEL;
+      file->SetPath(files.front().first);
+      file->SetFilterIndex(files.front().second);
+      files.pop_front();
+      return wxID_OK;
+    }
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+      texts.push_back(box->GetCaption().ToStdString() + ": " + box->GetMessage().ToStdString());
+    else
+      texts.push_back(dialog->GetTitle().ToStdString());
+    std::fprintf(stderr, "dialog: %s\n", texts.back().c_str());
+    if (answers.empty()) {
+      auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+      if (!box) return wxID_CANCEL;
+      return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+    }
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+// Runs the GUI (events and pending calls) until the condition holds or the bound passes.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound = 60s) {
+  const auto end = Clock::now() + bound;
+  while (!condition()) {
+    if (Clock::now() > end) return false;
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+    NoteAllShown();
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+template <typename T>
+bool IsA(wxWindow* w) {
+  return dynamic_cast<T*>(w) != nullptr;
+}
+using WindowTest = bool (*)(wxWindow*);
+
+// The shown top-level windows that pass the test.
+std::vector<wxWindow*> Shown(WindowTest test) {
+  std::vector<wxWindow*> out;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (test(w) && w->IsShown()) out.push_back(w);
+  return out;
+}
+
+wxButton* FindButton(wxWindow* window, const wxString& label) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == label) return b;
+    if (child->IsTopLevel()) continue;
+    if (wxButton* b = FindButton(child, label)) return b;
+  }
+  return nullptr;
+}
+
+void SendMenu(wxWindow* target, long id) {
+  wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));
+  event.SetEventObject(target);
+  target->GetEventHandler()->ProcessEvent(event);
+}
+
+// Closes a window as its close box does; a modal window ends its loop.
+void CloseWindow(wxWindow* w) {
+  if (auto* custom = dynamic_cast<CustomWndFrame*>(w)) {
+    Click(custom->GetCancelButton());
+    return;
+  }
+  w->Close(false);
+}
+
+// In the "View Measure" dialog: the origin chip picked, then OK.
+void ChooseOrigin(wxWindow* window, const char* chip) {
+  auto* dialog = static_cast<CHMViewMeasSelect*>(window);
+  wxRadioBox* chips = dialog->GetChipRadioBox();
+  chips->SetSelection(chips->FindString(chip));
+  wxCommandEvent e(wxEVT_RADIOBOX, chips->GetId());
+  e.SetInt(chips->GetSelection());
+  chips->GetEventHandler()->ProcessEvent(e);
+  Click(dialog->GetOkButton());
+}
+
+class AcceptanceRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_PRIVATE_NETNS();
+    SeenTitles().clear();
+    app_ = viewApp::Get();
+    ASSERT_NE(app_, nullptr);
+    home_ = scratch_.path();
+    const std::string prog = home_ + "/program", work = home_ + "/work", config = home_ + "/config";
+    ::mkdir(prog.c_str(), 0700);
+    ::mkdir(work.c_str(), 0700);
+    ::mkdir(config.c_str(), 0700);
+    ::mkdir((config + "/Halvetic").c_str(), 0700);
+    ::setenv("HOME", home_.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::setenv("MYAPPDIR", prog.c_str(), 1);
+    ASSERT_EQ(::chdir(work.c_str()), 0);
+    // A silent station's session gives up quickly; the station database refreshes every half second.
+    TL2Layer::SetTimeoutOverrideForTesting(150);
+    engine_app::EngineImpl::Options options;
+    options.refresh_sleeper = [](int) { std::this_thread::sleep_for(500ms); };
+    engine_app::EngineImpl::SetOptionsForTesting(options);
+    std::string why;
+    ASSERT_TRUE(net_.Start(Prefix(), &why)) << why;
+    std::ofstream(config + "/Halvetic/Corvanta.conf") << "EnableAdapters=" << net_.EnableAdaptersText() << "\n";
+    argStore_ = {"corvanta"};
+    argPtrs_ = {&argStore_[0][0], nullptr};
+    app_->argc = 1;
+    app_->argv.Init(1, argPtrs_.data());
+    ASSERT_TRUE(app_->OnInit());
+    frame_ = Frame();
+    ASSERT_NE(frame_, nullptr);
+    frame_->SetSaveRestartDelayForTesting(0);
+    // The simulated flash's rule blocks are zero; they hold no rule.
+    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
+                                      std::vector<uint8_t>& types) {
+      types.clear();
+      return true;
+    });
+  }
+
+  void TearDown() override {
+    if (app_) app_->ShutDown();
+    if (!IsSkipped()) CheckWindowsSeen();
+    engine_app::EngineImpl::SetOptionsForTesting(engine_app::EngineImpl::Options());
+    net_.Stop();
+    TL2Layer::SetTimeoutOverrideForTesting(-1);
+    (void)::chdir("/");
+  }
+
+  // The list of the program's windows kept beside this file holds one section per case ("[case name]"),
+  // one title a line, '#' starting a comment; every title of this case's section must have been seen.
+  // The titles seen are kept beside the pictures.
+  void CheckWindowsSeen() {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::ifstream in(CORVANTA_ACCEPTANCE_WINDOWS);
+    ASSERT_TRUE(in.good()) << CORVANTA_ACCEPTANCE_WINDOWS;
+    std::vector<std::string> mine;
+    std::string line, section;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.front() == '[' && line.back() == ']') {
+        section = line.substr(1, line.size() - 2);
+        continue;
+      }
+      if (section == name) mine.push_back(line);
+    }
+    EXPECT_FALSE(mine.empty()) << "no section [" << name << "] in " << CORVANTA_ACCEPTANCE_WINDOWS;
+    ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
+    std::ofstream kept(std::string(CORVANTA_ARTEFACT_DIR) + "/acceptance_" + name + "_windows_seen.txt");
+    for (const std::string& t : SeenTitles()) kept << t << "\n";
+    // A title ending in '*' stands for every title that begins with what precedes it.
+    const auto matches = [](const std::string& listed, const std::string& seen) {
+      if (!listed.empty() && listed.back() == '*') return seen.rfind(listed.substr(0, listed.size() - 1), 0) == 0;
+      return listed == seen;
+    };
+    for (const std::string& t : mine)
+      EXPECT_TRUE(std::any_of(SeenTitles().begin(), SeenTitles().end(),
+                              [&](const std::string& seen) { return matches(t, seen); }))
+          << "never seen: " << t;
+    for (const std::string& t : SeenTitles())
+      if (std::none_of(mine.begin(), mine.end(), [&](const std::string& listed) { return matches(listed, t); }))
+        std::fprintf(stderr, "seen, not in the list: %s\n", t.c_str());
+  }
+
+  // Each case its own interface names (a case that failed may leave its pair behind a moment).
+  static std::string Prefix() {
+    static int n = 0;
+    return "ac" + std::to_string(n++);
+  }
+
+  viewFrame* Frame() const {
+    return app_->GetMainFrameHolder() ? app_->GetMainFrameHolder()->GetFrame() : nullptr;
+  }
+
+  // Runs `script` inside the program's own main loop once the frame is up, then closes the frame; the
+  // loop's end ends the case.
+  void RunProgram(const std::function<void()>& script) {
+    bool ran = false;
+    frame_->CallAfter([&] {
+      ran = true;
+      script();
+      if (viewFrame* f = Frame()) f->Close(true);
+    });
+    wxTheApp->OnRun();
+    EXPECT_TRUE(ran);
+    frame_ = nullptr;
+  }
+
+  std::string AuthDevice() {
+    std::string auth;
+    AppEnv* env = AppEnv::GetInstance();
+    env->GetEngineWrapper()->GetAuthDevice(auth);
+    AppEnv::ReleaseInstance();
+    return auth;
+  }
+
+  // The program logged in to the adapter and shows it: its MAC in the information area, the tree with
+  // every identified station.
+  bool WaitLoggedIn(const simnet::Mac& mac) {
+    const std::string text = MacText(mac);
+    return WaitFor(
+        [&] {
+          if (AuthDevice() != text || frame_->GetMacLabel()->GetLabel() != text) return false;
+          for (const auto& m : simnet::ProgramNetwork::IdentifiedOnDiscovery())
+            if (!NodeOf(frame_->GetNetworksTree(), MacText(m)).IsOk()) return false;
+          return true;
+        },
+        60s);
+  }
+
+  // The user picks the adapter in the tree: the program logs in to it.
+  void SwitchTo(const simnet::Mac& mac) {
+    if (AuthDevice() == MacText(mac)) return;
+    wxTreeCtrl* tree = frame_->GetNetworksTree();
+    const wxTreeItemId node = NodeOf(tree, MacText(mac));
+    ASSERT_TRUE(node.IsOk()) << MacText(mac);
+    SendTreeEvent(tree, wxEVT_TREE_SEL_CHANGING, node);
+    ASSERT_TRUE(WaitLoggedIn(mac)) << "the program did not log in to " << MacText(mac);
+  }
+
+  // The command a click on the item sends; the item is in `menu` and the menu-bar rules left it
+  // enabled. A null menu: an identifier bound without an item (none of the frame's menus holds it).
+  void Command(wxMenu* menu, long id) {
+    if (menu) {
+      wxMenuItem* item = menu->FindItem(static_cast<int>(id));
+      ASSERT_NE(item, nullptr) << "no item " << id;
+      ASSERT_TRUE(item->IsEnabled()) << "item " << item->GetItemLabelText() << " is disabled";
+    } else {
+      for (wxMenu* m : {frame_->GetDiagnosticsMenu(), frame_->GetToolsMenu(), frame_->GetCustomisationMenu()})
+        if (m) EXPECT_EQ(m->FindItem(static_cast<int>(id)), nullptr) << id;
+      EXPECT_EQ(frame_->GetMenuBar()->FindItem(static_cast<int>(id)), nullptr) << id;
+    }
+    SendMenu(frame_, id);
+  }
+
+  // Sends `trigger` and, once a window passing `test` that was not shown before is shown (inside its
+  // modal loop when it is modal) and `ready` holds for it, pictures it as <name>, runs `step` on it (by
+  // default: closes it) and waits until it is no longer shown. False when no such window came.
+  bool Visit(const std::string& name, WindowTest test, const std::function<void()>& trigger,
+             const std::function<void(wxWindow*)>& step = nullptr,
+             const std::function<bool(wxWindow*)>& ready = nullptr) {
+    const std::vector<wxWindow*> before = Shown(test);
+    const auto newWindow = [&]() -> wxWindow* {
+      for (wxWindow* w : Shown(test))
+        if (std::find(before.begin(), before.end(), w) == before.end()) return w;
+      return nullptr;
+    };
+    bool done = false, busy = false;
+    const auto visit = [&](wxWindow* window) {
+      busy = true;
+      if (ready) EXPECT_TRUE(WaitFor([&] { return ready(window); }, 60s)) << name << ": nothing came to show";
+      Picture(name, window);
+      DestroyWatch watch(window);
+      if (step)
+        step(window);
+      else
+        CloseWindow(window);
+      // Gone or hidden; a modal loop ends (the trigger returns) only once it is.
+      EXPECT_TRUE(WaitFor([&] { return watch.Gone() || !window->IsShown(); }, 30s)) << name << " stayed open";
+      done = true;
+      busy = false;
+    };
+    // A modal window is visited from inside its own loop: a timer looks for it there. Inside a wait
+    // (the toolkit's yield) nothing is visited, as the window could not paint from there; a window that
+    // is not modal is visited once the trigger returned.
+    wxTimer looker;
+    looker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (done || busy) return;
+      if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding()) return;
+      if (wxWindow* window = newWindow()) visit(window);
+    });
+    looker.Start(20);
+    trigger();
+    wxWindow* window = nullptr;
+    const bool found = done || WaitFor([&] { return done || (window = newWindow()) != nullptr; }, 60s);
+    looker.Stop();
+    if (!done && window) visit(window);
+    EXPECT_TRUE(found) << name << ": the window never opened";
+    return found;
+  }
+  // The window is raised and, when part of it lies off the screen, moved onto it: its picture is
+  // copied from the screen.
+  void Picture(const std::string& name, wxWindow* window) {
+    NoteShown(window);
+    const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+    if (!screen.Contains(window->GetScreenRect())) window->Move(0, 0);
+    window->Raise();
+    EXPECT_TRUE(WaitFor([&] { return window->IsShownOnScreen(); }, 30s)) << name;
+    // Painted by itself since it is on the screen where it stands: what is copied is its own image,
+    // not what an earlier window left there.
+    const int paints = watcher_.paints[window];
+    window->Refresh();
+    EXPECT_TRUE(WaitFor([&] { return watcher_.paints[window] > paints; }, 30s)) << name << " was never painted";
+    KeepScreenshot(window, "acceptance_" + name);
+  }
+  bool VisitCommand(const std::string& name, WindowTest test, wxMenu* menu, long id,
+                    const std::function<void(wxWindow*)>& step = nullptr) {
+    return Visit(name, test, [=] { Command(menu, id); }, step);
+  }
+
+  // Loads the customisation container from the adapter the program is logged in to.
+  void LoadFromAdapter(const simnet::Mac& mac) {
+    SwitchTo(mac);
+    Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+    ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), MacText(mac));
+    ASSERT_TRUE(frame_->GetContainer().IsFlashSVNRevisionSupported());
+  }
+
+  // Tells whether a window is gone (destroyed) without touching it.
+  class DestroyWatch {
+   public:
+    explicit DestroyWatch(wxWindow* w) : m_window(w) {}
+    bool Gone() const {
+      return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), m_window) == wxTopLevelWindows.end();
+    }
+
+   private:
+    wxWindow* m_window;
+  };
+
+  testsupport::ScratchDir scratch_;
+  std::string home_;
+  simnet::ProgramNetwork net_;
+  viewApp* app_ = nullptr;
+  viewFrame* frame_ = nullptr;
+  std::vector<std::string> argStore_;
+  std::vector<char*> argPtrs_;
+  Dialogs dialogs_;
+  ShowWatcher watcher_;
+};
+
+// One parameter-window launcher: its identifier, the window, and whether it needs a K3 adapter's image
+// (else a K7 one).
+struct ParamWindow {
+  const char* name;
+  long id;
+  WindowTest test;
+  bool k3;
+};
+std::vector<ParamWindow> ParamWindows() {
+  return {
+      {"amap_k7", viewFrame::ID_MENUITEM_AMAPK7, IsA<AMAPK7Wnd>, false},
+      {"amap_k3", viewFrame::ID_MENUITEM_AMAPK3, IsA<AMAPWnd>, true},
+      {"dynamic_notches", viewFrame::ID_MENUITEM_DYN_NOTCH, IsA<DynamicNotchesWnd>, true},
+      {"user_manufac_id", viewFrame::ID_MENUITEM_USERMANID, IsA<UserManufacIDWnd>, false},
+      {"user_settings", viewFrame::ID_MENUITEM_USERSETTINGS, IsA<UserSettingsWnd>, false},
+      {"leds_buttons", viewFrame::ID_MENUITEM_LED, IsA<ButtonWnds>, false},
+      {"ext_phy_led", viewFrame::ID_MENUITEM_LED_PHY_EXT, IsA<ExtPhyLedWnd>, false},
+      {"caps_modes", viewFrame::ID_MENUITEM_CAPS_MODES, IsA<CapsModesWnd>, false},
+      {"hardware_settings", viewFrame::ID_MENUITEM_HARDWARESETTINGS, IsA<HardwareSettingsWnd>, false},
+      {"ethernet_settings", viewFrame::ID_MENUITEM_FLOWCTRL, IsA<EthernetSettings>, false},
+      {"power_saving", viewFrame::ID_MENUITEM_IDLEMODE, IsA<PowerSavingWnd>, false},
+      {"net_isolation", viewFrame::ID_MENUITEM_NNMv2, IsA<NetIsolationWnd>, false},
+      {"weak_sister", viewFrame::ID_MENUITEM_WEAK_SISTER, IsA<WeakSisterWnd>, false},
+      {"igmp", viewFrame::ID_MENUITEM_IGMP, IsA<IGMPWnd>, false},
+      {"qos", viewFrame::ID_MENUITEM_QOSCUSTOM, IsA<QosCustomWnd>, false},
+      {"tr069_master", viewFrame::ID_MENUITEM_TR69_MASTER, IsA<TR069MasterCFGWnd>, false},
+  };
+}
+
+// Every parameter window with its initial controls before any load, and again with the image of an
+// adapter of its family (the tree switching to the K3 adapter for the K3 windows); the windows the
+// parameter windows open themselves (the amplitude map's preset and ramp dialogs, the QoS rule dialog)
+// once each.
+TEST_F(AcceptanceRun, ParameterWindowsBeforeAndAfterALoadAndTheWindowsTheyOpen) {
+  RunProgram([&] {
+    ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
+    wxMenu* custom = frame_->GetCustomisationMenu();
+    ASSERT_FALSE(frame_->GetContainer().IsInit());
+    for (const ParamWindow& w : ParamWindows()) {
+      SCOPED_TRACE(w.name);
+      VisitCommand(std::string(w.name) + "_initial", w.test, custom, w.id);
+      EXPECT_FALSE(frame_->GetContainer().IsInit());
+    }
+    for (bool k3 : {false, true}) {
+      LoadFromAdapter(k3 ? simnet::ProgramNetwork::K3() : simnet::ProgramNetwork::Local());
+      for (const ParamWindow& w : ParamWindows()) {
+        if (w.k3 != k3) continue;
+        SCOPED_TRACE(w.name);
+        VisitCommand(std::string(w.name) + (k3 ? "_k3" : "_k7"), w.test, custom, w.id);
+      }
+      if (k3) continue;
+      // The K7 amplitude map's menus: the preset dialog and the ramp dialog.
+      VisitCommand("amap_k7_inner", IsA<AMAPK7Wnd>, custom, viewFrame::ID_MENUITEM_AMAPK7, [&](wxWindow* amap) {
+        Visit("amap_k7_preset", IsA<SelectDefaultAMAPK7Wnd>,
+              [&] { SendMenu(amap, AMAPK7Wnd::ID_MENUITEM_LOAD_PRESET); });
+        Visit("amap_k7_ramp", IsA<RampPSDK7Wnd>, [&] { SendMenu(amap, AMAPK7Wnd::ID_MENUITEM_RAMP_PSD); });
+        CloseWindow(amap);
+      });
+      // The QoS window's "Add" button: the rule dialog.
+      VisitCommand("qos_inner", IsA<QosCustomWnd>, custom, viewFrame::ID_MENUITEM_QOSCUSTOM, [&](wxWindow* qos) {
+        wxButton* add = FindButton(qos, "Add");
+        ASSERT_NE(add, nullptr);
+        ASSERT_TRUE(add->IsEnabled());
+        Visit("qos_add_rule", IsA<QoSAddSingleRuleWnd>, [&] { Click(add); });
+        CloseWindow(qos);
+      });
+    }
+  });
+}
+
+// The main frame, and the windows of the tools and settings: network interfaces, bridge table,
+// authentication mode (bound without an item), the event viewer, the measurement registration windows
+// of both families (the tree switching to the K3 adapter), the saved-measurement dialog with both
+// viewers, the diagnostics and tools windows, the adapter-password window (from the tree's pop-up and
+// from the menu), the K4 SSL certificates window (the tree switching to the TR-069 board) and the TR-069
+// remote management window (the tree switching to its entity).
+TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
+  RunProgram([&] {
+    ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
+    Picture("main_frame", frame_);
+    wxMenu* tools = frame_->GetToolsMenu();
+    VisitCommand("network_interfaces", IsA<LocalInterfaces>, frame_->GetMenuBar()->GetMenu(2),
+                 viewFrame::ID_MENUITEM_NETINTF);
+    VisitCommand("bridge_table", IsA<BridgeTable>, tools, viewFrame::ID_MENUITEM_BRG_TABLE);
+    VisitCommand("authentication_mode", IsA<PersistenceMode>, nullptr, viewFrame::ID_MENUITEM_AUTHMODE);
+    // The event viewer: a check item; checked it shows the viewer, unchecked hides it.
+    Visit(
+        "event_viewer", IsA<Log>,
+        [&] {
+          tools->Check(static_cast<int>(viewFrame::ID_MENUITEM_LOGGER), true);
+          Command(tools, viewFrame::ID_MENUITEM_LOGGER);
+        },
+        [&](wxWindow*) {
+          tools->Check(static_cast<int>(viewFrame::ID_MENUITEM_LOGGER), false);
+          Command(tools, viewFrame::ID_MENUITEM_LOGGER);
+        });
+    // Registration windows of the K7 path, then of the older path on the K3 adapter.
+    const auto hide = [](wxWindow* w) { w->Close(false); };
+    VisitCommand("register_k7", IsA<CHMRegisterMeasVyra>, tools, viewFrame::ID_MENUITEM_REGISTERMEAS, hide);
+    VisitCommand("unregister_k7", IsA<CHMUnregisterMeasVyra>, tools, viewFrame::ID_MENUITEM_UNREGISTERMEAS, hide);
+    // "View Measure...": with the K3 origin the frame's own viewer once the dialog closed; with the K7
+    // origin the dialog's viewer.
+    CHMViewMeas* own = frame_->GetViewMeas();
+    ASSERT_FALSE(own->IsShown());
+    VisitCommand("view_measure", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                 [&](wxWindow* w) { ChooseOrigin(w, "HVTK3A"); });
+    ASSERT_TRUE(WaitFor([&] { return own->IsShown(); }, 30s)) << "the older-path viewer did not show";
+    Picture("view_measure_k3_viewer", own);
+    own->Close();  // its close box hides it
+    EXPECT_TRUE(WaitFor([&] { return !own->IsShown(); }, 30s));
+    const std::vector<wxWindow*> viewersBefore = Shown(IsA<wxPlotCtrlFrameBase>);
+    VisitCommand("view_measure_k7", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                 [&](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
+    wxWindow* viewer = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
+            if (std::find(viewersBefore.begin(), viewersBefore.end(), w) == viewersBefore.end()) viewer = w;
+          return viewer != nullptr;
+        },
+        30s))
+        << "the dialog's viewer did not show";
+    Picture("view_measure_k7_viewer", viewer);
+    viewer->Close(true);
+    // The diagnostics and tools windows, on the local adapter (selected in the tree).
+    wxMenu* diag = frame_->GetDiagnosticsMenu();
+    VisitCommand("read_memory_blocks", IsA<ReadMemBlocksWnd>, diag, viewFrame::ID_MENUITEM_READMEMBLOCKS);
+    VisitCommand("test_hw", IsA<TestHWWnd>, diag, viewFrame::ID_MENUITEM_TESTHW);
+    VisitCommand("sniffer_enable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_ENABLE);
+    VisitCommand("sniffer_disable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE);
+    VisitCommand("dsl_interference", IsA<DSLInterferenceWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_DSL_INTERFERENCE);
+    VisitCommand("traffic_generator", IsA<TrafficGenWnd>, tools, viewFrame::ID_MENUITEM_TRAFFIC_GEN);
+    // The network tree's pop-up on the adapter: "Change Network..." opens the password window.
+    wxMenu* popup = nullptr;
+    frame_->SetPopupShowerForTesting([&](wxMenu* menu) { popup = menu; });
+    wxTreeCtrl* tree = frame_->GetNetworksTree();
+    SendTreeEvent(tree, wxEVT_TREE_ITEM_RIGHT_CLICK, NodeOf(tree, MacText(simnet::ProgramNetwork::Local())));
+    ASSERT_NE(popup, nullptr) << "no pop-up on the adapter";
+    VisitCommand("change_network_popup", IsA<ChangeNPW>, popup, viewFrame::ID_POPMENUITEM_CHANGENET);
+    frame_->SetPopupShowerForTesting(nullptr);
+    // The adapter password: the warning, then the password window.
+    VisitCommand("change_adapter_password", IsA<ChangeNPW>, frame_->GetMenuBar()->GetMenu(1),
+                 viewFrame::ID_MENUITEM_CHNET);
+    SwitchTo(simnet::ProgramNetwork::K3());
+    VisitCommand("register_k3", IsA<CHMRegisterMeas>, tools, viewFrame::ID_MENUITEM_REGISTERMEAS, hide);
+    VisitCommand("unregister_k3", IsA<CHMUnregisterMeas>, tools, viewFrame::ID_MENUITEM_UNREGISTERMEAS, hide);
+    // The K4 SSL certificates: bound without an item, enabled by the rules on the TR-069 board.
+    SwitchTo(simnet::ProgramNetwork::TR069Board());
+    VisitCommand("k4_ssl_certificates", IsA<HVTK4SSLManagementWnd>, nullptr, viewFrame::ID_MENUITEM_K4_SSL_CERT);
+    // TR-069 remote management: bound without an item; the rules enable it off a fully usable adapter,
+    // as on the board's TR-069 entity.
+    SwitchTo(simnet::ProgramNetwork::TR069Entity());
+    VisitCommand("tr069_remote_management", IsA<TR069CFGWnd>, nullptr, viewFrame::ID_MENUITEM_TR69);
+  });
+}
+
+
+// The measurement viewers, live: every measurement of the K7 path registered from the Measurements
+// Panel on the local adapter (the simulated channel monitors answer and send), each viewer pictured once
+// it drew what came; every indication recorded to a sequence file meanwhile, which the saved-measurement
+// viewer then loads through the MAC filter dialog. The older path's live plot from a registration on
+// the K3 adapter (the tree switching to it).
+TEST_F(AcceptanceRun, MeasurementViewersLiveAndTheMacFilter) {
+  std::string why;
+  ASSERT_TRUE(net_.StartChannelMonitors(&why)) << why;
+  RunProgram([&] {
+    ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
+    wxMenu* tools = frame_->GetToolsMenu();
+    // Recording every indication from now on.
+    const std::string sequence = home_ + "/all.seq";
+    dialogs_.files.push_back({sequence, 0});
+    Command(tools, viewFrame::ID_MENUITEM_RECORD);
+
+    CHMRegisterMeasVyra* panel = frame_->GetRegisterMeasVyra();
+    Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
+    ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
+    auto* entries = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_RADIOBOX1, panel));
+    auto* typed = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL2, panel));
+    auto* period = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL1, panel));
+    ASSERT_TRUE(entries && typed && period);
+    const std::string peer = MacText(simnet::ProgramNetwork::K7());
+    const std::string host = MacText(simnet::ProgramNetwork::HostMac());
+    std::map<wxWindow*, int> shownAt;  // the measurements of the viewer's type received when it showed
+    const auto typeOf = [](wxWindow* viewer) {
+      std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
+      MeasHandlerVyra::GetInstance()->GetRegisteredMeasures(regs);
+      for (const auto& r : regs)
+        if (r.viewer == viewer) return static_cast<int>(r.type);
+      return -1;
+    };
+    for (unsigned i = 0; i < entries->GetCount(); ++i) {
+      const std::string label = entries->GetString(i).ToStdString();
+      SCOPED_TRACE(label);
+      std::string name = "viewer_";
+      for (char c : label)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
+      // The panel opened again (the last registration withdrawn through its "Unregister All").
+      Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
+      ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
+      if (MeasHandlerVyra::GetInstance()->Count() > 0) vyratest::Press(panel, CHMRegisterMeasVyra::ID_BUTTON4);
+      EXPECT_EQ(MeasHandlerVyra::GetInstance()->Count(), 0u);
+      Visit(
+          name, IsA<wxPlotCtrlFrameBase>,
+          [&] {
+            vyratest::PickType(panel, static_cast<int>(i));
+            if (typed->IsEnabled()) typed->SetValue(label == "Sniffer" ? host : peer);
+            if (period->IsEnabled()) period->SetValue("200");  // the least period the panel takes
+            vyratest::PressRegister(panel, label);
+            panel->Close();  // out of the viewer's way
+          },
+          [](wxWindow* viewer) { viewer->Close(); },  // a live viewer hides
+          [&](wxWindow* viewer) {
+            const int type = typeOf(viewer);
+            if (type < 0) return false;
+            if (!shownAt.count(viewer)) shownAt[viewer] = watcher_.received[type];
+            return watcher_.received[type] >= shownAt[viewer] + 2;
+          });
+    }
+    Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
+    ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
+    vyratest::Press(panel, CHMRegisterMeasVyra::ID_BUTTON4);
+    panel->Close();
+    EXPECT_TRUE(WaitFor([&] { return !panel->IsShown(); }, 30s));
+    Command(tools, viewFrame::ID_MENUITEM_RECORD);  // recording stopped
+
+    // The recorded sequence in a saved-measurement viewer: its MAC filter dialog.
+    const std::vector<wxWindow*> before = Shown(IsA<wxPlotCtrlFrameBase>);
+    VisitCommand("view_measure_for_sequence", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                 [](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
+    wxWindow* offline = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
+            if (std::find(before.begin(), before.end(), w) == before.end()) offline = w;
+          return offline != nullptr;
+        },
+        30s));
+    dialogs_.files.push_back({sequence, vyra_view::kFilterSeq});
+    Visit("mac_filter", IsA<measMACFilter>, [&] { SendMenu(offline, ID_VIEWER_LOAD_FILE); });
+    offline->Close(true);
+
+    // The older path: a registration on the K3 adapter and its live plot.
+    SwitchTo(simnet::ProgramNetwork::K3());
+    CHMRegisterMeas* older = frame_->GetRegisterMeas();
+    Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
+    ASSERT_TRUE(WaitFor([&] { return older->IsShown(); }, 30s));
+    auto* destination = dynamic_cast<wxComboBox*>(older->FindWindow(CHMRegisterMeas::ID_COMBOBOX1));
+    ASSERT_NE(destination, nullptr);
+    ASSERT_GT(destination->GetCount(), 0u);
+    Visit(
+        "viewer_k3_live", IsA<wxPlotCtrlFrame>,
+        [&] { Click(dynamic_cast<wxButton*>(older->FindWindow(CHMRegisterMeas::ID_BUTTON1))); },
+        [](wxWindow* viewer) { viewer->Close(); },
+        [](wxWindow* viewer) { return static_cast<wxPlotCtrlFrame*>(viewer)->Records().HasRecord(); });
+  });
+}
+
+}  // namespace
+
+// GTK and the libraries under it keep caches for the life of the process on purpose.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
+         "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+         "leak:libcairo.so\nleak:libharfbuzz.so\nleak:libX11.so\nleak:libatk-1.0.so\nleak:libatk-bridge-2.0.so\n"
+         "leak:libatspi.so\nleak:libdbus-1.so\nleak:libgdk_pixbuf-2.0.so\n";
+}
+
+int main(int argc, char** argv) {
+  std::string why;
+  if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
+  testing::InitGoogleTest(&argc, argv);
+  if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  // The pictures show only this process's windows: an X server of its own.
+  // Large enough for the largest viewer.
+  static testsupport::PrivateDisplay display;
+  std::string noDisplay;
+  if (display.Start(&noDisplay, 1920, 1200))
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+  else
+    std::fprintf(stderr, "no display of its own (%s)\n", noDisplay.c_str());
+  const char* x11 = std::getenv("DISPLAY");
+  if (!x11 || !*x11) {
+    std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
+    return 77;
+  }
+  wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+    std::fprintf(stderr, "wxWidgets assertion at %s:%d: %s %s\n", file.ToStdString().c_str(), line,
+                 cond.ToStdString().c_str(), msg.ToStdString().c_str());
+  });
+  wxApp::SetInstance(new viewApp());
+  if (!wxEntryStart(argc, argv)) {
+    std::printf("SKIPPED: wxWidgets could not start on the display '%s'\n", x11);
+    return 77;
+  }
+  delete wxLog::SetActiveTarget(new wxLogStderr());
+  const int result = RUN_ALL_TESTS();
+  wxEntryCleanup();
+  return result;
+}
