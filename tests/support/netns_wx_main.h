@@ -15,6 +15,7 @@
 #include <wx/log.h>
 
 #include "support/netns.h"
+#include "support/wx_start.h"
 
 // GTK and the libraries under it keep caches for the life of the process on purpose.
 extern "C" const char* __lsan_default_suppressions() {
@@ -31,16 +32,7 @@ inline int RunNetnsWxTests(int argc, char** argv) {
   if (!EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const char* x11 = std::getenv("DISPLAY");
-  if (!x11 || !*x11) {
-    std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
-    return 77;
-  }
-  wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("SKIPPED: wxWidgets could not start on the display '%s'\n", x11);
-    return 77;
-  }
+  if (const int started = StartWxOnDisplay(argc, argv, [] { return new wxApp(); })) return started;
   wxTheApp->SetAppName("Corvanta");
   wxTheApp->SetVendorName("Halvetic");
   delete wxLog::SetActiveTarget(new wxLogStderr());

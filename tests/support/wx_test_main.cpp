@@ -12,6 +12,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "support/wx_start.h"
 #include "support/wx_test_support.h"
 
 namespace {
@@ -60,18 +61,8 @@ int main(int argc, char** argv) {
   // Listing the tests (ctest's discovery) needs no display.
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-    std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
-    return 77;
-  }
   wxSetAssertHandler(&RecordAssert);
-  wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("SKIPPED: wxWidgets could not start on the display '%s'\n", x11 ? x11 : "");
-    return 77;
-  }
+  if (const int started = testsupport::StartWxOnDisplay(argc, argv, [] { return new wxApp(); })) return started;
   wxTheApp->SetAppName("Corvanta");
   wxTheApp->SetVendorName("Halvetic");
   // Failed image loads and the like go to stderr instead of a message box nobody would close.

@@ -114,6 +114,7 @@
 #include "support/simnet/sim_network_rig.h"
 #include "support/simnet/sim_program_network.h"
 #include "support/test_paths.h"
+#include "support/wx_start.h"
 #include "viewApp.h"
 #include "viewFrame.h"
 #include "wxModalWindow.h"
@@ -806,20 +807,11 @@ int main(int argc, char** argv) {
     ::setenv("DISPLAY", display.name().c_str(), 1);
   else
     std::fprintf(stderr, "no display of its own (%s)\n", noDisplay.c_str());
-  const char* x11 = std::getenv("DISPLAY");
-  if (!x11 || !*x11) {
-    std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
-    return 77;
-  }
   wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
     std::fprintf(stderr, "wxWidgets assertion at %s:%d: %s %s\n", file.ToStdString().c_str(), line,
                  cond.ToStdString().c_str(), msg.ToStdString().c_str());
   });
-  wxApp::SetInstance(new viewApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("SKIPPED: wxWidgets could not start on the display '%s'\n", x11);
-    return 77;
-  }
+  if (const int started = testsupport::StartWxOnDisplay(argc, argv, [] { return new viewApp(); })) return started;
   delete wxLog::SetActiveTarget(new wxLogStderr());
   const int result = RUN_ALL_TESTS();
   wxEntryCleanup();

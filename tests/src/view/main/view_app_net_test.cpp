@@ -69,6 +69,7 @@
 #include "support/simnet/sim_network_rig.h"
 #include "support/simnet/sim_program_network.h"
 #include "support/test_paths.h"
+#include "support/wx_start.h"
 #include "support/wx_test_support.h"
 #include "utils.h"
 #include "viewApp.h"
@@ -1105,20 +1106,11 @@ int main(int argc, char** argv) {
     ::setenv("DISPLAY", display.name().c_str(), 1);
   else
     std::fprintf(stderr, "no display of its own (%s): screen pictures may show other windows\n", noDisplay.c_str());
-  const char* x11 = std::getenv("DISPLAY");
-  if (!x11 || !*x11) {
-    std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
-    return 77;
-  }
   wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
     std::fprintf(stderr, "wxWidgets assertion at %s:%d: %s %s\n", file.ToStdString().c_str(), line,
                  cond.ToStdString().c_str(), msg.ToStdString().c_str());
   });
-  wxApp::SetInstance(new viewApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("SKIPPED: wxWidgets could not start on the display '%s'\n", x11);
-    return 77;
-  }
+  if (const int started = testsupport::StartWxOnDisplay(argc, argv, [] { return new viewApp(); })) return started;
   g_log = new CapturingLog();
   delete wxLog::SetActiveTarget(g_log);
   const int result = RUN_ALL_TESTS();

@@ -20,6 +20,7 @@
 #include "PowerSavingWnd.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "src/view/windows/settings/settings_test_support.h"
+#include "support/wx_start.h"
 
 namespace {
 
@@ -79,16 +80,7 @@ TEST(PowerSavingFixtureRegistryGuiTest, WithoutTheOverheatScheduleItsGroupIsHidd
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const char* x11 = std::getenv("DISPLAY");
-  if (!x11 || !*x11) {
-    std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
-    return 77;
-  }
-  wxApp::SetInstance(new wxApp());
-  if (!wxEntryStart(argc, argv)) {
-    std::printf("SKIPPED: wxWidgets could not start on the display '%s'\n", x11);
-    return 77;
-  }
+  if (const int started = testsupport::StartWxOnDisplay(argc, argv, [] { return new wxApp(); })) return started;
   delete wxLog::SetActiveTarget(new wxLogStderr());
   const int result = RUN_ALL_TESTS();
   wxEntryCleanup();
