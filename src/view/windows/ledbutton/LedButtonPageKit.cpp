@@ -15,7 +15,7 @@ namespace ledbutton {
 namespace {
 
 wxString Text(const char* s) { return s ? wxString::FromUTF8(s) : wxString(); }
-long Id(const long* id) { return id ? *id : wxID_ANY; }
+long Id(const long* id) { return id ? *id : static_cast<long>(wxID_ANY); }
 
 wxArrayString Items(const std::vector<const char*>& items) {
   wxArrayString out;
