@@ -36,6 +36,7 @@ constexpr uint32_t kK3Rev = 33994, kK7Rev = 12538;
 struct LoadedImage {
   CustomParamContainer container;
   ButtonsHelper helper;
+  CapsModesHelper caps;  // adds the HPAV mode parameter, as beside the window in the main frame
   bool loaded = false;
 
   LoadedImage(t_flash_type kind, uint32_t revision) {
@@ -54,6 +55,8 @@ struct LoadedImage {
     std::remove(path.c_str());
     helper.SetCustomParamContainer(&container);
     helper.AddParamsToContainer();
+    caps.SetCustomParamContainer(&container);
+    caps.AddParamsToContainer();
   }
 };
 

@@ -67,7 +67,7 @@ using Values = std::map<t_param, uint32_t>;
 
 // One parameter a save changed: which bits.
 struct Change {
-  t_param param;
+  int param;
   uint32_t bits;
   bool operator==(const Change& o) const { return param == o.param && bits == o.bits; }
 };
@@ -76,7 +76,7 @@ std::string Describe(const std::vector<Change>& changes, const Values& before, c
   std::ostringstream out;
   for (const Change& c : changes) {
     char line[160];
-    const auto b = before.find(c.param), a = after.find(c.param);
+    const auto b = before.find(static_cast<t_param>(c.param)), a = after.find(static_cast<t_param>(c.param));
     std::snprintf(line, sizeof line, "  {%d, 0x%08X},  // 0x%08X -> 0x%08X\n", static_cast<int>(c.param), c.bits,
                   b == before.end() ? 0u : b->second, a == after.end() ? 0u : a->second);
     out << line;
@@ -84,12 +84,18 @@ std::string Describe(const std::vector<Change>& changes, const Values& before, c
   return out.str();
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += "\n  " + l;
+  return out;
+}
+
 std::vector<Change> Diff(const Values& before, const Values& after) {
   std::vector<Change> out;
   for (const auto& [p, v] : after) {
     const auto b = before.find(p);
     const uint32_t was = b == before.end() ? 0 : b->second;
-    if (was != v) out.push_back({p, was ^ v});
+    if (was != v) out.push_back({static_cast<int>(p), was ^ v});
   }
   return out;
 }
@@ -211,8 +217,12 @@ struct QuietCase {
   bool k7;
   uint32_t revision;
   int hpav;  // 1: tonemapboss_tx_mode preset 0; 2: preset 1; 0: as the layout's fill leaves it
+  bool ones;  // every register preset with all its bits set, else as the layout's fill leaves it
+  bool overlap;  // OK asks about overlapping press times
   std::vector<Change> expected;
 };
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
 
 class LedWindowUnedited : public LedWindowRig, public ::testing::WithParamInterface<QuietCase> {
  protected:
@@ -229,14 +239,22 @@ TEST_P(LedWindowUnedited, ChangesOnlyWhatASaveRewrites) {
   const Mac& mac = k.k7 ? kK7 : kK3;
   const t_param_channel channel = k.k7 ? PARAM_CHANNEL_K7 : PARAM_CHANNEL_K3;
   if (k.hpav) Preset(mac, channel, k.revision, tonemapboss_tx_mode, k.hpav == 1 ? 0u : 1u);
+  if (k.ones)
+    for (t_param p : kRegisters)
+      if (p != tonemapboss_tx_mode && Holds(channel, k.revision, p)) Preset(mac, channel, k.revision, p, 0xFFFFFFFFu);
   PresetAccepted(mac, channel, k.revision);
+  boxes.answers.assign(4, wxID_YES);
   LogIn(mac);
   ASSERT_EQ(frame->GetContainer().GetFlashSVNRev(), k.revision);
   const Values stored = Flash(mac, channel, k.revision);
   Values before, after;
   const std::vector<Change> changes = OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after);
   EXPECT_EQ(changes, k.expected) << "changed:\n" << Describe(changes, before, after);
-  EXPECT_TRUE(boxes.messages.empty()) << boxes.messages.front();
+  // All ones also set press times that overlap: the question is answered Yes.
+  const std::vector<std::string> asked =
+      k.overlap ? std::vector<std::string>{"Button action times are overlapped. Do you want to continue?"}
+                : std::vector<std::string>{};
+  EXPECT_EQ(boxes.messages, asked) << Joined(boxes.messages);
 
   // "Save to Adaptor" writes exactly those changes into the adapter's flash.
   const Mac& other = k.k7 ? kK3 : kK7;
@@ -255,17 +273,431 @@ INSTANTIATE_TEST_SUITE_P(Revisions, LedWindowUnedited, ::testing::ValuesIn(Quiet
 
 std::vector<QuietCase> QuietCases() {
   return {
-      {"k3_32596", false, 32596, 0, {}},
-      {"k3_33994", false, 33994, 0, {}},
-      {"k7_9045", true, 9045, 0, {}},
-      {"k7_10290_hpav1", true, 10290, 1, {}},
-      {"k7_12538_hpav2", true, 12538, 2, {}},
-      {"k7_11340", true, 11340, 0, {}},
-      {"k7_12735_hpav1", true, 12735, 1, {}},
-      {"k7_13389", true, 13389, 0, {}},
-      {"k7_13631", true, 13631, 0, {}},
-      {"k7_13875", true, 13875, 0, {}},
-      {"k7_14017_hpav2", true, 14017, 2, {}},
+      {"k3_32596", false, 32596, 0, false, false, {
+           {124, 0x0000032C},  // 0x0000032C -> 0x00000000
+       }},
+      {"k3_33994", false, 33994, 0, false, false, {
+           {122, 0x000000A0},  // 0x000002F4 -> 0x00000254
+           {124, 0x00000300},  // 0x00000302 -> 0x00000002
+           {126, 0x00000015},  // 0x00000015 -> 0x00000000
+       }},
+      {"k7_9045", true, 9045, 0, false, false, {
+           {124, 0x00000188},  // 0x00000188 -> 0x00000000
+           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
+           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+       }},
+      {"k7_10290_hpav1", true, 10290, 1, false, false, {
+           {124, 0x00000188},  // 0x00000188 -> 0x00000000
+           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
+           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+       }},
+      {"k7_12538_hpav2", true, 12538, 2, false, false, {
+           {124, 0x00000188},  // 0x00000188 -> 0x00000000
+           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
+           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+       }},
+      {"k7_11340", true, 11340, 0, false, false, {
+           {124, 0x00000188},  // 0x00000188 -> 0x00000000
+           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
+           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+       }},
+      {"k7_12735_hpav1", true, 12735, 1, false, false, {
+           {124, 0x00000188},  // 0x00000188 -> 0x00000000
+           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
+           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+       }},
+      {"k7_13389", true, 13389, 0, false, false, {
+           {124, 0x00000188},  // 0x00000188 -> 0x00000000
+           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
+           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+       }},
+      {"k7_13631", true, 13631, 0, false, false, {
+           {124, 0x00000188},  // 0x00000188 -> 0x00000000
+           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
+           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+       }},
+      {"k7_13875", true, 13875, 0, false, false, {
+           {124, 0x00000188},  // 0x00000188 -> 0x00000000
+           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
+           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+       }},
+      {"k7_14017_hpav2", true, 14017, 2, false, false, {
+           {124, 0x00000188},  // 0x00000188 -> 0x00000000
+           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
+           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+       }},
+      {"k3_32596_ones", false, 32596, 0, true, false, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x00040000},  // 0xFFFFFFFF -> 0xFFFBFFFF
+           {122, 0x000000C1},  // 0x0000FFFF -> 0x0000FF3E
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {126, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {144, 0x00000820},  // 0x0000FFFF -> 0x0000F7DF
+       }},
+      {"k3_33994_ones", false, 33994, 0, true, false, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x00040000},  // 0xFFFFFFFF -> 0xFFFBFFFF
+           {122, 0x000000C1},  // 0x0000FFFF -> 0x0000FF3E
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {126, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {144, 0x00000820},  // 0x0000FFFF -> 0x0000F7DF
+       }},
+      {"k7_9045_ones", true, 9045, 0, true, true, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x40040000},  // 0xFFFFFFFF -> 0xBFFBFFFF
+           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+       }},
+      {"k7_10290_hpav1_ones", true, 10290, 1, true, true, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x40040000},  // 0xFFFFFFFF -> 0xBFFBFFFF
+           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+       }},
+      {"k7_12538_hpav2_ones", true, 12538, 2, true, true, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
+           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+       }},
+      {"k7_11340_ones", true, 11340, 0, true, true, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
+           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+       }},
+      {"k7_12735_hpav1_ones", true, 12735, 1, true, true, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
+           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+       }},
+      {"k7_13389_ones", true, 13389, 0, true, true, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
+           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+       }},
+      {"k7_13631_ones", true, 13631, 0, true, true, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
+           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+       }},
+      {"k7_13875_ones", true, 13875, 0, true, true, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
+           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+       }},
+      {"k7_14017_hpav2_ones", true, 14017, 2, true, true, {
+           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
+           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
+           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
+           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
+           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+       }},
+  };
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Edits on every page, saved and shown again.
+
+// One edit: a check box flipped or a choice moved to its next item, on a page, through the control's
+// own event; what the control showed afterwards is what the reopened window must show.
+struct Edit {
+  Tab::tE_Tab page;
+  const long* id;
+};
+
+struct Edited {
+  std::string shown;  // "1"/"0" for a check box, the item's text for a choice
+};
+
+std::string Shown(wxWindow* control) {
+  if (auto* box = dynamic_cast<wxCheckBox*>(control)) return box->GetValue() ? "1" : "0";
+  if (auto* choice = dynamic_cast<wxChoice*>(control)) return choice->GetStringSelection().ToStdString();
+  if (auto* combo = dynamic_cast<wxComboBox*>(control)) return combo->GetValue().ToStdString();
+  return "?";
+}
+
+// Applies the edits page by page, each page shown first as a user reaches it (its tab chosen), and
+// keeps a picture of every edited page. What each control shows afterwards.
+std::vector<std::string> ApplyEdits(ButtonWnds& w, const std::vector<Edit>& edits, const std::string& shot) {
+  std::vector<std::string> shown;
+  for (size_t i = 0; i < edits.size(); ++i) {
+    const Edit& e = edits[i];
+    if (w.GetNotebook()->GetSelection() != e.page) w.GetNotebook()->SetSelection(e.page);
+    wxWindow* control = w.FindPageControl(*e.id);
+    EXPECT_NE(control, nullptr) << "edit " << i;
+    if (!control) {
+      shown.push_back("?");
+      continue;
+    }
+    EXPECT_TRUE(control->IsEnabled()) << "edit " << i << " on page " << e.page;
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+      windowtest::Toggle(box);
+    } else if (auto* choice = dynamic_cast<wxChoice*>(control)) {
+      EXPECT_GT(choice->GetCount(), 1u) << "edit " << i;
+      windowtest::Choose(choice, choice->GetSelection() < 0 ? 0 : (choice->GetSelection() + 1) % int(choice->GetCount()));
+    }
+    shown.push_back(Shown(control));
+    if (i + 1 == edits.size() || edits[i + 1].page != e.page)
+      settingstest::KeepScreenshot(&w, shot + "_page" + std::to_string(e.page));
+  }
+  return shown;
+}
+
+void ExpectShown(ButtonWnds& w, const std::vector<Edit>& edits, const std::vector<std::string>& shown) {
+  for (size_t i = 0; i < edits.size() && i < shown.size(); ++i) {
+    wxWindow* control = w.FindPageControl(*edits[i].id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(Shown(control), shown[i]) << "edit " << i << " on page " << edits[i].page;
+  }
+}
+
+struct EditCase {
+  const char* name;
+  bool k7;
+  uint32_t revision;
+  std::vector<Edit> edits;
+  std::vector<Change> expected;  // the bits the edits changed in the adapter's flash
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class LedWindowEdited : public LedWindowRig, public ::testing::WithParamInterface<EditCase> {
+ protected:
+  LedWindowEdited() {
+    if (GetParam().k7)
+      k7Revision = GetParam().revision;
+    else
+      k3Revision = GetParam().revision;
+  }
+};
+
+TEST_P(LedWindowEdited, EveryPageSavedToTheAdapterReadBackAndShownAgain) {
+  const EditCase& k = GetParam();
+  const Mac& mac = k.k7 ? kK7 : kK3;
+  const t_param_channel channel = k.k7 ? PARAM_CHANNEL_K7 : PARAM_CHANNEL_K3;
+  PresetAccepted(mac, channel, k.revision);
+  for (t_param map : {led_gpio_map, button_gpio_map})
+    if (Holds(channel, k.revision, map)) Preset(mac, channel, k.revision, map, 0);
+  boxes.answers.assign(4, wxID_YES);
+  LogIn(mac);
+  // What a save rewrites anyway is saved first, so that the flash shows the edits alone afterwards.
+  OkWithoutEdits(std::string("ledbutton_edited_") + k.name + "_before");
+  Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  const Values baseline = Flash(mac, channel, k.revision);
+  boxes.messages.clear();
+
+  std::vector<std::string> shown;
+  OpenAndRun([&](ButtonWnds& w) {
+    shown = ApplyEdits(w, k.edits, std::string("ledbutton_edited_") + k.name);
+    windowtest::Press(&w, B::ID_BUTTON_OK);
+    EXPECT_FALSE(w.IsModal()) << "OK did not close the window";
+  });
+  EXPECT_EQ(boxes.messages, std::vector<std::string>{}) << Joined(boxes.messages);
+  Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+  const Values flashed = Flash(mac, channel, k.revision);
+  EXPECT_EQ(Diff(baseline, flashed), k.expected) << "flash changed:\n" << Describe(Diff(baseline, flashed), baseline, flashed);
+
+  // Read back from the adapter: the window shows the edits again.
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(mac));
+  OpenAndRun([&](ButtonWnds& w) {
+    ExpectShown(w, k.edits, shown);
+    w.GetNotebook()->SetSelection(k.edits.back().page);
+    settingstest::KeepScreenshot(&w, std::string("ledbutton_edited_") + k.name + "_reopened");
+    windowtest::Press(&w, B::ID_BUTTON_CANCEL);
+  });
+}
+
+std::vector<EditCase> EditCases();
+
+INSTANTIATE_TEST_SUITE_P(Revisions, LedWindowEdited, ::testing::ValuesIn(EditCases()),
+                         [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+// The edits of every page both families share.
+std::vector<Edit> CommonEdits() {
+  return {
+      {Tab::TAB_GENERAL, &B::ID_CHECKBOX11},         {Tab::TAB_GENERAL, &B::ID_CHECKBOX13},
+      {Tab::TAB_STANDBY_LED, &B::ID_CHOICE21},       {Tab::TAB_STANDBY_BUTTON, &B::ID_CHOICE1},
+      {Tab::TAB_FACTORY_RESET, &B::ID_CHOICE26},      {Tab::TAB_SC_BUTTON, &B::ID_CHOICE15},
+      {Tab::TAB_SC_LED, &B::ID_CHECKBOX12},          {Tab::TAB_SPECIAL_OPTIONS, &B::ID_CHECKBOX25},
+  };
+}
+
+std::vector<Edit> K7Edits() {
+  std::vector<Edit> edits = {{Tab::TAB_GPIO_MAPPING, &B::ID_CHOICE_LED1_LINKTOGPIO}};
+  for (const Edit& e : CommonEdits()) edits.push_back(e);
+  return edits;
+}
+
+std::vector<EditCase> EditCases() {
+  return {
+      {"k3_33994_edited", false, 33994, CommonEdits(), {
+           {110, 0x00008000},  // 0x0000035D -> 0x0000835D
+           {111, 0x00000842},  // 0x00000364 -> 0x00000B26
+           {112, 0x00010000},  // 0x0000036B -> 0x0001036B
+           {113, 0x00000600},  // 0x00000372 -> 0x00000572
+           {121, 0x00000009},  // 0x000001DC -> 0x000001D5
+       }},
+      {"k7_12538_edited", true, 12538, K7Edits(), {
+           {110, 0x00008000},  // 0x000001B2 -> 0x000081B2
+           {111, 0x00000842},  // 0x000001B9 -> 0x000009FB
+           {112, 0x00010000},  // 0x000001C0 -> 0x000101C0
+           {113, 0x00000200},  // 0x000001C7 -> 0x000003C7
+           {121, 0x00000009},  // 0x000000D2 -> 0x000000DB
+           {250, 0x00000001},  // 0x00000000 -> 0x00000001
+       }},
+      {"k7_14017_edited", true, 14017, K7Edits(), {
+           {110, 0x00008000},  // 0x000001B2 -> 0x000081B2
+           {111, 0x00000842},  // 0x000001B9 -> 0x000009FB
+           {112, 0x00010000},  // 0x000001C0 -> 0x000101C0
+           {113, 0x00000200},  // 0x000001C7 -> 0x000003C7
+           {121, 0x00000009},  // 0x000000D2 -> 0x000000DB
+           {250, 0x00000001},  // 0x00000000 -> 0x00000001
+       }},
+  };
+}
+
+// ---------------------------------------------------------------------------------------------------
+// OK without edits on image files: K3 and K7 images of several revisions and the K4 container's two
+// blocks (K3 helpers). The file's pattern sets many bits of every register.
+
+struct FileCase {
+  const char* name;
+  t_flash_type kind;
+  uint32_t revision;
+  bool overlap;
+  std::vector<Change> expected;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class LedWindowFileUnedited : public LedWindowRig, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(LedWindowFileUnedited, ChangesOnlyWhatASaveRewrites) {
+  const FileCase& k = GetParam();
+  const std::string in = dir.file(std::string(k.name) + "_in.bin"), out = dir.file(std::string(k.name) + "_out.bin");
+  customtest::WriteBytes(in, settingstest::ImageBytes(k.kind, k.revision));
+  ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
+  CustomParamContainer& box = frame->GetContainer();
+  ASSERT_EQ(box.GetFlashSVNRev(), k.revision);
+  // The pattern of the file maps LEDs and buttons onto shared GPIOs and gives toggling times the pages
+  // refuse: every LED and button "DISABLED", the times 500 ms on and 300 ms off.
+  for (t_param map : {led_gpio_map, button_gpio_map})
+    if (box.IsParamSupportedInTheFlash(map)) ASSERT_TRUE(box.SetParamValue(map, 0u));
+  for (t_param p : {led_ctrl_power_aon, led_ctrl_stdby_aon, led_ctrl_poweronpairing_aon})
+    if (box.IsParamSupportedInTheFlash(p)) ASSERT_TRUE(box.SetParamValue(p, 0x00030005u));
+  boxes.answers.assign(4, wxID_YES);
+  Values before, after;
+  const std::vector<Change> changes = OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after);
+  EXPECT_EQ(changes, k.expected) << "changed:\n" << Describe(changes, before, after);
+  const std::vector<std::string> asked =
+      k.overlap ? std::vector<std::string>{"Button action times are overlapped. Do you want to continue?"}
+                : std::vector<std::string>{};
+  EXPECT_EQ(boxes.messages, asked) << Joined(boxes.messages);
+
+  // The file saved and read back holds the same.
+  ASSERT_TRUE(frame->SaveToParamconfig(settingstest::Utf8(out)));
+  CustomParamContainer back;
+  ButtonsHelper leds;
+  leds.SetCustomParamContainer(&back);
+  ASSERT_TRUE(leds.LoadFromBin(out));
+  after.erase(tonemapboss_tx_mode);  // the capabilities window's parameter, not the helper's
+  EXPECT_EQ(Snapshot(back), after);
+}
+
+std::vector<FileCase> FileCases();
+
+INSTANTIATE_TEST_SUITE_P(Images, LedWindowFileUnedited, ::testing::ValuesIn(FileCases()),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+std::vector<FileCase> FileCases() {
+  return {
+      {"k3_file_33994", FLASH_TYPE_K3_PARAMCONFIG, 33994, false, {
+           {110, 0x00200000},  // 0x676E757C -> 0x674E757C
+           {122, 0x000000C0},  // 0x0000C6CD -> 0x0000C60D
+           {124, 0x00002280},  // 0x0000E2E9 -> 0x0000C069
+           {126, 0x00000C00},  // 0x00000C13 -> 0x00000013
+           {144, 0x00000820},  // 0x00001D24 -> 0x00001504
+       }},
+      {"k3_file_33246", FLASH_TYPE_K3_PARAMCONFIG, 33246, false, {
+           {110, 0x00200000},  // 0x676E757C -> 0x674E757C
+           {124, 0x00001A00},  // 0x00001A21 -> 0x00000021
+           {126, 0x0000044B},  // 0x0000444B -> 0x00004000
+           {144, 0x00000820},  // 0x0000EFF6 -> 0x0000E7D6
+       }},
+      {"k7_file_12538", FLASH_TYPE_K7_PARAMCONFIG, 12538, false, {
+           {110, 0x00200000},  // 0xECE5DED7 -> 0xECC5DED7
+           {122, 0x00000021},  // 0x00006E67 -> 0x00006E46
+           {124, 0x00000A83},  // 0x00008A83 -> 0x00008000
+           {126, 0x0000002D},  // 0x0000B4AD -> 0x0000B480
+       }},
+      {"k7_file_9045", FLASH_TYPE_K7_PARAMCONFIG, 9045, false, {
+           {111, 0x40000000},  // 0x78716A63 -> 0x38716A63
+           {122, 0x00000001},  // 0x0000DED7 -> 0x0000DED6
+           {124, 0x00003AF3},  // 0x0000FAF3 -> 0x0000C000
+           {126, 0x0000001D},  // 0x0000241D -> 0x00002400
+       }},
+      {"k7_file_14017", FLASH_TYPE_K7_PARAMCONFIG, 14017, false, {
+           {110, 0x00200000},  // 0xECE5DED7 -> 0xECC5DED7
+           {122, 0x00000021},  // 0x00006E67 -> 0x00006E46
+           {124, 0x00000A83},  // 0x00008A83 -> 0x00008000
+           {126, 0x0000002D},  // 0x0000B4AD -> 0x0000B480
+       }},
+      {"k4_file_block_a", FLASH_TYPE_K4_PARAMCONFIG_A, settingstest::kK4Rev, false, {
+           {110, 0x00200000},  // 0x676E757C -> 0x674E757C
+           {122, 0x000000C0},  // 0x0000C6CD -> 0x0000C60D
+           {124, 0x00002280},  // 0x0000E2E9 -> 0x0000C069
+           {126, 0x00000C00},  // 0x00000C13 -> 0x00000013
+           {144, 0x00000820},  // 0x00001D24 -> 0x00001504
+       }},
+      {"k4_file_block_b", FLASH_TYPE_K4_PARAMCONFIG_B, settingstest::kK4Rev, false, {
+           {110, 0x00200000},  // 0x676E757C -> 0x674E757C
+           {122, 0x000000C0},  // 0x0000C6CD -> 0x0000C60D
+           {124, 0x00002280},  // 0x0000E2E9 -> 0x0000C069
+           {126, 0x00000C00},  // 0x00000C13 -> 0x00000013
+           {144, 0x00000820},  // 0x00001D24 -> 0x00001504
+       }},
   };
 }
 
