@@ -482,6 +482,33 @@ TEST_F(LedButtonRouting, PowerLedBlinksDuringFactoryResetEnablesThePeriodFields)
   }
 }
 
+// The routed operations run on the real pages: the Special Options pair keeps itself exclusive, and
+// the Factory Reset page refuses a second special option, as their clicks come in.
+TEST_F(LedButtonRouting, RealPagesReactToTheirRoutedClicks) {
+  ledbuttontest::Opened rig(FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev);
+  ASSERT_TRUE(rig.filled);
+  auto* off = rig.ctl<wxCheckBox>(B::ID_CHECKBOX18);
+  auto* on = rig.ctl<wxCheckBox>(B::ID_CHECKBOX19);
+  Raise(*rig.window, Row{&B::ID_CHECKBOX19, Kind::CHECK, 0, {}});
+  Raise(*rig.window, Row{&B::ID_CHECKBOX18, Kind::CHECK, 1, {}});
+  EXPECT_FALSE(on->GetValue());
+  EXPECT_FALSE(on->IsEnabled());
+  Raise(*rig.window, Row{&B::ID_CHECKBOX18, Kind::CHECK, 0, {}});
+  EXPECT_TRUE(on->IsEnabled());
+  Raise(*rig.window, Row{&B::ID_CHECKBOX19, Kind::CHECK, 1, {}});
+  EXPECT_FALSE(off->IsEnabled());
+
+  for (const long* id : {&B::ID_CHECKBOX_FLG_FR_DIRECT_IND, &B::ID_CHECKBOX_FLG_CONT_FR_IND_FR_RESET_EN,
+                         &B::ID_CHECKBOX_FLG_CONT_FR_IND_FR_RESET_DIS})
+    rig.ctl<wxCheckBox>(*id)->SetValue(false);
+  boxes.shown.clear();
+  Raise(*rig.window, Row{&B::ID_CHECKBOX_FLG_FR_DIRECT_IND, Kind::CHECK, 1, {}});
+  EXPECT_TRUE(boxes.shown.empty());
+  Raise(*rig.window, Row{&B::ID_CHECKBOX_FLG_CONT_FR_IND_FR_RESET_DIS, Kind::CHECK, 1, {}});
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].message, "Only one option must be selected!");
+}
+
 // Only the pages with helpers get anything: the LED4 fan-out reaches General and GPIO mapping alone.
 TEST_F(LedButtonRouting, APageWithoutAHelperGetsNothing) {
   const std::set<int> withHelper = {Tab::TAB_GPIO_MAPPING, Tab::TAB_GENERAL};
