@@ -1,8 +1,8 @@
 // Random stored registers of both chip families through the pages of the "Leds and Buttons" window
 // that have helpers (GPIO mapping, General, Standby Led, Standby Button, Factory Reset, RedezoZazizod
-// Button, RedezoZazizod Led, Special Options; the others stand in as in the window), on control
-// wrappers without windows: fill (possibly after an earlier fill of other registers), check, collect
-// as the window does on OK; then fill with the collected set, on the same pages and on fresh ones, and
+// Button, RedezoZazizod Led, Generate New NMK, Special Options; the others stand in as in the
+// window), on control wrappers without windows: fill (possibly after an earlier fill of other
+// registers), check, collect as the window does on OK; then fill with the collected set, on the same pages and on fresh ones, and
 // collect again, which must give the same set. The input picks the family, which registers the image
 // holds, the adapter's firmware revision (or none) and every register's value.
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "ButtonRegisterSet.h"
 #include "FactoryResetTab.h"
 #include "GPIOMappingTab.h"
+#include "GenerateNewEncrypKeyTab.h"
 #include "GeneralTab.h"
 #include "KeptRegistersPage.h"
 #include "SCButtonTab.h"
@@ -100,6 +101,14 @@ struct Pages {
         choice(), choice(), choice(),           text(),  choice(), choice(), text(), check(), check(), check(), check(),
         check(),  clearErrorDisabled, standbyButton.level, standbyButton.factoryResetLevel,
         standbyButton.simpleConnectLevel, standbyButton.genNewNmkLevel, nullptr};
+    GenerateNewEncrypKeyTab::ui_controls_t genNewNmk = {
+        choice(), choice(), choice(), text(), check(), choice(), choice(), choice(), choice(), choice(),
+        standbyButton.level, standbyButton.factoryResetLevel, standbyButton.simpleConnectLevel,
+        standbyButton.genNewNmkLevel, nullptr, {}, {}, box(), text(), check()};
+    for (int i = 0; i < 6; ++i) {
+      genNewNmk.behaviour[i] = choice();
+      genNewNmk.selected[i] = check();
+    }
     const SCLedTab::ui_controls_t sc = {choice(), choice(), scActivePeriod, choice(), clearErrorDisabled, check(), check(), check(),
                                         choice(), check(),  check(),  check(), combo(), combo(), check(), check(),
                                         choice(), choice(), text(),   text(),  box(),   box(),   nullptr};
@@ -118,6 +127,8 @@ struct Pages {
                                                  : new FactoryResetTabK3(factoryReset);
     tabs[LedButtonPages::TAB_SC_BUTTON] =
         k7 ? static_cast<SCButtonTab*>(new SCButtonTabK7(scButton)) : new SCButtonTabK3(scButton);
+    tabs[LedButtonPages::TAB_GEN_NEW_NMK] = k7 ? static_cast<GenerateNewEncrypKeyTab*>(new GenerateNewEncrypKeyTabK7(genNewNmk))
+                                               : new GenerateNewEncrypKeyTabK3(genNewNmk);
     tabs[LedButtonPages::TAB_SC_LED] = k7 ? static_cast<SCLedTab*>(new SCLedTabK7(sc)) : new SCLedTabK3(sc);
     tabs[LedButtonPages::TAB_SPECIAL_OPTIONS] =
         k7 ? static_cast<SpecialOptionsTab*>(new SpecialOptionsTabK7(special)) : new SpecialOptionsTabK3(special);

@@ -43,6 +43,12 @@ PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows) {
       stack.push_back({box, box->GetStaticBox()});
       continue;
     }
+    if (r.kind == ControlRow::LINE) {
+      auto* line = new wxBoxSizer(wxHORIZONTAL);
+      into->Add(line, 0, wxEXPAND);
+      stack.push_back({line, owner});
+      continue;
+    }
     if (r.kind == ControlRow::END_BOX) {
       if (stack.size() > 1) stack.pop_back();
       continue;

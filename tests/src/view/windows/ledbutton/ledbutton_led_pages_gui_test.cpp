@@ -1050,7 +1050,7 @@ TEST_F(LedPages, StandInsKeepTheBitsOfThePagesWithoutHelpersYet) {
     SetBits(c, button_options, 0xFFu, 0xDDu);
   });
   ASSERT_TRUE(rig.loaded && rig.filled);
-  EXPECT_TRUE(dynamic_cast<ledbutton::KeptRegistersPage*>(rig.window->GetTabHelpers().at(Tab::TAB_GEN_NEW_NMK)));
+  EXPECT_TRUE(dynamic_cast<ledbutton::KeptRegistersPage*>(rig.window->GetTabHelpers().at(Tab::TAB_LINK_QTY)));
   rig.ctl<wxCheckBox>(B::ID_CHECKBOX11)->SetValue(false);  // the General page's own bit 1
   ASSERT_TRUE(rig.Save());
   EXPECT_EQ(rig.Value(led_dimming), 0x0105u);
