@@ -34,6 +34,12 @@ void Select(wChoice* choice, int index) {
   if (choice) choice->SetSelection(index >= 0 && static_cast<unsigned>(index) < choice->GetCount() ? index : -1);
 }
 int Selection(const wChoice* choice) { return choice ? choice->GetSelection() : -1; }
+// Selects an indication's LED; "LED4" where the list does not offer it shows "NONE", as when the
+// list is rebuilt without it.
+void SelectLed(wChoice* choice, int led) {
+  Select(choice, led);
+  if (choice && led == LED_4 && choice->GetSelection() < 0) choice->SetSelection(0);
+}
 bool Checked(const wCheckBox* box) { return box && box->IsChecked(); }
 void Check(wCheckBox* box, bool on) {
   if (box) box->SetValue(on);
@@ -76,14 +82,14 @@ void LinkQtyTab::SpecialPLCLinkQtyConsiderationSettings(bool established, bool n
   if (established) {
     Check(m_ui.established, true);
     Enable(m_ui.establishedLed, true);
-    Select(m_ui.establishedLed, led);
+    SelectLed(m_ui.establishedLed, led);
     Check(m_ui.notEstablished, false);
     Enable(m_ui.notEstablished, false);
   } else if (notEstablished) {
     Check(m_ui.notEstablished, true);
     Enable(m_ui.notEstablished, true);
     Enable(m_ui.notEstablishedLed, true);
-    Select(m_ui.notEstablishedLed, led);
+    SelectLed(m_ui.notEstablishedLed, led);
     Enable(m_ui.onPeriod, true);
     Select(m_ui.onPeriod, onPeriod);
     Enable(m_ui.offPeriod, true);
