@@ -14,6 +14,7 @@
 
 #include "ButtonWnds.h"
 #include "GenerateNewEncrypKeyTab.h"
+#include "src/view/windows/settings/param_window_driver.h"
 #include "support/wx_test_support.h"
 #include "ledbutton_pages_rig.h"
 
@@ -174,4 +175,73 @@ TEST_F(GenNewNmk, K7PerLedIndicationFollowsTheLinksAndTheIndicationBox) {
   EXPECT_EQ(Field(rig.Value(led_options), 9, 1), 0u);
 }
 
+// OK with every page the window really has: two events on one input whose press-time windows touch
+// raise the question (No keeps the window open and writes nothing, Yes saves); the same windows on
+// different inputs, or windows with a gap, raise none.
+TEST(ButtonPagesOverlap, OkAsksOnlyForTouchingWindowsOnOneInput) {
+  ButtonWnds::SetPageFactoryForTesting(nullptr);
+  struct Case {
+    const char* what;
+    bool k7;
+    uint32_t pins;      // button_input_sel: standby 12-15, factory reset 8-11, new NMK 4-7, RedezoZazizod 0-3
+    uint32_t nmkAndFr;  // button_gen_encryp_key_fr_trig_time_set
+    uint32_t sc;        // button_sc_trig_time_set: start min 0-3, period 4-6
+    bool asked;
+  };
+  // Factory reset minimum index 5 (2.0 s) + 2 = 4.0 s; new NMK 4 + 2 = 6 s or 5 + 1 = 6 s.
+  const uint32_t fr = 5u << 7 | 2u << 13;
+  const Case cases[] = {
+      {"K3 factory reset 2-4 s and new NMK 4-6 s on PIN#68", false, 7u << 8 | 7u << 4, fr | 4u | 2u << 4, 0, true},
+      {"K3 the same windows on two inputs", false, 7u << 8 | 5u << 4, fr | 4u | 2u << 4, 0, false},
+      {"K3 factory reset 2-4 s and new NMK 5-6 s on one input", false, 7u << 8 | 7u << 4, fr | 5u | 1u << 4, 0, false},
+      {"K7 factory reset 2-4 s and new NMK 4-6 s on BUTTON2", true, 2u << 8 | 2u << 4, fr | 4u | 2u << 4, 0, true},
+      {"K7 RedezoZazizod start 0.8-2.8 s and new NMK 2-3 s on BUTTON1", true, 1u << 4 | 1u, 2u | 1u << 4, 2u | 2u << 4,
+       true},
+      {"K7 the same windows on two inputs", true, 1u << 4 | 2u, 2u | 1u << 4, 2u | 2u << 4, false},
+  };
+  testsupport::DialogRecorder boxes;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Opened rig(k.k7 ? FLASH_TYPE_K7_PARAMCONFIG : FLASH_TYPE_K3_PARAMCONFIG,
+               k.k7 ? settingstest::kK7Rev : settingstest::kK3Rev, [&](CustomParamContainer& c) {
+                 Set(c, button_input_sel, k.pins);
+                 Set(c, button_gen_encryp_key_fr_trig_time_set, k.nmkAndFr);
+                 Set(c, button_sc_trig_time_set, k.sc);
+                 Set(c, button_stdby_trig_time_set, 0);
+                 Set(c, button_options, 0);  // no double clicks: they would reset the press times
+               });
+    ASSERT_TRUE(rig.loaded && rig.filled);
+    const uint32_t before = rig.Value(button_control);
+    rig.ctl<wxChoice>(B::ID_CHOICE11)->SetSelection(Field(before, 1, 1) ? 0 : 1);  // the new-NMK level changed
+    boxes.shown.clear();
+    bool stayed = false;
+    settingstest::RunModal(*rig.window, [&] {
+      boxes.answer = wxID_NO;
+      settingstest::Click(rig.window->GetOkButton());
+      stayed = rig.window->IsModal();
+      if (stayed) {
+        EXPECT_EQ(rig.Value(button_control), before);
+        boxes.answer = wxID_YES;
+        settingstest::Click(rig.window->GetOkButton());
+      }
+      if (rig.window->IsModal()) {
+        ADD_FAILURE() << "OK answered yes did not close the window";
+        rig.window->EndModal(wxID_CANCEL);
+      }
+    });
+    EXPECT_EQ(stayed, k.asked);
+    if (k.asked) {
+      ASSERT_EQ(boxes.shown.size(), 2u);
+      for (const auto& s : boxes.shown) {
+        EXPECT_EQ(s.message, "Button action times are overlapped. Do you want to continue?");
+        EXPECT_TRUE(s.style & wxYES_NO);
+      }
+    } else {
+      EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].message;
+    }
+    EXPECT_NE(Field(rig.Value(button_control), 1, 1), Field(before, 1, 1));
+  }
+}
+
 }  // namespace
+
