@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -109,6 +110,77 @@ Values Snapshot(const CustomParamContainer& box) {
   return out;
 }
 
+// The bits of each register that some page sets from its controls: those a page's getter gives the same
+// whatever comes in. The GPIO maps are written whole by the GPIO mapping page, and of board_options2
+// only the LED4-mounted bit is written.
+Values OwnedBits(const BtnLedTabs& pages) {
+  using G32 = uint32_t (BtnLedTabBase::*)(const uint32_t&);
+  using G16 = uint16_t (BtnLedTabBase::*)(const uint16_t&);
+  struct Getter {
+    t_param param;
+    G32 g32;
+    G16 g16;
+  };
+  const Getter getters[] = {
+      {led_control, &BtnLedTabBase::getLedControl, nullptr},
+      {led_options, &BtnLedTabBase::getLedOptions, nullptr},
+      {led_timing, &BtnLedTabBase::getLedTiming, nullptr},
+      {led_qty_threshold, &BtnLedTabBase::getLedQtyThreshold, nullptr},
+      {led_timing_2, &BtnLedTabBase::getLedTiming2, nullptr},
+      {led_timing_3, &BtnLedTabBase::getLedTiming3, nullptr},
+      {led_qty_threshold2, &BtnLedTabBase::getLedQtyThreshold2, nullptr},
+      {led_qty_output_sel_2, &BtnLedTabBase::getLedQtyOutputSel2, nullptr},
+      {led_qty_output_sel2, &BtnLedTabBase::getLedQtyOutputSel2, nullptr},
+      {led_qty_output_sel, &BtnLedTabBase::getLedQtyOutputSel, nullptr},
+      {led_new_qty_threshold1, &BtnLedTabBase::getLedNewQtyThreshold1, nullptr},
+      {led_new_qty_threshold2, &BtnLedTabBase::getLedNewQtyThreshold2, nullptr},
+      {led_ctrl_power_aon, &BtnLedTabBase::getLedCtrlPowerAon, nullptr},
+      {led_ctrl_stdby_aon, &BtnLedTabBase::getLedCtrlStdbyAon, nullptr},
+      {led_ctrl_poweronpairing_aon, &BtnLedTabBase::getLedCtrlPowerOnPairingAon, nullptr},
+      {led_qty_threshold3, &BtnLedTabBase::getLedQtyThreshold3, nullptr},
+      {led_timing_4, &BtnLedTabBase::getLedTiming4, nullptr},
+      {led_output_sel, &BtnLedTabBase::getLedOutputSel, nullptr},
+      {led_fr_ind_configured, &BtnLedTabBase::getLedFRIndConfigured, nullptr},
+      {led_nmk_ind_configured, &BtnLedTabBase::getLedNMKIndConfigured, nullptr},
+      {led_ctrl_poweronfr_aon, &BtnLedTabBase::getLedctrPowerOnFrAON, nullptr},
+      {led_dimming, nullptr, &BtnLedTabBase::getLedDimming},
+      {led_period_noconnect_ind, nullptr, &BtnLedTabBase::getPeriodNoConnectInd},
+      {avlnmgr_uke_control, nullptr, &BtnLedTabBase::getAvlnMgrUkeControl},
+      {button_control, nullptr, &BtnLedTabBase::getButtonControl},
+      {button_options, nullptr, &BtnLedTabBase::getButtonOptions},
+      {button_input_sel, nullptr, &BtnLedTabBase::getButtonInputSel},
+      {button_stdby_trig_time_set, nullptr, &BtnLedTabBase::getButtonStdbyTrigTimeSet},
+      {button_sc_trig_time_set, nullptr, &BtnLedTabBase::getButtonSCTrigTimeSet},
+      {button_gen_encryp_key_fr_trig_time_set, nullptr, &BtnLedTabBase::getButtonGenEncrypKeyFRTrigTimeSet},
+  };
+  Values owned = {{led_gpio_map, 0xFFFFFFFFu}, {button_gpio_map, 0xFFFFFFFFu}, {board_options2, 1u << 2}};
+  for (const Getter& g : getters) {
+    uint32_t bits = 0;
+    for (const auto& page : pages) {
+      if (g.g32) {
+        const uint32_t zeros = 0, ones = 0xFFFFFFFFu;
+        bits |= ~((page.second->*g.g32)(zeros) ^ (page.second->*g.g32)(ones));
+      } else {
+        const uint16_t zeros = 0, ones = 0xFFFF;
+        bits |= 0xFFFFu & ~((page.second->*g.g16)(zeros) ^ (page.second->*g.g16)(ones));
+      }
+    }
+    owned[g.param] = bits;
+  }
+  return owned;
+}
+
+// The changed bits no page owns: a save may only clear them.
+std::vector<Change> Unowned(const std::vector<Change>& changes, const Values& owned) {
+  std::vector<Change> out;
+  for (const Change& c : changes) {
+    const auto o = owned.find(static_cast<t_param>(c.param));
+    const uint32_t bits = c.bits & ~(o == owned.end() ? 0u : o->second);
+    if (bits) out.push_back({c.param, bits});
+  }
+  return out;
+}
+
 template <typename C>
 C* Control(ButtonWnds& w, long id) {
   auto* c = dynamic_cast<C*>(w.FindPageControl(id));
@@ -187,13 +259,15 @@ class LedWindowRig : public ViewFrameCustomNet {
     ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(mac));
   }
   // OK pressed on the untouched window: the window closes; what changed in the container.
-  std::vector<Change> OkWithoutEdits(const std::string& shot, Values* before = nullptr, Values* after = nullptr) {
+  std::vector<Change> OkWithoutEdits(const std::string& shot, Values* before = nullptr, Values* after = nullptr,
+                                     Values* owned = nullptr) {
     CustomParamContainer& box = frame->GetContainer();
     const Values was = Snapshot(box);
     const int modified = box.GetNumParamsModified();
     OpenAndRun([&](ButtonWnds& w) {
       EXPECT_TRUE(w.GetPagePanel(Tab::TAB_GENERAL)->IsEnabled());
       settingstest::KeepScreenshot(&w, shot);
+      if (owned) *owned = OwnedBits(w.GetTabHelpers());
       windowtest::Press(&w, B::ID_BUTTON_OK);
       EXPECT_FALSE(w.IsModal()) << "OK did not close the window";
     });
@@ -247,9 +321,14 @@ TEST_P(LedWindowUnedited, ChangesOnlyWhatASaveRewrites) {
   LogIn(mac);
   ASSERT_EQ(frame->GetContainer().GetFlashSVNRev(), k.revision);
   const Values stored = Flash(mac, channel, k.revision);
-  Values before, after;
-  const std::vector<Change> changes = OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after);
+  Values before, after, owned;
+  const std::vector<Change> changes =
+      OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after, &owned);
   EXPECT_EQ(changes, k.expected) << "changed:\n" << Describe(changes, before, after);
+  // A bit no page owns was set in the image: the save clears it, and never sets one.
+  for (const Change& c : Unowned(changes, owned))
+    EXPECT_EQ(after[static_cast<t_param>(c.param)] & c.bits, 0u) << "parameter " << c.param;
+  std::cout << "[ owned    ] " << k.name << "\n" << Describe(Unowned(changes, owned), before, after);
   // All ones also set press times that overlap: the question is answered Yes.
   const std::vector<std::string> asked =
       k.overlap ? std::vector<std::string>{"Button action times are overlapped. Do you want to continue?"}
@@ -274,163 +353,376 @@ INSTANTIATE_TEST_SUITE_P(Revisions, LedWindowUnedited, ::testing::ValuesIn(Quiet
 std::vector<QuietCase> QuietCases() {
   return {
       {"k3_32596", false, 32596, 0, false, false, {
+           {110, 0x00000050},  // 0x00000356 -> 0x00000306
+           {111, 0x0000001C},  // 0x0000035D -> 0x00000341
+           {114, 0x00000172},  // 0x00000372 -> 0x00000200
+           {115, 0x00000140},  // 0x00000379 -> 0x00000239
+           {121, 0x000001D0},  // 0x000001DC -> 0x0000000C
+           {122, 0x00000300},  // 0x0000031E -> 0x0000001E
            {124, 0x0000032C},  // 0x0000032C -> 0x00000000
+           {144, 0x000003D0},  // 0x000003DB -> 0x0000000B
+           {215, 0x000003FE},  // 0x000003FE -> 0x00000000
        }},
       {"k3_33994", false, 33994, 0, false, false, {
-           {122, 0x000000A0},  // 0x000002F4 -> 0x00000254
+           {110, 0x00000052},  // 0x0000035D -> 0x0000030F
+           {111, 0x00000024},  // 0x00000364 -> 0x00000340
+           {114, 0x1FFFFD79},  // 0x00000379 -> 0x1FFFFE00
+           {115, 0x00000180},  // 0x00000380 -> 0x00000200
+           {121, 0x000001D0},  // 0x000001DC -> 0x0000000C
+           {122, 0x000002A0},  // 0x000002F4 -> 0x00000054
            {124, 0x00000300},  // 0x00000302 -> 0x00000002
            {126, 0x00000015},  // 0x00000015 -> 0x00000000
+           {137, 0x00007E1C},  // 0x000001E3 -> 0x00007FFF
+           {144, 0x00000380},  // 0x0000038E -> 0x0000000E
+           {215, 0x000007FA},  // 0x00000405 -> 0x000003FF
+           {329, 0x00000400},  // 0x0000046E -> 0x0000006E
        }},
       {"k7_9045", true, 9045, 0, false, false, {
+           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
+           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
+           {114, 0x1FE001CE},  // 0x000001CE -> 0x1FE00000
+           {115, 0x000001C2},  // 0x000001D5 -> 0x00000017
+           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
+           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
            {124, 0x00000188},  // 0x00000188 -> 0x00000000
            {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {144, 0x00000210},  // 0x00000237 -> 0x00000027
            {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
            {251, 0x00000200},  // 0x000002ED -> 0x000000ED
        }},
       {"k7_10290_hpav1", true, 10290, 1, false, false, {
+           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
+           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
+           {114, 0x000001CE},  // 0x000001CE -> 0x00000000
+           {115, 0x000001C2},  // 0x000001D5 -> 0x00000017
+           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
+           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
            {124, 0x00000188},  // 0x00000188 -> 0x00000000
            {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {144, 0x00000210},  // 0x00000237 -> 0x00000027
            {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
            {251, 0x00000200},  // 0x000002ED -> 0x000000ED
        }},
       {"k7_12538_hpav2", true, 12538, 2, false, false, {
+           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
+           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
+           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
+           {115, 0x000001C2},  // 0x000001D5 -> 0x00000017
+           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
+           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
            {124, 0x00000188},  // 0x00000188 -> 0x00000000
            {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {144, 0x00000210},  // 0x00000237 -> 0x00000027
            {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
            {251, 0x00000200},  // 0x000002ED -> 0x000000ED
        }},
       {"k7_11340", true, 11340, 0, false, false, {
+           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
+           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
+           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
+           {115, 0x000001C2},  // 0x000001D5 -> 0x00000017
+           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
+           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
            {124, 0x00000188},  // 0x00000188 -> 0x00000000
            {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {144, 0x00000210},  // 0x00000237 -> 0x00000027
            {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
            {251, 0x00000200},  // 0x000002ED -> 0x000000ED
        }},
       {"k7_12735_hpav1", true, 12735, 1, false, false, {
+           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
+           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
+           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
+           {115, 0x000001C2},  // 0x000001D5 -> 0x00000017
+           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
+           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
            {124, 0x00000188},  // 0x00000188 -> 0x00000000
            {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {144, 0x00000210},  // 0x00000237 -> 0x00000027
+           {215, 0x00000400},  // 0x00000452 -> 0x00000052
            {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
            {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+           {358, 0x00000400},  // 0x00000444 -> 0x00000044
        }},
       {"k7_13389", true, 13389, 0, false, false, {
+           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
+           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
+           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
+           {115, 0x000001C2},  // 0x000001D5 -> 0x00000017
+           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
+           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
            {124, 0x00000188},  // 0x00000188 -> 0x00000000
            {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {144, 0x00000210},  // 0x00000237 -> 0x00000027
+           {215, 0x00000400},  // 0x00000452 -> 0x00000052
            {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
            {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+           {358, 0x00000400},  // 0x00000444 -> 0x00000044
+           {362, 0x00000064},  // 0x00000467 -> 0x00000403
+           {363, 0x0000046E},  // 0x0000046E -> 0x00000000
        }},
       {"k7_13631", true, 13631, 0, false, false, {
+           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
+           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
+           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
+           {115, 0x000001C2},  // 0x000001D5 -> 0x00000017
+           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
+           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
            {124, 0x00000188},  // 0x00000188 -> 0x00000000
            {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {144, 0x00000210},  // 0x00000237 -> 0x00000027
+           {215, 0x00000400},  // 0x00000452 -> 0x00000052
            {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
            {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+           {358, 0x00000400},  // 0x00000444 -> 0x00000044
+           {362, 0x00000064},  // 0x00000467 -> 0x00000403
+           {363, 0x0000046E},  // 0x0000046E -> 0x00000000
+           {367, 0x00000475},  // 0x00000475 -> 0x00000000
        }},
       {"k7_13875", true, 13875, 0, false, false, {
+           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
+           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
+           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
+           {115, 0x000001C2},  // 0x000001D5 -> 0x00000017
+           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
+           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
            {124, 0x00000188},  // 0x00000188 -> 0x00000000
            {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {144, 0x00000210},  // 0x00000237 -> 0x00000027
+           {215, 0x00000400},  // 0x00000452 -> 0x00000052
            {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
            {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+           {358, 0x00000400},  // 0x00000444 -> 0x00000044
+           {362, 0x00000064},  // 0x00000467 -> 0x00000403
+           {363, 0x0000046E},  // 0x0000046E -> 0x00000000
        }},
       {"k7_14017_hpav2", true, 14017, 2, false, false, {
+           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
+           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
+           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
+           {115, 0x000001C2},  // 0x000001D5 -> 0x00000017
+           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
+           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
            {124, 0x00000188},  // 0x00000188 -> 0x00000000
            {126, 0x0000001D},  // 0x0000019D -> 0x00000180
+           {144, 0x00000210},  // 0x00000237 -> 0x00000027
+           {215, 0x00000400},  // 0x00000452 -> 0x00000052
            {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
            {251, 0x00000200},  // 0x000002ED -> 0x000000ED
+           {358, 0x00000400},  // 0x00000444 -> 0x00000044
+           {362, 0x00000064},  // 0x00000467 -> 0x00000403
+           {363, 0x0000046E},  // 0x0000046E -> 0x00000000
+           {372, 0x00000491},  // 0x00000491 -> 0x00000000
        }},
       {"k3_32596_ones", false, 32596, 0, true, false, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x00040000},  // 0xFFFFFFFF -> 0xFFFBFFFF
-           {122, 0x000000C1},  // 0x0000FFFF -> 0x0000FF3E
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
-           {126, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
-           {144, 0x00000820},  // 0x0000FFFF -> 0x0000F7DF
+           {110, 0xFFB90070},  // 0xFFFFFFFF -> 0x0046FF8F
+           {111, 0xF006003C},  // 0xFFFFFFFF -> 0x0FF9FFC3
+           {113, 0x001FF000},  // 0xFFFFFFFF -> 0xFFE00FFF
+           {114, 0xE00001FF},  // 0xFFFFFFFF -> 0x1FFFFE00
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FFC1},  // 0x0000FFFF -> 0x0000003E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {137, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {144, 0x00003FF0},  // 0x0000FFFF -> 0x0000C00F
+           {214, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
+           {215, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
        }},
       {"k3_33994_ones", false, 33994, 0, true, false, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x00040000},  // 0xFFFFFFFF -> 0xFFFBFFFF
-           {122, 0x000000C1},  // 0x0000FFFF -> 0x0000FF3E
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
-           {126, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
-           {144, 0x00000820},  // 0x0000FFFF -> 0x0000F7DF
+           {110, 0xFFB90070},  // 0xFFFFFFFF -> 0x0046FF8F
+           {111, 0xF006003C},  // 0xFFFFFFFF -> 0x0FF9FFC3
+           {113, 0x001FF000},  // 0xFFFFFFFF -> 0xFFE00FFF
+           {114, 0xE00001FF},  // 0xFFFFFFFF -> 0x1FFFFE00
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FFC1},  // 0x0000FFFF -> 0x0000003E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {137, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {144, 0x00003FF0},  // 0x0000FFFF -> 0x0000C00F
+           {214, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
+           {215, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {329, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
        }},
       {"k7_9045_ones", true, 9045, 0, true, true, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x40040000},  // 0xFFFFFFFF -> 0xBFFBFFFF
-           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
+           {111, 0xC00600B8},  // 0xFFFFFFFF -> 0x3FF9FF47
+           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
+           {114, 0xE00001FF},  // 0xFFFFFFFF -> 0x1FFFFE00
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
+           {137, 0xF8008000},  // 0xFFFFFFFF -> 0x07FF7FFF
+           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
            {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
        }},
       {"k7_10290_hpav1_ones", true, 10290, 1, true, true, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x40040000},  // 0xFFFFFFFF -> 0xBFFBFFFF
-           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
+           {111, 0xC00600B8},  // 0xFFFFFFFF -> 0x3FF9FF47
+           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
+           {114, 0xE00001FF},  // 0xFFFFFFFF -> 0x1FFFFE00
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
+           {137, 0xF8008000},  // 0xFFFFFFFF -> 0x07FF7FFF
+           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
            {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+           {279, 0xFF000000},  // 0xFFFFFFFF -> 0x00FFFFFF
        }},
       {"k7_12538_hpav2_ones", true, 12538, 2, true, true, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
-           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
+           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
+           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
+           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
+           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
+           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
            {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+           {279, 0xFF000000},  // 0xFFFFFFFF -> 0x00FFFFFF
        }},
       {"k7_11340_ones", true, 11340, 0, true, true, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
-           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
+           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
+           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
+           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
+           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
+           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
            {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+           {279, 0xFF000000},  // 0xFFFFFFFF -> 0x00FFFFFF
        }},
       {"k7_12735_hpav1_ones", true, 12735, 1, true, true, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
-           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
+           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
+           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
+           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
+           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
+           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
+           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
            {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
+           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
+           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
        }},
       {"k7_13389_ones", true, 13389, 0, true, true, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
-           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
+           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
+           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
+           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
+           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
+           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
+           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
            {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
+           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
+           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
+           {362, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
+           {363, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
        }},
       {"k7_13631_ones", true, 13631, 0, true, true, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
-           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
+           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
+           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
+           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
+           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
+           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
+           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
            {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
+           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
+           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
+           {362, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
+           {363, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
+           {367, 0x00007C80},  // 0x0000FFFF -> 0x0000837F
        }},
       {"k7_13875_ones", true, 13875, 0, true, true, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
-           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
+           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
+           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
+           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
+           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
+           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
+           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
            {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
+           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
+           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
+           {362, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
+           {363, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
+           {371, 0xE000E000},  // 0xFFFFFFFF -> 0x1FFF1FFF
        }},
       {"k7_14017_hpav2_ones", true, 14017, 2, true, true, {
-           {110, 0x00200000},  // 0xFFFFFFFF -> 0xFFDFFFFF
-           {111, 0x40140000},  // 0xFFFFFFFF -> 0xBFEBFFFF
-           {122, 0x00000021},  // 0x0000FFFF -> 0x0000FFDE
-           {124, 0x00003FFF},  // 0x0000FFFF -> 0x0000C000
+           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
+           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
+           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
+           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
+           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
+           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
+           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
+           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
+           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
+           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
+           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
+           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
            {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
            {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
+           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
+           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
+           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
+           {362, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
+           {363, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
+           {371, 0xE000E000},  // 0xFFFFFFFF -> 0x1FFF1FFF
+           {372, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
        }},
   };
 }
@@ -560,7 +852,9 @@ std::vector<Edit> CommonEdits() {
       {Tab::TAB_GENERAL, &B::ID_CHECKBOX11},         {Tab::TAB_GENERAL, &B::ID_CHECKBOX13},
       {Tab::TAB_STANDBY_LED, &B::ID_CHOICE21},       {Tab::TAB_STANDBY_BUTTON, &B::ID_CHOICE1},
       {Tab::TAB_FACTORY_RESET, &B::ID_CHOICE26},      {Tab::TAB_SC_BUTTON, &B::ID_CHOICE15},
-      {Tab::TAB_SC_LED, &B::ID_CHECKBOX12},          {Tab::TAB_SPECIAL_OPTIONS, &B::ID_CHECKBOX25},
+      {Tab::TAB_SC_LED, &B::ID_CHECKBOX12},          {Tab::TAB_GEN_NEW_NMK, &B::ID_CHECKBOX7},
+      {Tab::TAB_LINK_QTY, &B::ID_CHECKBOX14},        {Tab::TAB_LINK_QTY_THRESHOLDS, &B::ID_CHOICE52},
+      {Tab::TAB_SPECIAL_OPTIONS, &B::ID_CHECKBOX25},
   };
 }
 
@@ -573,26 +867,29 @@ std::vector<Edit> K7Edits() {
 std::vector<EditCase> EditCases() {
   return {
       {"k3_33994_edited", false, 33994, CommonEdits(), {
-           {110, 0x00008000},  // 0x0000035D -> 0x0000835D
-           {111, 0x00000842},  // 0x00000364 -> 0x00000B26
+           {110, 0x00008000},  // 0x0000030F -> 0x0000830F
+           {111, 0x00001A42},  // 0x00000340 -> 0x00001902
            {112, 0x00010000},  // 0x0000036B -> 0x0001036B
            {113, 0x00000600},  // 0x00000372 -> 0x00000572
-           {121, 0x00000009},  // 0x000001DC -> 0x000001D5
+           {115, 0x00000008},  // 0x00000200 -> 0x00000208
+           {121, 0x00000009},  // 0x0000000C -> 0x00000005
        }},
       {"k7_12538_edited", true, 12538, K7Edits(), {
-           {110, 0x00008000},  // 0x000001B2 -> 0x000081B2
-           {111, 0x00000842},  // 0x000001B9 -> 0x000009FB
-           {112, 0x00010000},  // 0x000001C0 -> 0x000101C0
+           {110, 0x00008000},  // 0x00000182 -> 0x00008182
+           {111, 0x00001A42},  // 0x00000101 -> 0x00001B43
+           {112, 0x00010000},  // 0x000000C0 -> 0x000100C0
            {113, 0x00000200},  // 0x000001C7 -> 0x000003C7
-           {121, 0x00000009},  // 0x000000D2 -> 0x000000DB
+           {115, 0x00000008},  // 0x00000017 -> 0x0000001F
+           {121, 0x00000009},  // 0x00000002 -> 0x0000000B
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
        }},
       {"k7_14017_edited", true, 14017, K7Edits(), {
-           {110, 0x00008000},  // 0x000001B2 -> 0x000081B2
-           {111, 0x00000842},  // 0x000001B9 -> 0x000009FB
-           {112, 0x00010000},  // 0x000001C0 -> 0x000101C0
+           {110, 0x00008000},  // 0x00000182 -> 0x00008182
+           {111, 0x00001A42},  // 0x00000101 -> 0x00001B43
+           {112, 0x00010000},  // 0x000000C0 -> 0x000100C0
            {113, 0x00000200},  // 0x000001C7 -> 0x000003C7
-           {121, 0x00000009},  // 0x000000D2 -> 0x000000DB
+           {115, 0x00000008},  // 0x00000017 -> 0x0000001F
+           {121, 0x00000009},  // 0x00000002 -> 0x0000000B
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
        }},
   };
@@ -628,9 +925,14 @@ TEST_P(LedWindowFileUnedited, ChangesOnlyWhatASaveRewrites) {
   for (t_param p : {led_ctrl_power_aon, led_ctrl_stdby_aon, led_ctrl_poweronpairing_aon})
     if (box.IsParamSupportedInTheFlash(p)) ASSERT_TRUE(box.SetParamValue(p, 0x00030005u));
   boxes.answers.assign(4, wxID_YES);
-  Values before, after;
-  const std::vector<Change> changes = OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after);
+  Values before, after, owned;
+  const std::vector<Change> changes =
+      OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after, &owned);
   EXPECT_EQ(changes, k.expected) << "changed:\n" << Describe(changes, before, after);
+  // A bit no page owns was set in the image: the save clears it, and never sets one.
+  for (const Change& c : Unowned(changes, owned))
+    EXPECT_EQ(after[static_cast<t_param>(c.param)] & c.bits, 0u) << "parameter " << c.param;
+  std::cout << "[ owned    ] " << k.name << "\n" << Describe(Unowned(changes, owned), before, after);
   const std::vector<std::string> asked =
       k.overlap ? std::vector<std::string>{"Button action times are overlapped. Do you want to continue?"}
                 : std::vector<std::string>{};
@@ -654,49 +956,116 @@ INSTANTIATE_TEST_SUITE_P(Images, LedWindowFileUnedited, ::testing::ValuesIn(File
 std::vector<FileCase> FileCases() {
   return {
       {"k3_file_33994", FLASH_TYPE_K3_PARAMCONFIG, 33994, false, {
-           {110, 0x00200000},  // 0x676E757C -> 0x674E757C
-           {122, 0x000000C0},  // 0x0000C6CD -> 0x0000C60D
-           {124, 0x00002280},  // 0x0000E2E9 -> 0x0000C069
+           {110, 0x67280073},  // 0x676E757C -> 0x0046750F
+           {111, 0x80020018},  // 0x838A9198 -> 0x03889180
+           {113, 0x0002C000},  // 0xBBC2C9D0 -> 0xBBC009D0
+           {114, 0xC8211BEC},  // 0xD7DEE5EC -> 0x1FFFFE00
+           {115, 0xF01A0000},  // 0xF3FA0108 -> 0x03E00108
+           {121, 0x00001B20},  // 0x00001B22 -> 0x00000002
+           {122, 0x0000C6C0},  // 0x0000C6CD -> 0x0000000D
+           {124, 0x0000E280},  // 0x0000E2E9 -> 0x00000069
            {126, 0x00000C00},  // 0x00000C13 -> 0x00000013
-           {144, 0x00000820},  // 0x00001D24 -> 0x00001504
+           {137, 0x000056CF},  // 0x00002930 -> 0x00007FFF
+           {144, 0x00001D20},  // 0x00001D24 -> 0x00000004
+           {214, 0x20272000},  // 0x20272E35 -> 0x00000E35
+           {215, 0x00003FBC},  // 0x00003C43 -> 0x000003FF
+           {329, 0x646B7200},  // 0x646B7279 -> 0x00000079
        }},
       {"k3_file_33246", FLASH_TYPE_K3_PARAMCONFIG, 33246, false, {
-           {110, 0x00200000},  // 0x676E757C -> 0x674E757C
+           {110, 0x67280073},  // 0x676E757C -> 0x0046750F
+           {111, 0x80020018},  // 0x838A9198 -> 0x03889180
+           {113, 0x0002C000},  // 0xBBC2C9D0 -> 0xBBC009D0
+           {114, 0xC00001EC},  // 0xD7DEE5EC -> 0x17DEE400
+           {115, 0xF01A0000},  // 0xF3FA0108 -> 0x03E00108
+           {121, 0x00001B20},  // 0x00001B22 -> 0x00000002
+           {122, 0x0000FE00},  // 0x0000FE05 -> 0x00000005
            {124, 0x00001A00},  // 0x00001A21 -> 0x00000021
-           {126, 0x0000044B},  // 0x0000444B -> 0x00004000
-           {144, 0x00000820},  // 0x0000EFF6 -> 0x0000E7D6
+           {126, 0x0000444B},  // 0x0000444B -> 0x00000000
+           {137, 0x000056CF},  // 0x00002930 -> 0x00007FFF
+           {144, 0x00002FF0},  // 0x0000EFF6 -> 0x0000C006
+           {214, 0x20272000},  // 0x20272E35 -> 0x00000E35
+           {215, 0x00003FBC},  // 0x00003C43 -> 0x000003FF
        }},
-      {"k7_file_12538", FLASH_TYPE_K7_PARAMCONFIG, 12538, false, {
-           {110, 0x00200000},  // 0xECE5DED7 -> 0xECC5DED7
-           {122, 0x00000021},  // 0x00006E67 -> 0x00006E46
-           {124, 0x00000A83},  // 0x00008A83 -> 0x00008000
-           {126, 0x0000002D},  // 0x0000B4AD -> 0x0000B480
+      {"k7_file_12538", FLASH_TYPE_K7_PARAMCONFIG, 12538, true, {
+           {110, 0xC0241C50},  // 0xECE5DED7 -> 0x2CC1C287
+           {111, 0x000000B0},  // 0x0801FAF3 -> 0x0801FA43
+           {112, 0x24001600},  // 0x241D160F -> 0x001D000F
+           {113, 0x00182000},  // 0x4039322B -> 0x4021122B
+           {115, 0x5B153000},  // 0x5C554E47 -> 0x07407E47
+           {121, 0x0000C2B0},  // 0x0000C2BB -> 0x0000000B
+           {122, 0x00006E61},  // 0x00006E67 -> 0x00000006
+           {124, 0x00008A83},  // 0x00008A83 -> 0x00000000
+           {126, 0x0000802D},  // 0x0000B4AD -> 0x00003480
+           {137, 0xDED78000},  // 0xDED7D0C9 -> 0x000050C9
+           {144, 0x00003050},  // 0x00007871 -> 0x00004821
+           {279, 0xDA2C333A},  // 0xDAD3CCC5 -> 0x00FFFFFF
        }},
       {"k7_file_9045", FLASH_TYPE_K7_PARAMCONFIG, 9045, false, {
-           {111, 0x40000000},  // 0x78716A63 -> 0x38716A63
-           {122, 0x00000001},  // 0x0000DED7 -> 0x0000DED6
-           {124, 0x00003AF3},  // 0x0000FAF3 -> 0x0000C000
+           {110, 0x40140C40},  // 0x5C554E47 -> 0x1C414207
+           {111, 0x40000020},  // 0x78716A63 -> 0x38716A43
+           {113, 0x00082000},  // 0xB0A9A29B -> 0xB0A1829B
+           {114, 0xD32000B7},  // 0xCCC5BEB7 -> 0x1FE5BE00
+           {115, 0xE801A4C0},  // 0xE8E1DAD3 -> 0x00E07E13
+           {121, 0x00003220},  // 0x0000322B -> 0x0000000B
+           {122, 0x0000DE51},  // 0x0000DED7 -> 0x00000086
+           {124, 0x0000FAF3},  // 0x0000FAF3 -> 0x00000000
            {126, 0x0000001D},  // 0x0000241D -> 0x00002400
+           {137, 0x4E000000},  // 0x4E474039 -> 0x00474039
+           {144, 0x000016C0},  // 0x0000D6CF -> 0x0000C00F
        }},
-      {"k7_file_14017", FLASH_TYPE_K7_PARAMCONFIG, 14017, false, {
-           {110, 0x00200000},  // 0xECE5DED7 -> 0xECC5DED7
-           {122, 0x00000021},  // 0x00006E67 -> 0x00006E46
-           {124, 0x00000A83},  // 0x00008A83 -> 0x00008000
-           {126, 0x0000002D},  // 0x0000B4AD -> 0x0000B480
+      {"k7_file_14017", FLASH_TYPE_K7_PARAMCONFIG, 14017, true, {
+           {110, 0xC0241C50},  // 0xECE5DED7 -> 0x2CC1C287
+           {111, 0x000000B0},  // 0x0801FAF3 -> 0x0801FA43
+           {112, 0x24001600},  // 0x241D160F -> 0x001D000F
+           {113, 0x00182000},  // 0x4039322B -> 0x4021122B
+           {115, 0x5B153000},  // 0x5C554E47 -> 0x07407E47
+           {121, 0x0000C2B0},  // 0x0000C2BB -> 0x0000000B
+           {122, 0x00006E61},  // 0x00006E67 -> 0x00000006
+           {124, 0x00008A83},  // 0x00008A83 -> 0x00000000
+           {126, 0x0000802D},  // 0x0000B4AD -> 0x00003480
+           {137, 0xDED78000},  // 0xDED7D0C9 -> 0x000050C9
+           {144, 0x00003050},  // 0x00007871 -> 0x00004821
+           {215, 0x06FFF800},  // 0x06FFF8F1 -> 0x000000F1
+           {279, 0x252C333A},  // 0xDAD3CCC5 -> 0xFFFFFFFF
+           {358, 0xCEC7C046},  // 0xCEC7C0B9 -> 0x000000FF
+           {359, 0x22000000},  // 0x221B140D -> 0x001B140D
+           {360, 0xEAE3D202},  // 0xEAE3DCD5 -> 0x00000ED7
+           {362, 0x4C453C36},  // 0x4C453E37 -> 0x00000201
+           {363, 0x68615852},  // 0x68615A53 -> 0x00000201
+           {371, 0xC000A000},  // 0xCAC3BCB5 -> 0x0AC31CB5
+           {372, 0x0000D8D1},  // 0x0000D8D1 -> 0x00000000
        }},
       {"k4_file_block_a", FLASH_TYPE_K4_PARAMCONFIG_A, settingstest::kK4Rev, false, {
-           {110, 0x00200000},  // 0x676E757C -> 0x674E757C
-           {122, 0x000000C0},  // 0x0000C6CD -> 0x0000C60D
-           {124, 0x00002280},  // 0x0000E2E9 -> 0x0000C069
+           {110, 0x67280073},  // 0x676E757C -> 0x0046750F
+           {111, 0x80020018},  // 0x838A9198 -> 0x03889180
+           {113, 0x0002C000},  // 0xBBC2C9D0 -> 0xBBC009D0
+           {114, 0xC8211BEC},  // 0xD7DEE5EC -> 0x1FFFFE00
+           {115, 0xF01A0000},  // 0xF3FA0108 -> 0x03E00108
+           {121, 0x00001B20},  // 0x00001B22 -> 0x00000002
+           {122, 0x0000C6C0},  // 0x0000C6CD -> 0x0000000D
+           {124, 0x0000E280},  // 0x0000E2E9 -> 0x00000069
            {126, 0x00000C00},  // 0x00000C13 -> 0x00000013
-           {144, 0x00000820},  // 0x00001D24 -> 0x00001504
+           {137, 0x000056CF},  // 0x00002930 -> 0x00007FFF
+           {144, 0x00001D20},  // 0x00001D24 -> 0x00000004
+           {214, 0x20272000},  // 0x20272E35 -> 0x00000E35
+           {215, 0x00003FBC},  // 0x00003C43 -> 0x000003FF
+           {329, 0x646B7200},  // 0x646B7279 -> 0x00000079
        }},
       {"k4_file_block_b", FLASH_TYPE_K4_PARAMCONFIG_B, settingstest::kK4Rev, false, {
-           {110, 0x00200000},  // 0x676E757C -> 0x674E757C
-           {122, 0x000000C0},  // 0x0000C6CD -> 0x0000C60D
-           {124, 0x00002280},  // 0x0000E2E9 -> 0x0000C069
+           {110, 0x67280073},  // 0x676E757C -> 0x0046750F
+           {111, 0x80020018},  // 0x838A9198 -> 0x03889180
+           {113, 0x0002C000},  // 0xBBC2C9D0 -> 0xBBC009D0
+           {114, 0xC8211BEC},  // 0xD7DEE5EC -> 0x1FFFFE00
+           {115, 0xF01A0000},  // 0xF3FA0108 -> 0x03E00108
+           {121, 0x00001B20},  // 0x00001B22 -> 0x00000002
+           {122, 0x0000C6C0},  // 0x0000C6CD -> 0x0000000D
+           {124, 0x0000E280},  // 0x0000E2E9 -> 0x00000069
            {126, 0x00000C00},  // 0x00000C13 -> 0x00000013
-           {144, 0x00000820},  // 0x00001D24 -> 0x00001504
+           {137, 0x000056CF},  // 0x00002930 -> 0x00007FFF
+           {144, 0x00001D20},  // 0x00001D24 -> 0x00000004
+           {214, 0x20272000},  // 0x20272E35 -> 0x00000E35
+           {215, 0x00003FBC},  // 0x00003C43 -> 0x000003FF
+           {329, 0x646B7200},  // 0x646B7279 -> 0x00000079
        }},
   };
 }
