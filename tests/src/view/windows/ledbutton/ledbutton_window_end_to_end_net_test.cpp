@@ -948,6 +948,94 @@ TEST_P(LedWindowFileUnedited, ChangesOnlyWhatASaveRewrites) {
   EXPECT_EQ(Snapshot(back), after);
 }
 
+// Edits on every page of a K3 and a K7 image file: saved to a file, the file loaded again, the window
+// shows the edits; the file holds exactly the edited bits beside what an unedited save wrote.
+struct FileEditCase {
+  const char* name;
+  t_flash_type kind;
+  uint32_t revision;
+  std::vector<Edit> edits;
+  std::vector<Change> expected;
+};
+
+void PrintTo(const FileEditCase& c, std::ostream* os) { *os << c.name; }
+
+class LedWindowFileEdited : public LedWindowRig, public ::testing::WithParamInterface<FileEditCase> {};
+
+TEST_P(LedWindowFileEdited, EveryPageSavedToAFileReadBackAndShownAgain) {
+  const FileEditCase& k = GetParam();
+  const std::string in = dir.file(std::string(k.name) + "_in.bin"), base = dir.file(std::string(k.name) + "_base.bin"),
+                    out = dir.file(std::string(k.name) + "_out.bin");
+  customtest::WriteBytes(in, settingstest::ImageBytes(k.kind, k.revision));
+  ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
+  CustomParamContainer& box = frame->GetContainer();
+  for (t_param map : {led_gpio_map, button_gpio_map})
+    if (box.IsParamSupportedInTheFlash(map)) ASSERT_TRUE(box.SetParamValue(map, 0u));
+  for (t_param p : {led_ctrl_power_aon, led_ctrl_stdby_aon, led_ctrl_poweronpairing_aon})
+    if (box.IsParamSupportedInTheFlash(p)) ASSERT_TRUE(box.SetParamValue(p, 0x00030005u));
+  boxes.answers.assign(8, wxID_YES);
+  // What an unedited save rewrites goes into the file first.
+  OkWithoutEdits(std::string("ledbutton_file_edited_") + k.name + "_before");
+  ASSERT_TRUE(frame->SaveToParamconfig(settingstest::Utf8(base)));
+  ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(base)));
+  const Values baseline = Snapshot(frame->GetContainer());
+
+  std::vector<std::string> shown;
+  OpenAndRun([&](ButtonWnds& w) {
+    shown = ApplyEdits(w, k.edits, std::string("ledbutton_file_edited_") + k.name);
+    windowtest::Press(&w, B::ID_BUTTON_OK);
+    EXPECT_FALSE(w.IsModal()) << "OK did not close the window";
+  });
+  ASSERT_TRUE(frame->SaveToParamconfig(settingstest::Utf8(out)));
+  ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(out)));
+  const Values reread = Snapshot(frame->GetContainer());
+  EXPECT_EQ(Diff(baseline, reread), k.expected) << "file changed:\n" << Describe(Diff(baseline, reread), baseline, reread);
+  OpenAndRun([&](ButtonWnds& w) {
+    ExpectShown(w, k.edits, shown);
+    w.GetNotebook()->SetSelection(k.edits.front().page);
+    settingstest::KeepScreenshot(&w, std::string("ledbutton_file_edited_") + k.name + "_reopened");
+    windowtest::Press(&w, B::ID_BUTTON_CANCEL);
+  });
+}
+
+std::vector<FileEditCase> FileEditCases();
+
+INSTANTIATE_TEST_SUITE_P(Images, LedWindowFileEdited, ::testing::ValuesIn(FileEditCases()),
+                         [](const ::testing::TestParamInfo<FileEditCase>& info) { return std::string(info.param.name); });
+
+std::vector<FileEditCase> FileEditCases() {
+  return {
+      {"k3_file_33994_edited", FLASH_TYPE_K3_PARAMCONFIG, 33994, CommonEdits(), {
+           {110, 0x00008000},  // 0x0046750F -> 0x0046F50F
+           {111, 0x00001A42},  // 0x03889180 -> 0x03888BC2
+           {112, 0x0F010000},  // 0x9FA6ADB4 -> 0x90A7ADB4
+           {113, 0x00000200},  // 0xBBC009D0 -> 0xBBC00BD0
+           {115, 0x00000018},  // 0x03E00108 -> 0x03E00110
+           {121, 0x00000009},  // 0x00000002 -> 0x0000000B
+           {122, 0x00000001},  // 0x0000000D -> 0x0000000C
+       }},
+      {"k7_file_12538_edited", FLASH_TYPE_K7_PARAMCONFIG, 12538, K7Edits(), {
+           {110, 0x00008000},  // 0x2CC1C287 -> 0x2CC14287
+           {111, 0x00001A42},  // 0x0801FA43 -> 0x0801E001
+           {112, 0x00030000},  // 0x001D000F -> 0x001E000F
+           {113, 0x00000200},  // 0x4021122B -> 0x4021102B
+           {115, 0x00000008},  // 0x07407E47 -> 0x07407E4F
+           {121, 0x00000009},  // 0x0000000B -> 0x00000002
+           {250, 0x00000001},  // 0x00000000 -> 0x00000001
+       }},
+      {"k7_file_14017_edited", FLASH_TYPE_K7_PARAMCONFIG, 14017, K7Edits(), {
+           {110, 0x00008000},  // 0x2CC1C287 -> 0x2CC14287
+           {111, 0x00001A42},  // 0x0801FA43 -> 0x0801E001
+           {112, 0x00030000},  // 0x001D000F -> 0x001E000F
+           {113, 0x00000200},  // 0x4021122B -> 0x4021102B
+           {115, 0x00000008},  // 0x07407E47 -> 0x07407E4F
+           {121, 0x00000009},  // 0x0000000B -> 0x00000002
+           {250, 0x00000001},  // 0x00000000 -> 0x00000001
+           {363, 0x00000201},  // 0x00000201 -> 0x00000000
+       }},
+  };
+}
+
 std::vector<FileCase> FileCases();
 
 INSTANTIATE_TEST_SUITE_P(Images, LedWindowFileUnedited, ::testing::ValuesIn(FileCases()),
