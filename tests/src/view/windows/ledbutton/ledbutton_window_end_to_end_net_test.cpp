@@ -260,7 +260,8 @@ class LedWindowRig : public ViewFrameCustomNet {
   }
   // OK pressed on the untouched window: the window closes; what changed in the container.
   std::vector<Change> OkWithoutEdits(const std::string& shot, Values* before = nullptr, Values* after = nullptr,
-                                     Values* owned = nullptr) {
+                                     Values* owned = nullptr,
+                                     const std::function<void(ButtonWnds&)>& inspect = nullptr) {
     CustomParamContainer& box = frame->GetContainer();
     const Values was = Snapshot(box);
     const int modified = box.GetNumParamsModified();
@@ -268,6 +269,7 @@ class LedWindowRig : public ViewFrameCustomNet {
       EXPECT_TRUE(w.GetPagePanel(Tab::TAB_GENERAL)->IsEnabled());
       settingstest::KeepScreenshot(&w, shot);
       if (owned) *owned = OwnedBits(w.GetTabHelpers());
+      if (inspect) inspect(w);
       windowtest::Press(&w, B::ID_BUTTON_OK);
       EXPECT_FALSE(w.IsModal()) << "OK did not close the window";
     });
@@ -322,8 +324,22 @@ TEST_P(LedWindowUnedited, ChangesOnlyWhatASaveRewrites) {
   ASSERT_EQ(frame->GetContainer().GetFlashSVNRev(), k.revision);
   const Values stored = Flash(mac, channel, k.revision);
   Values before, after, owned;
+  // The mode the revision reaches shows on the thresholds page: free-text thresholds on K3 images with
+  // led_new_qty_threshold1, lists to 140 Mbps on the others and on K7 images whose led_qty_threshold2 is
+  // 0, lists to 1000 or 1800 Mbps by the HPAV version otherwise.
+  const auto mode = [&](ButtonWnds& w) {
+    w.GetNotebook()->SetSelection(Tab::TAB_LINK_QTY_THRESHOLDS);
+    auto* level1 = Control<wxComboBox>(w, B::ID_COMBOBOX1);
+    ASSERT_NE(level1, nullptr);
+    size_t items = 16;
+    if (!k.k7 && Holds(channel, k.revision, led_new_qty_threshold1)) items = 0;
+    if (k.k7 && Holds(channel, k.revision, led_qty_threshold2) && stored.at(led_qty_threshold2) != 0)
+      items = stored.count(tonemapboss_tx_mode) && stored.at(tonemapboss_tx_mode) != 0 ? 182 : 102;
+    EXPECT_EQ(level1->GetCount(), items);
+    settingstest::KeepScreenshot(&w, std::string("ledbutton_ok_unedited_") + k.name + "_thresholds");
+  };
   const std::vector<Change> changes =
-      OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after, &owned);
+      OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after, &owned, mode);
   EXPECT_EQ(changes, k.expected) << "changed:\n" << Describe(changes, before, after);
   // A bit no page owns was set in the image: the save clears it, and never sets one.
   for (const Change& c : Unowned(changes, owned))
@@ -350,6 +366,22 @@ std::vector<QuietCase> QuietCases();
 INSTANTIATE_TEST_SUITE_P(Revisions, LedWindowUnedited, ::testing::ValuesIn(QuietCases()),
                          [](const ::testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.name); });
 
+// What an unedited save rewrites, besides the bits no page owns (cleared; checked above):
+// - both families: led_control bit 21 ("all LEDs on") when bit 22 ("all LEDs off") is set too, the two
+//   options being exclusive; led_options bit 17 (not-established indication) when bit 12 (established)
+//   is set, bit 18 (asynchronous blink) when bit 19 (LED2 constant on) is set; button_options and the
+//   press-time sets as the Standby and RedezoZazizod button rules leave them (a double click resets its
+//   event's minimum and maximum to 0 and excludes release and the other event's options); the special
+//   indication LED of led_qty_output_sel (bits 6-8) written from the indication that is on, 0 when none;
+//   a field whose stored value the page's list lacks written as all ones ("DISABLED" thresholds and
+//   periods, LED 7, quality meter 15);
+// - K3: thresholds of led_qty_threshold written 15 (free-text thresholds in led_new_qty_threshold1/2);
+//   with blink on activity "OFF", the activity periods of led_timing_2/led_timing_3 written 31; bits 5
+//   and 11 of avlnmgr_uke_control written 0;
+// - K7: led_gpio_map and button_gpio_map written anew by the GPIO mapping page (codes it does not offer
+//   become 0), board_options2 bit 2 from the LED4 choice; led_qty_threshold rows 4 and 5 written 15 when
+//   the image holds 114 alone; led_options bits 28-30 (Ethernet indication) written 3 for a code the list
+//   lacks, bit 20 written 0 where the standby times are typed (parameter 341).
 std::vector<QuietCase> QuietCases() {
   return {
       {"k3_32596", false, 32596, 0, false, false, {
