@@ -448,6 +448,8 @@ TEST_F(LedButtonRouting, EveryControlReachesThePageOperationsOfItsRowOnRealPages
     ASSERT_EQ(window.GetTabHelpers().size(), 11u);
     Observed observed;
     settingstest::RunModal(window, [&] {
+      // Opening the window shows the first page without telling it.
+      EXPECT_TRUE(observed.calls.empty()) << Describe(observed.calls);
       int n = 0;
       for (const Row& row : Rows()) {
         observed.calls.clear();
