@@ -104,7 +104,7 @@ struct Pages {
     GenerateNewEncrypKeyTab::ui_controls_t genNewNmk = {
         choice(), choice(), choice(), text(), check(), choice(), choice(), choice(), choice(), choice(),
         standbyButton.level, standbyButton.factoryResetLevel, standbyButton.simpleConnectLevel,
-        standbyButton.genNewNmkLevel, nullptr, {}, {}, box(), text(), check()};
+        standbyButton.genNewNmkLevel, nullptr, {}, {}, text(), box(), check()};
     for (int i = 0; i < 6; ++i) {
       genNewNmk.behaviour[i] = choice();
       genNewNmk.selected[i] = check();

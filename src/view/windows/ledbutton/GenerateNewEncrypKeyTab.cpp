@@ -162,12 +162,14 @@ void GenerateNewEncrypKeyTabK3::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs)
 void GenerateNewEncrypKeyTabK3::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
   if (m_ui.perLedBox) m_ui.perLedBox->Show(false);
   Show(m_ui.offAtFirstHalf, false);
+  Show(m_ui.led, true);
+  Show(m_ui.ledLabel, true);
   Fill(m_ui.led, kK3Leds);
   Select(m_ui.led, regs.led_output_sel.value, kLed);
   FillIndication(regs);
   Enable(m_ui.start, false);
   Enable(m_ui.pulseTrain, false);
-  EnableGenNewEncKeyControls();
+  GenerateNewEncrypKeyTab::UpdateUILeds(regs);
 }
 
 uint32_t GenerateNewEncrypKeyTabK3::getLedOutputSel(const uint32_t& v) {
@@ -227,7 +229,7 @@ void GenerateNewEncrypKeyTabK7::UpdateUILeds(const ButtonsHelper::tS_Regs& regs)
   const uint32_t sel = regs.led_output_sel.value;
   if (m_ui.start) m_ui.start->SetSelection(Bit(sel, kEndBit) ? 1 : 0);
   if (m_ui.pulseTrain) m_ui.pulseTrain->SetSelection(Bit(sel, kOffFirstBit) ? 0 : 1);
-  EnableGenNewEncKeyControls();
+  GenerateNewEncrypKeyTab::UpdateUILeds(regs);
 }
 
 void GenerateNewEncrypKeyTabK7::ApplyAvailability(led_t led) {
@@ -277,8 +279,8 @@ uint32_t GenerateNewEncrypKeyTabK7::getLedNMKIndConfigured(const uint32_t& v) {
 }
 
 void GenerateNewEncrypKeyTabK7::SendEvent(event_t event, led_t led, int gpioIndex) {
-  if (event != LED_LINK_CHANGED || !m_mapsReady || !m_perLed) return;
-  if (m_available.find(led) == m_available.end()) return;
+  // Only LED1 to LED5 follow a GPIO link; the power LED is always usable.
+  if (event != LED_LINK_CHANGED || !m_mapsReady || !m_perLed || led < LED_1 || led > LED_5) return;
   m_available[led] = gpioIndex != 0;
   ApplyAvailability(led);
 }
@@ -286,7 +288,7 @@ void GenerateNewEncrypKeyTabK7::SendEvent(event_t event, led_t led, int gpioInde
 void GenerateNewEncrypKeyTabK7::SendEvent(event_t event, led_t led, bool checked) {
   if (event != LED_BOX_CLICKED || !m_mapsReady || !m_perLed) return;
   const auto choice = m_choices.find(led);
-  if (choice != m_choices.end()) Enable(choice->second, checked && Checked(m_ui.indication));
+  if (choice != m_choices.end()) Enable(choice->second, checked && m_available[led] && Checked(m_ui.indication));
 }
 
 // --- Controls
@@ -343,8 +345,8 @@ GenerateNewEncrypKeyTab::ui_controls_t GenerateNewEncrypKeyTab::Controls(ButtonW
                      w.Wrap<wxChoice>(B::ID_CHOICE1),      w.Wrap<wxChoice>(B::ID_CHOICE7),
                      w.Wrap<wxChoice>(B::ID_CHOICE15),     w.Wrap<wxChoice>(B::ID_CHOICE11),
                      w.WrapMessageBox(),                   {},
-                     {},                                   w.WrapBox(LedButtonPages::TAB_GEN_NEW_NMK, "#0"),
-                     w.Wrap<wxStaticText>(B::ID_STATICTEXT_GEN_NMK_LED_CHOICE),
+                     {},                                   w.Wrap<wxStaticText>(B::ID_STATICTEXT_GEN_NMK_LED_CHOICE),
+                     w.WrapBox(LedButtonPages::TAB_GEN_NEW_NMK, "#0"),
                      w.Wrap<wxCheckBox>(B::ID_CHECKBOX_NMK_OFF_BEHAVR_AT_FIRST_HALF_PERIOD)};
   const long* choices[6] = {&B::ID_CHOICE_POWER_LED_BEHAVIOR_NMK_IND, &B::ID_CHOICE_LED1_BEHAVIOR_NMK_IND,
                             &B::ID_CHOICE_LED2_BEHAVIOR_NMK_IND,      &B::ID_CHOICE_LED3_BEHAVIOR_NMK_IND,

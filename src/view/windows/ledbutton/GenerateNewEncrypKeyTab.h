@@ -34,10 +34,10 @@ class GenerateNewEncrypKeyTab : public BtnLedTabBase {
     wChoice* simpleConnectLevel;
     wChoice* level;        // CTRL_GEN_ENCRYP_KEY_BTN_PRESS_ACTIVE
     wMessageBox* message;
-    wChoice* behaviour[6];   // power LED, LED1 .. LED5
     wCheckBox* selected[6];  // power LED, LED1 .. LED5
-    wStaticBoxSizer* perLedBox;
+    wChoice* behaviour[6];   // power LED, LED1 .. LED5
     wStaticText* ledLabel;
+    wStaticBoxSizer* perLedBox;
     wCheckBox* offAtFirstHalf;  // K7 led_nmk_ind_configured bit 31
   };
   enum event_t : int { LED_LINK_CHANGED = 0, LED_BOX_CLICKED = 1 };
@@ -45,6 +45,7 @@ class GenerateNewEncrypKeyTab : public BtnLedTabBase {
   explicit GenerateNewEncrypKeyTab(const ui_controls_t& controls);
 
   bool IntegrityCheck() override { return true; }
+  void UpdateUILeds(const ButtonsHelper::tS_Regs&) override { EnableGenNewEncKeyControls(); }
   uint32_t getLedOptions(const uint32_t& v) override;
   uint32_t getLedTiming(const uint32_t& v) override;
   uint16_t getButtonControl(const uint16_t& v) override;

@@ -34,6 +34,7 @@
 #include "src/view/windows/settings/param_window_driver.h"
 #include "src/view/windows/settings/settings_test_support.h"
 #include "support/netns_wx_main.h"
+#include "ledbutton_adapter_rig.h"
 
 namespace enginetest {
 namespace {
@@ -44,58 +45,10 @@ using settingstest::RunModal;
 using B = ButtonWnds;
 using Tab = LedButtonPages;
 
-uint32_t Field(uint32_t v, int shift, int width) { return (v >> shift) & ((1u << width) - 1u); }
-
-ButtonsHelper* LedHelper(viewFrame* frame) {
-  for (IMyCustomHelper* h : frame->GetHelpers())
-    if (auto* mine = dynamic_cast<ButtonsHelper*>(h)) return mine;
-  return nullptr;
-}
-
-template <typename C>
-C* Control(ButtonWnds& w, long id) {
-  auto* c = dynamic_cast<C*>(w.FindPageControl(id));
-  EXPECT_NE(c, nullptr) << id;
-  return c;
-}
-
 struct Case {
   const char* name;
   uint32_t revision;
   bool led4;
-};
-
-class LedPagesRig : public ViewFrameCustomNet {
- protected:
-  bool Holds(uint32_t rev, t_param p) {
-    t_ParamDescriptorAttributes a;
-    return ParamDescriptorLibGetParamAttribs(PARAM_CHANNEL_K7, p, rev, a);
-  }
-  // Presets one parameter's first item in the adapter's flash, by the layout's item size.
-  void Preset(const Mac& mac, t_param_channel channel, uint32_t rev, t_param p, uint32_t value) {
-    const auto d = txntest::DescriptorOf(channel, p, rev);
-    Bytes raw;
-    ASSERT_TRUE(devices_.Stored(mac, d.flashIndex, &raw)) << p;
-    for (size_t b = 0; b < static_cast<size_t>(d.elementSize) && b < raw.size(); ++b) raw[b] = static_cast<uint8_t>(value >> (8 * b));
-    ASSERT_TRUE(devices_.Preset(mac, d.flashIndex, raw)) << p;
-  }
-  uint32_t Stored(const Mac& mac, t_param_channel channel, uint32_t rev, t_param p) {
-    const auto d = txntest::DescriptorOf(channel, p, rev);
-    Bytes raw;
-    EXPECT_TRUE(devices_.Stored(mac, d.flashIndex, &raw)) << p;
-    uint32_t v = 0;
-    for (size_t b = 0; b < static_cast<size_t>(d.elementSize) && b < raw.size(); ++b) v |= uint32_t(raw[b]) << (8 * b);
-    return v;
-  }
-  // Opens the window on the frame's container as the frame does, and runs `step` in its loop.
-  void Open(const std::function<void(ButtonWnds&)>& step) {
-    ButtonsHelper* helper = LedHelper(frame);
-    ASSERT_NE(helper, nullptr);
-    ButtonWnds window(frame, helper);
-    ASSERT_TRUE(helper->UpdateView());
-    RunModal(window, [&] { step(window); });
-  }
-  settingstest::ScriptedDialogs dialogs;
 };
 
 class LedPagesEndToEnd : public LedPagesRig, public ::testing::WithParamInterface<Case> {
@@ -326,14 +279,19 @@ TEST_F(LedPagesFirmware, K3AdapterButtonPagesSavedToTheAdapterAndShownAgain) {
   });
 }
 
-// Image files: the K3 pages and the K7 pages edited, saved to a file and read back.
+// Image files: the K3 pages and the K7 pages edited, saved to a file and read back. The K7 fixture
+// image wires the standby and new-NMK buttons to one input (7) with touching windows (exit standby
+// 9 to 15 s, new NMK 15 to 16 s): OK asks about it and goes on with yes. The K3 image has no overlap.
 TEST_F(LedPagesFirmware, ImageFilesEditedSavedAndReadBack) {
   struct FileCase {
     const char* name;
     t_flash_type kind;
+    bool overlap;
   };
-  for (const FileCase& f : {FileCase{"k7", FLASH_TYPE_K7_PARAMCONFIG}, FileCase{"k3", FLASH_TYPE_K3_PARAMCONFIG}}) {
+  dialogs.yesNo = wxID_YES;
+  for (const FileCase& f : {FileCase{"k7", FLASH_TYPE_K7_PARAMCONFIG, true}, FileCase{"k3", FLASH_TYPE_K3_PARAMCONFIG, false}}) {
     SCOPED_TRACE(f.name);
+    dialogs.shown.clear();
     const std::string in = dir.file(std::string(f.name) + "_in.bin"), out = dir.file(std::string(f.name) + "_out.bin");
     customtest::WriteBytes(in, customtest::Image(f.kind));
     ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
@@ -350,7 +308,15 @@ TEST_F(LedPagesFirmware, ImageFilesEditedSavedAndReadBack) {
       KeepScreenshot(&w, std::string("e2e_led_pages_") + f.name + "_file");
       Click(w.GetOkButton());
       EXPECT_FALSE(w.IsShown());
+      if (w.IsModal()) w.EndModal(wxID_CANCEL);
     });
+    const std::vector<std::string> asked = dialogs.Boxes();
+    if (f.overlap) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0], "Button action times are overlapped. Do you want to continue?");
+    } else {
+      EXPECT_TRUE(asked.empty()) << asked.front();
+    }
     ASSERT_TRUE(frame->SaveToParamconfig(settingstest::Utf8(out)));
     CustomParamContainer back;
     ButtonsHelper leds;

@@ -33,7 +33,8 @@
 
 namespace settingstest {
 
-// Answers every dialog: a file dialog takes the next queued path (none left: Cancel), a message box OK.
+// Answers every dialog: a file dialog takes the next queued path (none left: Cancel), a message box OK,
+// a Yes/No box `yesNo` (OK unless the test says wxID_YES or wxID_NO; OK counts as no).
 class ScriptedDialogs : public wxModalDialogHook {
  public:
   struct Shown {
@@ -48,6 +49,7 @@ class ScriptedDialogs : public wxModalDialogHook {
 
   std::deque<wxString> paths;
   std::vector<Shown> shown;
+  int yesNo = wxID_OK;
 
   // The texts of the message boxes, in order.
   std::vector<std::string> Boxes() const {
@@ -84,7 +86,7 @@ class ScriptedDialogs : public wxModalDialogHook {
       s.style = box->GetMessageDialogStyle();
     }
     shown.push_back(s);
-    return wxID_OK;
+    return (s.style & wxYES_NO) == wxYES_NO ? yesNo : wxID_OK;
   }
   void Exit(wxDialog*) override {}
 };
