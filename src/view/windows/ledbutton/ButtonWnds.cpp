@@ -473,8 +473,10 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
       m_pages[k]->SetSizer(fill);
       (tab == LedButtonPages::TAB_SC_LED ? m_scScroll : m_linkQtyScroll) = scroll;
       holder = scroll;
-    } else if (tab == LedButtonPages::TAB_GENERAL) {
-      // The General page is taller than the window: it scrolls too.
+    } else if (tab == LedButtonPages::TAB_GENERAL || tab == LedButtonPages::TAB_FACTORY_RESET ||
+               tab == LedButtonPages::TAB_GEN_NEW_NMK) {
+      // The General page, and the two pages with an indication per LED, are taller than the window:
+      // they scroll too.
       auto* scroll = new wxScrolledWindow(m_pages[k], wxID_ANY);
       scroll->SetScrollRate(20, 20);
       auto* fill = new wxBoxSizer(wxVERTICAL);
@@ -548,6 +550,17 @@ bool ButtonWnds::UpdateUI(CustomParamContainer* container) {
   const ButtonsHelper::tS_Regs regs = ButtonRegisterSet::Read(container);
   EnableViewControls(true);
   ButtonRegisterSet::Fill(m_tabHelpers, regs);
+  // The pages show and hide controls as the image asks: lay them out again, a scrolled page to the
+  // height of what it now shows.
+  for (wxPanel* page : m_pages) {
+    if (!page) continue;
+    page->Layout();
+    for (wxWindow* child : page->GetChildren())
+      if (auto* scroll = dynamic_cast<wxScrolledWindow*>(child)) {
+        scroll->FitInside();
+        scroll->Layout();
+      }
+  }
   return true;
 }
 

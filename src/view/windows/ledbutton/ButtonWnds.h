@@ -25,6 +25,7 @@
 #include "GeneralTab.h"
 #include "GenerateNewEncrypKeyTab.h"
 #include "LedButtonPageKit.h"
+#include "LinkQtyThresholdTab.h"
 #include "SCLedTab.h"
 #include "StandbyLedTab.h"
 #include "UIWrappersFactory.h"
@@ -431,6 +432,7 @@ class ButtonWnds : public CustomWndFrame {
   void SendEvent(SCLedTab::event_t event);
   void SendEvent(SCLedTab::event_t event, bool flag);
   void SendEvent(GenerateNewEncrypKeyTab::event_t event, led_t led, int selection);
+  void SendEvent(LinkQtyThresholdTab::event_t event);
 
   // The GPIO mapping page.
   void OnChoiceLed1LinkToGpioSelect(wxCommandEvent& event);
@@ -507,6 +509,29 @@ class ButtonWnds : public CustomWndFrame {
   void OnCheckBoxLed3_NMKIndClick(wxCommandEvent& event);
   void OnCheckBoxLed4_NMKIndClick(wxCommandEvent& event);
   void OnCheckBoxLed5_NMKIndClick(wxCommandEvent& event);
+  // The PLC Link Quality page (its activity radio buttons and periods go to the thresholds page).
+  void Onm_QTYPLCActIndSolidRadioButtonSelect(wxCommandEvent& event);
+  void Onm_QTYPLCActIndBlinkRadioButtonSelect(wxCommandEvent& event);
+  void Onm_CTRL_PLC_ACT_BLINK_PER_ChoiceSelect(wxCommandEvent& event);
+  void Onm_CTRL_PLC_ACT_GPIO_BLINK_PER_ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLinkIndCheckBoxClick(wxCommandEvent& event);
+  void Onm_FLG_NO_HPAV_PLC_LINK_IND_checkboxClick(wxCommandEvent& event);
+  // The PLC Link Qty Thresholds page.
+  void OnQTYThresholdLevel1ChoiceTextUpdated(wxCommandEvent& event);
+  void OnQTYThresholdLevel2ChoiceTextUpdated(wxCommandEvent& event);
+  void OnQTYThresholdLevel3ChoiceTextUpdated(wxCommandEvent& event);
+  void OnQTYThresholdLevel4ChoiceTextUpdated(wxCommandEvent& event);
+  void OnQTYThresholdLevel5ChoiceTextUpdated(wxCommandEvent& event);
+  void Onm_QTYLevel1Led1ChoiceSelect(wxCommandEvent& event);
+  void Onm_QTYLevel2Led1ChoiceSelect(wxCommandEvent& event);
+  void Onm_QTYLevel3Led1ChoiceSelect(wxCommandEvent& event);
+  void Onm_QTYLevel4Led1ChoiceSelect(wxCommandEvent& event);
+  void Onm_QTYLevel5Led1ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel1Led2ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel2Led2ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel3Led2ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel4Led2ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel5Led2ChoiceSelect(wxCommandEvent& event);
   // The Special Options page.
   void Onm_SpecialOptionsAllLedsOFFCheckboxClick(wxCommandEvent& event);
   void Onm_SpecialOptionsAllLedsONCheckboxClick(wxCommandEvent& event);

@@ -10,6 +10,8 @@
 
 #include "ButtonRegisterSet.h"
 #include "ButtonWnds.h"
+#include "LinkQtyTab.h"
+#include "LinkQtyThresholdTab.h"
 #include "SCButtonTab.h"
 #include "SpecialOptionsTab.h"
 #include "StandbyButtonTab.h"
@@ -149,6 +151,29 @@ void ButtonWnds::BindRouting() {
       {&wxEVT_CHECKBOX, &ID_CHECKBOX_LED3_NMK_IND, &B::OnCheckBoxLed3_NMKIndClick},
       {&wxEVT_CHECKBOX, &ID_CHECKBOX_LED4_NMK_IND, &B::OnCheckBoxLed4_NMKIndClick},
       {&wxEVT_CHECKBOX, &ID_CHECKBOX_LED5_NMK_IND, &B::OnCheckBoxLed5_NMKIndClick},
+      // PLC Link Quality.
+      {&wxEVT_RADIOBUTTON, &ID_RADIOBUTTON1, &B::Onm_QTYPLCActIndSolidRadioButtonSelect},
+      {&wxEVT_RADIOBUTTON, &ID_RADIOBUTTON2, &B::Onm_QTYPLCActIndBlinkRadioButtonSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE44, &B::Onm_CTRL_PLC_ACT_BLINK_PER_ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE43, &B::Onm_CTRL_PLC_ACT_GPIO_BLINK_PER_ChoiceSelect},
+      {&wxEVT_CHECKBOX, &ID_CHECKBOX14, &B::OnQTYLinkIndCheckBoxClick},
+      {&wxEVT_CHECKBOX, &ID_CHECKBOX31, &B::Onm_FLG_NO_HPAV_PLC_LINK_IND_checkboxClick},
+      // PLC Link Qty Thresholds: the threshold texts, then the LED choices of levels 1 to 5.
+      {&wxEVT_TEXT, &ID_COMBOBOX1, &B::OnQTYThresholdLevel1ChoiceTextUpdated},
+      {&wxEVT_TEXT, &ID_COMBOBOX2, &B::OnQTYThresholdLevel2ChoiceTextUpdated},
+      {&wxEVT_TEXT, &ID_COMBOBOX3, &B::OnQTYThresholdLevel3ChoiceTextUpdated},
+      {&wxEVT_TEXT, &ID_COMBOBOX4, &B::OnQTYThresholdLevel4ChoiceTextUpdated},
+      {&wxEVT_TEXT, &ID_COMBOBOX5, &B::OnQTYThresholdLevel5ChoiceTextUpdated},
+      {&wxEVT_CHOICE, &ID_CHOICE53, &B::Onm_QTYLevel1Led1ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE50, &B::Onm_QTYLevel2Led1ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE47, &B::Onm_QTYLevel3Led1ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE57, &B::Onm_QTYLevel4Led1ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE61, &B::Onm_QTYLevel5Led1ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE52, &B::OnQTYLevel1Led2ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE49, &B::OnQTYLevel2Led2ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE46, &B::OnQTYLevel3Led2ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE58, &B::OnQTYLevel4Led2ChoiceSelect},
+      {&wxEVT_CHOICE, &ID_CHOICE62, &B::OnQTYLevel5Led2ChoiceSelect},
       // Special Options.
       {&wxEVT_CHECKBOX, &ID_CHECKBOX18, &B::Onm_SpecialOptionsAllLedsOFFCheckboxClick},
       {&wxEVT_CHECKBOX, &ID_CHECKBOX19, &B::Onm_SpecialOptionsAllLedsONCheckboxClick},
@@ -198,6 +223,9 @@ void ButtonWnds::SendEvent(GenerateNewEncrypKeyTab::event_t event, led_t led, in
   CallPage(Tab::TAB_GEN_NEW_NMK, static_cast<NmkLedSelection>(&GenerateNewEncrypKeyTab::SendEvent), event, led,
            selection);
 }
+void ButtonWnds::SendEvent(LinkQtyThresholdTab::event_t event) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::SendEvent, event);
+}
 
 // --- Fan-outs and the LED options
 
@@ -213,6 +241,8 @@ void ButtonWnds::Led4FanOut(int selection) {
   SendEvent(SCLedTab::LED4_MAPPING_CHANGED, linked);
   SendEvent(FactoryResetTab::LED_LINK_CHANGED, LED_4, selection);
   SendEvent(GenerateNewEncrypKeyTab::LED_LINK_CHANGED, LED_4, selection);
+  CallPage(Tab::TAB_LINK_QTY, &LinkQtyTab::OnGPIOMappingChoiceLed4LinkToGpioSelect);
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnGPIOMappingChoiceLed4LinkToGpioSelect, linked);
   SendEvent(GPIOMappingTab::LED_CHOICE_CHANGED, LED_4);
 }
 
@@ -413,6 +443,72 @@ void ButtonWnds::OnCheckBoxLed5_NMKIndClick(wxCommandEvent& event) {
            GenerateNewEncrypKeyTab::LED_BOX_CLICKED, LED_5, event.IsChecked());
 }
 
+// --- PLC Link Quality and its thresholds
+
+void ButtonWnds::Onm_QTYPLCActIndSolidRadioButtonSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYPLCActIndSolidRadioButtonSelect);
+}
+void ButtonWnds::Onm_QTYPLCActIndBlinkRadioButtonSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYPLCActIndBlinkRadioButtonSelect);
+}
+void ButtonWnds::Onm_CTRL_PLC_ACT_BLINK_PER_ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnCTRL_PLC_ACT_BLINK_PER_ChoiceSelect);
+}
+void ButtonWnds::Onm_CTRL_PLC_ACT_GPIO_BLINK_PER_ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnCTRL_PLC_ACT_GPIO_BLINK_PER_ChoiceSelect);
+}
+void ButtonWnds::OnQTYLinkIndCheckBoxClick(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY, &LinkQtyTab::OnQTYLinkIndCheckBoxClick);
+}
+void ButtonWnds::Onm_FLG_NO_HPAV_PLC_LINK_IND_checkboxClick(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY, &LinkQtyTab::On_FLG_NO_HPAV_PLC_LINK_IND_checkboxClick);
+}
+void ButtonWnds::OnQTYThresholdLevel1ChoiceTextUpdated(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYThresholdLevel1ChoiceTextUpdated);
+}
+void ButtonWnds::OnQTYThresholdLevel2ChoiceTextUpdated(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYThresholdLevel2ChoiceTextUpdated);
+}
+void ButtonWnds::OnQTYThresholdLevel3ChoiceTextUpdated(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYThresholdLevel3ChoiceTextUpdated);
+}
+void ButtonWnds::OnQTYThresholdLevel4ChoiceTextUpdated(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYThresholdLevel4ChoiceTextUpdated);
+}
+void ButtonWnds::OnQTYThresholdLevel5ChoiceTextUpdated(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYThresholdLevel5ChoiceTextUpdated);
+}
+void ButtonWnds::Onm_QTYLevel1Led1ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel1Led1ChoiceSelect);
+}
+void ButtonWnds::Onm_QTYLevel2Led1ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel2Led1ChoiceSelect);
+}
+void ButtonWnds::Onm_QTYLevel3Led1ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel3Led1ChoiceSelect);
+}
+void ButtonWnds::Onm_QTYLevel4Led1ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel4Led1ChoiceSelect);
+}
+void ButtonWnds::Onm_QTYLevel5Led1ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel5Led1ChoiceSelect);
+}
+void ButtonWnds::OnQTYLevel1Led2ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel1Led2ChoiceSelect);
+}
+void ButtonWnds::OnQTYLevel2Led2ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel2Led2ChoiceSelect);
+}
+void ButtonWnds::OnQTYLevel3Led2ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel3Led2ChoiceSelect);
+}
+void ButtonWnds::OnQTYLevel4Led2ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel4Led2ChoiceSelect);
+}
+void ButtonWnds::OnQTYLevel5Led2ChoiceSelect(wxCommandEvent&) {
+  CallPage(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnQTYLevel5Led2ChoiceSelect);
+}
+
 // --- Special Options
 
 void ButtonWnds::Onm_SpecialOptionsAllLedsOFFCheckboxClick(wxCommandEvent&) {
@@ -440,6 +536,9 @@ void ButtonWnds::OnNotebook1PageChanged(wxBookCtrlEvent& event) {
       break;
     case Tab::TAB_SC_LED:
       SendEvent(SCLedTab::PAGE_SHOWN);
+      break;
+    case Tab::TAB_LINK_QTY_THRESHOLDS:
+      SendEvent(LinkQtyThresholdTab::PAGE_SHOWN);
       break;
     default:  // Standby Button, RedezoZazizod Button, Generate New NMK, PLC Link Quality, Special Options
       break;

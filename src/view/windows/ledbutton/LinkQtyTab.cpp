@@ -7,6 +7,7 @@
 
 #include "ButtonWnds.h"
 #include "ButtonsLedsTabsUtils.h"
+#include "GPIOMappingTab.h"
 #include "LedButtonRules.h"
 #include "LedControl.h"
 #include "LedOptions.h"
@@ -124,6 +125,7 @@ void LinkQtyTab::FillShared(const ButtonsHelper::tS_Regs& regs) {
   Check(m_ui.notEstablished, false);
   Select(m_ui.notEstablishedLed, 0);
 
+  m_storedQtyOutputSel = regs.led_qty_output_sel.value;
   const LedQtyOutputSel outputSel(regs.led_qty_output_sel.value);
   const LedPeriodNoConnectInd periods(static_cast<uint16_t>(regs.led_period_noconnect_ind.value));
   SpecialPLCLinkQtyConsiderationSettings(options.isIndicationPLCLinkEstablished(), options.isNoHPAVLinkIndication(),
@@ -153,9 +155,10 @@ uint32_t LinkQtyTab::getLedOptions(const uint32_t& v) {
 
 uint32_t LinkQtyTab::getLedQtyOutputSel(const uint32_t& v) {
   LedQtyOutputSel sel(v);
-  // No selection writes all ones, as the field's setter keeps the low bits of -1.
   const int led = Checked(m_ui.notEstablished) ? Selection(m_ui.notEstablishedLed) : Selection(m_ui.establishedLed);
-  sel.setLevel1PLCLinkQtyLedSpecialFunc(static_cast<led_t>(led));
+  // A list without an item for the stored LED keeps it rather than writing LED7.
+  sel.setLevel1PLCLinkQtyLedSpecialFunc(
+      led >= 0 ? static_cast<led_t>(led) : LedQtyOutputSel(m_storedQtyOutputSel).getLevel1PLCLinkQtyLedSpecialFunc());
   return sel.getParam();
 }
 
@@ -194,16 +197,20 @@ void LinkQtyTabK3::updateBlinkPeriodTags(wStaticText* first, wStaticText* second
 // --- K7
 
 bool LinkQtyTabK7::IsLed4Linked() const {
-  if (!m_ui.gpioLed4) return false;
+  if (m_filling || !m_ui.gpioLed4) return m_led4LinkedInImage;
   const int index = m_ui.gpioLed4->GetSelection();
   return index < 0 ? m_led4LinkedInImage : index != 0;
 }
 
 void LinkQtyTabK7::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
-  // The GPIO mapping page shows LED4 on "DISABLED" unless the board has it mounted and the map links it.
-  m_led4LinkedInImage = regs.led_gpio_map.present && regs.led4_mounted &&
-                        ledbutton::FieldValue(regs.led_gpio_map.value, {kLed4GpioShift, 4}) != 0;
+  // The GPIO mapping page (when the image has the maps) shows LED4 on "DISABLED" unless the board has
+  // it mounted and the map links it to a GPIO the page can show.
+  m_led4LinkedInImage = GPIOMappingTab::IsMappingSupported(regs) && regs.led4_mounted &&
+                        GPIOMappingTab::IsLedGpioCode(static_cast<uint8_t>(
+                            ledbutton::FieldValue(regs.led_gpio_map.value, {kLed4GpioShift, 4})));
+  m_filling = true;
   FillShared(regs);
+  m_filling = false;
   Enable(m_ui.secondPeriod, false);
   Select(m_ui.secondPeriod, 0);
 }

@@ -65,6 +65,7 @@ class LinkQtyTab : public BtnLedTabBase {
   uint32_t SharedLedControl(uint32_t v) const;
 
   ui_controls_t m_ui;
+  uint32_t m_storedQtyOutputSel = 0;  // led_qty_output_sel as the image held it
 };
 
 class LinkQtyTabK3 : public LinkQtyTab {
@@ -89,7 +90,9 @@ class LinkQtyTabK7 : public LinkQtyTab {
   bool IsLed4Linked() const;
 
  private:
-  // What the GPIO mapping page will show for LED4, for the first fill, which comes before that page
-  // is filled (its choice has no selection yet).
+  // What the GPIO mapping page will show for LED4 once it is filled. A fill comes before that page's
+  // (its choice then shows nothing, or what an earlier fill left), so the lists of a fill follow the
+  // image; afterwards the choice as the user sets it.
   bool m_led4LinkedInImage = false;
+  bool m_filling = false;
 };

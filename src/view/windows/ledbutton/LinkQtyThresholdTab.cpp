@@ -37,6 +37,12 @@ void Enable(wBase* w, bool on) {
   if (w) w->Enable(on);
 }
 bool Enabled(const wBase* w) { return w && w->IsEnabled(); }
+// A level's LED field from its choice. A choice without a selection (its list has no item for the
+// stored LED) keeps the stored LED rather than writing LED7.
+led_t LedOf(const wChoice* choice, led_t stored) {
+  const int selection = Selection(choice);
+  return selection >= 0 ? static_cast<led_t>(selection) : stored;
+}
 
 }  // namespace
 
@@ -93,6 +99,8 @@ void LinkQtyThresholdTab::CopyFlags(const ButtonsHelper::tS_Regs& regs) {
   m_qtyThreshold2Present = regs.led_qty_threshold2.present;
   m_qtyThreshold3Present = regs.led_qty_threshold3.present;
   m_hpavVersion = regs.hpav_ver;
+  m_storedQtyOutputSel = regs.led_qty_output_sel.value;
+  m_storedQtyOutputSel2 = regs.led_qty_output_sel2.value;
 }
 
 // --- typed thresholds and the check
@@ -148,9 +156,10 @@ void LinkQtyThresholdTab::OnGPIOMappingChoiceLed4LinkToGpioSelect(const bool& le
 
 uint32_t LinkQtyThresholdTab::getLedQtyOutputSel(const uint32_t& v) {
   LedQtyOutputSel sel(v);
+  const LedQtyOutputSel stored(m_storedQtyOutputSel);
   for (int row = 2; row >= 0; --row) {
-    sel.setCombinedPLCLinkQtyLed(kLevel[row], static_cast<led_t>(Index(Selection(m_levelLeds[row].led2))));
-    sel.setPLCLinkQtyLed(kLevel[row], static_cast<led_t>(Index(Selection(m_levelLeds[row].led1))));
+    sel.setCombinedPLCLinkQtyLed(kLevel[row], LedOf(m_levelLeds[row].led2, stored.getCombinedPLCLinkQtyLed(kLevel[row])));
+    sel.setPLCLinkQtyLed(kLevel[row], LedOf(m_levelLeds[row].led1, stored.getPLCLinkQtyLed(kLevel[row])));
   }
   return sel.getParam();
 }
@@ -158,9 +167,10 @@ uint32_t LinkQtyThresholdTab::getLedQtyOutputSel(const uint32_t& v) {
 uint32_t LinkQtyThresholdTab::getLedQtyOutputSel2(const uint32_t& v) {
   if (!m_qtyOutputSel2Present) return v;
   LedQtyOutputSel2 sel(v);
+  const LedQtyOutputSel2 stored(m_storedQtyOutputSel2);
   for (int row = 4; row >= 3; --row) {
-    sel.setCombinedPLCLinkQtyLed(kLevel[row], static_cast<led_t>(Index(Selection(m_levelLeds[row].led2))));
-    sel.setPLCLinkQtyLed(kLevel[row], static_cast<led_t>(Index(Selection(m_levelLeds[row].led1))));
+    sel.setCombinedPLCLinkQtyLed(kLevel[row], LedOf(m_levelLeds[row].led2, stored.getCombinedPLCLinkQtyLed(kLevel[row])));
+    sel.setPLCLinkQtyLed(kLevel[row], LedOf(m_levelLeds[row].led1, stored.getPLCLinkQtyLed(kLevel[row])));
   }
   return sel.getParam();
 }

@@ -120,6 +120,9 @@ class LinkQtyThresholdTab : public BtnLedTabBase {
   bool m_qtyThreshold2Present = false;   // 279 led_qty_threshold2
   bool m_qtyThreshold3Present = false;   // 358 led_qty_threshold3
   uint32_t m_hpavVersion = ButtonsHelper::HPAV_VER_NOT_IN_IMAGE;
+  // The LED fields as the image held them: an LED choice that cannot show its field keeps it.
+  uint32_t m_storedQtyOutputSel = 0;
+  uint32_t m_storedQtyOutputSel2 = 0;
 };
 
 class LinkQtyThresholdTabK3 : public LinkQtyThresholdTab {

@@ -264,6 +264,8 @@ LinkQtyThresholdTabK7::~LinkQtyThresholdTabK7() {
 
 void LinkQtyThresholdTabK7::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
   CopyFlags(regs);
+  // The typed thresholds are the K3 family's: this page shows none, so it neither checks nor writes them.
+  m_newQtyThresholdPresent = false;
   m_tenMbpsLists = regs.led_qty_threshold2.value != 0;
   m_storedQtyThreshold = regs.led_qty_threshold.value;
   m_thresholdHandler->Update(regs);

@@ -5,15 +5,23 @@
 // save writes.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ButtonWnds.h"
+#include "FactoryResetTab.h"
 #include "GenerateNewEncrypKeyTab.h"
+#include "SCButtonTab.h"
+#include "StandbyButtonTab.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/wx_test_support.h"
 #include "ledbutton_pages_rig.h"
@@ -95,9 +103,13 @@ TEST_F(GenNewNmk, K3IndicationBoxAndReservedInput) {
   EXPECT_FALSE(rig.ctl<wxChoice>(B::ID_CHOICE64)->IsEnabled());
   EXPECT_EQ(Sel(rig, B::ID_CHOICE33), "4");
   EXPECT_EQ(Sel(rig, B::ID_CHOICE31), "1.5");
+  rig.ctl<wxChoice>(B::ID_CHOICE30)->SetStringSelection("LED1,LED2");
   rig.ctl<wxCheckBox>(B::ID_CHECKBOX7)->SetValue(false);
   Page(rig)->EnableGenNewEncKeyControls();
   for (long id : {B::ID_CHOICE30, B::ID_CHOICE31, B::ID_CHOICE33}) EXPECT_FALSE(rig.ctl<wxChoice>(id)->IsEnabled());
+  // The K7 start and pulse choices are never written on K3, whatever they show.
+  rig.ctl<wxChoice>(B::ID_CHOICE56)->SetSelection(1);
+  rig.ctl<wxChoice>(B::ID_CHOICE64)->SetSelection(0);
   rig.ctl<wxChoice>(B::ID_CHOICE12)->SetStringSelection("RESERVED");
   Page(rig)->OnBTN_GEN_ENCRYP_SEL_ChoiceSelect();
   ASSERT_EQ(boxes.shown.size(), 1u);
@@ -109,6 +121,9 @@ TEST_F(GenNewNmk, K3IndicationBoxAndReservedInput) {
   EXPECT_EQ(Field(options, 9, 1), 0u);
   EXPECT_EQ(Field(options, 22, 3), 4u);
   EXPECT_EQ(Field(rig.Value(led_timing), 20, 4), 3u);
+  EXPECT_EQ(Field(rig.Value(led_output_sel), 25, 4), 8u);  // the LED field still written
+  EXPECT_EQ(Field(rig.Value(led_output_sel), 15, 1), 0u);
+  EXPECT_EQ(Field(rig.Value(led_output_sel), 17, 1), 0u);
   EXPECT_EQ(Field(rig.Value(button_input_sel), 4, 4), 0u);
 }
 
@@ -162,9 +177,11 @@ TEST_F(GenNewNmk, K7PerLedIndicationFollowsTheLinksAndTheIndicationBox) {
   EXPECT_EQ(Field(saved, 3, 1), 0u);   // LED3 unlinked: not written
   EXPECT_EQ(Field(saved, 14, 2), 0u);
   EXPECT_EQ(Field(saved, 31, 1), 1u);
-  // Linking LED3 enables its box at once.
+  // Linking LED3 enables its box at once; the power LED follows no link.
   Page(rig)->SendEvent(NMK::LED_LINK_CHANGED, LED_3, 4);
   EXPECT_TRUE(led3->IsEnabled());
+  Page(rig)->SendEvent(NMK::LED_LINK_CHANGED, LED_POWER, 0);
+  EXPECT_TRUE(rig.ctl<wxCheckBox>(B::ID_CHECKBOX_POWER_LED_NMK_IND)->IsEnabled());
   // The indication off: every per-LED control greyed, nothing of them written.
   rig.ctl<wxCheckBox>(B::ID_CHECKBOX7)->SetValue(false);
   Page(rig)->EnableGenNewEncKeyControls();
@@ -240,6 +257,128 @@ TEST(ButtonPagesOverlap, OkAsksOnlyForTouchingWindowsOnOneInput) {
       EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].message;
     }
     EXPECT_NE(Field(rig.Value(button_control), 1, 1), Field(before, 1, 1));
+  }
+}
+
+// The K4 container (either parameter block) gets the K3 button pages: K3 lists, "PIN#68 (GPIO23)"
+// frees a level, and what is chosen is saved where the container can read the register back and
+// shown by the next fill.
+TEST_F(GenNewNmk, TheK4ContainerGetsTheK3ButtonPages) {
+  ButtonWnds::SetPageFactoryForTesting(nullptr);
+  for (t_flash_type kind : {FLASH_TYPE_K4_PARAMCONFIG_A, FLASH_TYPE_K4_PARAMCONFIG_B}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Opened rig(kind, settingstest::kK4Rev, [](CustomParamContainer& c) {
+      for (t_param p : {button_input_sel, button_control, button_options, button_stdby_trig_time_set,
+                        button_gen_encryp_key_fr_trig_time_set, button_sc_trig_time_set})
+        c.SetParamValue(p, 0u);
+    });
+    ASSERT_TRUE(rig.loaded && rig.filled);
+    ASSERT_EQ(rig.container.GetFlashChannel(), PARAM_CHANNEL_K4_TR069);
+    auto held = [&](t_param p) {
+      uint32_t v = 0;
+      return rig.container.GetParamValue(p, v);
+    };
+    EXPECT_NE(rig.page<StandbyButtonTabK3>(Tab::TAB_STANDBY_BUTTON), nullptr);
+    EXPECT_NE(rig.page<FactoryResetTabK3>(Tab::TAB_FACTORY_RESET), nullptr);
+    EXPECT_NE(rig.page<SCButtonTabK3>(Tab::TAB_SC_BUTTON), nullptr);
+    auto* nmk = rig.page<GenerateNewEncrypKeyTabK3>(Tab::TAB_GEN_NEW_NMK);
+    ASSERT_NE(nmk, nullptr);
+    EXPECT_EQ(Opened::Items(rig.ctl<wxChoice>(B::ID_CHOICE12)).size(), 8u);
+    EXPECT_EQ(Opened::Items(rig.ctl<wxChoice>(B::ID_CHOICE30)).size(), 12u);
+    EXPECT_FALSE(rig.ctl<wxChoice>(B::ID_CHOICE56)->IsEnabled());
+    rig.ctl<wxChoice>(B::ID_CHOICE12)->SetStringSelection("PIN#68 (GPIO23)");
+    nmk->OnBTN_GEN_ENCRYP_SEL_ChoiceSelect();
+    EXPECT_TRUE(rig.ctl<wxChoice>(B::ID_CHOICE11)->IsEnabled());
+    rig.ctl<wxChoice>(B::ID_CHOICE11)->SetSelection(1);
+    rig.ctl<wxChoice>(B::ID_CHOICE13)->SetStringSelection("10.0");
+    nmk->OBTN_TRIGGER_GEN_ENCRYP_KEY_MIN_ChoiceSelect();
+    rig.ctl<wxChoice>(B::ID_CHOICE14)->SetStringSelection("12.0");
+    rig.ctl<wxChoice>(B::ID_CHOICE30)->SetStringSelection("LED1,LED2");
+    rig.ctl<wxChoice>(B::ID_CHOICE8)->SetStringSelection("PIN#72 (GPIO26)");
+    rig.page<FactoryResetTab>(Tab::TAB_FACTORY_RESET)->SendEvent(FactoryResetTab::INPUT_CHOSEN);
+    if (kind == FLASH_TYPE_K4_PARAMCONFIG_A)
+      settingstest::RunModal(*rig.window, [&] {
+        rig.window->GetNotebook()->SetSelection(Tab::TAB_GEN_NEW_NMK);
+        settingstest::KeepScreenshot(rig.window.get(), "ledbutton_button_pages_k4_block_a_nmk");
+        settingstest::Click(rig.window->GetCancelButton());
+      });
+    ASSERT_TRUE(rig.Save());
+    const bool pins = held(button_input_sel), levels = held(button_control),
+               times = held(button_gen_encryp_key_fr_trig_time_set), leds = held(led_output_sel);
+    if (kind == FLASH_TYPE_K4_PARAMCONFIG_A) EXPECT_TRUE(pins && levels && times);
+    if (pins) {
+      EXPECT_EQ(Field(rig.Value(button_input_sel), 4, 4), 7u);
+      EXPECT_EQ(Field(rig.Value(button_input_sel), 8, 4), 5u);
+    }
+    if (levels) EXPECT_EQ(Field(rig.Value(button_control), 1, 1), 1u);
+    if (times) {
+      EXPECT_EQ(Field(rig.Value(button_gen_encryp_key_fr_trig_time_set), 0, 4), 10u);
+      EXPECT_EQ(Field(rig.Value(button_gen_encryp_key_fr_trig_time_set), 4, 3), 2u);
+    }
+    if (leds) EXPECT_EQ(Field(rig.Value(led_output_sel), 25, 4), 8u);
+    ASSERT_TRUE(rig.helper.UpdateView());
+    if (pins) {
+      EXPECT_EQ(Sel(rig, B::ID_CHOICE12), "PIN#68 (GPIO23)");
+      EXPECT_EQ(Sel(rig, B::ID_CHOICE8), "PIN#72 (GPIO26)");
+    }
+    if (levels) EXPECT_EQ(rig.ctl<wxChoice>(B::ID_CHOICE11)->GetSelection(), 1);
+    if (times) {
+      EXPECT_EQ(Sel(rig, B::ID_CHOICE13), "10.0");
+      EXPECT_EQ(Sel(rig, B::ID_CHOICE14), "12.0");
+    }
+    if (leds) EXPECT_EQ(Sel(rig, B::ID_CHOICE30), "LED1,LED2");
+  }
+}
+
+// After a fill that shows and hides controls, the pages with an indication per LED are laid out
+// again: every shown control of the page gets its height and no two overlap (the page scrolls where
+// it is taller than the window; squeezed, the sizer gave the last rows no height and GTK drew them
+// over the rows above).
+TEST_F(GenNewNmk, PagesWithPerLedIndicationsAreLaidOutAfterTheFill) {
+  ButtonWnds::SetPageFactoryForTesting(nullptr);
+  struct Case {
+    const char* what;
+    t_flash_type kind;
+    uint32_t revision;
+  };
+  const Case cases[] = {
+      {"K3", FLASH_TYPE_K3_PARAMCONFIG, settingstest::kK3Rev},
+      {"K7 LED groups", FLASH_TYPE_K7_PARAMCONFIG, K7Revision({}, {led_nmk_ind_configured})},
+      {"K7 per LED", FLASH_TYPE_K7_PARAMCONFIG, K7Revision({led_nmk_ind_configured, led_fr_ind_configured})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Opened rig(k.kind, k.revision);
+    ASSERT_TRUE(rig.loaded && rig.filled);
+    for (Tab::tE_Tab tab : {Tab::TAB_FACTORY_RESET, Tab::TAB_GEN_NEW_NMK}) {
+      SCOPED_TRACE(tab);
+      settingstest::RunModal(*rig.window, [&] {
+        rig.window->GetNotebook()->SetSelection(tab);
+        wxTheApp->Yield(true);
+        std::vector<wxWindow*> shown;
+        std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+          for (wxWindow* child : w->GetChildren()) {
+            if (!child->IsShown()) continue;
+            if (dynamic_cast<wxStaticBox*>(child) || dynamic_cast<wxScrolledWindow*>(child))
+              walk(child);
+            else
+              shown.push_back(child);
+          }
+        };
+        walk(rig.window->GetPagePanel(tab));
+        EXPECT_GT(shown.size(), 10u);
+        for (wxWindow* c : shown) EXPECT_GE(c->GetSize().y, c->GetBestSize().y) << c->GetLabel();
+        for (size_t i = 0; i < shown.size(); ++i)
+          for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->GetScreenRect().Intersects(shown[j]->GetScreenRect()))
+                << shown[i]->GetLabel() << " / " << shown[j]->GetLabel();
+        if (tab == Tab::TAB_GEN_NEW_NMK)
+          settingstest::KeepScreenshot(rig.window.get(), std::string("ledbutton_gen_new_nmk_layout_") +
+                                                             (k.kind == FLASH_TYPE_K3_PARAMCONFIG ? "k3" : "k7") +
+                                                             std::to_string(k.revision));
+        settingstest::Click(rig.window->GetCancelButton());
+      });
+    }
   }
 }
 

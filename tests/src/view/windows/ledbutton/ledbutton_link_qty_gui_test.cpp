@@ -14,6 +14,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -780,6 +781,53 @@ TEST_F(LinkQtyPages, K7OffAndOn) {
     EXPECT_FALSE(rig.Act(4)->IsEnabled());
     rig.Blink(true);
     for (int row = 0; row < 5; ++row) EXPECT_TRUE(rig.Act(row)->IsEnabled()) << row;
+  }
+}
+
+// ---------------------------------------------------------------- a save without changes
+
+TEST_F(LinkQtyPages, ASecondSaveWithoutChangesWritesNothing) {
+  // The first save may rewrite what the pages cannot show (all-ones periods and thresholds, the
+  // exclusive indications); filled again from it, the pages show and save exactly that.
+  struct Case {
+    t_flash_type kind;
+    uint32_t revision;
+    void (*preset)(CustomParamContainer&);
+  };
+  const Case cases[] = {
+      {FLASH_TYPE_K3_PARAMCONFIG, settingstest::kK3Rev, ActivityImage},
+      {FLASH_TYPE_K3_PARAMCONFIG, kK3ListRev, ActivityImage},
+      {FLASH_TYPE_K3_PARAMCONFIG, kK3ListRev, [](CustomParamContainer& c) { SetBits(c, led_options, 1u, 0u); }},
+      {FLASH_TYPE_K7_PARAMCONFIG, K7With({led_timing_4, led_timing_3, led_qty_threshold3}), K7PeriodImage},
+      {FLASH_TYPE_K7_PARAMCONFIG, K7With({led_timing_4, led_timing_3, led_qty_threshold3}),
+       [](CustomParamContainer& c) {
+         K7PeriodImage(c);
+         SetBits(c, led_options, 1u, 0u);
+       }},
+      {FLASH_TYPE_K7_PARAMCONFIG, K7With({led_period_noconnect_ind}), nullptr},
+      {FLASH_TYPE_K7_PARAMCONFIG, K7With({led_qty_threshold, led_qty_threshold2}), nullptr},
+      {FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev, nullptr},
+  };
+  const t_param regs[] = {led_control,        led_options,           led_qty_threshold,      led_qty_output_sel,
+                          led_qty_threshold2, led_qty_threshold3,    led_timing_2,           led_timing_3,
+                          led_timing_4,       led_new_qty_threshold1, led_new_qty_threshold2, led_qty_output_sel_2,
+                          led_qty_output_sel2, led_period_noconnect_ind};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.revision);
+    Rig rig(k.kind, k.revision, k.preset ? std::function<void(CustomParamContainer&)>(k.preset) : nullptr);
+    ASSERT_TRUE(rig.loaded && rig.filled);
+    ASSERT_TRUE(rig.Save());
+    std::vector<std::pair<t_param, uint32_t>> first;
+    for (t_param p : regs) {
+      uint32_t v = 0;
+      if (rig.container.IsParamSupportedInTheFlash(p) && rig.container.GetParamValue(p, v)) first.push_back({p, v});
+    }
+    const int modified = rig.container.GetNumParamsModified();
+    ASSERT_TRUE(rig.helper.UpdateView());
+    ASSERT_TRUE(rig.Save());
+    for (const auto& r : first) EXPECT_EQ(rig.Value(r.first), r.second) << r.first;
+    EXPECT_EQ(rig.container.GetNumParamsModified(), modified);
+    EXPECT_TRUE(boxes.shown.empty());
   }
 }
 

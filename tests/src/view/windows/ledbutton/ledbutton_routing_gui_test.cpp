@@ -12,6 +12,8 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
 #include <wx/notebook.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
@@ -28,6 +30,8 @@
 #include "GPIOMappingTab.h"
 #include "GeneralTab.h"
 #include "GenerateNewEncrypKeyTab.h"
+#include "LinkQtyTab.h"
+#include "LinkQtyThresholdTab.h"
 #include "SCButtonTab.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
@@ -130,19 +134,52 @@ Want NmkLedBoxEv(int led, bool checked) {
   return W(Tab::TAB_GEN_NEW_NMK, static_cast<NmkLedBox>(&GenerateNewEncrypKeyTab::SendEvent),
            "GenerateNewEncrypKeyTab::SendEvent", "1," + std::to_string(led) + (checked ? ",true" : ",false"));
 }
+Want ThresholdsEv(int e) {
+  return W(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::SendEvent, "LinkQtyThresholdTab::SendEvent",
+           std::to_string(e));
+}
+const Want LinkQtyLed4 = W(Tab::TAB_LINK_QTY, &LinkQtyTab::OnGPIOMappingChoiceLed4LinkToGpioSelect,
+                           "LinkQtyTab::OnGPIOMappingChoiceLed4LinkToGpioSelect");
+Want ThresholdsLed4(bool linked) {
+  return W(Tab::TAB_LINK_QTY_THRESHOLDS, &LinkQtyThresholdTab::OnGPIOMappingChoiceLed4LinkToGpioSelect,
+           "LinkQtyThresholdTab::OnGPIOMappingChoiceLed4LinkToGpioSelect", linked ? "true" : "false");
+}
 #define LEDBUTTON_OP(tab, cls, op) W(Tab::tab, &cls::op, #cls "::" #op)
 #define LEDBUTTON_OPTS(cls, op) W(Tab::TAB_STANDBY_BUTTON, &cls::op, #cls "::" #op, "*")
 
 // The LED n fan-out and the LED4 fan-out, in the order the pages get them.
 std::vector<Want> GpioFanOut(int led, int s) { return {GpioLedEv(led), FrLedSelEv(led, s), NmkLedSelEv(led, s)}; }
 std::vector<Want> Led4FanOut(int s) {
-  return {GeneralLed4(s != 0), ScLedLed4(s != 0), FrLedSelEv(4, s), NmkLedSelEv(4, s), GpioLedEv(4)};
+  return {GeneralLed4(s != 0), ScLedLed4(s != 0), FrLedSelEv(4, s),    NmkLedSelEv(4, s),
+          LinkQtyLed4,        ThresholdsLed4(s != 0), GpioLedEv(4)};
 }
 
 std::vector<Want> Catalogue() {
   std::vector<Want> all = {
       GpioShown, GpioLedEv(0), GpioButtonEv(0), GeneralEv(0), GeneralLed4(false), StandbyLedEv(0), FrEv(0),
       FrLedSelEv(0, 0), FrLedBoxEv(0, false), ScLedEv(0), ScLedLed4(false), NmkLedSelEv(0, 0), NmkLedBoxEv(0, false),
+      ThresholdsEv(0), LinkQtyLed4, ThresholdsLed4(false),
+      LEDBUTTON_OP(TAB_LINK_QTY, LinkQtyTab, OnQTYLinkIndCheckBoxClick),
+      LEDBUTTON_OP(TAB_LINK_QTY, LinkQtyTab, On_FLG_NO_HPAV_PLC_LINK_IND_checkboxClick),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYPLCActIndSolidRadioButtonSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYPLCActIndBlinkRadioButtonSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnCTRL_PLC_ACT_BLINK_PER_ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnCTRL_PLC_ACT_GPIO_BLINK_PER_ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel1ChoiceTextUpdated),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel2ChoiceTextUpdated),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel3ChoiceTextUpdated),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel4ChoiceTextUpdated),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel5ChoiceTextUpdated),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel1Led1ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel2Led1ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel3Led1ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel4Led1ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel5Led1ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel1Led2ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel2Led2ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel3Led2ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel4Led2ChoiceSelect),
+      LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel5Led2ChoiceSelect),
       LEDBUTTON_OP(TAB_GENERAL, GeneralTab, OnPowerBlinkCheckBoxClick),
       LEDBUTTON_OP(TAB_GENERAL, GeneralTab, OnDisablePowerIndication),
       LEDBUTTON_OP(TAB_GENERAL, GeneralTab, OnUpgradeBlinkCheckBoxClick),
@@ -170,11 +207,11 @@ std::vector<Want> Catalogue() {
 // What a row's control does besides calling pages; checked on recording pages.
 enum class Window { NONE, TRIGGER_TEXTS, OPTION_RULES, LED_OPTIONS, PERIOD_FIELDS };
 
-enum class Kind { CHOICE, CHECK };
+enum class Kind { CHOICE, CHECK, RADIO, TEXT };
 struct Row {
   const long* id;
   Kind kind;
-  int value;  // the selection index, or the new check state
+  int value;  // the selection index, the new check state, or the number typed
   std::vector<Want> calls;
   Window window = Window::NONE;
 };
@@ -262,6 +299,40 @@ std::vector<Row> Rows() {
       {&B::ID_CHECKBOX_LED3_NMK_IND, K::CHECK, 0, {NmkLedBoxEv(3, false)}},
       {&B::ID_CHECKBOX_LED4_NMK_IND, K::CHECK, 1, {NmkLedBoxEv(4, true)}},
       {&B::ID_CHECKBOX_LED5_NMK_IND, K::CHECK, 1, {NmkLedBoxEv(5, true)}},
+      // PLC Link Quality (the activity radio buttons and periods belong to the thresholds page's rules).
+      {&B::ID_RADIOBUTTON1, K::RADIO, 1,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYPLCActIndSolidRadioButtonSelect)}},
+      {&B::ID_RADIOBUTTON2, K::RADIO, 1,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYPLCActIndBlinkRadioButtonSelect)}},
+      {&B::ID_RADIOBUTTON1, K::RADIO, 1,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYPLCActIndSolidRadioButtonSelect)}},
+      {&B::ID_CHOICE44, K::CHOICE, 1,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnCTRL_PLC_ACT_BLINK_PER_ChoiceSelect)}},
+      {&B::ID_CHOICE43, K::CHOICE, 1,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnCTRL_PLC_ACT_GPIO_BLINK_PER_ChoiceSelect)}},
+      {&B::ID_CHECKBOX14, K::CHECK, 1, {LEDBUTTON_OP(TAB_LINK_QTY, LinkQtyTab, OnQTYLinkIndCheckBoxClick)}},
+      {&B::ID_CHECKBOX31, K::CHECK, 1, {LEDBUTTON_OP(TAB_LINK_QTY, LinkQtyTab, On_FLG_NO_HPAV_PLC_LINK_IND_checkboxClick)}},
+      // PLC Link Qty Thresholds: a threshold typed (within range: no correction), the level LED choices.
+      {&B::ID_COMBOBOX1, K::TEXT, 1,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel1ChoiceTextUpdated)}},
+      {&B::ID_COMBOBOX2, K::TEXT, 2,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel2ChoiceTextUpdated)}},
+      {&B::ID_COMBOBOX3, K::TEXT, 3,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel3ChoiceTextUpdated)}},
+      {&B::ID_COMBOBOX4, K::TEXT, 4,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel4ChoiceTextUpdated)}},
+      {&B::ID_COMBOBOX5, K::TEXT, 5,
+       {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYThresholdLevel5ChoiceTextUpdated)}},
+      {&B::ID_CHOICE53, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel1Led1ChoiceSelect)}},
+      {&B::ID_CHOICE50, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel2Led1ChoiceSelect)}},
+      {&B::ID_CHOICE47, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel3Led1ChoiceSelect)}},
+      {&B::ID_CHOICE57, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel4Led1ChoiceSelect)}},
+      {&B::ID_CHOICE61, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel5Led1ChoiceSelect)}},
+      {&B::ID_CHOICE52, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel1Led2ChoiceSelect)}},
+      {&B::ID_CHOICE49, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel2Led2ChoiceSelect)}},
+      {&B::ID_CHOICE46, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel3Led2ChoiceSelect)}},
+      {&B::ID_CHOICE58, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel4Led2ChoiceSelect)}},
+      {&B::ID_CHOICE62, K::CHOICE, 1, {LEDBUTTON_OP(TAB_LINK_QTY_THRESHOLDS, LinkQtyThresholdTab, OnQTYLevel5Led2ChoiceSelect)}},
       // Special Options.
       {&B::ID_CHECKBOX18, K::CHECK, 1, {LEDBUTTON_OP(TAB_SPECIAL_OPTIONS, SpecialOptionsTab, OnSpecialOptionsAllLedsOFFCheckboxClick)}},
       {&B::ID_CHECKBOX19, K::CHECK, 1, {LEDBUTTON_OP(TAB_SPECIAL_OPTIONS, SpecialOptionsTab, OnSpecialOptionsAllLedsONCheckboxClick)}},
@@ -283,7 +354,7 @@ std::vector<Selection> Selections() {
           {Tab::TAB_SC_LED, {ScLedEv(0)}},
           {Tab::TAB_GEN_NEW_NMK, {}},
           {Tab::TAB_LINK_QTY, {}},
-          {Tab::TAB_LINK_QTY_THRESHOLDS, {}},
+          {Tab::TAB_LINK_QTY_THRESHOLDS, {ThresholdsEv(0)}},
           {Tab::TAB_SPECIAL_OPTIONS, {}},
           {Tab::TAB_GPIO_MAPPING, {GpioShown}}};
 }
@@ -304,6 +375,20 @@ void Raise(ButtonWnds& window, const Row& row) {
     event.SetInt(row.value);
     event.SetEventObject(choice);
     choice->ProcessWindowEvent(event);
+  } else if (row.kind == Kind::RADIO) {
+    auto* radio = dynamic_cast<wxRadioButton*>(control);
+    ASSERT_NE(radio, nullptr);
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, static_cast<int>(*row.id));
+    event.SetInt(1);
+    event.SetEventObject(radio);
+    radio->ProcessWindowEvent(event);
+  } else if (row.kind == Kind::TEXT) {
+    // The combo box raises its own text event.
+    auto* combo = dynamic_cast<wxComboBox*>(control);
+    ASSERT_NE(combo, nullptr);
+    combo->ChangeValue("");
+    combo->SetValue(wxString::Format("%d", row.value));
   } else {
     auto* box = dynamic_cast<wxCheckBox*>(control);
     ASSERT_NE(box, nullptr);
@@ -363,6 +448,8 @@ TEST_F(LedButtonRouting, EveryControlReachesThePageOperationsOfItsRowOnRealPages
     ASSERT_EQ(window.GetTabHelpers().size(), 11u);
     Observed observed;
     settingstest::RunModal(window, [&] {
+      // Opening the window shows the first page without telling it.
+      EXPECT_TRUE(observed.calls.empty()) << Describe(observed.calls);
       int n = 0;
       for (const Row& row : Rows()) {
         observed.calls.clear();
