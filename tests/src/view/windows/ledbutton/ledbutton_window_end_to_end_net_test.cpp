@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -340,11 +339,12 @@ TEST_P(LedWindowUnedited, ChangesOnlyWhatASaveRewrites) {
   };
   const std::vector<Change> changes =
       OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after, &owned, mode);
-  EXPECT_EQ(changes, k.expected) << "changed:\n" << Describe(changes, before, after);
+  EXPECT_EQ(changes, k.expected) << "changed:\n"
+                                 << Describe(changes, before, after) << "of which bits no page owns:\n"
+                                 << Describe(Unowned(changes, owned), before, after);
   // A bit no page owns was set in the image: the save clears it, and never sets one.
   for (const Change& c : Unowned(changes, owned))
     EXPECT_EQ(after[static_cast<t_param>(c.param)] & c.bits, 0u) << "parameter " << c.param;
-  std::cout << "[ owned    ] " << k.name << "\n" << Describe(Unowned(changes, owned), before, after);
   // All ones also set press times that overlap: the question is answered Yes.
   const std::vector<std::string> asked =
       k.overlap ? std::vector<std::string>{"Button action times are overlapped. Do you want to continue?"}
@@ -960,11 +960,12 @@ TEST_P(LedWindowFileUnedited, ChangesOnlyWhatASaveRewrites) {
   Values before, after, owned;
   const std::vector<Change> changes =
       OkWithoutEdits(std::string("ledbutton_ok_unedited_") + k.name, &before, &after, &owned);
-  EXPECT_EQ(changes, k.expected) << "changed:\n" << Describe(changes, before, after);
+  EXPECT_EQ(changes, k.expected) << "changed:\n"
+                                 << Describe(changes, before, after) << "of which bits no page owns:\n"
+                                 << Describe(Unowned(changes, owned), before, after);
   // A bit no page owns was set in the image: the save clears it, and never sets one.
   for (const Change& c : Unowned(changes, owned))
     EXPECT_EQ(after[static_cast<t_param>(c.param)] & c.bits, 0u) << "parameter " << c.param;
-  std::cout << "[ owned    ] " << k.name << "\n" << Describe(Unowned(changes, owned), before, after);
   const std::vector<std::string> asked =
       k.overlap ? std::vector<std::string>{"Button action times are overlapped. Do you want to continue?"}
                 : std::vector<std::string>{};
