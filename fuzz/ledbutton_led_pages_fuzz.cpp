@@ -1,12 +1,14 @@
 // Random stored registers of both chip families through the pages of the "Leds and Buttons" window
 // that have helpers (GPIO mapping, General, Standby Led, Standby Button, Factory Reset, RedezoZazizod
-// Button, RedezoZazizod Led, Generate New NMK, Special Options; the others stand in as in the
-// window), on control wrappers without windows: fill (possibly after an earlier fill of other
-// registers), check, collect as the window does on OK; then fill with the collected set, on the same pages and on fresh ones, and
+// Button, RedezoZazizod Led, Generate New NMK, PLC Link Quality, PLC Link Qty Thresholds, Special
+// Options; the others stand in as in the window), on control wrappers without windows: fill (possibly
+// after an earlier fill of other registers), check, collect as the window does on OK; then fill with
+// the collected set, on the same pages and on fresh ones, and
 // collect again, which must give the same set. The input picks the family, which registers the image
 // holds, the adapter's firmware revision (or none) and every register's value.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -19,6 +21,8 @@
 #include "GenerateNewEncrypKeyTab.h"
 #include "GeneralTab.h"
 #include "KeptRegistersPage.h"
+#include "LinkQtyTab.h"
+#include "LinkQtyThresholdTabK7.h"
 #include "SCButtonTab.h"
 #include "SCLedTab.h"
 #include "SpecialOptionsTab.h"
@@ -112,6 +116,16 @@ struct Pages {
     const SCLedTab::ui_controls_t sc = {choice(), choice(), scActivePeriod, choice(), clearErrorDisabled, check(), check(), check(),
                                         choice(), check(),  check(),  check(), combo(), combo(), check(), check(),
                                         choice(), choice(), text(),   text(),  box(),   box(),   nullptr};
+    auto radio = [&] { return f.New(static_cast<wxRadioButton*>(nullptr)); };
+    const LinkQtyTab::ui_controls_t linkQty = {radio(),  radio(),  choice(), choice(), choice(), check(), choice(),
+                                               check(),  choice(), choice(), choice(), text(),   text(),  gpio.led4};
+    LinkQtyThresholdTab::ui_controls_t thresholds = {};
+    for (auto& level : thresholds.level) level = {combo(), choice(), choice(), choice()};
+    thresholds.blinkOff = linkQty.blinkOff;
+    thresholds.periodLeds1to3 = linkQty.firstPeriod;
+    thresholds.periodLeds4to6 = linkQty.secondPeriod;
+    thresholds.blinkOn = linkQty.blinkOn;
+    for (wChoice*& link : thresholds.link) link = choice();
     SpecialOptionsTab::ui_controls_t special;
     for (wCheckBox** b : {&special.allLedsOff, &special.allLedsOn, &special.lowPower, &special.invertLed1,
                           &special.invertLed3, &special.invertLed5, &special.invertLed2, &special.invertLed4,
@@ -130,6 +144,9 @@ struct Pages {
     tabs[LedButtonPages::TAB_GEN_NEW_NMK] = k7 ? static_cast<GenerateNewEncrypKeyTab*>(new GenerateNewEncrypKeyTabK7(genNewNmk))
                                                : new GenerateNewEncrypKeyTabK3(genNewNmk);
     tabs[LedButtonPages::TAB_SC_LED] = k7 ? static_cast<SCLedTab*>(new SCLedTabK7(sc)) : new SCLedTabK3(sc);
+    tabs[LedButtonPages::TAB_LINK_QTY] = k7 ? static_cast<LinkQtyTab*>(new LinkQtyTabK7(linkQty)) : new LinkQtyTabK3(linkQty);
+    tabs[LedButtonPages::TAB_LINK_QTY_THRESHOLDS] = k7 ? static_cast<LinkQtyThresholdTab*>(new LinkQtyThresholdTabK7(thresholds))
+                                                       : new LinkQtyThresholdTabK3(thresholds);
     tabs[LedButtonPages::TAB_SPECIAL_OPTIONS] =
         k7 ? static_cast<SpecialOptionsTab*>(new SpecialOptionsTabK7(special)) : new SpecialOptionsTabK3(special);
     // The pages without helpers of their own stand in as in the window: they keep what no page owns.
@@ -170,10 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   Regs stored = Consume(in);
   Derive(stored);
+  // The HPAV version support comes from a parameter outside the set (3: a value no image gives).
+  stored.hpav_ver = static_cast<ButtonsHelper::tE_hpav_ver>(in.ConsumeIntegralInRange<uint32_t>(0, 3));
   // A window filled before (a second fill of one opening) must show and save what a fresh one does.
   Regs before = Consume(in, &stored);
   const bool refilled = in.ConsumeBool();
   Derive(before);
+  before.hpav_ver = stored.hpav_ver;
   Pages pages(k7);
   if (refilled) ButtonRegisterSet::Fill(pages.tabs, before);
   Regs first;
@@ -197,8 +217,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const BtnLedTabs* tabs : {&pages.tabs, &fresh.tabs}) {
       Regs second;
       if (!Save(*tabs, again, second)) std::abort();
-      for (Entry Regs::*e : kEntries)
-        if ((again.*e).present && (first.*e).value != (second.*e).value) std::abort();
+      int k = 0;
+      for (Entry Regs::*e : kEntries) {
+        if ((again.*e).present && (first.*e).value != (second.*e).value) {
+          std::fprintf(stderr, "register %d saved 0x%08x, then 0x%08x\n", k, (first.*e).value, (second.*e).value);
+          std::abort();
+        }
+        ++k;
+      }
       if (again.board_options2.present && first.led4_mounted != second.led4_mounted) std::abort();
     }
   }

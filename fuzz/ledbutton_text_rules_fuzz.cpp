@@ -1,6 +1,7 @@
 // The texts a user types into the LED and button window's pages: always-on toggling times, blink
-// periods (up, down, leaving the field) and the minimum press time the maximum list is built from.
-// Any text is handled, and what the rules promise holds for every result.
+// periods (up, down, leaving the field), the minimum press time the maximum list is built from, and
+// the K3 link-quality thresholds typed in Mbps (and the period a list is built on). Any text is
+// handled, and what the rules promise holds for every result.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,5 +52,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto items = ledbutton::TrigTimeMaxItems(text);
   if (items.empty() || items[0] != "None" || (items.size() != 1 && items.size() != 8)) std::abort();
+
+  // A typed threshold: what the check refuses is stored as "DISABLED" (255); a number above the
+  // family's maximum passes the check once replaced by "DISABLED"; what the box shows for the stored
+  // byte reads back as that byte.
+  const bool valid = ledbutton::QtyThresholdTextValid(text);
+  const uint8_t stored = ledbutton::NewQtyThresholdByte(text);
+  if (!valid && stored != 0xFF) std::abort();
+  if (text.empty() && valid) std::abort();
+  for (uint32_t version = 0; version <= 3; ++version) {
+    const unsigned max = ledbutton::QtyThresholdMax(version);
+    if (ledbutton::QtyThresholdTextAboveMax(text, max) && (!valid || text == "DISABLED")) std::abort();
+  }
+  const std::string shown = ledbutton::NewQtyThresholdText(stored);
+  if (!ledbutton::QtyThresholdTextValid(shown)) std::abort();
+  if (shown != "DISABLED" && ledbutton::NewQtyThresholdByte(shown) != stored) std::abort();
+  if (valid && !ledbutton::QtyThresholdTextAboveMax(text, ledbutton::kQtyThreshold4BitMax) && text != "DISABLED" &&
+      stored <= ledbutton::kQtyThreshold4BitMax && ledbutton::NewQtyThresholdText(stored) != std::to_string(stored))
+    std::abort();
+
+  if (const auto base = ledbutton::PeriodBase(text)) {
+    if (!AllDigits(text)) std::abort();
+    const auto periods = ledbutton::MultiplePeriodItems(*base);
+    if (periods.size() != 32 || periods[31] != "DISABLED" || periods[0] != std::to_string(*base)) std::abort();
+  }
   return 0;
 }

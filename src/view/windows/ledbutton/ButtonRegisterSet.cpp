@@ -173,21 +173,7 @@ void Fill(const BtnLedTabs& tabs, const Regs& regs) {
   for (const auto& tab : tabs) tab.second->UpdateAllUI(regs);
 }
 
-bool GetUIControlValues(const BtnLedTabs& tabs, Regs& regs) {
-  regs = Regs();
-  for (const auto& tab : tabs) {
-    BtnLedTabBase* page = tab.second;
-    auto pass = [](Entry& e, uint16_t v) { e.value = v; };
-    pass(regs.button_control, page->getButtonControl(static_cast<uint16_t>(regs.button_control.value)));
-    pass(regs.button_options, page->getButtonOptions(static_cast<uint16_t>(regs.button_options.value)));
-    pass(regs.button_input_sel, page->getButtonInputSel(static_cast<uint16_t>(regs.button_input_sel.value)));
-    pass(regs.button_stdby_trig_time_set,
-         page->getButtonStdbyTrigTimeSet(static_cast<uint16_t>(regs.button_stdby_trig_time_set.value)));
-    pass(regs.button_sc_trig_time_set,
-         page->getButtonSCTrigTimeSet(static_cast<uint16_t>(regs.button_sc_trig_time_set.value)));
-    pass(regs.button_gen_encryp_key_fr_trig_time_set,
-         page->getButtonGenEncrypKeyFRTrigTimeSet(static_cast<uint16_t>(regs.button_gen_encryp_key_fr_trig_time_set.value)));
-  }
+void GetLedRegisters(const BtnLedTabs& tabs, Regs& regs) {
   for (const auto& tab : tabs) {
     BtnLedTabBase* p = tab.second;
     regs.led_control.value = p->getLedControl(regs.led_control.value);
@@ -214,6 +200,24 @@ bool GetUIControlValues(const BtnLedTabs& tabs, Regs& regs) {
         p->getPeriodNoConnectInd(static_cast<uint16_t>(regs.led_period_noconnect_ind.value));
     regs.led_ctrl_poweronfr_aon.value = p->getLedctrPowerOnFrAON(regs.led_ctrl_poweronfr_aon.value);
   }
+}
+
+bool GetUIControlValues(const BtnLedTabs& tabs, Regs& regs) {
+  regs = Regs();
+  for (const auto& tab : tabs) {
+    BtnLedTabBase* page = tab.second;
+    auto pass = [](Entry& e, uint16_t v) { e.value = v; };
+    pass(regs.button_control, page->getButtonControl(static_cast<uint16_t>(regs.button_control.value)));
+    pass(regs.button_options, page->getButtonOptions(static_cast<uint16_t>(regs.button_options.value)));
+    pass(regs.button_input_sel, page->getButtonInputSel(static_cast<uint16_t>(regs.button_input_sel.value)));
+    pass(regs.button_stdby_trig_time_set,
+         page->getButtonStdbyTrigTimeSet(static_cast<uint16_t>(regs.button_stdby_trig_time_set.value)));
+    pass(regs.button_sc_trig_time_set,
+         page->getButtonSCTrigTimeSet(static_cast<uint16_t>(regs.button_sc_trig_time_set.value)));
+    pass(regs.button_gen_encryp_key_fr_trig_time_set,
+         page->getButtonGenEncrypKeyFRTrigTimeSet(static_cast<uint16_t>(regs.button_gen_encryp_key_fr_trig_time_set.value)));
+  }
+  GetLedRegisters(tabs, regs);
   regs.avlnmgr_uke_control.value = 0;
   Pass16(tabs, regs.avlnmgr_uke_control, &BtnLedTabBase::getAvlnMgrUkeControl);
   for (const auto& tab : tabs)

@@ -32,6 +32,8 @@ void SpecialConsiderationSettings(const BtnLedTabs& tabs, const uint32_t& ledOpt
 uint32_t LedOptionsFromControls(const BtnLedTabs& tabs);
 void UpdateTriggerText(const BtnLedTabs& tabs);
 
+// Passes each LED register through the LED getters of every page, in key order, as a save does.
+void GetLedRegisters(const BtnLedTabs& tabs, ButtonsHelper::tS_Regs& regs);
 // Rebuilds the register set from zero through the pages; false when a page refuses in
 // GetUIControlValuesAllUI (the pages after it are not asked).
 bool GetUIControlValues(const BtnLedTabs& tabs, ButtonsHelper::tS_Regs& regs);

@@ -17,6 +17,8 @@
 #include "GeneralTab.h"
 #include "KeptRegistersPage.h"
 #include "LedButtonRules.h"
+#include "LinkQtyTab.h"
+#include "LinkQtyThresholdTabK7.h"
 #include "OverlapTimesOnButtonPressedChecker.h"
 #include "SCButtonTab.h"
 #include "SCLedTab.h"
@@ -257,6 +259,79 @@ const long ButtonWnds::ID_STATICTEXT107 = wxNewId();
 const long ButtonWnds::ID_STATICTEXT102 = wxNewId();
 const long ButtonWnds::ID_COMBOBOX11 = wxNewId();
 const long ButtonWnds::ID_STATICTEXT108 = wxNewId();
+const long ButtonWnds::ID_RADIOBUTTON1 = wxNewId();
+const long ButtonWnds::ID_RADIOBUTTON2 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT61 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT59 = wxNewId();
+const long ButtonWnds::ID_CHOICE40 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT63 = wxNewId();
+const long ButtonWnds::ID_CHOICE44 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT104 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT62 = wxNewId();
+const long ButtonWnds::ID_CHOICE43 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT57 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX14 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT60 = wxNewId();
+const long ButtonWnds::ID_CHOICE41 = wxNewId();
+const long ButtonWnds::ID_CHECKBOX31 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT76 = wxNewId();
+const long ButtonWnds::ID_CHOICE55 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT120 = wxNewId();
+const long ButtonWnds::ID_CHOICE66 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT121 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT123 = wxNewId();
+const long ButtonWnds::ID_CHOICE68 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT124 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT70 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX1 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT72 = wxNewId();
+const long ButtonWnds::ID_CHOICE53 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT71 = wxNewId();
+const long ButtonWnds::ID_CHOICE52 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT58 = wxNewId();
+const long ButtonWnds::ID_CHOICE22 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT34 = wxNewId();
+const long ButtonWnds::ID_CHOICE38 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT67 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX2 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT69 = wxNewId();
+const long ButtonWnds::ID_CHOICE50 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT68 = wxNewId();
+const long ButtonWnds::ID_CHOICE49 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT73 = wxNewId();
+const long ButtonWnds::ID_CHOICE23 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT35 = wxNewId();
+const long ButtonWnds::ID_CHOICE39 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT64 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX3 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT66 = wxNewId();
+const long ButtonWnds::ID_CHOICE47 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT65 = wxNewId();
+const long ButtonWnds::ID_CHOICE46 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT74 = wxNewId();
+const long ButtonWnds::ID_CHOICE29 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT48 = wxNewId();
+const long ButtonWnds::ID_CHOICE54 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT77 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX4 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT78 = wxNewId();
+const long ButtonWnds::ID_CHOICE57 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT81 = wxNewId();
+const long ButtonWnds::ID_CHOICE58 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT85 = wxNewId();
+const long ButtonWnds::ID_CHOICE45 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT82 = wxNewId();
+const long ButtonWnds::ID_CHOICE59 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT86 = wxNewId();
+const long ButtonWnds::ID_COMBOBOX5 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT87 = wxNewId();
+const long ButtonWnds::ID_CHOICE61 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT88 = wxNewId();
+const long ButtonWnds::ID_CHOICE62 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT91 = wxNewId();
+const long ButtonWnds::ID_CHOICE48 = wxNewId();
+const long ButtonWnds::ID_STATICTEXT89 = wxNewId();
+const long ButtonWnds::ID_CHOICE63 = wxNewId();
 const long ButtonWnds::ID_CHECKBOX18 = wxNewId();
 const long ButtonWnds::ID_CHECKBOX19 = wxNewId();
 const long ButtonWnds::ID_CHECKBOX20 = wxNewId();
@@ -324,6 +399,10 @@ std::vector<ControlRow> PageRows(LedButtonPages::tE_Tab tab) {
       return GenerateNewEncrypKeyTab::Rows();
     case LedButtonPages::TAB_SC_LED:
       return SCLedTab::Rows();
+    case LedButtonPages::TAB_LINK_QTY:
+      return LinkQtyTab::Rows();
+    case LedButtonPages::TAB_LINK_QTY_THRESHOLDS:
+      return LinkQtyThresholdTab::Rows();
     case LedButtonPages::TAB_SPECIAL_OPTIONS:
       return SpecialOptionsTab::Rows();
     default:
@@ -358,6 +437,12 @@ BtnLedTabBase* ButtonWnds::DefaultPage(tE_Tab tab, bool isK7, ButtonWnds& window
     case LedButtonPages::TAB_SC_LED:
       if (isK7) return new SCLedTabK7(SCLedTab::Controls(window));
       return new SCLedTabK3(SCLedTab::Controls(window));
+    case LedButtonPages::TAB_LINK_QTY:
+      if (isK7) return new LinkQtyTabK7(LinkQtyTab::Controls(window));
+      return new LinkQtyTabK3(LinkQtyTab::Controls(window));
+    case LedButtonPages::TAB_LINK_QTY_THRESHOLDS:
+      if (isK7) return new LinkQtyThresholdTabK7(LinkQtyThresholdTab::Controls(window));
+      return new LinkQtyThresholdTabK3(LinkQtyThresholdTab::Controls(window));
     case LedButtonPages::TAB_SPECIAL_OPTIONS:
       if (isK7) return new SpecialOptionsTabK7(SpecialOptionsTab::Controls(window));
       return new SpecialOptionsTabK3(SpecialOptionsTab::Controls(window));
@@ -413,6 +498,7 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
   if (!Unbind(wxEVT_BUTTON, &CustomWndFrame::OnOkButtonClick, static_cast<CustomWndFrame*>(this), ID_BUTTON_OK))
     wxFAIL_MSG("the frame's OK handler was not bound");
   Bind(wxEVT_BUTTON, &ButtonWnds::OnOkButtonClick, this, ID_BUTTON_OK);
+  BindRouting();
   if (m_onPeriod) m_onPeriod->Bind(wxEVT_KILL_FOCUS, &ButtonWnds::OnLostFocusOnPeriodFR, this);
   if (m_offPeriod) m_offPeriod->Bind(wxEVT_KILL_FOCUS, &ButtonWnds::OnLostFocusOffPeriodFR, this);
 

@@ -10,18 +10,31 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 
 #include <wx/string.h>
 
 #include "BtnLedTabBase.h"
 #include "CustomWndFrame.h"
+#include "FactoryResetTab.h"
+#include "GPIOMappingTab.h"
+#include "GeneralTab.h"
+#include "GenerateNewEncrypKeyTab.h"
 #include "LedButtonPageKit.h"
+#include "LinkQtyThresholdTab.h"
+#include "SCLedTab.h"
+#include "StandbyLedTab.h"
 #include "UIWrappersFactory.h"
 
 class IMyCustomHelper;
 class wxCommandEvent;
+class wxBookCtrlEvent;
 class wxFocusEvent;
+class wxSpinEvent;
 class wxNotebook;
 class wxPanel;
 class wxScrolledWindow;
@@ -274,6 +287,81 @@ class ButtonWnds : public CustomWndFrame {
   static const long ID_STATICTEXT102;
   static const long ID_COMBOBOX11;
   static const long ID_STATICTEXT108;
+  // The PLC Link Quality page.
+  static const long ID_RADIOBUTTON1;
+  static const long ID_RADIOBUTTON2;
+  static const long ID_STATICTEXT61;
+  static const long ID_STATICTEXT59;
+  static const long ID_CHOICE40;
+  static const long ID_STATICTEXT63;
+  static const long ID_CHOICE44;
+  static const long ID_STATICTEXT104;
+  static const long ID_STATICTEXT62;
+  static const long ID_CHOICE43;
+  static const long ID_STATICTEXT57;
+  static const long ID_CHECKBOX14;
+  static const long ID_STATICTEXT60;
+  static const long ID_CHOICE41;
+  static const long ID_CHECKBOX31;
+  static const long ID_STATICTEXT76;
+  static const long ID_CHOICE55;
+  static const long ID_STATICTEXT120;
+  static const long ID_CHOICE66;
+  static const long ID_STATICTEXT121;
+  static const long ID_STATICTEXT123;
+  static const long ID_CHOICE68;
+  static const long ID_STATICTEXT124;
+  // The PLC Link Qty Thresholds page, level by level.
+  static const long ID_STATICTEXT70;
+  static const long ID_COMBOBOX1;
+  static const long ID_STATICTEXT72;
+  static const long ID_CHOICE53;
+  static const long ID_STATICTEXT71;
+  static const long ID_CHOICE52;
+  static const long ID_STATICTEXT58;
+  static const long ID_CHOICE22;
+  static const long ID_STATICTEXT34;
+  static const long ID_CHOICE38;
+  static const long ID_STATICTEXT67;
+  static const long ID_COMBOBOX2;
+  static const long ID_STATICTEXT69;
+  static const long ID_CHOICE50;
+  static const long ID_STATICTEXT68;
+  static const long ID_CHOICE49;
+  static const long ID_STATICTEXT73;
+  static const long ID_CHOICE23;
+  static const long ID_STATICTEXT35;
+  static const long ID_CHOICE39;
+  static const long ID_STATICTEXT64;
+  static const long ID_COMBOBOX3;
+  static const long ID_STATICTEXT66;
+  static const long ID_CHOICE47;
+  static const long ID_STATICTEXT65;
+  static const long ID_CHOICE46;
+  static const long ID_STATICTEXT74;
+  static const long ID_CHOICE29;
+  static const long ID_STATICTEXT48;
+  static const long ID_CHOICE54;
+  static const long ID_STATICTEXT77;
+  static const long ID_COMBOBOX4;
+  static const long ID_STATICTEXT78;
+  static const long ID_CHOICE57;
+  static const long ID_STATICTEXT81;
+  static const long ID_CHOICE58;
+  static const long ID_STATICTEXT85;
+  static const long ID_CHOICE45;
+  static const long ID_STATICTEXT82;
+  static const long ID_CHOICE59;
+  static const long ID_STATICTEXT86;
+  static const long ID_COMBOBOX5;
+  static const long ID_STATICTEXT87;
+  static const long ID_CHOICE61;
+  static const long ID_STATICTEXT88;
+  static const long ID_CHOICE62;
+  static const long ID_STATICTEXT91;
+  static const long ID_CHOICE48;
+  static const long ID_STATICTEXT89;
+  static const long ID_CHOICE63;
   // The Special Options page.
   static const long ID_CHECKBOX18;
   static const long ID_CHECKBOX19;
@@ -330,6 +418,146 @@ class ButtonWnds : public CustomWndFrame {
   void OnLostFocusOnPeriodFR(wxFocusEvent& event);
   void OnLostFocusOffPeriodFR(wxFocusEvent& event);
 
+  // --- Event routing (ButtonWnds_Routing.cpp). Each control event of the pages goes to the page
+  // helper that handles it, some to several; a page without a helper (the window was never filled
+  // from an image) gets nothing.
+  // Forwarding to one page's operation.
+  void SendEvent(GPIOMappingTab::event_t event);
+  void SendEvent(GPIOMappingTab::event_t event, led_t led);
+  void SendEvent(GPIOMappingTab::event_t event, button_input_t input);
+  void SendEvent(GeneralTab::event_t event);
+  void SendEvent(StandbyLedTab::event_t event);
+  void SendEvent(FactoryResetTab::event_t event);
+  void SendEvent(FactoryResetTab::event_t event, led_t led, int selection);
+  void SendEvent(SCLedTab::event_t event);
+  void SendEvent(SCLedTab::event_t event, bool flag);
+  void SendEvent(GenerateNewEncrypKeyTab::event_t event, led_t led, int selection);
+  void SendEvent(LinkQtyThresholdTab::event_t event);
+
+  // The GPIO mapping page.
+  void OnChoiceLed1LinkToGpioSelect(wxCommandEvent& event);
+  void OnChoiceLed2LinkToGpioSelect(wxCommandEvent& event);
+  void OnChoiceLed3LinkToGpioSelect(wxCommandEvent& event);
+  void OnChoiceLed5LinkToGpioSelect(wxCommandEvent& event);  // also LED7
+  void OnGPIOMappingChoiceLed4LinkToGpioSelect(wxCommandEvent& event);  // also LED6
+  void OnChoiceButton1LinkToGpioSelect(wxCommandEvent& event);
+  void OnChoiceButton2LinkToGpioSelect(wxCommandEvent& event);
+  // The General page.
+  void OnPowerBlinkCheckBoxClick(wxCommandEvent& event);
+  void OnDisablePowerIndicationCheckBoxClick(wxCommandEvent& event);
+  void OnPowerIndicationToPlcConnectionCheckBoxClic(wxCommandEvent& event);
+  void OnPowerIndicationPlcConnectionDownCheckBoxClic(wxCommandEvent& event);
+  void OnPowerIndicationFactoryResetCheckBoxClic(wxCommandEvent& event);
+  void OnSpinButton1ChangeUp(wxSpinEvent& event);
+  void OnSpinButton1ChangeDown(wxSpinEvent& event);
+  void OnSpinButton2ChangeUp(wxSpinEvent& event);
+  void OnSpinButton2ChangeDown(wxSpinEvent& event);
+  void Onm_UpgradeBlinkCheckBoxClick(wxCommandEvent& event);
+  void OnCheckBox_LEDS_DIMMING_AFTER_x_MIN_IND_Click(wxCommandEvent& event);
+  // The Standby Led page (its exit indication goes to the Standby Button page).
+  void Onm_FLG_STDBY_SHORT_BLINK_PER_CheckBoxClick(wxCommandEvent& event);
+  void OnStdbyExitBlinkCheckBoxClick(wxCommandEvent& event);
+  // The Standby Button page.
+  void OnBTN_STDBY_SEL_ChoiceSelect(wxCommandEvent& event);
+  void Onm_FLG_STDBY_BUTTON_EXIT_ENABLE_CheckBoxClick(wxCommandEvent& event);
+  void OnBTN_TRIGGER_EXIT_STDBY_MIN_ChoiceSelect(wxCommandEvent& event);
+  void OnBTN_TRIGGER_EXIT_STDBY_MAX_ChoiceSelect(wxCommandEvent& event);
+  void Onm_FLG_STDBY_BUTTON_ENTER_ENABLE_CheckBoxClick(wxCommandEvent& event);
+  void OnBTN_TRIGGER_ENTER_STDBY_MIN_ChoiceSelect(wxCommandEvent& event);
+  void OnBTN_TRIGGER_ENTER_STDBY_MAX_ChoiceSelect(wxCommandEvent& event);
+  void OnFLG_STDBY_ENTER_TRIG_DOUBLE_CLICK_CheckBoxClick(wxCommandEvent& event);
+  void OnFLG_STDBY_EXIT_TRIG_DOUBLE_CLICK_CheckBoxClick(wxCommandEvent& event);
+  void OnFLG_STDBY_EXIT_BTN_RELEASE_CheckBoxClick(wxCommandEvent& event);
+  // The Factory Reset page.
+  void Onm_BTN_FR_SEL_ChoiceSelect(wxCommandEvent& event);
+  void OnBTN_TRIGGER_FR_MIN_ChoiceSelect(wxCommandEvent& event);
+  void OnBTN_TRIGGER_FR_MAX_ChoiceSelect(wxCommandEvent& event);
+  void OnCheckBoxPowerLed_FRIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed1_FRIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed2_FRIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed3_FRIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed4_FRIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed5_FRIndClick(wxCommandEvent& event);
+  void OnCheckBox_FLG_FR_DIRECT_INDClick(wxCommandEvent& event);
+  // Bound to ..._RESET_EN (event 1) and ..._RESET_DIS (event 2) in that crossed order.
+  void OnCheckBox_FLG_CONT_FR_IND_FR_RESET_DISClick(wxCommandEvent& event);
+  void OnCheckBox_FLG_CONT_FR_IND_FR_RESET_ENClick(wxCommandEvent& event);
+  // The RedezoZazizod Button page.
+  void OnBTN_SC_SEL_ChoiceSelect(wxCommandEvent& event);
+  void OnBTN_TRIGGER_SC_STOP_MIN_ChoiceSelect(wxCommandEvent& event);
+  void OnBTN_TRIGGER_SC_STOP_MAX_ChoiceSelect(wxCommandEvent& event);
+  void OnBTN_TRIGGER_SC_START_MIN_ChoiceSelect(wxCommandEvent& event);
+  void OnBTN_TRIGGER_SC_START_MAX_ChoiceSelect(wxCommandEvent& event);
+  void OnFLG_ENABLE_STOP_SC_BTN_EVENT_CheckBoxClick(wxCommandEvent& event);
+  void OnFLG_SC_STOP_TRIG_DOUBLE_CLICK_CheckBoxClick(wxCommandEvent& event);
+  void OnFLG_SC_START_TRIG_DOUBLE_CLICK_CheckBoxClick(wxCommandEvent& event);
+  // The RedezoZazizod Led page.
+  void OnSCLed1ChoiceSelect(wxCommandEvent& event);
+  void OnSCLed2ChoiceSelect(wxCommandEvent& event);
+  void OnFLG_SC_FAILURE_IND_CheckBoxClick(wxCommandEvent& event);
+  void OnFLG_SC_CLR_ERROR_DISABLEDClick(wxCommandEvent& event);
+  void Onm_FLG_SC_LED2_ON_IND_checkboxClick(wxCommandEvent& event);
+  void Onm_FLG_SC_LED1_LED2_TOGGLE_IND_checkboxClick(wxCommandEvent& event);
+  // The Generate New NMK page.
+  void OnBTN_GEN_ENCRYP_SEL_ChoiceSelect(wxCommandEvent& event);
+  void OBTN_TRIGGER_GEN_ENCRYP_KEY_MIN_ChoiceSelect(wxCommandEvent& event);
+  void OnBTN_TRIGGER_GEN_ENCRYP_KEY_MAX_ChoiceSelect(wxCommandEvent& event);
+  void OnFLG_NMK_GEN_IND_CheckBoxClick(wxCommandEvent& event);
+  void OnCheckBoxPowerLed_NMKIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed1_NMKIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed2_NMKIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed3_NMKIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed4_NMKIndClick(wxCommandEvent& event);
+  void OnCheckBoxLed5_NMKIndClick(wxCommandEvent& event);
+  // The PLC Link Quality page (its activity radio buttons and periods go to the thresholds page).
+  void Onm_QTYPLCActIndSolidRadioButtonSelect(wxCommandEvent& event);
+  void Onm_QTYPLCActIndBlinkRadioButtonSelect(wxCommandEvent& event);
+  void Onm_CTRL_PLC_ACT_BLINK_PER_ChoiceSelect(wxCommandEvent& event);
+  void Onm_CTRL_PLC_ACT_GPIO_BLINK_PER_ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLinkIndCheckBoxClick(wxCommandEvent& event);
+  void Onm_FLG_NO_HPAV_PLC_LINK_IND_checkboxClick(wxCommandEvent& event);
+  // The PLC Link Qty Thresholds page.
+  void OnQTYThresholdLevel1ChoiceTextUpdated(wxCommandEvent& event);
+  void OnQTYThresholdLevel2ChoiceTextUpdated(wxCommandEvent& event);
+  void OnQTYThresholdLevel3ChoiceTextUpdated(wxCommandEvent& event);
+  void OnQTYThresholdLevel4ChoiceTextUpdated(wxCommandEvent& event);
+  void OnQTYThresholdLevel5ChoiceTextUpdated(wxCommandEvent& event);
+  void Onm_QTYLevel1Led1ChoiceSelect(wxCommandEvent& event);
+  void Onm_QTYLevel2Led1ChoiceSelect(wxCommandEvent& event);
+  void Onm_QTYLevel3Led1ChoiceSelect(wxCommandEvent& event);
+  void Onm_QTYLevel4Led1ChoiceSelect(wxCommandEvent& event);
+  void Onm_QTYLevel5Led1ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel1Led2ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel2Led2ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel3Led2ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel4Led2ChoiceSelect(wxCommandEvent& event);
+  void OnQTYLevel5Led2ChoiceSelect(wxCommandEvent& event);
+  // The Special Options page.
+  void Onm_SpecialOptionsAllLedsOFFCheckboxClick(wxCommandEvent& event);
+  void Onm_SpecialOptionsAllLedsONCheckboxClick(wxCommandEvent& event);
+  // Page selection: tells the pages that react to being shown.
+  void OnNotebook1PageChanged(wxBookCtrlEvent& event);
+
+  // Test seam: told of every page operation the routing calls, just before the call: the page, the
+  // operation (its member pointer) and the arguments, formatted ("true"/"false" for a flag, decimal
+  // numbers otherwise, comma-separated).
+  struct RoutedCall {
+    tE_Tab tab;
+    std::type_index opType;
+    std::string opBits;
+    std::string args;
+    template <typename Op>
+    static std::string Bits(Op op) {
+      return std::string(reinterpret_cast<const char*>(&op), sizeof op);
+    }
+    template <typename Op>
+    bool Is(Op op) const {
+      return opType == std::type_index(typeid(Op)) && opBits == Bits(op);
+    }
+  };
+  using RouteObserver = std::function<void(const RoutedCall&)>;
+  static void SetRouteObserverForTesting(RouteObserver observer);
+
   const BtnLedTabs& GetTabHelpers() const { return m_tabHelpers; }
   UIWrappersFactory& GetWrappersFactory() { return m_wrappersFactory; }
   wxNotebook* GetNotebook() const { return m_notebook; }
@@ -358,4 +586,17 @@ class ButtonWnds : public CustomWndFrame {
   BtnLedTabs m_tabHelpers;
   unsigned int m_periodValue = 0;  // what the period fields' validator is bound to
   UIWrappersFactory m_wrappersFactory;
+
+  // Routing helpers (ButtonWnds_Routing.cpp).
+  void BindRouting();
+  template <typename Page>
+  Page* PageHelper(tE_Tab tab) const;
+  template <typename Page, typename... Params, typename... Args>
+  void CallPage(tE_Tab tab, void (Page::*op)(Params...), Args&&... args);
+  // LED n's GPIO choice changed to selection s (LED 1, 2, 3 or 5).
+  void GpioFanOut(led_t led, int selection);
+  // LED4's GPIO choice (or LED6's) changed to selection s.
+  void Led4FanOut(int selection);
+  // led_options as the LED registers collected from every page give it, for the Standby Button page.
+  unsigned int CollectLedOptions() const;
 };

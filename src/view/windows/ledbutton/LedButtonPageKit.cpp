@@ -15,7 +15,7 @@ namespace ledbutton {
 namespace {
 
 wxString Text(const char* s) { return s ? wxString::FromUTF8(s) : wxString(); }
-long Id(const long* id) { return id ? *id : wxID_ANY; }
+long Id(const long* id) { return id ? *id : static_cast<long>(wxID_ANY); }
 
 wxArrayString Items(const std::vector<const char*>& items) {
   wxArrayString out;
@@ -41,6 +41,12 @@ PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows) {
       const wxString key = r.label && *r.label ? Text(r.label) : wxString::Format("#%d", unlabelled++);
       made.boxes[key] = box;
       stack.push_back({box, box->GetStaticBox()});
+      continue;
+    }
+    if (r.kind == ControlRow::LINE) {
+      auto* line = new wxBoxSizer(wxHORIZONTAL);
+      into->Add(line, 0, wxEXPAND);
+      stack.push_back({line, owner});
       continue;
     }
     if (r.kind == ControlRow::END_BOX) {

@@ -32,6 +32,7 @@ struct ControlRow {
     SPIN,       // a spin button behind the previous row's control, range min to max
     BOX,        // opens a static box with the label (empty: unlabelled) around the rows up to END_BOX
     END_BOX,
+    LINE,       // puts the rows up to END_BOX side by side on one line (no box)
   };
   ControlRow(Kind k, const long* i = nullptr, const char* l = nullptr, std::vector<const char*> it = {},
              const long* li = nullptr, const char* u = nullptr, const char* t = nullptr, int lo = 0, int hi = 0,
@@ -52,6 +53,11 @@ struct ControlRow {
 // Shorthands for the rows of the page tables.
 inline ControlRow BoxRow(const char* label = "") { return ControlRow(ControlRow::BOX, nullptr, label); }
 inline ControlRow EndBoxRow() { return ControlRow(ControlRow::END_BOX); }
+inline ControlRow LineRow() { return ControlRow(ControlRow::LINE); }
+// A radio button; `first` starts a new group.
+inline ControlRow RadioRow(const long* id, const char* label, bool first) {
+  return ControlRow(ControlRow::RADIO, id, label, {}, nullptr, nullptr, nullptr, first ? 1 : 0);
+}
 inline ControlRow ChoiceRow(const long* id, const char* label = nullptr, const long* labelId = nullptr,
                             std::vector<const char*> items = {}, const char* unit = nullptr,
                             const long* unitId = nullptr, const char* tip = nullptr) {

@@ -148,4 +148,92 @@ uint32_t CollectChoiceField(uint32_t running, ChoiceField field, int selection, 
   return WithField(running, field, value);
 }
 
+// --- PLC link quality pages
+
+std::string FirstBlinkPeriodTag(bool k7, bool led4Linked) {
+  std::string tag = "LED1, LED2, LED3";
+  if (k7 && led4Linked) tag += ", LED4";
+  return tag + " = ";
+}
+
+std::string SecondBlinkPeriodTag(bool k7) { return k7 ? "LED5, LED6 = " : std::string("LED4, ") + "LED5, LED6 = "; }
+
+std::vector<std::string> NoConnectPeriodItems() {
+  std::vector<std::string> items;
+  for (int i = 0; i <= 255; ++i) items.push_back(std::to_string(i * 100));
+  return items;
+}
+
+std::vector<std::string> QtyThresholdItems(unsigned maxMbps) {
+  std::vector<std::string> items;
+  for (unsigned long mbps = 0; mbps <= maxMbps; mbps += 10) items.push_back(std::to_string(mbps));
+  items.push_back("DISABLED");
+  return items;
+}
+
+unsigned QtyThresholdMax(uint32_t hpavVersion) {
+  switch (hpavVersion) {
+    case 0:
+      return kQtyThreshold4BitMax;
+    case 1:
+      return 1000;
+    case 2:
+      return 1800;
+    default:
+      return 0;
+  }
+}
+
+uint8_t QtyThresholdCode(int selection, const std::string& selectedText) {
+  if (selectedText == "DISABLED") return kQtyThresholdCodeDisabled;
+  return static_cast<uint8_t>(selection);
+}
+
+std::string NewQtyThresholdText(uint8_t stored) {
+  return stored <= kQtyThreshold4BitMax ? std::to_string(stored) : std::string("DISABLED");
+}
+
+uint8_t NewQtyThresholdByte(const std::string& text) {
+  if (text == "DISABLED") return 0xFF;
+  const std::optional<long long> n = WholeInteger(text);
+  if (!n) return 0xFF;
+  return static_cast<uint8_t>(static_cast<unsigned long long>(*n) & 0xFFu);
+}
+
+bool QtyThresholdTextAboveMax(const std::string& text, unsigned maxMbps) {
+  if (text.empty() || text == "DISABLED") return false;
+  const std::optional<long long> n = WholeInteger(text);
+  // Taken as unsigned, as the adapter's field is: a negative number is above any maximum.
+  return n && static_cast<unsigned long long>(*n) > maxMbps;
+}
+
+bool QtyThresholdTextValid(const std::string& text) {
+  if (text.empty()) return false;
+  return text == "DISABLED" || WholeInteger(text).has_value();
+}
+
+std::optional<unsigned long> PeriodBase(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  unsigned long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<unsigned long>(c - '0');
+  }
+  return v;
+}
+
+std::vector<std::string> MultiplePeriodItems(unsigned long base) {
+  std::vector<std::string> items;
+  for (unsigned long i = 1; i <= 31; ++i) items.push_back(std::to_string(i * base));
+  items.push_back("DISABLED");
+  return items;
+}
+
+ActivityPeriodSource ActivityPeriodSourceOf(unsigned long led1, unsigned long led2) {
+  const unsigned long led = led1 != 0 ? led1 : led2;
+  if (led >= 1 && led <= 3) return ActivityPeriodSource::LEDS_1_TO_3;
+  if (led >= 4 && led <= 6) return ActivityPeriodSource::LEDS_4_TO_6;
+  return ActivityPeriodSource::NONE;
+}
+
 }  // namespace ledbutton

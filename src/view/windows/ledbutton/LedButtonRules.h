@@ -1,7 +1,7 @@
 // Rules of the "Leds and Buttons" window and its pages that need no widget: the LED selection list,
 // always-on toggling times typed by the user, the list of maximum button-press times, the steps and
-// rounding of the blink-period fields, the pin straps of a K3 adapter, and choice fields bound to
-// register bits. The wrappers in ButtonsLedsTabsUtils apply them to the controls.
+// rounding of the blink-period fields, the pin straps of a K3 adapter, choice fields bound to
+// register bits, and the lists and typed thresholds of the two PLC link quality pages. The wrappers in ButtonsLedsTabsUtils apply them to the controls.
 #pragma once
 
 #include <cstdint>
@@ -73,5 +73,51 @@ int ChoiceIndexOf(uint32_t reg, ChoiceField field, unsigned itemCount);
 // Collecting: the selected item's index goes into the field; without a selection the field keeps the
 // value stored in the image (the page could not show it).
 uint32_t CollectChoiceField(uint32_t running, ChoiceField field, int selection, uint32_t storedReg);
+
+// --- PLC link quality pages
+
+// The "PLC Link Quality" page's blink-period labels: the first (LED1 to LED3, with LED4 on K7 when the
+// GPIO mapping links it) and the second (LED4 to LED6 on K3, LED5 and LED6 on K7).
+std::string FirstBlinkPeriodTag(bool k7, bool led4Linked);
+std::string SecondBlinkPeriodTag(bool k7);
+// "0", "100", ... "25500": item i is i times 100 ms.
+std::vector<std::string> NoConnectPeriodItems();
+
+// The link-quality thresholds in Mbps: "0", "10", ... up to `maxMbps`, then "DISABLED" (index i is
+// i x 10 Mbps). The 4-bit thresholds of led_qty_threshold end at 140 (index 15 is "DISABLED").
+std::vector<std::string> QtyThresholdItems(unsigned maxMbps);
+constexpr unsigned kQtyThreshold4BitMax = 140;
+// The highest threshold the adapter takes for its HPAV version support (0 none, 1, 2): 140, 1000,
+// 1800; 0 for any other value.
+unsigned QtyThresholdMax(uint32_t hpavVersion);
+// The K7 byte-wide threshold code of a box: 181 for "DISABLED", else the selected index (low 8 bits,
+// so no selection gives 255).
+constexpr uint8_t kQtyThresholdCodeDisabled = 181;
+uint8_t QtyThresholdCode(int selection, const std::string& selectedText);
+
+// K3 typed thresholds (led_new_qty_threshold1/2, one byte in Mbps per level).
+// A stored byte as shown: its decimal text up to 140, "DISABLED" above.
+std::string NewQtyThresholdText(uint8_t stored);
+// A typed text as stored: 255 for "DISABLED" or a text that is no base-10 integer, else the number's
+// low 8 bits.
+uint8_t NewQtyThresholdByte(const std::string& text);
+// While typing: true when the text is a base-10 integer above the maximum (a negative number counts
+// as above), and so becomes "DISABLED".
+bool QtyThresholdTextAboveMax(const std::string& text, unsigned maxMbps);
+// The check before saving: a text that is neither empty nor anything but "DISABLED" or a base-10
+// integer.
+bool QtyThresholdTextValid(const std::string& text);
+
+// A period list's base period: the text as an unsigned base-10 integer (digits only), nothing for
+// "DISABLED" or any other text.
+std::optional<unsigned long> PeriodBase(const std::string& text);
+// The blink periods of a level: P, 2P, ... 31P in decimal, then "DISABLED" (index i is (i + 1) x P
+// milliseconds, index 31 "DISABLED").
+std::vector<std::string> MultiplePeriodItems(unsigned long base);
+constexpr int kPeriodIndexDisabled = 31;
+// Which global period a K3 level's activity list is built on: that of LED1 to LED3 or of LED4 to
+// LED6, by the level's LED1 choice, or its LED2 choice when LED1 is "NONE"; none without an LED.
+enum class ActivityPeriodSource { NONE, LEDS_1_TO_3, LEDS_4_TO_6 };
+ActivityPeriodSource ActivityPeriodSourceOf(unsigned long led1, unsigned long led2);
 
 }  // namespace ledbutton

@@ -1039,7 +1039,11 @@ TEST_F(LedPages, TheK4ContainerGetsTheK3Pages) {
 }
 
 TEST_F(LedPages, StandInsKeepTheBitsOfThePagesWithoutHelpersYet) {
-  ButtonWnds::SetPageFactoryForTesting(nullptr);
+  // Every page has its helper now: the link quality page is made a stand-in here.
+  ButtonWnds::SetPageFactoryForTesting([](ButtonWnds::tE_Tab tab, bool isK7, ButtonWnds& w) -> BtnLedTabBase* {
+    if (tab == Tab::TAB_LINK_QTY) return new ledbutton::KeptRegistersPage(&w.GetTabHelpers());
+    return ButtonWnds::DefaultPage(tab, isK7, w);
+  });
   const uint32_t rev = K7Revision({led_dimming});
   Opened rig(FLASH_TYPE_K7_PARAMCONFIG, rev, [](CustomParamContainer& c) {
     Set(c, led_dimming, 0x0105);                                      // dimming off, delay 5
