@@ -258,7 +258,11 @@ void LinkQtyThresholdTabK3::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
     InitializeLedChoiceControl(pair.led1, false);
     InitializeLedChoiceControl(pair.led2, false);
   }
-  for (wChoice* link : m_linkBlinkChoices) Enable(link, m_ledTiming4Present);
+  for (wChoice* link : m_linkBlinkChoices) {
+    Enable(link, m_ledTiming4Present);
+    // Without led_timing_4 (every K3 image) they stay disabled showing "0000".
+    if (link && !m_ledTiming4Present && link->GetSelection() < 0 && link->GetCount() > 0) link->SetSelection(0);
+  }
   for (int row = 3; row < kLevels; ++row) {
     Enable(m_levelLeds[row].led1, true);
     Enable(m_levelLeds[row].led2, true);

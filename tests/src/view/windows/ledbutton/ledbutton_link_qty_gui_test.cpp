@@ -448,6 +448,7 @@ TEST_F(LinkQtyPages, K3ActivityListsAreMultiplesOfTheirLedsGlobalPeriod) {
     EXPECT_EQ(rig.Text(rig.Act(row)), rows[row].shown);
     EXPECT_FALSE(rig.LinkPeriod(row)->IsEnabled());  // K3 images do not hold led_timing_4
     EXPECT_EQ(Opened::Items(rig.LinkPeriod(row)), Strings{"0000"});
+    EXPECT_EQ(rig.Text(rig.LinkPeriod(row)), "0000");
   }
   EXPECT_EQ(Opened::Items(rig.Led1(0)), (Strings{"NONE", "LED1", "LED2", "LED3", "LED4", "LED5", "LED6"}));
   // LED4 in row 1's LED1 choice: multiples of the LED4-6 period, the index kept.
