@@ -43,7 +43,9 @@ test)
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
-  xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  # The GUI tests share one display; -noreset keeps it from resetting whenever its last client leaves
+  # (a client that connects during a reset can wait for an answer that never comes).
+  xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
   # The time of each stage, printed at the end (also when a stage fails).
   stage_names=()

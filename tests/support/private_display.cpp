@@ -16,6 +16,20 @@ namespace testsupport {
 
 bool PrivateDisplay::Start(std::string* why, int width, int height, int timeoutSeconds) {
   if (m_pid > 0) return true;
+  // Servers that start at the same time in different network namespaces can pick the same free display
+  // number (their abstract sockets do not meet); the loser ends before it is ready. Another start then
+  // finds the number taken and picks the next.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  for (int attempt = 1;; ++attempt) {
+    bool ended = false;
+    if (StartOnce(why, width, height, deadline, &ended)) return true;
+    if (!ended || attempt >= 5 || std::chrono::steady_clock::now() >= deadline) return false;
+    ::usleep(static_cast<useconds_t>(50000 * attempt + (::getpid() % 7) * 10000));
+  }
+}
+
+bool PrivateDisplay::StartOnce(std::string* why, int width, int height,
+                               std::chrono::steady_clock::time_point deadline, bool* ended) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     *why = std::string("pipe: ") + std::strerror(errno);
@@ -23,7 +37,10 @@ bool PrivateDisplay::Start(std::string* why, int width, int height, int timeoutS
   }
   // Everything the child needs is made before fork.
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  const char* args[] = {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
+  // -noreset: the server would otherwise reset whenever its last client leaves, and a client that
+  // connects during a reset can wait for an answer that never comes.
+  const char* args[] = {"Xvfb",          "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                        "-noreset", nullptr};
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
@@ -52,7 +69,6 @@ bool PrivateDisplay::Start(std::string* why, int width, int height, int timeoutS
 
   // Xvfb writes the display number, then a newline, once it takes connections.
   std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   bool done = false;
   while (!done) {
     const auto left =
@@ -65,7 +81,10 @@ bool PrivateDisplay::Start(std::string* why, int width, int height, int timeoutS
     char c;
     const ssize_t n = ::read(fds[0], &c, 1);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the server ended before it was ready
+    if (n <= 0) {  // the server ended before it was ready
+      *ended = true;
+      break;
+    }
     if (c == '\n') {
       done = !number.empty();
       break;
@@ -75,7 +94,7 @@ bool PrivateDisplay::Start(std::string* why, int width, int height, int timeoutS
   }
   ::close(fds[0]);
   if (!done) {
-    *why = "Xvfb did not start (is it installed?)";
+    *why = *ended ? "Xvfb ended before it took connections" : "Xvfb did not start (is it installed?)";
     ::kill(m_pid, SIGKILL);
     ::waitpid(m_pid, nullptr, 0);
     m_pid = -1;

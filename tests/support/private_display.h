@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 namespace testsupport {
@@ -27,6 +28,10 @@ class PrivateDisplay {
   const std::string& name() const { return m_name; }
 
  private:
+  // One server start; *ended tells that the server ended before it was ready.
+  bool StartOnce(std::string* why, int width, int height, std::chrono::steady_clock::time_point deadline,
+                 bool* ended);
+
   pid_t m_pid = -1;
   std::string m_name;
 };
