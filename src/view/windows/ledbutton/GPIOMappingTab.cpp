@@ -100,6 +100,8 @@ bool GPIOMappingTab::IsMappingSupported(const ButtonsHelper::tS_Regs& regs) {
 
 void GPIOMappingTab::UpdateAllUI(const ButtonsHelper::tS_Regs& regs) {
   m_storedLed4Mounted = regs.led4_mounted;
+  m_storedLedMap = regs.led_gpio_map.value;
+  m_storedButtonMap = regs.button_gpio_map.value;
   if (m_ui.panel) m_ui.panel->Enable(false);
   if (!IsMappingSupported(regs)) return;
   if (m_ui.panel) m_ui.panel->Enable(true);
@@ -132,6 +134,10 @@ bool GPIOMappingTab::GetUIControlValuesAllUI(ButtonsHelper::tS_Regs& regs) {
   if (m_ui.panel && !m_ui.panel->IsEnabled()) {
     regs.button_gpio_map.present = false;
     regs.led_gpio_map.present = false;
+    // Nobody could change the maps here either. An image that holds only one of them would otherwise
+    // get it written back as zero: the links the other pages read would be gone after one save.
+    regs.led_gpio_map.value = m_storedLedMap;
+    regs.button_gpio_map.value = m_storedButtonMap;
     // Nobody could change LED4 here: the adapter's LED4-mounted flag stays as it was.
     regs.led4_mounted = regs.led4_mounted || m_storedLed4Mounted;
     return true;

@@ -79,4 +79,7 @@ class GPIOMappingTab : public BtnLedTabBase {
   GpioMap m_anyControlMap;
   std::map<uint8_t, bool> m_hvtk7aAvailable;
   bool m_storedLed4Mounted = false;
+  // The maps as the image held them, given back while the page is disabled.
+  uint32_t m_storedLedMap = 0;
+  uint32_t m_storedButtonMap = 0;
 };

@@ -1,8 +1,10 @@
 // The LED pages on control wrappers without windows, for register sets no descriptor table gives: a
 // K3 image that holds the standby always-on parameter, an image without avlnmgr_uke_control, and the
-// stand-in's view of which bits a page sets.
+// stand-in's view of which bits a page sets, and an image holding led_gpio_map without button_gpio_map.
 #include <gtest/gtest.h>
 
+#include "ButtonRegisterSet.h"
+#include "FactoryResetTab.h"
 #include "GPIOMappingTab.h"
 #include "KeptRegistersPage.h"
 #include "SCLedTab.h"
@@ -20,6 +22,7 @@ struct Wrappers {
   wComboBox* combo() { return f.New(static_cast<wxComboBox*>(nullptr)); }
   wStaticText* text() { return f.New(static_cast<wxStaticText*>(nullptr)); }
   wStaticBoxSizer* box() { return f.New(static_cast<wxStaticBoxSizer*>(nullptr)); }
+  wPanel* panel() { return f.New(static_cast<wxPanel*>(nullptr)); }
 };
 
 TEST(LedPagesWindowless, K3StandbyWithTheAlwaysOnParameterLeavesThePeriodFieldsAlone) {
@@ -93,6 +96,49 @@ TEST(LedPagesWindowless, StandInsKeepOnlyTheBitsNoPageWithAHelperSets) {
   EXPECT_TRUE(keeper.GetUIControlValuesAllUI(collected));
   EXPECT_EQ(collected.led_gpio_map.value, 0u);
   tabs.clear();
+}
+
+TEST(LedPagesWindowless, ADisabledGpioPageKeepsTheLinksThePerLedIndicationReads) {
+  // The GPIO page is disabled without button_gpio_map; the per-LED factory reset indication still reads
+  // the LED links from led_gpio_map. Saving must keep both, so that a second save gives the same set.
+  Wrappers w;
+  const GPIOMappingTab::ui_controls_t gpio = {w.choice(), w.choice(), w.choice(), w.choice(), w.choice(), w.choice(),
+                                              w.choice(), w.choice(), w.choice(), w.panel(),  nullptr};
+  FactoryResetTab::ui_controls_t fr = {w.choice(), w.choice(), w.choice(), w.choice(), w.choice(), w.choice(),
+                                       w.choice(), w.choice(), w.text(),   w.check(),  w.check(),  w.check(),
+                                       w.choice(), w.choice(), w.choice(), w.choice(), nullptr,    {},
+                                       {},         w.box(),    w.text(),   w.check()};
+  for (int i = 0; i < 6; ++i) {
+    fr.behaviour[i] = w.choice();
+    fr.selected[i] = w.check();
+  }
+  GPIOMappingTab gpioPage(gpio);
+  FactoryResetTabK7 frPage(fr);
+  BtnLedTabs tabs;
+  tabs[LedButtonPages::TAB_GPIO_MAPPING] = &gpioPage;
+  tabs[LedButtonPages::TAB_FACTORY_RESET] = &frPage;
+  Regs stored;
+  stored.led_gpio_map = {true, 0x21u};  // LED1 on code 1, LED2 on code 2
+  // Power LED "Blink", LED1 "Default", LED2 "On", all three selected; off at the first half period.
+  const uint32_t indication = 0x7u | (2u << 8) | (3u << 10) | (1u << 12) | (1u << 31);
+  stored.led_fr_ind_configured = {true, indication};
+  ButtonRegisterSet::Fill(tabs, stored);
+  EXPECT_FALSE(gpio.panel->IsEnabled());
+  Regs first;
+  ASSERT_TRUE(ButtonRegisterSet::GetUIControlValues(tabs, first));
+  EXPECT_FALSE(first.led_gpio_map.present);
+  EXPECT_EQ(first.led_gpio_map.value, 0x21u);
+  EXPECT_EQ(first.button_gpio_map.value, 0u);
+  EXPECT_EQ(first.led_fr_ind_configured.value, indication);
+  // The image as the save left it, filled again.
+  Regs again = stored;
+  again.led_gpio_map.value = first.led_gpio_map.value;
+  again.led_fr_ind_configured.value = first.led_fr_ind_configured.value;
+  ButtonRegisterSet::Fill(tabs, again);
+  Regs second;
+  ASSERT_TRUE(ButtonRegisterSet::GetUIControlValues(tabs, second));
+  EXPECT_EQ(second.led_fr_ind_configured.value, first.led_fr_ind_configured.value);
+  EXPECT_EQ(second.led_gpio_map.value, first.led_gpio_map.value);
 }
 
 }  // namespace
