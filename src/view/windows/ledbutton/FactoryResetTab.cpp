@@ -305,15 +305,15 @@ void FactoryResetTabK7::UpdateIndication(const ButtonsHelper::tS_Regs& regs) {
 }
 
 void FactoryResetTabK7::InitializeIndicationPerLedMaps(const ButtonsHelper::tS_Regs& regs) {
-  const LedLinkToGpio links(regs.led_gpio_map.value);
   for (int i = 0; i < 6; ++i) {
     m_boxes.emplace(kRowLeds[i], m_ui.selected[i]);
     m_choices.emplace(kRowLeds[i], m_ui.behaviour[i]);
   }
   // What is linked may differ from an earlier fill: availability is read again. A code the GPIO mapping
-  // page cannot show is no link: that page saves it as "DISABLED".
+  // page cannot show is no link: that page saves it as "DISABLED", as it does LED4 on a board without
+  // LED4 mounted.
   for (led_t led : kRowLeds)
-    m_available[led] = led == LED_POWER || GPIOMappingTab::IsLedGpioCode(static_cast<uint8_t>(links.getLinkLed(led)));
+    m_available[led] = led == LED_POWER || GPIOMappingTab::ShowsLedLinked(regs, led);
   m_mapsReady = true;
 }
 

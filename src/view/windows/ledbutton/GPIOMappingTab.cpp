@@ -49,6 +49,12 @@ bool GPIOMappingTab::IsLedGpioCode(uint8_t code) {
   return false;
 }
 
+bool GPIOMappingTab::ShowsLedLinked(const ButtonsHelper::tS_Regs& regs, led_t led) {
+  if (led < LED_1 || led > LED_7) return false;
+  if (led == LED_4 && !regs.led4_mounted) return false;
+  return IsLedGpioCode(static_cast<uint8_t>(FieldValue(regs.led_gpio_map.value, LedField(led))));
+}
+
 void GPIOMappingTab::InitChoiceButton2LinkToGpio() {
   for (const GpioRow& g : kGpios) m_button2Map[g.code] = g.label;
   if (!m_ui.button2) return;

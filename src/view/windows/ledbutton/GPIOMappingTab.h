@@ -47,6 +47,9 @@ class GPIOMappingTab : public BtnLedTabBase {
   // Whether an LED's link choice can show the code (other than "DISABLED"): a code it cannot show is
   // saved as "DISABLED".
   static bool IsLedGpioCode(uint8_t code);
+  // Whether the page shows LED1 to LED7 linked to a GPIO for these registers: a code it can show, and
+  // for LED4 only on a board with LED4 mounted (otherwise LED4 shows, and is saved as, "DISABLED").
+  static bool ShowsLedLinked(const ButtonsHelper::tS_Regs& regs, led_t led);
   // The code whose label is selected; 0 when none matches (also without a selection).
   uint8_t GetAnyControlLinkToGpioValue(const wChoice* choice) const;
   uint8_t GetButton2LinkToGpioValue() const;

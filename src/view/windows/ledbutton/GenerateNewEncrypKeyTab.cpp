@@ -199,14 +199,14 @@ void GenerateNewEncrypKeyTabK7::UpdateUILeds(const ButtonsHelper::tS_Regs& regs)
   FillIndication(regs);
   m_perLed = regs.led_nmk_ind_configured.present;
   if (m_perLed) {
-    const LedLinkToGpio links(regs.led_gpio_map.value);
     for (int i = 0; i < 6; ++i) {
       m_boxes.emplace(kRowLeds[i], m_ui.selected[i]);
       m_choices.emplace(kRowLeds[i], m_ui.behaviour[i]);
     }
-    // A code the GPIO mapping page cannot show is no link: that page saves it as "DISABLED".
+    // A code the GPIO mapping page cannot show is no link: that page saves it as "DISABLED", as it
+    // does LED4 on a board without LED4 mounted.
     for (led_t led : kRowLeds)
-      m_available[led] = led == LED_POWER || GPIOMappingTab::IsLedGpioCode(static_cast<uint8_t>(links.getLinkLed(led)));
+      m_available[led] = led == LED_POWER || GPIOMappingTab::ShowsLedLinked(regs, led);
     m_mapsReady = true;
     if (m_ui.perLedBox) m_ui.perLedBox->Show(true);
     Show(m_ui.led, false);

@@ -98,47 +98,82 @@ TEST(LedPagesWindowless, StandInsKeepOnlyTheBitsNoPageWithAHelperSets) {
   tabs.clear();
 }
 
-TEST(LedPagesWindowless, ADisabledGpioPageKeepsTheLinksThePerLedIndicationReads) {
-  // The GPIO page is disabled without button_gpio_map; the per-LED factory reset indication still reads
-  // the LED links from led_gpio_map. Saving must keep both, so that a second save gives the same set.
+// The GPIO mapping page and the K7 factory reset page, whose per-LED indication reads the LED links.
+struct GpioAndFactoryReset {
+  GpioAndFactoryReset() {
+    tabs[LedButtonPages::TAB_GPIO_MAPPING] = &gpioPage;
+    tabs[LedButtonPages::TAB_FACTORY_RESET] = &frPage;
+  }
+  // Fills, collects, fills again with the image as that save left it and collects again.
+  void SaveTwice(const Regs& stored, Regs& first, Regs& second) {
+    ButtonRegisterSet::Fill(tabs, stored);
+    ASSERT_TRUE(ButtonRegisterSet::GetUIControlValues(tabs, first));
+    Regs again = stored;
+    again.led_gpio_map.value = first.led_gpio_map.value;
+    again.button_gpio_map.value = first.button_gpio_map.value;
+    again.led_fr_ind_configured.value = first.led_fr_ind_configured.value;
+    again.led4_mounted = first.led4_mounted;
+    ButtonRegisterSet::Fill(tabs, again);
+    ASSERT_TRUE(ButtonRegisterSet::GetUIControlValues(tabs, second));
+  }
   Wrappers w;
   const GPIOMappingTab::ui_controls_t gpio = {w.choice(), w.choice(), w.choice(), w.choice(), w.choice(), w.choice(),
                                               w.choice(), w.choice(), w.choice(), w.panel(),  nullptr};
-  FactoryResetTab::ui_controls_t fr = {w.choice(), w.choice(), w.choice(), w.choice(), w.choice(), w.choice(),
-                                       w.choice(), w.choice(), w.text(),   w.check(),  w.check(),  w.check(),
-                                       w.choice(), w.choice(), w.choice(), w.choice(), nullptr,    {},
-                                       {},         w.box(),    w.text(),   w.check()};
-  for (int i = 0; i < 6; ++i) {
-    fr.behaviour[i] = w.choice();
-    fr.selected[i] = w.check();
-  }
-  GPIOMappingTab gpioPage(gpio);
-  FactoryResetTabK7 frPage(fr);
+  const FactoryResetTab::ui_controls_t fr = [this] {
+    FactoryResetTab::ui_controls_t c = {w.choice(), w.choice(), w.choice(), w.choice(), w.choice(), w.choice(),
+                                        w.choice(), w.choice(), w.text(),   w.check(),  w.check(),  w.check(),
+                                        w.choice(), w.choice(), w.choice(), w.choice(), nullptr,    {},
+                                        {},         w.box(),    w.text(),   w.check()};
+    for (int i = 0; i < 6; ++i) {
+      c.behaviour[i] = w.choice();
+      c.selected[i] = w.check();
+    }
+    return c;
+  }();
+  GPIOMappingTab gpioPage{gpio};
+  FactoryResetTabK7 frPage{fr};
   BtnLedTabs tabs;
-  tabs[LedButtonPages::TAB_GPIO_MAPPING] = &gpioPage;
-  tabs[LedButtonPages::TAB_FACTORY_RESET] = &frPage;
+};
+
+TEST(LedPagesWindowless, ADisabledGpioPageKeepsTheLinksThePerLedIndicationReads) {
+  // The GPIO page is disabled without button_gpio_map; the per-LED factory reset indication still reads
+  // the LED links from led_gpio_map. Saving must keep both, so that a second save gives the same set.
+  GpioAndFactoryReset p;
   Regs stored;
   stored.led_gpio_map = {true, 0x21u};  // LED1 on code 1, LED2 on code 2
   // Power LED "Blink", LED1 "Default", LED2 "On", all three selected; off at the first half period.
   const uint32_t indication = 0x7u | (2u << 8) | (3u << 10) | (1u << 12) | (1u << 31);
   stored.led_fr_ind_configured = {true, indication};
-  ButtonRegisterSet::Fill(tabs, stored);
-  EXPECT_FALSE(gpio.panel->IsEnabled());
-  Regs first;
-  ASSERT_TRUE(ButtonRegisterSet::GetUIControlValues(tabs, first));
+  Regs first, second;
+  p.SaveTwice(stored, first, second);
+  EXPECT_FALSE(p.gpio.panel->IsEnabled());
   EXPECT_FALSE(first.led_gpio_map.present);
   EXPECT_EQ(first.led_gpio_map.value, 0x21u);
   EXPECT_EQ(first.button_gpio_map.value, 0u);
   EXPECT_EQ(first.led_fr_ind_configured.value, indication);
-  // The image as the save left it, filled again.
-  Regs again = stored;
-  again.led_gpio_map.value = first.led_gpio_map.value;
-  again.led_fr_ind_configured.value = first.led_fr_ind_configured.value;
-  ButtonRegisterSet::Fill(tabs, again);
-  Regs second;
-  ASSERT_TRUE(ButtonRegisterSet::GetUIControlValues(tabs, second));
   EXPECT_EQ(second.led_fr_ind_configured.value, first.led_fr_ind_configured.value);
   EXPECT_EQ(second.led_gpio_map.value, first.led_gpio_map.value);
+}
+
+TEST(LedPagesWindowless, AnUnmountedLed4IsNoLinkForThePerLedIndication) {
+  // LED3 on code 9 and LED4 on code 10, but LED4 not mounted: the GPIO page shows and saves LED4 as
+  // "DISABLED", so the indication greys LED4 from the first fill on, not only after a save.
+  GpioAndFactoryReset p;
+  Regs stored;
+  stored.led_gpio_map = {true, 0xA900u};
+  stored.button_gpio_map = {true, 0};
+  stored.led4_mounted = false;
+  // LED3 selected "Default"; LED4 not selected, "Default" in its field (a greyed LED's bits are not
+  // set by the page, so they are saved as received: 0).
+  const uint32_t indication = (1u << 3) | (3u << 14) | (3u << 16);
+  stored.led_fr_ind_configured = {true, indication};
+  Regs first, second;
+  p.SaveTwice(stored, first, second);
+  EXPECT_TRUE(p.fr.selected[3]->IsEnabled());   // LED3
+  EXPECT_FALSE(p.fr.selected[4]->IsEnabled());  // LED4
+  EXPECT_EQ(first.led_gpio_map.value, 0x0900u);
+  EXPECT_EQ(second.led_fr_ind_configured.value, first.led_fr_ind_configured.value);
+  EXPECT_EQ(first.led_fr_ind_configured.value & 0xFu << 14, 3u << 14);
 }
 
 }  // namespace
