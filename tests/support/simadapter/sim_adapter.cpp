@@ -127,6 +127,14 @@ void SimAdapter::ClearLog() {
   m_log.clear();
 }
 
+bool SimAdapter::RepeatsLast(const Seen& seen) const {
+  if (!seen.opened) return false;
+  for (auto it = m_log.rbegin(); it != m_log.rend(); ++it)
+    if (it->station == seen.station && it->host == seen.host && it->type == seen.type && !it->silent)
+      return it->opened && it->msgid == seen.msgid && it->payload == seen.payload;
+  return false;
+}
+
 size_t SimAdapter::CountSeen(uint16_t type) const {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   return static_cast<size_t>(std::count_if(m_log.begin(), m_log.end(), [&](const Seen& s) { return s.type == type; }));
@@ -218,6 +226,7 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
   seen.msgid = req.msgid;
   seen.payload = req.payload;
   seen.with_factory_key = req.with_factory_key;
+  seen.repeat = RepeatsLast(seen);
   if (!seen.opened) {  // a wrong key (or garbage) gets no answer
     m_log.push_back(seen);
     return out;

@@ -92,6 +92,9 @@ struct Seen {
   Bytes payload;
   bool answered = false;
   bool silent = false;  // the station was silenced and dropped the request
+  // The host sent its previous request of this type to this station again (same message id, same
+  // payload): no confirmation reached it in time. One request, not two.
+  bool repeat = false;
   std::chrono::steady_clock::time_point when{};  // when the request arrived
   // Login requests (version 1), when the test listed candidates: the first candidate whose key opens
   // the request; empty when none does.
@@ -153,6 +156,7 @@ class SimAdapter {
   std::map<uint16_t, Handler> m_handlers;
   std::map<uint16_t, Faults> m_faults;
   std::vector<Seen> m_log;
+  bool RepeatsLast(const Seen& seen) const;
   std::vector<std::pair<std::string, std::array<uint8_t, 16>>> m_candidates;  // password and its key
   std::map<Mac, std::chrono::steady_clock::time_point> m_silentUntil;
   std::mt19937 m_faultRng{0x5EED};  // loss and mixes: the same choices in every run

@@ -95,6 +95,11 @@ struct SimStationState {
   // Recorded requests (payloads as received, version-2 padding included).
   std::vector<Bytes> authorize_requests, set_key_requests, header_sets, header_gets, events, uke_requests,
       debug_requests, factory_resets, network_stats_requests;
+  // A host that got no confirmation in time sends a debug request again with the same message id (a
+  // loaded machine is slow to answer): it is answered again but recorded once, counted here.
+  size_t debug_repeats = 0;
+  bool debug_last_valid = false;
+  uint8_t debug_last_msgid = 0;
 };
 
 class SimStationServices {
@@ -341,7 +346,13 @@ class SimStationServices {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    s.debug_requests.push_back(q);
+    if (s.debug_last_valid && s.debug_last_msgid == req.msgid && !s.debug_requests.empty() &&
+        s.debug_requests.back() == q)
+      ++s.debug_repeats;
+    else
+      s.debug_requests.push_back(q);
+    s.debug_last_valid = true;
+    s.debug_last_msgid = req.msgid;
     Bytes data;
     const uint8_t op = q[0];
     const uint8_t len = q.size() > 1 ? q[1] : 0;

@@ -139,9 +139,10 @@ class FrameReadCoreNet : public ViewFrameCustomNet {
     ASSERT_TRUE(item->IsEnabled());
     Menu(viewFrame::ID_MENUITEM_READCORE);
   }
+  // Requests of a type a station got, one sent again for want of a timely answer counted once.
   size_t Seen(const Mac& m, uint16_t type) {
     size_t n = 0;
-    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type;
+    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type && !s.repeat;
     return n;
   }
   size_t MemoryReads(const Mac& m) {
@@ -177,6 +178,11 @@ TEST_F(FrameReadCoreNet, K3WritesBothDumpFilesAndShowsSuccessWithoutCapture) {
   LoginTo(kK3L1);
   const std::string path = dir.file("core.out");
   dialogs.paths = {settingstest::Utf8(path)};
+  // The first two reads go unanswered: each is sent again and read once, the dump is still whole.
+  simadapter::Faults lost;
+  lost.drop = true;
+  lost.count = 2;
+  Sim().SetFaults(simadapter::SimStationServices::kGetDebug, lost);
   ReadCore();
   EXPECT_EQ(dialogs.boxes, std::vector<Box>{kWritten});
   ASSERT_EQ(dialogs.Files().size(), 1u);
@@ -185,6 +191,7 @@ TEST_F(FrameReadCoreNet, K3WritesBothDumpFilesAndShowsSuccessWithoutCapture) {
   EXPECT_EQ(LineCount(ReadFile(dir.file("core.reg"))), 784u);
   // Read from the K3 adapter only; no activation, no capture, no interface question.
   EXPECT_EQ(MemoryReads(kK3L1), 1032u + 784u);
+  EXPECT_EQ(servicesPtr->State(kK3L1).debug_repeats, 2u);
   EXPECT_EQ(MemoryReads(kK7), 0u);
   EXPECT_EQ(Seen(kK3L1, kStaCoredump) + Seen(kK7, kStaCoredump), 0u);
   EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u);
@@ -206,14 +213,20 @@ TEST_F(FrameReadCoreNet, K7AsksThenActivatesAndCapturesOnTheInterfaceThatReaches
   EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u);
 
   // Yes: the file, the activation on the K7 adapter, the capture on the host interface, the success.
+  // The activation's first confirmation is lost: it is sent again, one activation all the same.
   dialogs.answer = wxID_YES;
   dialogs.boxes.clear();
+  simadapter::Faults lost;
+  lost.drop = true;
+  lost.count = 1;
+  Sim().SetFaults(kStaCoredump, lost);
   ReadCore();
   EXPECT_EQ(dialogs.boxes, (std::vector<Box>{kAsked, kWritten}));
   ASSERT_EQ(dialogs.Files().size(), 1u);
   EXPECT_EQ(dialogs.Files()[0].wildcard, "core dump (*.bin)|*.bin");
   EXPECT_EQ(dialogs.choiceShown, 0) << "the interface was asked for although the activation named it";
   EXPECT_EQ(Seen(kK7, kStaCoredump), 1u);
+  EXPECT_EQ(Sim().CountSeen(kStaCoredump), 2u) << "the lost confirmation's request was not sent again";
   EXPECT_EQ(Seen(kK3, kStaCoredump) + Seen(kK3L1, kStaCoredump), 0u);
   EXPECT_EQ(servicesPtr->CoreDumpRequests(), 1u);
   ExpectCapture(path, 3);
