@@ -106,7 +106,7 @@ class DiagnosisActionsNet : public ViewFrameCustomNet {
   }
   size_t Seen(const Mac& m, uint16_t type) {
     size_t n = 0;
-    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type;
+    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type && !s.repeat;
     return n;
   }
   int ReadCore(const Mac& item, uint8_t (&host)[6], bool wait = true, std::string* chosen = nullptr) {

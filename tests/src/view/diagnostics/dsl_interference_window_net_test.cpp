@@ -109,7 +109,7 @@ class DSLWindowNet : public ViewFrameCustomNet {
   void Preset(t_param p, const Bytes& raw) { ASSERT_TRUE(devices_.Preset(kK7, Index(p), raw)) << p; }
   size_t Seen(const Mac& m, uint16_t type) {
     size_t n = 0;
-    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type;
+    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type && !s.repeat;
     return n;
   }
   // The parameters of the adapter's revision: what reading its whole image asks for.

@@ -86,7 +86,7 @@ class TestHWNet : public ViewFrameCustomNet {
   }
   size_t Seen(const Mac& m, uint16_t type) {
     size_t n = 0;
-    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type;
+    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type && !s.repeat;
     return n;
   }
   uint16_t Index(t_param p) { return txntest::DescriptorOf(PARAM_CHANNEL_K7, p, K7Revision()).flashIndex; }

@@ -78,7 +78,7 @@ class TrafficGenNet : public ViewFrameCustomNet {
   }
   size_t Seen(const Mac& m, uint16_t type) {
     size_t n = 0;
-    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type;
+    for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type && !s.repeat;
     return n;
   }
   std::string Authenticated() {

@@ -169,7 +169,7 @@ class ViewFrameCustomNet : public EngineNetBase {
   size_t SetParamsSeen(const Mac& m) {
     size_t n = 0;
     for (const simadapter::Seen& s : Sim().Log())
-      if (s.station == m && s.type == simadapter::SimFlashDevices::kSetParam) ++n;
+      if (s.station == m && s.type == simadapter::SimFlashDevices::kSetParam && !s.repeat) ++n;
     return n;
   }
 

@@ -123,7 +123,7 @@ class ViewTreeActionsNet : public EngineNetBase {
   size_t SetParamsSeen(const Mac& m, std::vector<uint16_t>* indexes = nullptr) {
     size_t n = 0;
     for (const simadapter::Seen& s : Sim().Log())
-      if (s.station == m && s.type == 0xA058) {
+      if (s.station == m && s.type == 0xA058 && !s.repeat) {
         ++n;
         if (indexes && s.payload.size() >= 2) indexes->push_back(static_cast<uint16_t>(s.payload[0] | (s.payload[1] << 8)));
       }

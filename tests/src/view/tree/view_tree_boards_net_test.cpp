@@ -251,7 +251,7 @@ class ViewTreeBoardsNet : public EngineNetBase {
   std::vector<Mac> StationsAsked(uint16_t type) {
     std::vector<Mac> out;
     for (const simadapter::Seen& s : Sim().Log())
-      if (s.type == type) out.push_back(s.station);
+      if (s.type == type && !s.repeat) out.push_back(s.station);
     return out;
   }
   Bytes StoredAt(const Mac& m, t_param p, unsigned revision, t_param_channel channel = PARAM_CHANNEL_K3) {

@@ -64,7 +64,7 @@ class TR069RemoteManagementNet : public ViewFrameCustomNet {
   std::vector<uint16_t> WrittenIndexes(const Mac& mac) {
     std::vector<uint16_t> out;
     for (const simadapter::Seen& s : Sim().Log())
-      if (s.station == mac && s.type == simadapter::SimFlashDevices::kSetParam && s.payload.size() >= 2)
+      if (s.station == mac && s.type == simadapter::SimFlashDevices::kSetParam && !s.repeat && s.payload.size() >= 2)
         out.push_back(static_cast<uint16_t>(s.payload[0] | (s.payload[1] << 8)));
     return out;
   }
