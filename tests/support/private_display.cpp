@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -108,6 +109,17 @@ PrivateDisplay::~PrivateDisplay() {
   if (m_pid <= 0) return;
   ::kill(m_pid, SIGTERM);
   ::waitpid(m_pid, nullptr, 0);
+}
+
+bool UseDisplayOfOwn(std::string* why, int width, int height) {
+  // Ended when the process ends (the server also gets SIGKILL should the process die).
+  static PrivateDisplay display;
+  static bool started = false;
+  if (started) return true;
+  if (!display.Start(why, width, height)) return false;
+  ::setenv("DISPLAY", display.name().c_str(), 1);
+  started = true;
+  return true;
 }
 
 }  // namespace testsupport

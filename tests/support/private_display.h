@@ -36,4 +36,9 @@ class PrivateDisplay {
   std::string m_name;
 };
 
+// Points DISPLAY at an X server of this process's own, started at the first call; later calls change
+// nothing (the first call's size holds). False, with the reason, when no server could be started:
+// DISPLAY is then left as it was.
+bool UseDisplayOfOwn(std::string* why, int width = 1280, int height = 1024);
+
 }  // namespace testsupport

@@ -1,19 +1,22 @@
 // Starting wxWidgets in a GUI test program. A test program without a display skips (exit code 77),
 // but one whose display is set and cannot be used fails, since a skip would hide every case of the
 // program from the run: a loaded display server can refuse a connection for a moment, so the display
-// is tried again for a while before the program gives up.
+// is tried again for a while before the program gives up. Each program draws on an X server of its own
+// when it can start one; the display it was given only says that windows may be opened.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include <wx/app.h>
 #include <wx/init.h>
 
 #include "support/display_probe.h"
+#include "support/private_display.h"
 
 namespace testsupport {
 
@@ -29,6 +32,15 @@ inline int StartWxOnDisplay(int& argc, char** argv, const std::function<wxApp*()
   if ((!x11 || !*x11) && (!wayland || !*wayland)) {
     std::printf("SKIPPED: no display (DISPLAY is not set); run the GUI tests under xvfb-run\n");
     return kNoDisplayExitCode;
+  }
+  // An X server of this program's own; without one (no Xvfb) the display it was given is shared with
+  // the programs running beside it.
+  if (x11 && *x11) {
+    std::string why;
+    if (!UseDisplayOfOwn(&why))
+      std::fprintf(stderr, "no display of its own (%s): the shared display '%s' is used, where windows of "
+                   "other programs may cover this program's windows\n", why.c_str(), x11);
+    x11 = std::getenv("DISPLAY");
   }
   // Wait until the X server takes a connection; a failed wxWidgets start leaves parts of the toolkit
   // behind, so wxWidgets itself is started once, on a display known to answer.

@@ -801,11 +801,8 @@ int main(int argc, char** argv) {
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   // The pictures show only this process's windows: an X server of its own.
   // Large enough for the largest viewer.
-  static testsupport::PrivateDisplay display;
   std::string noDisplay;
-  if (display.Start(&noDisplay, 1920, 1200))
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-  else
+  if (!testsupport::UseDisplayOfOwn(&noDisplay, 1920, 1200))
     std::fprintf(stderr, "no display of its own (%s)\n", noDisplay.c_str());
   wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
     std::fprintf(stderr, "wxWidgets assertion at %s:%d: %s %s\n", file.ToStdString().c_str(), line,

@@ -1100,11 +1100,8 @@ int main(int argc, char** argv) {
   // The screen pictures kept by these tests must show only their own windows and the program they
   // start, so each process draws on an X server of its own rather than the display shared by the
   // tests running beside it. Without Xvfb the shared display is used, if there is one.
-  static testsupport::PrivateDisplay display;
   std::string noDisplay;
-  if (display.Start(&noDisplay))
-    ::setenv("DISPLAY", display.name().c_str(), 1);
-  else
+  if (!testsupport::UseDisplayOfOwn(&noDisplay))
     std::fprintf(stderr, "no display of its own (%s): screen pictures may show other windows\n", noDisplay.c_str());
   wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
     std::fprintf(stderr, "wxWidgets assertion at %s:%d: %s %s\n", file.ToStdString().c_str(), line,
