@@ -5,7 +5,6 @@
 #include <wx/stattext.h>
 
 #include "ButtonWnds.h"
-#include "ButtonsLedsTabsUtils.h"
 #include "LedButtonRules.h"
 
 namespace {
