@@ -5,17 +5,14 @@
 #include <wx/stattext.h>
 
 #include "ButtonWnds.h"
-#include "ButtonsLedsTabsUtils.h"
-#include "GPIOMappingTab.h"
 #include "LedButtonRules.h"
-#include "LedLinkToGpio.h"
 
 namespace {
 
 using ledbutton::ChoiceField;
 using ledbutton::CollectChoiceField;
 using ledbutton::FieldValue;
-using ledbutton::WithField;
+using namespace ledbutton::pagectl;
 
 constexpr ChoiceField kLevel{2, 1};        // button_control CTRL_FR_BTN_PRESS_ACTIVE
 constexpr ChoiceField kInput{8, 4};        // button_input_sel BTN_FR_SEL
@@ -30,21 +27,7 @@ constexpr int kDirectBit = 13;             // led_options FLG_FR_DIRECT_IND
 constexpr int kContDisBit = 14;            // FLG_CONT_FR_IND_FR_RESET_DIS
 constexpr int kContEnBit = 8;              // FLG_CONT_FR_IND_FR_RESET_EN
 constexpr int kFirstHalfBit = 31;          // led_fr_ind_configured
-constexpr int kReservedInput = 6;
-constexpr int kUnstrappedInput = 7;
 
-// The per-LED rows in record order, and where each keeps its bits in led_fr_ind_configured.
-const led_t kRowLeds[6] = {LED_POWER, LED_1, LED_2, LED_3, LED_4, LED_5};
-int SelectBit(led_t led) { return led == LED_POWER ? 0 : led; }
-ChoiceField BehaviourField(led_t led) {
-  return {static_cast<uint8_t>(led == LED_POWER ? 8 : 10 + 2 * (led - 1)), 2};
-}
-
-const std::vector<const char*> kK3Inputs = {"DISABLED",        "PIN#76 (LED1)",   "PIN#75 (LED2)", "PIN#74 (LED3)",
-                                            "PIN#73 (GPIO27)", "PIN#72 (GPIO26)", "RESERVED",      "PIN#68 (GPIO23)"};
-const std::vector<const char*> kK7Inputs = {"DISABLED", "BUTTON1", "BUTTON2"};
-const std::vector<const char*> kK3Leds = {"NONE",   "LED1",   "LED2",      "LED3",           "LED4",      "LED5",
-                                          "LED6",   "LED1-6", "LED1,LED2", "LED1,LED2,LED3", "LED2,LED3", "LED1-6,ETH LED1-2"};
 const std::vector<const char*> kK7Leds = {"NONE",
                                           "LED1",
                                           "LED2",
@@ -62,40 +45,15 @@ const std::vector<const char*> kK7Leds = {"NONE",
                                           "LED_POW_AON",
                                           "TEMP_DISABLED"};
 
-bool Bit(uint32_t v, int bit) { return ((v >> bit) & 1u) != 0; }
-uint32_t SetBit(uint32_t v, int bit, bool on) { return on ? v | (1u << bit) : v & ~(1u << bit); }
-wxString W(const char* s) { return wxString::FromUTF8(s); }
-void Fill(wChoice* choice, const std::vector<const char*>& items) {
-  if (!choice) return;
-  choice->Clear();
-  for (const char* s : items) choice->Append(_(W(s)));
-}
-void Select(wChoice* choice, uint32_t reg, ChoiceField field) {
-  if (choice) choice->SetSelection(ledbutton::ChoiceIndexOf(reg, field, choice->GetCount()));
-}
-int Selection(const wChoice* choice) { return choice ? choice->GetSelection() : -1; }
-unsigned Index8(const wChoice* choice) {
-  return Selection(choice) < 0 ? 0u : static_cast<unsigned>(Selection(choice)) & 0xFFu;
-}
-bool Checked(const wCheckBox* box) { return box && box->IsChecked(); }
-void Enable(wBase* w, bool on = true) {
-  if (w) w->Enable(on);
-}
-void Show(wBase* w, bool on) {
-  if (w) w->Show(on);
-}
-
 }  // namespace
 
-FactoryResetTab::FactoryResetTab(const ui_controls_t& controls) : m_ui(controls) {
-  Fill(m_ui.level, {"Active Low (0V)", "Active High (3.3V)"});
-  Fill(m_ui.input, kK3Inputs);
-  if (m_ui.min) {
-    m_ui.min->Clear();
-    for (int k = 0; k < 64; ++k) m_ui.min->Append(wxString::Format("%.1f", k * 0.4));
-  }
-  Fill(m_ui.max, {"None"});
-  Fill(m_ui.led, kK3Leds);
+FactoryResetTab::FactoryResetTab(const ui_controls_t& controls)
+    : m_ui(controls),
+      m_button{m_ui.level, m_ui.input, kLevel, kInput},
+      m_press{m_ui.min, m_ui.max, kMin, kPeriod, 0.4} {
+  m_button.Build();
+  m_press.Build(64, "None");
+  FillItems(m_ui.led, ledbutton::kK3IndicationLeds);
   if (m_ui.period) {
     m_ui.period->Clear();
     m_ui.period->Append(_("OFF"));
@@ -110,12 +68,9 @@ FactoryResetTab::FactoryResetTab(const ui_controls_t& controls) : m_ui(controls)
 
 void FactoryResetTab::FillButton(const ButtonsHelper::tS_Regs& regs, const std::vector<const char*>& inputs) {
   m_stored = regs;
-  Select(m_ui.level, regs.button_control.value, kLevel);
-  Fill(m_ui.input, inputs);
-  Select(m_ui.input, regs.button_input_sel.value, kInput);
-  const uint32_t times = regs.button_gen_encryp_key_fr_trig_time_set.value;
-  Select(m_ui.min, times, kMin);
-  SetTrigTimeMAXItems(static_cast<unsigned char>(FieldValue(times, kPeriod)), m_ui.max, m_ui.min);
+  m_button.FillLevel(regs);
+  m_button.FillInput(regs, inputs);
+  m_press.Fill(regs.button_gen_encryp_key_fr_trig_time_set.value);
 }
 
 void FactoryResetTab::FillIndication(const ButtonsHelper::tS_Regs& regs) {
@@ -164,7 +119,7 @@ void FactoryResetTab::SendEvent(event_t event) {
       OnSpecialFuncOptsCheckBox_Click();
       break;
     case MIN_CHOSEN:
-      SetTrigTimeMAXItems(m_ui.max, m_ui.min);
+      m_press.OnMinChosen();
       UpdateTriggerText();
       break;
     case MAX_CHOSEN:
@@ -185,7 +140,7 @@ void FactoryResetTab::SendEvent(event_t event) {
 
 void FactoryResetTab::UpdateTriggerText() {
   if (!m_ui.triggerText) return;
-  const bool max = Selection(m_ui.max) > 0;
+  const bool max = m_press.HasMax();
   if (Checked(m_ui.contResetEnabled))
     m_ui.triggerText->SetLabel(max ? _("Press and Hold") : _("Press and Release"));
   else
@@ -194,21 +149,15 @@ void FactoryResetTab::UpdateTriggerText() {
 
 void FactoryResetTab::SpecialConsiderationSettings(const uint32_t& ledOptions) {
   if (!m_ui.triggerText || !(Bit(ledOptions, kContEnBit) || Bit(ledOptions, kContDisBit))) return;
-  m_ui.triggerText->SetLabel(Selection(m_ui.max) > 0 ? _("Press and Hold") : _("Press and Release"));
+  m_ui.triggerText->SetLabel(m_press.HasMax() ? _("Press and Hold") : _("Press and Release"));
 }
 
-uint16_t FactoryResetTab::getButtonControl(const uint16_t& v) {
-  return static_cast<uint16_t>(CollectChoiceField(v, kLevel, Selection(m_ui.level), m_stored.button_control.value));
-}
+uint16_t FactoryResetTab::getButtonControl(const uint16_t& v) { return m_button.CollectLevel(v, m_stored); }
 
-uint16_t FactoryResetTab::getButtonInputSel(const uint16_t& v) {
-  return static_cast<uint16_t>(CollectChoiceField(v, kInput, Selection(m_ui.input), m_stored.button_input_sel.value));
-}
+uint16_t FactoryResetTab::getButtonInputSel(const uint16_t& v) { return m_button.CollectInput(v, m_stored); }
 
 uint16_t FactoryResetTab::getButtonGenEncrypKeyFRTrigTimeSet(const uint16_t& v) {
-  const uint32_t stored = m_stored.button_gen_encryp_key_fr_trig_time_set.value;
-  const uint32_t out = CollectChoiceField(v, kMin, Selection(m_ui.min), stored);
-  return static_cast<uint16_t>(CollectChoiceField(out, kPeriod, Selection(m_ui.max), stored));
+  return static_cast<uint16_t>(m_press.Collect(v, m_stored.button_gen_encryp_key_fr_trig_time_set.value));
 }
 
 uint32_t FactoryResetTab::getLedTiming(const uint32_t& v) {
@@ -224,9 +173,7 @@ uint32_t FactoryResetTab::getLedOptions(const uint32_t& v) {
 }
 
 void FactoryResetTab::getButtonTriggerRange(const button_event_t& event, btn_trigger_range_t& range) {
-  if (event != BTN_EVENT_FACTORY_RESET) return;
-  range.min = Index8(m_ui.min) * 0.4;
-  range.max = range.min + Index8(m_ui.max);
+  if (event == BTN_EVENT_FACTORY_RESET) m_press.Range(range);
 }
 
 // --- K3
@@ -237,7 +184,7 @@ FactoryResetTabK3::FactoryResetTabK3(const ui_controls_t& controls)
           m_ui.standbyLevel, m_ui.level, m_ui.simpleConnectLevel, m_ui.genNewNmkLevel})) {}
 
 void FactoryResetTabK3::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) {
-  FillButton(regs, kK3Inputs);
+  FillButton(regs, ledbutton::kK3InputItems);
   // A further fill starts with the level free; the pin straps fix it again where they apply.
   Enable(m_ui.level);
 }
@@ -245,7 +192,7 @@ void FactoryResetTabK3::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) {
 void FactoryResetTabK3::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
   if (m_ui.perLedBox) m_ui.perLedBox->Show(false);
   Show(m_ui.offAtFirstHalf, false);
-  Fill(m_ui.led, kK3Leds);
+  FillItems(m_ui.led, ledbutton::kK3IndicationLeds);
   Select(m_ui.led, regs.led_output_sel.value, kLed);
   FillIndication(regs);
   Enable(m_ui.start, false);
@@ -258,22 +205,11 @@ uint32_t FactoryResetTabK3::getLedOutputSel(const uint32_t& v) {
 
 void FactoryResetTabK3::RunFMODE(const ButtonsHelper::tS_Regs& regs) { m_fmode->run(regs); }
 
-void FactoryResetTabK3::On_BTN_FR_SEL_ChoiceSelect() {
-  const int index = Selection(m_ui.input);
-  if (index == kReservedInput) {
-    if (m_ui.message) m_ui.message->Print(_("Cannot be selected it"), _("Information"), wxICON_INFORMATION);
-    m_ui.input->SetSelection(0);
-  } else if (index == kUnstrappedInput) {
-    Enable(m_ui.level);
-  } else {
-    Enable(m_ui.level, false);
-    m_fmode->run();
-  }
-}
+void FactoryResetTabK3::On_BTN_FR_SEL_ChoiceSelect() { m_button.OnK3InputChosen(m_ui.message, *m_fmode); }
 
 // --- K7
 
-void FactoryResetTabK7::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) { FillButton(regs, kK7Inputs); }
+void FactoryResetTabK7::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) { FillButton(regs, ledbutton::kK7InputItems); }
 
 void FactoryResetTabK7::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
   UpdateIndication(regs);
@@ -283,7 +219,7 @@ void FactoryResetTabK7::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
   if (m_ui.pulseTrain) m_ui.pulseTrain->SetSelection(Bit(sel, kPulseBit) ? 1 : 0);
   Enable(m_ui.start);
   Enable(m_ui.pulseTrain);
-  if (m_perLed) {
+  if (m_perLed.Present()) {
     Show(m_ui.offAtFirstHalf, true);
     if (m_ui.offAtFirstHalf) m_ui.offAtFirstHalf->SetValue(Bit(regs.led_fr_ind_configured.value, kFirstHalfBit));
   } else {
@@ -292,91 +228,36 @@ void FactoryResetTabK7::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
 }
 
 void FactoryResetTabK7::UpdateIndication(const ButtonsHelper::tS_Regs& regs) {
-  m_perLed = regs.led_fr_ind_configured.present;
-  if (m_perLed) {
-    UpdateIndicationPerLed(regs);
+  m_perLed.SetPresent(regs.led_fr_ind_configured.present);
+  if (!m_perLed.Present()) {
+    m_perLed.ShowGroupList(kK7Leds, regs.led_output_sel.value, kLed);
     return;
   }
-  if (m_ui.perLedBox) m_ui.perLedBox->Show(false);
-  Show(m_ui.led, true);
-  Show(m_ui.ledLabel, true);
-  Fill(m_ui.led, kK7Leds);
-  Select(m_ui.led, regs.led_output_sel.value, kLed);
-}
-
-void FactoryResetTabK7::InitializeIndicationPerLedMaps(const ButtonsHelper::tS_Regs& regs) {
-  for (int i = 0; i < 6; ++i) {
-    m_boxes.emplace(kRowLeds[i], m_ui.selected[i]);
-    m_choices.emplace(kRowLeds[i], m_ui.behaviour[i]);
-  }
-  // What is linked may differ from an earlier fill: availability is read again. A code the GPIO mapping
-  // page cannot show is no link: that page saves it as "DISABLED", as it does LED4 on a board without
-  // LED4 mounted.
-  for (led_t led : kRowLeds)
-    m_available[led] = led == LED_POWER || GPIOMappingTab::ShowsLedLinked(regs, led);
-  m_mapsReady = true;
-}
-
-void FactoryResetTabK7::ApplyAvailability(led_t led) {
-  const auto box = m_boxes.find(led);
-  const auto choice = m_choices.find(led);
-  if (box == m_boxes.end() || choice == m_choices.end()) return;
-  const bool available = m_available[led];
-  Enable(box->second, available);
-  Enable(choice->second, available && Checked(box->second));
-}
-
-void FactoryResetTabK7::UpdateIndicationPerLed(const ButtonsHelper::tS_Regs& regs) {
-  InitializeIndicationPerLedMaps(regs);
-  if (m_ui.perLedBox) m_ui.perLedBox->Show(true);
-  Show(m_ui.led, false);
-  Show(m_ui.ledLabel, false);
-  const uint32_t conf = regs.led_fr_ind_configured.value;
-  for (led_t led : kRowLeds) {
-    if (wCheckBox* box = m_boxes[led]) box->SetValue(Bit(conf, SelectBit(led)));
-    if (wChoice* choice = m_choices[led]) choice->SetSelection(static_cast<int>(FieldValue(conf, BehaviourField(led))));
-    ApplyAvailability(led);
-  }
+  m_perLed.ShowPerLed(regs, regs.led_fr_ind_configured.value);
+  m_perLed.ApplyAll(true);
 }
 
 uint32_t FactoryResetTabK7::getLedOutputSel(const uint32_t& v) {
-  uint32_t out = v;
-  // Per-LED mode shows no LED-group list: its field stays as the image held it.
-  if (m_perLed)
-    out = WithField(out, kLed, FieldValue(m_stored.led_output_sel.value, kLed));
-  else
-    out = CollectChoiceField(out, kLed, Selection(m_ui.led), m_stored.led_output_sel.value);
+  uint32_t out = m_perLed.CollectGroup(v, m_stored.led_output_sel.value, kLed);
   if (Selection(m_ui.start) >= 0) out = SetBit(out, kStartBit, Selection(m_ui.start) == 0);
   if (Selection(m_ui.pulseTrain) >= 0) out = SetBit(out, kPulseBit, Selection(m_ui.pulseTrain) == 1);
   return out;
 }
 
 uint32_t FactoryResetTabK7::getLedFRIndConfigured(const uint32_t& v) {
-  if (!m_mapsReady || !m_perLed) return v;
-  uint32_t out = v;
-  for (led_t led : kRowLeds) {
-    wCheckBox* box = m_boxes[led];
-    wChoice* choice = m_choices[led];
-    if (!box || !choice || !box->IsEnabled()) continue;
-    out = SetBit(out, SelectBit(led), box->IsChecked());
-    out = CollectChoiceField(out, BehaviourField(led), choice->GetSelection(), m_stored.led_fr_ind_configured.value);
-  }
+  if (!m_perLed.Active()) return v;
+  uint32_t out = m_perLed.Collect(v, m_stored.led_fr_ind_configured.value);
   if (m_ui.offAtFirstHalf && m_ui.offAtFirstHalf->IsShown())
     out = SetBit(out, kFirstHalfBit, m_ui.offAtFirstHalf->IsChecked());
   return out;
 }
 
 void FactoryResetTabK7::SendEvent(event_t event, led_t led, int gpioIndex) {
-  if (event != LED_LINK_CHANGED || !m_mapsReady || !m_perLed) return;
-  if (m_available.find(led) == m_available.end()) return;
-  m_available[led] = gpioIndex != 0;
-  ApplyAvailability(led);
+  if (event == LED_LINK_CHANGED) m_perLed.OnLinkChanged(led, gpioIndex, true);
 }
 
 void FactoryResetTabK7::SendEvent(event_t event, led_t led, bool checked) {
-  if (event != LED_BOX_CLICKED || !m_mapsReady || !m_perLed) return;
-  const auto choice = m_choices.find(led);
-  if (choice != m_choices.end()) Enable(choice->second, checked);
+  if (event == LED_BOX_CLICKED && m_perLed.Active()) m_perLed.EnableBehaviour(led, checked);
 }
 
 // --- Controls

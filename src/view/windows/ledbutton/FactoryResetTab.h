@@ -6,11 +6,11 @@
 // the LEDs linked to a GPIO.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "BtnLedTabBase.h"
+#include "ButtonPageShape.h"
 #include "FMODEHandler.h"
 #include "LedButtonPageKit.h"
 #include "UIWrappers.h"
@@ -88,6 +88,8 @@ class FactoryResetTab : public BtnLedTabBase {
 
   ui_controls_t m_ui;
   ButtonsHelper::tS_Regs m_stored;
+  ledbutton::ButtonHardware m_button;
+  ledbutton::PressTime m_press;
 };
 
 class FactoryResetTabK3 : public FactoryResetTab {
@@ -116,18 +118,10 @@ class FactoryResetTabK7 : public FactoryResetTab {
   void SendEvent(event_t event, led_t led, int gpioIndex) override;
   void SendEvent(event_t event, led_t led, bool checked) override;
 
-  bool PerLedMode() const { return m_mapsReady; }
+  bool PerLedMode() const { return m_perLed.Ready(); }
 
  private:
   void UpdateIndication(const ButtonsHelper::tS_Regs& regs);
-  void UpdateIndicationPerLed(const ButtonsHelper::tS_Regs& regs);
-  void InitializeIndicationPerLedMaps(const ButtonsHelper::tS_Regs& regs);
-  // Enables an LED's box and choice by its availability; the choice only while the box is checked.
-  void ApplyAvailability(led_t led);
 
-  std::map<led_t, wCheckBox*> m_boxes;
-  std::map<led_t, wChoice*> m_choices;
-  std::map<led_t, bool> m_available;
-  bool m_mapsReady = false;
-  bool m_perLed = false;  // this fill found led_fr_ind_configured
+  ledbutton::PerLedIndication m_perLed{{m_ui.selected, m_ui.behaviour, m_ui.perLedBox, m_ui.led, m_ui.ledLabel}};
 };

@@ -5,17 +5,13 @@
 #include <wx/stattext.h>
 
 #include "ButtonWnds.h"
-#include "ButtonsLedsTabsUtils.h"
-#include "GPIOMappingTab.h"
 #include "LedButtonRules.h"
-#include "LedLinkToGpio.h"
 
 namespace {
 
 using ledbutton::ChoiceField;
 using ledbutton::CollectChoiceField;
-using ledbutton::FieldValue;
-using ledbutton::WithField;
+using namespace ledbutton::pagectl;
 
 constexpr ChoiceField kLevel{1, 1};         // button_control CTRL_GEN_ENCRYP_KEY_BTN_PRESS_ACTIVE
 constexpr ChoiceField kInput{4, 4};         // button_input_sel BTN_GEN_ENCRYP_SEL
@@ -28,69 +24,34 @@ constexpr int kIndicationBit = 9;           // led_options FLG_NMK_GEN_IND
 constexpr int kEndBit = 15;                 // K7 led_output_sel: set = "end"
 constexpr int kOffFirstBit = 17;            // K7 led_output_sel: set = "OFF -> ON"
 constexpr int kFirstHalfBit = 31;           // led_nmk_ind_configured
-constexpr int kReservedInput = 6;
-constexpr int kUnstrappedInput = 7;
 
-const led_t kRowLeds[6] = {LED_POWER, LED_1, LED_2, LED_3, LED_4, LED_5};
-int SelectBit(led_t led) { return led == LED_POWER ? 0 : led; }
-ChoiceField BehaviourField(led_t led) { return {static_cast<uint8_t>(led == LED_POWER ? 8 : 10 + 2 * (led - 1)), 2}; }
-
-const std::vector<const char*> kK3Inputs = {"DISABLED",        "PIN#76 (LED1)",   "PIN#75 (LED2)", "PIN#74 (LED3)",
-                                            "PIN#73 (GPIO27)", "PIN#72 (GPIO26)", "RESERVED",      "PIN#68 (GPIO23)"};
-const std::vector<const char*> kK7Inputs = {"DISABLED", "BUTTON1", "BUTTON2"};
-const std::vector<const char*> kK3Leds = {"NONE", "LED1",   "LED2",      "LED3",           "LED4",      "LED5",
-                                          "LED6", "LED1-6", "LED1,LED2", "LED1,LED2,LED3", "LED2,LED3", "LED1-6,ETH LED1-2"};
 const std::vector<const char*> kK7Leds = {"NONE",           "LED1",          "LED2",          "LED3",
                                           "LED4",           "LED1_LED2",     "LED1_LED2_LED3", "LED2_LED3",
                                           "LED1_LED2_LED4", "ALL_LEDS_PHY_LEDS", "LED1_LED2_LED3_LED4", "LED_ALL_OF_THEM",
                                           "LED_POW_AND_PHYS", "LED_POW_AON", "TEMP_DISABLED"};
 
-bool Bit(uint32_t v, int bit) { return ((v >> bit) & 1u) != 0; }
-uint32_t SetBit(uint32_t v, int bit, bool on) { return on ? v | (1u << bit) : v & ~(1u << bit); }
-void Fill(wChoice* choice, const std::vector<const char*>& items) {
-  if (!choice) return;
-  choice->Clear();
-  for (const char* s : items) choice->Append(_(wxString::FromUTF8(s)));
-}
-void Select(wChoice* choice, uint32_t reg, ChoiceField field) {
-  if (choice) choice->SetSelection(ledbutton::ChoiceIndexOf(reg, field, choice->GetCount()));
-}
-int Selection(const wChoice* choice) { return choice ? choice->GetSelection() : -1; }
-bool Checked(const wCheckBox* box) { return box && box->IsChecked(); }
-void Enable(wBase* w, bool on = true) {
-  if (w) w->Enable(on);
-}
-void Show(wBase* w, bool on) {
-  if (w) w->Show(on);
-}
-
 }  // namespace
 
-GenerateNewEncrypKeyTab::GenerateNewEncrypKeyTab(const ui_controls_t& controls) : m_ui(controls) {
-  Fill(m_ui.level, {"Active Low (0V)", "Active High (3.3V)"});
-  Fill(m_ui.input, kK3Inputs);
-  if (m_ui.min) {
-    m_ui.min->Clear();
-    for (int k = 0; k < 16; ++k) m_ui.min->Append(wxString::Format("%.1f", static_cast<double>(k)));
-  }
-  Fill(m_ui.max, {"None"});
-  Fill(m_ui.led, kK3Leds);
+GenerateNewEncrypKeyTab::GenerateNewEncrypKeyTab(const ui_controls_t& controls)
+    : m_ui(controls),
+      m_button{m_ui.level, m_ui.input, kLevel, kInput},
+      m_press{m_ui.min, m_ui.max, kMin, kPeriod, 1.0} {
+  m_button.Build();
+  m_press.Build(16, "None");
+  FillItems(m_ui.led, ledbutton::kK3IndicationLeds);
   if (m_ui.period) {
     m_ui.period->Clear();
     m_ui.period->Append(_("OFF"));
     for (int k = 1; k < 16; ++k) m_ui.period->Append(wxString::Format("%.1f", k * 0.5));
   }
-  Fill(m_ui.blinks, {"DISABLED", "1", "2", "3", "4", "5", "6", "7"});
+  FillItems(m_ui.blinks, {"DISABLED", "1", "2", "3", "4", "5", "6", "7"});
 }
 
 void GenerateNewEncrypKeyTab::FillButton(const ButtonsHelper::tS_Regs& regs, const std::vector<const char*>& inputs) {
   m_stored = regs;
-  Select(m_ui.level, regs.button_control.value, kLevel);
-  Fill(m_ui.input, inputs);
-  Select(m_ui.input, regs.button_input_sel.value, kInput);
-  const uint32_t times = regs.button_gen_encryp_key_fr_trig_time_set.value;
-  Select(m_ui.min, times, kMin);
-  SetTrigTimeMAXItems(static_cast<unsigned char>(FieldValue(times, kPeriod)), m_ui.max, m_ui.min);
+  m_button.FillLevel(regs);
+  m_button.FillInput(regs, inputs);
+  m_press.Fill(regs.button_gen_encryp_key_fr_trig_time_set.value);
 }
 
 void GenerateNewEncrypKeyTab::FillIndication(const ButtonsHelper::tS_Regs& regs) {
@@ -107,27 +68,20 @@ void GenerateNewEncrypKeyTab::EnableGenNewEncKeyControls() {
 }
 
 void GenerateNewEncrypKeyTab::OBTN_TRIGGER_GEN_ENCRYP_KEY_MIN_ChoiceSelect() {
-  SetTrigTimeMAXItems(m_ui.max, m_ui.min);
+  m_press.OnMinChosen();
   UpdateTriggerText();
 }
 
 void GenerateNewEncrypKeyTab::UpdateTriggerText() {
-  if (m_ui.triggerText)
-    m_ui.triggerText->SetLabel(Selection(m_ui.max) > 0 ? _("Press and Release") : _("Press and Hold"));
+  Label(m_ui.triggerText, m_press.ReleaseOrHold());
 }
 
-uint16_t GenerateNewEncrypKeyTab::getButtonControl(const uint16_t& v) {
-  return static_cast<uint16_t>(CollectChoiceField(v, kLevel, Selection(m_ui.level), m_stored.button_control.value));
-}
+uint16_t GenerateNewEncrypKeyTab::getButtonControl(const uint16_t& v) { return m_button.CollectLevel(v, m_stored); }
 
-uint16_t GenerateNewEncrypKeyTab::getButtonInputSel(const uint16_t& v) {
-  return static_cast<uint16_t>(CollectChoiceField(v, kInput, Selection(m_ui.input), m_stored.button_input_sel.value));
-}
+uint16_t GenerateNewEncrypKeyTab::getButtonInputSel(const uint16_t& v) { return m_button.CollectInput(v, m_stored); }
 
 uint16_t GenerateNewEncrypKeyTab::getButtonGenEncrypKeyFRTrigTimeSet(const uint16_t& v) {
-  const uint32_t stored = m_stored.button_gen_encryp_key_fr_trig_time_set.value;
-  const uint32_t out = CollectChoiceField(v, kPeriod, Selection(m_ui.max), stored);
-  return static_cast<uint16_t>(CollectChoiceField(out, kMin, Selection(m_ui.min), stored));
+  return static_cast<uint16_t>(m_press.Collect(v, m_stored.button_gen_encryp_key_fr_trig_time_set.value));
 }
 
 uint32_t GenerateNewEncrypKeyTab::getLedOptions(const uint32_t& v) {
@@ -140,10 +94,7 @@ uint32_t GenerateNewEncrypKeyTab::getLedTiming(const uint32_t& v) {
 }
 
 void GenerateNewEncrypKeyTab::getButtonTriggerRange(const button_event_t& event, btn_trigger_range_t& range) {
-  if (event != BTN_EVENT_GEN_ENCRYP_KEY) return;
-  const int min = Selection(m_ui.min), max = Selection(m_ui.max);
-  range.min = min < 0 ? 0 : (min & 0xFF);
-  range.max = range.min + (max < 0 ? 0 : (max & 0xFF));
+  if (event == BTN_EVENT_GEN_ENCRYP_KEY) m_press.Range(range);
 }
 
 // --- K3
@@ -154,7 +105,7 @@ GenerateNewEncrypKeyTabK3::GenerateNewEncrypKeyTabK3(const ui_controls_t& contro
           m_ui.standbyLevel, m_ui.factoryResetLevel, m_ui.simpleConnectLevel, m_ui.level})) {}
 
 void GenerateNewEncrypKeyTabK3::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) {
-  FillButton(regs, kK3Inputs);
+  FillButton(regs, ledbutton::kK3InputItems);
   // A further fill starts with the level free; the pin straps fix it again where they apply.
   Enable(m_ui.level);
 }
@@ -164,7 +115,7 @@ void GenerateNewEncrypKeyTabK3::UpdateUILeds(const ButtonsHelper::tS_Regs& regs)
   Show(m_ui.offAtFirstHalf, false);
   Show(m_ui.led, true);
   Show(m_ui.ledLabel, true);
-  Fill(m_ui.led, kK3Leds);
+  FillItems(m_ui.led, ledbutton::kK3IndicationLeds);
   Select(m_ui.led, regs.led_output_sel.value, kLed);
   FillIndication(regs);
   Enable(m_ui.start, false);
@@ -178,52 +129,22 @@ uint32_t GenerateNewEncrypKeyTabK3::getLedOutputSel(const uint32_t& v) {
 
 void GenerateNewEncrypKeyTabK3::RunFMODE(const ButtonsHelper::tS_Regs& regs) { m_fmode->run(regs); }
 
-void GenerateNewEncrypKeyTabK3::OnBTN_GEN_ENCRYP_SEL_ChoiceSelect() {
-  const int index = Selection(m_ui.input);
-  if (index == kReservedInput) {
-    if (m_ui.message) m_ui.message->Print(_("Cannot be selected it"), _("Information"), wxICON_INFORMATION);
-    m_ui.input->SetSelection(0);
-  } else if (index == kUnstrappedInput) {
-    Enable(m_ui.level);
-  } else {
-    Enable(m_ui.level, false);
-    m_fmode->run();
-  }
-}
+void GenerateNewEncrypKeyTabK3::OnBTN_GEN_ENCRYP_SEL_ChoiceSelect() { m_button.OnK3InputChosen(m_ui.message, *m_fmode); }
 
 // --- K7
 
-void GenerateNewEncrypKeyTabK7::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) { FillButton(regs, kK7Inputs); }
+void GenerateNewEncrypKeyTabK7::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) { FillButton(regs, ledbutton::kK7InputItems); }
 
 void GenerateNewEncrypKeyTabK7::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
   FillIndication(regs);
-  m_perLed = regs.led_nmk_ind_configured.present;
-  if (m_perLed) {
-    for (int i = 0; i < 6; ++i) {
-      m_boxes.emplace(kRowLeds[i], m_ui.selected[i]);
-      m_choices.emplace(kRowLeds[i], m_ui.behaviour[i]);
-    }
-    // A code the GPIO mapping page cannot show is no link: that page saves it as "DISABLED", as it
-    // does LED4 on a board without LED4 mounted.
-    for (led_t led : kRowLeds)
-      m_available[led] = led == LED_POWER || GPIOMappingTab::ShowsLedLinked(regs, led);
-    m_mapsReady = true;
-    if (m_ui.perLedBox) m_ui.perLedBox->Show(true);
-    Show(m_ui.led, false);
-    Show(m_ui.ledLabel, false);
+  m_perLed.SetPresent(regs.led_nmk_ind_configured.present);
+  if (m_perLed.Present()) {
     const uint32_t conf = regs.led_nmk_ind_configured.value;
-    for (led_t led : kRowLeds) {
-      if (wCheckBox* box = m_boxes[led]) box->SetValue(Bit(conf, SelectBit(led)));
-      if (wChoice* choice = m_choices[led]) choice->SetSelection(static_cast<int>(FieldValue(conf, BehaviourField(led))));
-    }
+    m_perLed.ShowPerLed(regs, conf);
     Show(m_ui.offAtFirstHalf, true);
     if (m_ui.offAtFirstHalf) m_ui.offAtFirstHalf->SetValue(Bit(conf, kFirstHalfBit));
   } else {
-    if (m_ui.perLedBox) m_ui.perLedBox->Show(false);
-    Show(m_ui.led, true);
-    Show(m_ui.ledLabel, true);
-    Fill(m_ui.led, kK7Leds);
-    Select(m_ui.led, regs.led_output_sel.value, kLed);
+    m_perLed.ShowGroupList(kK7Leds, regs.led_output_sel.value, kLed);
     Show(m_ui.offAtFirstHalf, false);
   }
   const uint32_t sel = regs.led_output_sel.value;
@@ -232,47 +153,25 @@ void GenerateNewEncrypKeyTabK7::UpdateUILeds(const ButtonsHelper::tS_Regs& regs)
   GenerateNewEncrypKeyTab::UpdateUILeds(regs);
 }
 
-void GenerateNewEncrypKeyTabK7::ApplyAvailability(led_t led) {
-  const auto box = m_boxes.find(led);
-  const auto choice = m_choices.find(led);
-  if (box == m_boxes.end() || choice == m_choices.end()) return;
-  const bool usable = m_available[led] && Checked(m_ui.indication);
-  Enable(box->second, usable);
-  Enable(choice->second, usable && Checked(box->second));
-}
-
 void GenerateNewEncrypKeyTabK7::EnableGenNewEncKeyControls() {
   GenerateNewEncrypKeyTab::EnableGenNewEncKeyControls();
   const bool on = Checked(m_ui.indication);
   Enable(m_ui.start, on);
   Enable(m_ui.pulseTrain, on);
   if (m_ui.offAtFirstHalf && m_ui.offAtFirstHalf->IsShown()) m_ui.offAtFirstHalf->Enable(on);
-  if (m_mapsReady && m_perLed)
-    for (led_t led : kRowLeds) ApplyAvailability(led);
+  if (m_perLed.Active()) m_perLed.ApplyAll(on);
 }
 
 uint32_t GenerateNewEncrypKeyTabK7::getLedOutputSel(const uint32_t& v) {
-  uint32_t out = v;
-  // Per-LED mode shows no LED-group list: its field stays as the image held it.
-  if (m_perLed)
-    out = WithField(out, kLed, FieldValue(m_stored.led_output_sel.value, kLed));
-  else
-    out = CollectChoiceField(out, kLed, Selection(m_ui.led), m_stored.led_output_sel.value);
+  uint32_t out = m_perLed.CollectGroup(v, m_stored.led_output_sel.value, kLed);
   if (Selection(m_ui.start) >= 0) out = SetBit(out, kEndBit, Selection(m_ui.start) != 0);
   if (Selection(m_ui.pulseTrain) >= 0) out = SetBit(out, kOffFirstBit, Selection(m_ui.pulseTrain) == 0);
   return out;
 }
 
 uint32_t GenerateNewEncrypKeyTabK7::getLedNMKIndConfigured(const uint32_t& v) {
-  if (!m_mapsReady || !m_perLed) return v;
-  uint32_t out = v;
-  for (led_t led : kRowLeds) {
-    wCheckBox* box = m_boxes[led];
-    wChoice* choice = m_choices[led];
-    if (!box || !choice || !box->IsEnabled()) continue;
-    out = SetBit(out, SelectBit(led), box->IsChecked());
-    out = CollectChoiceField(out, BehaviourField(led), choice->GetSelection(), m_stored.led_nmk_ind_configured.value);
-  }
+  if (!m_perLed.Active()) return v;
+  uint32_t out = m_perLed.Collect(v, m_stored.led_nmk_ind_configured.value);
   if (m_ui.offAtFirstHalf && m_ui.offAtFirstHalf->IsShown() && m_ui.offAtFirstHalf->IsEnabled())
     out = SetBit(out, kFirstHalfBit, m_ui.offAtFirstHalf->IsChecked());
   return out;
@@ -280,15 +179,13 @@ uint32_t GenerateNewEncrypKeyTabK7::getLedNMKIndConfigured(const uint32_t& v) {
 
 void GenerateNewEncrypKeyTabK7::SendEvent(event_t event, led_t led, int gpioIndex) {
   // Only LED1 to LED5 follow a GPIO link; the power LED is always usable.
-  if (event != LED_LINK_CHANGED || !m_mapsReady || !m_perLed || led < LED_1 || led > LED_5) return;
-  m_available[led] = gpioIndex != 0;
-  ApplyAvailability(led);
+  if (event != LED_LINK_CHANGED || led < LED_1 || led > LED_5) return;
+  m_perLed.OnLinkChanged(led, gpioIndex, Checked(m_ui.indication));
 }
 
 void GenerateNewEncrypKeyTabK7::SendEvent(event_t event, led_t led, bool checked) {
-  if (event != LED_BOX_CLICKED || !m_mapsReady || !m_perLed) return;
-  const auto choice = m_choices.find(led);
-  if (choice != m_choices.end()) Enable(choice->second, checked && m_available[led] && Checked(m_ui.indication));
+  if (event != LED_BOX_CLICKED || !m_perLed.Active()) return;
+  m_perLed.EnableBehaviour(led, checked && m_perLed.Available(led) && Checked(m_ui.indication));
 }
 
 // --- Controls

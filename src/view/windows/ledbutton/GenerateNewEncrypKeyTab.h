@@ -5,11 +5,11 @@
 // behaviour per LED, usable only for the LEDs linked to a GPIO).
 #pragma once
 
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "BtnLedTabBase.h"
+#include "ButtonPageShape.h"
 #include "FMODEHandler.h"
 #include "LedButtonPageKit.h"
 #include "UIWrappers.h"
@@ -70,6 +70,8 @@ class GenerateNewEncrypKeyTab : public BtnLedTabBase {
 
   ui_controls_t m_ui;
   ButtonsHelper::tS_Regs m_stored;
+  ledbutton::ButtonHardware m_button;
+  ledbutton::PressTime m_press;
 };
 
 class GenerateNewEncrypKeyTabK3 : public GenerateNewEncrypKeyTab {
@@ -97,11 +99,5 @@ class GenerateNewEncrypKeyTabK7 : public GenerateNewEncrypKeyTab {
   void EnableGenNewEncKeyControls() override;
 
  private:
-  void ApplyAvailability(led_t led);
-
-  std::map<led_t, wCheckBox*> m_boxes;
-  std::map<led_t, wChoice*> m_choices;
-  std::map<led_t, bool> m_available;
-  bool m_mapsReady = false;
-  bool m_perLed = false;  // this fill found led_nmk_ind_configured
+  ledbutton::PerLedIndication m_perLed{{m_ui.selected, m_ui.behaviour, m_ui.perLedBox, m_ui.led, m_ui.ledLabel}};
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BtnLedTabBase.h"
+#include "ButtonPageShape.h"
 #include "FMODEHandler.h"
 #include "LedButtonPageKit.h"
 #include "UIWrappers.h"
@@ -61,6 +62,9 @@ class SCButtonTab : public BtnLedTabBase {
 
   ui_controls_t m_ui;
   ButtonsHelper::tS_Regs m_stored;
+  ledbutton::ButtonHardware m_button;
+  ledbutton::PressTime m_stop;
+  ledbutton::PressTime m_start;
 };
 
 class SCButtonTabK3 : public SCButtonTab {

@@ -6,7 +6,6 @@
 #include <wx/stattext.h>
 
 #include "ButtonWnds.h"
-#include "ButtonsLedsTabsUtils.h"
 #include "LedButtonRules.h"
 #include "common_ui.h"
 
@@ -14,6 +13,7 @@ namespace {
 
 using ledbutton::ChoiceField;
 using ledbutton::CollectChoiceField;
+using namespace ledbutton::pagectl;
 
 constexpr ChoiceField kLevel{3, 1};         // button_control CTRL_STDBY_BTN_PRESS_ACTIVE
 constexpr ChoiceField kInput{12, 4};        // button_input_sel BTN_STDBY_SEL
@@ -28,12 +28,7 @@ constexpr int kEnterDoubleClickBit = 5;
 constexpr int kExitDoubleClickBit = 6;
 constexpr int kExitReleaseBit = 7;
 constexpr int kExitIndicationBit = 10;  // led_options FLG_EXIT_STDBY_IND
-constexpr int kReservedInput = 6;
-constexpr int kUnstrappedInput = 7;
 constexpr unsigned kK7Button2 = 2;
-
-const std::vector<const char*> kK3Inputs = {"DISABLED",        "PIN#76 (LED1)",   "PIN#75 (LED2)", "PIN#74 (LED3)",
-                                            "PIN#73 (GPIO27)", "PIN#72 (GPIO26)", "RESERVED",      "PIN#68 (GPIO23)"};
 
 const char* const kExitIndicationQuestion =
     "NOTE: The Exit Standby indication will only take place while the Exit Standby button\n"
@@ -41,47 +36,16 @@ const char* const kExitIndicationQuestion =
     "Apply Setting?";
 const char* const kCaption = "IMPORTANT INFORMATION!!";
 
-bool Bit(uint32_t v, int bit) { return ((v >> bit) & 1u) != 0; }
 wxString W(const char* s) { return wxString::FromUTF8(s); }
 
-void Fill(wChoice* choice, const std::vector<const char*>& items) {
-  if (!choice) return;
-  choice->Clear();
-  for (const char* s : items) choice->Append(_(W(s)));
-}
-void Select(wChoice* choice, uint32_t reg, ChoiceField field) {
-  if (choice) choice->SetSelection(ledbutton::ChoiceIndexOf(reg, field, choice->GetCount()));
-}
-int Selection(const wChoice* choice) { return choice ? choice->GetSelection() : -1; }
-// The selected index as the 8-bit count the time windows use; no selection counts as 0.
-unsigned Index8(const wChoice* choice) { return Selection(choice) < 0 ? 0u : static_cast<unsigned>(Selection(choice)) & 0xFFu; }
-bool Checked(const wCheckBox* box) { return box && box->IsChecked(); }
-void Enable(wBase* w, bool on = true) {
-  if (w) w->Enable(on);
-}
 void Check(wCheckBox* box, bool on) {
   if (box) box->SetValue(on);
-}
-// Disabled with its first item.
-void Reset(wChoice* choice) {
-  if (!choice) return;
-  choice->Enable(false);
-  if (choice->GetCount() > 0) choice->SetSelection(0);
-}
-// Disabled and unchecked.
-void Reset(wCheckBox* box) {
-  if (!box) return;
-  box->Enable(false);
-  box->SetValue(false);
 }
 // Checked and greyed: another option needs it.
 void Force(wCheckBox* box) {
   if (!box) return;
   box->SetValue(true);
   box->Enable(false);
-}
-void Label(wStaticText* text, const char* label) {
-  if (text) text->SetLabel(_(W(label)));
 }
 
 }  // namespace
@@ -91,58 +55,47 @@ const char* const StandbyButtonTab::kExitReleaseQuestion =
     "NOTE2: The Device will Exit the Standby mode instantly on an exit Standby button event\n\n"
     "Apply Setting?\n";
 
-StandbyButtonTab::StandbyButtonTab(const ui_controls_t& controls) : m_ui(controls) {
-  Fill(m_ui.level, {"Active Low (0V)", "Active High (3.3V)"});
-  Fill(m_ui.input, kK3Inputs);
-  for (wChoice* min : {m_ui.exitMin, m_ui.enterMin}) {
-    if (!min) continue;
-    min->Clear();
-    for (int k = 0; k < 16; ++k) min->Append(wxString::Format("%.1f", static_cast<double>(k)));
-  }
-  Fill(m_ui.exitMax, {"None"});
-  Fill(m_ui.enterMax, {"None"});
+StandbyButtonTab::StandbyButtonTab(const ui_controls_t& controls)
+    : m_ui(controls),
+      m_button{m_ui.level, m_ui.input, kLevel, kInput},
+      m_exit{m_ui.exitMin, m_ui.exitMax, kExitMin, kExitPeriod, 1.0},
+      m_enter{m_ui.enterMin, m_ui.enterMax, kEnterMin, kEnterPeriod, 1.0} {
+  m_button.Build();
+  m_exit.Build(16, "None");
+  m_enter.Build(16, "None");
 }
 
 void StandbyButtonTab::FillCommon(const ButtonsHelper::tS_Regs& regs) {
   m_stored = regs;
-  Select(m_ui.level, regs.button_control.value, kLevel);
+  m_button.FillLevel(regs);
   // A further fill starts with the level free; the pin straps fix it again where they apply.
   Enable(m_ui.level);
   Check(m_ui.enterDoubleClick, Bit(regs.button_options.value, kEnterDoubleClickBit));
   Check(m_ui.exitOnRelease, Bit(regs.button_options.value, kExitReleaseBit));
 }
 
+void StandbyButtonTab::FillTimes(const ButtonsHelper::tS_Regs& regs) {
+  m_exit.Fill(regs.button_stdby_trig_time_set.value);
+  m_enter.Fill(regs.button_stdby_trig_time_set.value);
+  UpdateTriggerText();
+}
+
 uint16_t StandbyButtonTab::CollectOption(uint16_t v, int bit, const wCheckBox* box) const {
   return static_cast<uint16_t>(Checked(box) ? v | (1u << bit) : v & ~(1u << bit));
 }
 
-uint16_t StandbyButtonTab::getButtonControl(const uint16_t& v) {
-  return static_cast<uint16_t>(CollectChoiceField(v, kLevel, Selection(m_ui.level), m_stored.button_control.value));
-}
+uint16_t StandbyButtonTab::getButtonControl(const uint16_t& v) { return m_button.CollectLevel(v, m_stored); }
 
 uint16_t StandbyButtonTab::getButtonStdbyTrigTimeSet(const uint16_t& v) {
   const uint32_t stored = m_stored.button_stdby_trig_time_set.value;
-  uint32_t out = CollectChoiceField(v, kExitMin, Selection(m_ui.exitMin), stored);
-  out = CollectChoiceField(out, kEnterMin, Selection(m_ui.enterMin), stored);
-  out = CollectChoiceField(out, kExitPeriod, Selection(m_ui.exitMax), stored);
-  out = CollectChoiceField(out, kEnterPeriod, Selection(m_ui.enterMax), stored);
-  return static_cast<uint16_t>(out);
+  return static_cast<uint16_t>(m_enter.Collect(m_exit.Collect(v, stored), stored));
 }
 
 void StandbyButtonTab::getButtonTriggerRange(const button_event_t& event, btn_trigger_range_t& range) {
-  const wChoice* min = nullptr;
-  const wChoice* max = nullptr;
-  if (event == BTN_EVENT_EXIT_STANDBY) {
-    min = m_ui.exitMin;
-    max = m_ui.exitMax;
-  } else if (event == BTN_EVENT_ENTER_STANDBY) {
-    min = m_ui.enterMin;
-    max = m_ui.enterMax;
-  } else {
-    return;
-  }
-  range.min = Index8(min);
-  range.max = range.min + Index8(max);
+  if (event == BTN_EVENT_EXIT_STANDBY)
+    m_exit.Range(range);
+  else if (event == BTN_EVENT_ENTER_STANDBY)
+    m_enter.Range(range);
 }
 
 void StandbyButtonTab::UpdateTriggerText() {
@@ -150,7 +103,7 @@ void StandbyButtonTab::UpdateTriggerText() {
     Label(m_ui.exitText, "Double Click");
   else if (Checked(m_ui.exitOnRelease))
     Label(m_ui.exitText, "Release");
-  else if (Selection(m_ui.exitMax) > 0)
+  else if (m_exit.HasMax())
     Label(m_ui.exitText, "Press and Release");
   else if (Selection(m_ui.exitMin) <= 0)
     Label(m_ui.exitText, "");
@@ -161,9 +114,9 @@ void StandbyButtonTab::UpdateTriggerText() {
     Label(m_ui.enterText, "Double Click");
   else if (Checked(m_ui.exitOnRelease))
     Label(m_ui.enterText, "Press and continuous Hold");
-  else if (Selection(m_ui.enterMax) <= 0 && Selection(m_ui.enterMin) <= 0)
+  else if (!m_enter.HasMax() && Selection(m_ui.enterMin) <= 0)
     Label(m_ui.enterText, "");
-  else if (Selection(m_ui.enterMax) > 0)
+  else if (m_enter.HasMax())
     Label(m_ui.enterText, "Press and Release");
   else
     Label(m_ui.enterText, "Press and Hold");
@@ -188,12 +141,12 @@ bool StandbyButtonTab::EnterRules() {
 }
 
 void StandbyButtonTab::OnBTN_TRIGGER_EXIT_STDBY_MIN_ChoiceSelect() {
-  SetTrigTimeMAXItems(m_ui.exitMax, m_ui.exitMin);
+  m_exit.OnMinChosen();
   UpdateTriggerText();
 }
 
 void StandbyButtonTab::OnBTN_TRIGGER_ENTER_STDBY_MIN_ChoiceSelect() {
-  SetTrigTimeMAXItems(m_ui.enterMax, m_ui.enterMin);
+  m_enter.OnMinChosen();
   UpdateTriggerText();
 }
 
@@ -249,21 +202,14 @@ StandbyButtonTabK3::StandbyButtonTabK3(const ui_controls_t& controls)
 
 void StandbyButtonTabK3::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) {
   FillCommon(regs);
-  Fill(m_ui.input, kK3Inputs);
-  Select(m_ui.input, regs.button_input_sel.value, kInput);
+  m_button.FillInput(regs, ledbutton::kK3InputItems);
   Enable(m_ui.exitDoubleClick);
   Check(m_ui.exitDoubleClick, Bit(regs.button_options.value, kExitDoubleClickBit));
   Enable(m_ui.exitEnable);
   Check(m_ui.exitEnable, Bit(regs.button_options.value, kExitEnableBit));
   Check(m_ui.enterEnable, Bit(regs.button_options.value, kEnterEnableBit));
   Enable(m_ui.enterEnable);
-  Select(m_ui.exitMin, regs.button_stdby_trig_time_set.value, kExitMin);
-  SetTrigTimeMAXItems(static_cast<unsigned char>(ledbutton::FieldValue(regs.button_stdby_trig_time_set.value, kExitPeriod)),
-                      m_ui.exitMax, m_ui.exitMin);
-  Select(m_ui.enterMin, regs.button_stdby_trig_time_set.value, kEnterMin);
-  SetTrigTimeMAXItems(static_cast<unsigned char>(ledbutton::FieldValue(regs.button_stdby_trig_time_set.value, kEnterPeriod)),
-                      m_ui.enterMax, m_ui.enterMin);
-  UpdateTriggerText();
+  FillTimes(regs);
 }
 
 void StandbyButtonTabK3::UpdateUILeds(const ButtonsHelper::tS_Regs& regs) {
@@ -284,9 +230,7 @@ uint16_t StandbyButtonTabK3::getButtonOptions(const uint16_t& v) {
   return CollectOption(out, kExitReleaseBit, m_ui.exitOnRelease);
 }
 
-uint16_t StandbyButtonTabK3::getButtonInputSel(const uint16_t& v) {
-  return static_cast<uint16_t>(CollectChoiceField(v, kInput, Selection(m_ui.input), m_stored.button_input_sel.value));
-}
+uint16_t StandbyButtonTabK3::getButtonInputSel(const uint16_t& v) { return m_button.CollectInput(v, m_stored); }
 
 void StandbyButtonTabK3::SpecialConsiderationSettings(const uint32_t& ledOptions) {
   if (!Checked(m_ui.exitEnable)) {
@@ -344,18 +288,7 @@ void StandbyButtonTabK3::SpecialConsiderationSettings(const uint32_t& ledOptions
   }
 }
 
-void StandbyButtonTabK3::OnBTN_STDBY_SEL_ChoiceSelect() {
-  const int index = Selection(m_ui.input);
-  if (index == kReservedInput) {
-    if (m_ui.message) m_ui.message->Print(_("Cannot be selected it"), _("Information"), wxICON_INFORMATION);
-    m_ui.input->SetSelection(0);
-  } else if (index == kUnstrappedInput) {
-    Enable(m_ui.level);
-  } else {
-    Enable(m_ui.level, false);
-    m_fmode->run();
-  }
-}
+void StandbyButtonTabK3::OnBTN_STDBY_SEL_ChoiceSelect() { m_button.OnK3InputChosen(m_ui.message, *m_fmode); }
 
 void StandbyButtonTabK3::OnFLG_STDBY_ENTER_TRIG_DOUBLE_CLICK_CheckBoxClick(const unsigned int& ledOptions) {
   SpecialConsiderationSettings(ledOptions);
@@ -383,7 +316,7 @@ void StandbyButtonTabK3::OnFLG_STDBY_EXIT_BTN_RELEASE_CheckBoxClick(const unsign
 
 void StandbyButtonTabK7::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) {
   FillCommon(regs);
-  Fill(m_ui.input, {"DISABLED", "BUTTON2"});
+  FillItems(m_ui.input, {"DISABLED", "BUTTON2"});
   const unsigned input = ledbutton::FieldValue(regs.button_input_sel.value, kInput);
   if (m_ui.input) {
     // Another stored input cannot be shown: the choice is greyed without a selection and the field kept.
@@ -394,13 +327,7 @@ void StandbyButtonTabK7::UpdateUIBtns(const ButtonsHelper::tS_Regs& regs) {
   if (m_ui.exitEnable) m_ui.exitEnable->Hide();
   Check(m_ui.enterEnable, Bit(regs.button_options.value, kEnterEnableBit));
   Enable(m_ui.enterEnable);
-  Select(m_ui.exitMin, regs.button_stdby_trig_time_set.value, kExitMin);
-  SetTrigTimeMAXItems(static_cast<unsigned char>(ledbutton::FieldValue(regs.button_stdby_trig_time_set.value, kExitPeriod)),
-                      m_ui.exitMax, m_ui.exitMin);
-  Select(m_ui.enterMin, regs.button_stdby_trig_time_set.value, kEnterMin);
-  SetTrigTimeMAXItems(static_cast<unsigned char>(ledbutton::FieldValue(regs.button_stdby_trig_time_set.value, kEnterPeriod)),
-                      m_ui.enterMax, m_ui.enterMin);
-  UpdateTriggerText();
+  FillTimes(regs);
   if (m_ui.outerBox) m_ui.outerBox->Hide(m_ui.exitBox, false);
 }
 

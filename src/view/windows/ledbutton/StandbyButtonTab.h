@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BtnLedTabBase.h"
+#include "ButtonPageShape.h"
 #include "FMODEHandler.h"
 #include "LedButtonPageKit.h"
 #include "UIWrappers.h"
@@ -71,10 +72,15 @@ class StandbyButtonTab : public BtnLedTabBase {
   void FillCommon(const ButtonsHelper::tS_Regs& regs);
   // The enter rows of the option rules shared by both families; false when neither matched.
   bool EnterRules();
+  // Both press-time windows, then the trigger texts.
+  void FillTimes(const ButtonsHelper::tS_Regs& regs);
   uint16_t CollectOption(uint16_t v, int bit, const wCheckBox* box) const;
 
   ui_controls_t m_ui;
   ButtonsHelper::tS_Regs m_stored;
+  ledbutton::ButtonHardware m_button;
+  ledbutton::PressTime m_exit;
+  ledbutton::PressTime m_enter;
 };
 
 class StandbyButtonTabK3 : public StandbyButtonTab {
