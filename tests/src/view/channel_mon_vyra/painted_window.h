@@ -59,7 +59,7 @@ inline bool IsBlank(const wxImage& img) {
 // Repaints and copies the window's client area into `shot` until `count` finds something in the copy or
 // `bound` passes; what `count` found in the last copy.
 inline int CopyUntilPainted(wxWindow* window, wxBitmap& shot, const std::function<int(const wxImage&)>& count,
-                            std::chrono::seconds bound = std::chrono::seconds(20)) {
+                            std::chrono::seconds bound = std::chrono::seconds(60)) {
   const wxSize size = window->GetClientSize();
   shot = wxBitmap(size.x, size.y);
   int found = 0;

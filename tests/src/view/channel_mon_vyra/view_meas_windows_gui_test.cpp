@@ -20,6 +20,7 @@
 #include "MeasPanelRules.h"
 #include "gui_wait.h"
 #include "scripted_meas_services.h"
+#include "support/wx_screenshot.h"
 #include "utils.h"
 
 namespace {
@@ -222,9 +223,8 @@ TEST_F(MeasWindowsGuiTest, PanelRegistersAndShowsTheRow) {
   EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{kA, kPeer, "SNR", "(1 1 0 0 0 0 0 0)", "no"}));
   EXPECT_TRUE(grid->IsReadOnly(1, 2));
 
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  wxTheApp->Yield(true);
-  utils::Screenshot(panel, std::string(CORVANTA_ARTEFACT_DIR) + "/measurements_panel.jpg");
+  const std::string shot = std::string(CORVANTA_ARTEFACT_DIR) + "/measurements_panel.jpg";
+  testsupport::WaitForKeptFile(panel, shot, [&] { utils::Screenshot(panel, shot); });
 }
 
 TEST_F(MeasWindowsGuiTest, UnregisterWindowTakesWholeRowsOnly) {

@@ -78,12 +78,14 @@ std::vector<std::string> Pens(const wxPlotCtrl* plot) {
 std::string Text(wxTextCtrl* text) { return text->GetValue().ToStdString(); }
 
 // The window's own client area, painted, as an image kept among the artefacts; the pixels of a colour
-// inside `area` (window coordinates) are counted.
-int Screenshot(wxFrame* frame, wxWindow* inner, const wxColour& colour, const std::string& name) {
+// in it are counted (repainted until there are more than `expected`, the count the test checks).
+int Screenshot(wxFrame* frame, wxWindow* inner, const wxColour& colour, const std::string& name, int expected) {
   frame->Show();
   wxBitmap shot;
-  const int count = vyratest::CopyUntilPainted(inner, shot, [&](const wxImage& img) {
-    return vyratest::CountColour(img, wxRect(0, 0, img.GetWidth(), img.GetHeight()), colour);
+  int count = 0;
+  vyratest::CopyUntilPainted(inner, shot, [&](const wxImage& img) {
+    count = vyratest::CountColour(img, wxRect(0, 0, img.GetWidth(), img.GetHeight()), colour);
+    return count > expected ? count : 0;
   });
   ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
@@ -155,7 +157,7 @@ TEST_F(RawSnifferViewersGui, SnifferDrawsThreeCurvesAtEachNewSecond) {
   EXPECT_EQ(v->GetPlot()->GetCurve(0)->GetCount(), 5);
   EXPECT_DOUBLE_EQ(v->GetPlot()->GetCurve(2)->GetY(3), 100);  // second s + 2, counted while held
 
-  EXPECT_GT(Screenshot(v, v->GetPlot(), wxColour(255, 0, 0), "sniffer_viewer"), 20);
+  EXPECT_GT(Screenshot(v, v->GetPlot(), wxColour(255, 0, 0), "sniffer_viewer", 20), 20);
 }
 
 TEST_F(RawSnifferViewersGui, SnifferViewMeasureReplaysAChosenSequenceFile) {
@@ -229,7 +231,7 @@ TEST_F(RawSnifferViewersGui, DataCurveCountsRecordsButNotMenuRedraws) {
   EXPECT_EQ(v->GetPlot()->GetCurveCount(), 0);
   v->SetMeas(Data(chmon::DATA_CURVE_MEASURE, {6, 9}));
   EXPECT_EQ(v->GetPlot()->GetCurveCount(), 3);
-  EXPECT_GT(Screenshot(v, v->GetPlot(), wxColour(0, 255, 0), "data_curve_viewer"), 5);
+  EXPECT_GT(Screenshot(v, v->GetPlot(), wxColour(0, 255, 0), "data_curve_viewer", 5), 5);
 }
 
 TEST_F(RawSnifferViewersGui, DataHistoDrawsBarsAndKeepsItsChartForARecordWithoutPoints) {
@@ -258,7 +260,7 @@ TEST_F(RawSnifferViewersGui, DataHistoDrawsBarsAndKeepsItsChartForARecordWithout
   EXPECT_EQ(renderer->GetBarDraw(0)->GetMainColour(), wxColour(119, 136, 153));
   EXPECT_EQ(v->measCount, 1);
   EXPECT_EQ(Text(v->GetStatusText()).rfind("Received 1 measure(s). Last reception at ", 0), 0u);
-  EXPECT_GT(Screenshot(v, v->GetChartPanel(), wxColour(119, 136, 153), "data_histo_viewer"), 100);
+  EXPECT_GT(Screenshot(v, v->GetChartPanel(), wxColour(119, 136, 153), "data_histo_viewer", 100), 100);
   v->SetMeas(Data(chmon::DATA_HISTO_MEASURE, {}));
   EXPECT_EQ(v->GetChartPanel()->GetChart(), chart);
   EXPECT_EQ(v->measCount, 2);

@@ -24,6 +24,7 @@
 #include "viewer_file_dialogs.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "VyraViewerTable.h"
 #include "wxPlotCtrl.h"
@@ -94,25 +95,24 @@ std::string Title(const wxPlotCtrl* plot) { return plot->GetPlotTitle().ToStdStr
 
 const std::string kWhite = "255,255,255";
 
-// Pixels of a colour in a plot's area, from a copy of the window itself (never the whole display); the
-// copy of the frame is kept as a screenshot.
-int PaintedPixels(wxFrame* frame, wxPlotCtrl* plot, const wxColour& colour, const std::string& shotName) {
+// Pixels of a colour in a plot's area, from a copy of the window itself (never the whole display),
+// repainted until there are more than `expected` (the count the test checks); the copy of the frame is
+// kept as a screenshot once the frame is drawn too.
+int PaintedPixels(wxFrame* frame, wxPlotCtrl* plot, const wxColour& colour, const std::string& shotName,
+                  int expected) {
   frame->Show();
   wxBitmap shot;
-  const int count = vyratest::CopyUntilPainted(
-      plot, shot, [&](const wxImage& img) { return vyratest::CountColour(img, plot->GetPlotAreaRect(), colour); });
-  // The whole frame for the artefacts.
-  const wxSize fsize = frame->GetClientSize();
-  wxBitmap whole(fsize.x, fsize.y);
-  {
-    wxClientDC source(frame);
-    wxMemoryDC target(whole);
-    target.Blit(0, 0, fsize.x, fsize.y, &source, 0, 0);
-  }
+  int count = 0;
+  vyratest::CopyUntilPainted(plot, shot, [&](const wxImage& img) {
+    count = vyratest::CountColour(img, plot->GetPlotAreaRect(), colour);
+    return count > expected ? count : 0;
+  });
+  // The whole frame for the artefacts, once it is drawn (not blank).
+  const wxImage whole = testsupport::WaitForPainted(frame, shotName + ".png");
   ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   shot.ConvertToImage().SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + shotName + "_plot.png", wxBITMAP_TYPE_PNG);
-  whole.ConvertToImage().SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + shotName + ".png", wxBITMAP_TYPE_PNG);
+  whole.SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + shotName + ".png", wxBITMAP_TYPE_PNG);
   return count;
 }
 
@@ -160,7 +160,7 @@ TEST_F(TonemapViewersGui, PrecodingViewerDrawsAnglesAndTheFilteredCurveOfTheNext
   v->SetMeas(Angle(chmon::PRCD_MEASURE, chmon::THETA, 20, 12));
   EXPECT_EQ(Pens(v->GetPlot(0)), (std::vector<std::string>{kWhite, kWhite, "60,179,113", "165,42,42"}));
   EXPECT_NE(Text(v->GetInfoText()).find("Eigen-beamforming"), std::string::npos);
-  EXPECT_GT(PaintedPixels(v, v->GetPlot(0), wxColour(165, 42, 42), "prcd_viewer"), 50);
+  EXPECT_GT(PaintedPixels(v, v->GetPlot(0), wxColour(165, 42, 42), "prcd_viewer", 50), 50);
 
   // Item 39 changes nothing; item 40 hides the filtered curve from the next record on.
   const std::string before = Text(v->GetInfoText());
@@ -246,7 +246,7 @@ TEST_F(TonemapViewersGui, BitLoadingViewerWithAlternatePaths) {
   EXPECT_EQ(v->GetLogic().IntervalBps(0)[3], 333u);
   v->SetMeas(bl(8, 0, 888));
   EXPECT_EQ(v->GetLogic().LastMeas(0).bps, 333u);
-  EXPECT_GT(PaintedPixels(v, v->GetPlot(0), wxColour(100, 149, 237), "bit_loading_viewer"), 50);
+  EXPECT_GT(PaintedPixels(v, v->GetPlot(0), wxColour(100, 149, 237), "bit_loading_viewer", 50), 50);
 
   // A resize names plot 1 again and leaves plot 2 alone.
   v->GetPlot(0)->SetPlotTitle("changed 1");
@@ -289,7 +289,7 @@ TEST_F(TonemapViewersGui, AmplitudeMapViewerNamesTheTargetOnly) {
   const std::string info = Text(v->GetInfoText());
   EXPECT_EQ(info.substr(0, info.find(" at ")), "Found 3 disabled carriers\nLast rx");
   EXPECT_EQ(v->maxXMHz, 30);
-  EXPECT_GT(PaintedPixels(v, v->GetPlot(), wxColour(170, 70, 70), "amap_viewer"), 50);
+  EXPECT_GT(PaintedPixels(v, v->GetPlot(), wxColour(170, 70, 70), "amap_viewer", 50), 50);
   Resize(v);
   EXPECT_EQ(Title(v->GetPlot()), title);
   // Held: nothing changes.

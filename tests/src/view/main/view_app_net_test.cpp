@@ -69,6 +69,7 @@
 #include "support/simnet/sim_network_rig.h"
 #include "support/simnet/sim_program_network.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_start.h"
 #include "support/wx_test_support.h"
 #include "utils.h"
@@ -125,17 +126,11 @@ std::string KeepPng(const wxImage& image, const std::string& name) {
   image.SaveFile(path, wxBITMAP_TYPE_PNG);
   return path;
 }
-std::string ScreenToPng(const std::string& name) { return KeepPng(ScreenImage(), name); }
-// A picture of one window of this process as it is drawn now.
+// A picture of one window of this process, copied from the window itself once it is drawn (repainted
+// until it shows at least eight colours; the test fails naming the picture when it never does).
 std::string FramePng(wxWindow* window, const std::string& name) {
-  wxClientDC source(window);
-  const wxSize size = window->GetClientSize();
-  wxBitmap bitmap(size.x, size.y);
-  {
-    wxMemoryDC target(bitmap);
-    target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-  }
-  return KeepPng(bitmap.ConvertToImage(), name);
+  return KeepPng(testsupport::WaitForPainted(window, name, [](const wxImage& image) { return Colours(image, 8) >= 8; }),
+                 name);
 }
 
 // Lets the display and the queued calls run for a while.
@@ -541,8 +536,15 @@ TEST_F(ViewAppNet, AllInterfacesStationEventsInTheViewerScreenshotAndOrderedShut
         if (phase == 1 && viewer->GetGrid()->GetNumberRows() >= static_cast<int>(all.size())) {
           Pump(300ms);
           for (int r = 0; r < viewer->GetGrid()->GetNumberRows(); ++r) rows.push_back(viewer->GetGrid()->GetCellValue(r, 2).ToStdString());
-          utils::Screenshot(frame, std::string(CORVANTA_ARTEFACT_DIR) + "/view_app_main_frame.jpg");
-          ScreenToPng("view_app_event_viewer.png");
+          const std::string mainShot = std::string(CORVANTA_ARTEFACT_DIR) + "/view_app_main_frame.jpg";
+          testsupport::WaitForKeptFile(frame, mainShot, [&] { utils::Screenshot(frame, mainShot); },
+                                       [](const wxImage& image) { return Colours(image, 8) >= 8; });
+          // The screen once the viewer painted itself on it.
+          testsupport::WaitForPainted(viewer, "the event viewer",
+                                      [](const wxImage& image) { return Colours(image, 8) >= 8; });
+          KeepPng(testsupport::WaitForPicture(viewer, "view_app_event_viewer.png", [] { return ScreenImage(); },
+                                              [](const wxImage& image) { return Colours(image, 16) >= 16; }),
+                  "view_app_event_viewer.png");
           frame->Close(true);
           return false;
         }
@@ -889,16 +891,14 @@ TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOr
   ASSERT_TRUE(running()) << "the program did not start";
   // The picture is kept once the program's window is drawn on the (otherwise empty) screen.
   wxImage shot = ScreenImage();
-  const auto drawnBy = Clock::now() + 30s;
+  const auto drawnBy = Clock::now() + testsupport::kPaintBound;
   while (Colours(shot, 16) < 16 && Clock::now() < drawnBy) {
     Pump(100ms);
     shot = ScreenImage();
   }
-  // Not a failure of this test (which is about the instances and the shutdown), but worth a look.
-  if (Colours(shot, 16) < 16)
-    std::fprintf(stderr, "note: the program's window was not drawn on %s within 30 s; the kept picture is empty\n",
-                 std::getenv("DISPLAY"));
   KeepPng(shot, "view_app_running_program.png");
+  EXPECT_GE(Colours(shot, 16), 16u) << "view_app_running_program.png: the program's window was not drawn on "
+                                    << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "?") << " within " << testsupport::kPaintBound.count() << " s";
 
   // A second instance under the same user: the logged error, nothing else made.
   const size_t logged = g_log->messages.size();

@@ -32,6 +32,7 @@
 #include "utils.h"
 #include "viewMeasuresManager.h"
 #include "support/netns_wx_main.h"
+#include "support/wx_screenshot.h"
 
 namespace enginetest {
 namespace {
@@ -53,9 +54,8 @@ TEST_F(ViewFrameCustomNet, LoadFromTheAdapterSaveAChangeRestartAndReadBack) {
   ASSERT_TRUE(box.GetParamValue(flow_control_config, flow));
   ASSERT_FALSE(flow.empty());
   const bool pauseSet = (flow[0] & 0x20) != 0;
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  frame->Update();
-  utils::Screenshot(frame, wxString(CORVANTA_ARTEFACT_DIR) + "/frame_customizing_adapter.jpg");
+  const std::string shot = std::string(CORVANTA_ARTEFACT_DIR) + "/frame_customizing_adapter.jpg";
+  testsupport::WaitForKeptFile(frame, shot, [&] { utils::Screenshot(frame, shot); });
 
   const size_t writesBefore = devices_.Writes(kK7);
   Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);

@@ -577,8 +577,13 @@ TEST_F(PlotKitWindow, PaintedWindowShowsTheRecord) {
   DrawRecord(plot, r);
   frame_->Show();
   wxBitmap shot;
-  const int grey = vyratest::CopyUntilPainted(
-      plot, shot, [&](const wxImage& img) { return Count(img, plot->GetPlotAreaRect(), {70, 70, 70}); });
+  // Repainted until the curve and the white plot area both show.
+  int grey = 0;
+  vyratest::CopyUntilPainted(plot, shot, [&](const wxImage& img) {
+    const wxRect area = plot->GetPlotAreaRect();
+    grey = Count(img, area, {70, 70, 70});
+    return grey > 100 && Count(img, area, {255, 255, 255}) > area.width * area.height * 7 / 10 ? grey : 0;
+  });
   SaveArtefact(shot, "plotkit_snr_window.png");
   EXPECT_GT(grey, 100);
   const wxImage img = shot.ConvertToImage();

@@ -23,6 +23,7 @@
 #include "PersistenceMode.h"
 #include "SettingsStore.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "utils.h"
 
@@ -59,10 +60,10 @@ T* Find(wxWindow* window, long id) {
   return dynamic_cast<T*>(wxWindow::FindWindowById(id, window));
 }
 
+// The program's own screenshot of the window, taken again until it is not blank.
 void Shot(wxWindow* window, const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  wxTheApp->Yield(true);
-  utils::Screenshot(window, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name);
+  const std::string file = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
+  testsupport::WaitForKeptFile(window, file, [&] { utils::Screenshot(window, file); });
 }
 
 class ViewPasswordWindowsGuiTest : public testing::Test {

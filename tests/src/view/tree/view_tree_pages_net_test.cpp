@@ -39,6 +39,7 @@
 #include "fake_tree_actions.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "utils/utils.h"
 #include "wxTreeUIControl.h"
 #include "support/netns_wx_main.h"
@@ -175,11 +176,10 @@ class ViewTreePagesNet : public EngineNetBase {
     for (int r = 0; r < grid->GetNumberRows(); ++r) cells.push_back(grid->GetCellValue(r, col).ToStdString());
     return cells;
   }
+  // The program's own screenshot of the frame, taken again until it is painted (not blank, settled).
   void Shot(const std::string& name) {
-    frame->Refresh();
-    frame->Update();
-    wxYield();
-    utils::Screenshot(frame, wxString::FromUTF8((ArtefactDir() + "/" + name).c_str()));
+    const std::string file = ArtefactDir() + "/" + name;
+    testsupport::WaitForKeptFile(frame, file, [&] { utils::Screenshot(frame, wxString::FromUTF8(file.c_str())); });
   }
 
   static constexpr int kTickMs = 500;  // the main frame's period
@@ -259,8 +259,8 @@ TEST_F(ViewTreePagesNet, BridgeTableListsAndRefreshes) {
   const std::vector<std::string> learnt = {"02:bb:00:00:00:07", "02:bb:00:00:00:01", "02:cc:01:02:03:04"};
   EXPECT_EQ(Column(window->Grid(), 0), learnt);
   window->Show();
-  wxYield();
-  utils::Screenshot(window, wxString::FromUTF8((ArtefactDir() + "/bridge_table.jpg").c_str()));
+  const std::string shot = ArtefactDir() + "/bridge_table.jpg";
+  testsupport::WaitForKeptFile(window, shot, [&] { utils::Screenshot(window, wxString::FromUTF8(shot.c_str())); });
 
   // An empty table: the column label and no rows.
   segments_[0]->network->SetBridged({});

@@ -16,6 +16,7 @@
 #include "TreeItem.h"
 #include "fake_engine_wrapper.h"
 #include "fake_tree_actions.h"
+#include "support/wx_screenshot.h"
 #include "utils/utils.h"
 #include "wxTreeUIControl.h"
 
@@ -183,10 +184,9 @@ TEST_F(TreeUIControlGuiTest, ControllerDrivesTheRealTree) {
   EXPECT_NE(tree.GetTreeItem(Mac(3)), nullptr);
   EXPECT_EQ(status.texts.back(), "Adapter " + Mac(1) + " authenticated");
 
-  frame->Refresh();
-  frame->Update();
-  wxYield();
-  utils::Screenshot(frame, wxString::FromUTF8((ArtefactDir() + "/network_tree.png").c_str()));
+  // The program's own screenshot (a JPEG picture whatever the name), taken again until it is not blank.
+  const std::string shot = ArtefactDir() + "/network_tree.png";
+  testsupport::WaitForKeptFile(frame, shot, [&] { utils::Screenshot(frame, wxString::FromUTF8(shot.c_str())); });
 }
 
 }  // namespace

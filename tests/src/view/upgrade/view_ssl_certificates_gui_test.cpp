@@ -23,6 +23,7 @@
 #include "HVTK4SSLManagementWnd.h"
 #include "StatusBarHelper.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "upgrade_dialogs.h"
 #include "upgrade_scripted_engine.h"
@@ -104,17 +105,20 @@ TEST_F(ViewSslCertificatesGuiTest, LayoutAndTexts) {
   const std::string shot = ArtefactDir() + "/ssl_certificates.jpg";
   fs::remove(shot);
   window->Raise();
-  window->Update();
-  wxTheApp->ProcessIdle();
-  utils::Screenshot(window, wxString::FromUTF8(shot.c_str()));
-  wxImage picture;
-  ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(shot.c_str()), wxBITMAP_TYPE_JPEG));
+  // The window's own drawing (box titles and button texts), not one flat colour: taken again until the
+  // loaded display server painted it.
+  auto dark = [](const wxImage& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+      for (int x = 0; x < picture.GetWidth(); ++x) count += picture.GetRed(x, y) < 100;
+    return count;
+  };
+  const wxImage picture = testsupport::WaitForKeptFile(
+      window, shot, [&] { utils::Screenshot(window, wxString::FromUTF8(shot.c_str())); },
+      [&](const wxImage& p) { return dark(p) > 50; });
+  ASSERT_TRUE(picture.IsOk()) << shot;
   EXPECT_EQ(picture.GetSize(), window->GetClientSize());
-  // The window's own drawing (box titles and button texts), not one flat colour.
-  int dark = 0;
-  for (int y = 0; y < picture.GetHeight(); ++y)
-    for (int x = 0; x < picture.GetWidth(); ++x) dark += picture.GetRed(x, y) < 100;
-  EXPECT_GT(dark, 50);
+  EXPECT_GT(dark(picture), 50);
   EXPECT_EQ(testsupport::WxAssertCount(), 0) << testsupport::LastWxAssert();
 }
 

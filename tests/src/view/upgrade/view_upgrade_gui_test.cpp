@@ -22,6 +22,7 @@
 #include "UpgradeManager.h"
 #include "support/tar_builder.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "upgrade_dialogs.h"
 #include "upgrade_scripted_engine.h"
@@ -201,9 +202,16 @@ TEST_F(ViewUpgradeGuiTest, ProgressWindowBlinksUntilTheWorkerHasFinished) {
     titles.push_back(progress->GetLabel());
     size = progress->GetSize();
     if (texts.size() == 3) {
-      progress->Update();
+      // Taken again until the loaded display server painted the warning and the gauge.
       clientSize = progress->GetClientSize();
-      utils::Screenshot(progress, wxString::FromUTF8(shot.c_str()));
+      testsupport::WaitForKeptFile(
+          progress, shot, [&] { utils::Screenshot(progress, wxString::FromUTF8(shot.c_str())); },
+          [](const wxImage& p) {
+            int dark = 0;
+            for (int y = 0; y < p.GetHeight(); ++y)
+              for (int x = 0; x < p.GetWidth(); ++x) dark += p.GetRed(x, y) < 100;
+            return dark > 50;
+          });
     }
     ++pulses;
   };

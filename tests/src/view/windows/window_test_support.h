@@ -27,6 +27,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "support/wx_screenshot.h"
 #include "utils.h"
 #include "wxModalWindow.h"
 
@@ -54,37 +55,21 @@ inline size_t Colours(const wxImage& image) {
   return seen.size();
 }
 
-// The window's client area as painted, copied from the window itself once it shows more than a blank.
-inline wxImage Painted(wxWindow* window) {
-  wxImage image;
-  EXPECT_TRUE(RunUntil([&] {
-    window->Refresh();
-    window->Update();
-    wxTheApp->Yield(true);
-    const wxSize size = window->GetClientSize();
-    if (size.x <= 0 || size.y <= 0) return false;
-    wxBitmap shot(size.x, size.y);
-    {
-      wxClientDC source(window);
-      wxMemoryDC target(shot);
-      target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    image = shot.ConvertToImage();
-    return Colours(image) > 8;
-  })) << "the window stayed blank";
-  return image;
+// The window's client area as painted, copied from the window itself once it shows more than a blank
+// (and, given `check`, once check() holds for it).
+inline wxImage Painted(wxWindow* window, const testsupport::PictureCheck& check = nullptr) {
+  return testsupport::WaitForPainted(window, "the window", [&](const wxImage& image) {
+    return Colours(image) > 8 && (!check || check(image));
+  });
 }
 
-// The program's own screenshot of the painted window, kept in the artefact folder under `name`; fails
-// on a blank picture.
+// The program's own screenshot of the painted window, kept in the artefact folder under `name`; taken
+// again until it is not blank, fails on a blank picture.
 inline void Shot(wxWindow* window, const std::string& name) {
-  Painted(window);
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
   const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-  utils::Screenshot(window, path);
-  wxImage kept;
-  ASSERT_TRUE(kept.LoadFile(path, wxBITMAP_TYPE_JPEG)) << path;
+  const wxImage kept = testsupport::WaitForKeptFile(
+      window, path, [&] { utils::Screenshot(window, path); }, [](const wxImage& image) { return Colours(image) > 8; });
+  ASSERT_TRUE(kept.IsOk()) << path;
   EXPECT_GT(Colours(kept), 8u) << name << " is blank";
 }
 

@@ -22,6 +22,7 @@
 #include "src/view/upgrade/upgrade_dialogs.h"
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "support/netns_wx_main.h"
+#include "support/wx_screenshot.h"
 #include "utils.h"
 
 namespace enginetest {
@@ -77,8 +78,9 @@ class LedButtonFrameNet : public ViewFrameCustomNet {
       return seen.size() > 8 ? 1 : 0;
     };
     EXPECT_GT(vyratest::CopyUntilPainted(window, shot, colours), 0) << name << ": the window stayed blank";
-    ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-    utils::Screenshot(window, wxString(CORVANTA_ARTEFACT_DIR) + "/" + name);
+    const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
+    testsupport::WaitForKeptFile(window, path, [&] { utils::Screenshot(window, path); },
+                                 [&](const wxImage& image) { return colours(image) > 0; });
   }
   std::vector<bool> families;
 };

@@ -32,6 +32,7 @@
 #include "src/view/custom/custom_container_support.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "src/view/windows/settings/settings_test_support.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "utils.h"
 
@@ -101,11 +102,10 @@ void Shot(wxWindow* window, const std::string& name) {
   wxBitmap shot;
   EXPECT_GT(vyratest::CopyUntilPainted(window, shot, [](const wxImage& i) { return Colours(i) > 8 ? 1 : 0; }), 0)
       << name << ": the window stayed blank";
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-  utils::Screenshot(window, path);
-  wxImage kept;
-  ASSERT_TRUE(kept.LoadFile(path, wxBITMAP_TYPE_JPEG)) << path;
+  const wxImage kept = testsupport::WaitForKeptFile(
+      window, path, [&] { utils::Screenshot(window, path); }, [](const wxImage& i) { return Colours(i) > 8; });
+  ASSERT_TRUE(kept.IsOk()) << path;
   EXPECT_GT(Colours(kept), 8u) << name << " is blank";
 }
 

@@ -29,6 +29,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "support/wx_screenshot.h"
 #include "wxModalWindow.h"
 
 namespace settingstest {
@@ -153,34 +154,22 @@ inline bool IsBlank(const wxImage& image) {
 }
 
 // Repaints the window and copies its client area from the window itself until the copy is not blank
-// (a loaded display server may take a while), keeps it as <artefacts>/<name>.jpg and checks the kept
-// file. Call from inside the window's modal loop.
+// and settled (a loaded display server may take a while), keeps it as <artefacts>/<name>.jpg and checks
+// the kept file. Call from inside the window's modal loop.
 inline void KeepScreenshot(wxWindow* window, const std::string& name) {
   ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   const wxSize size = window->GetClientSize();
   ASSERT_GT(size.x, 0);
   ASSERT_GT(size.y, 0);
-  wxBitmap shot(size.x, size.y);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  bool painted = false;
-  while (!painted && std::chrono::steady_clock::now() < until) {
-    window->Refresh();
-    window->Update();
-    wxTheApp->Yield(true);
-    {
-      wxClientDC source(window);
-      wxMemoryDC target(shot);
-      target.Blit(0, 0, size.x, size.y, &source, 0, 0);
-    }
-    painted = !IsBlank(shot.ConvertToImage());
-  }
+  const wxImage shot = testsupport::WaitForPainted(window, name, [](const wxImage& image) { return !IsBlank(image); });
+  const bool painted = shot.IsOk() && !IsBlank(shot);
   ASSERT_TRUE(painted) << name << ": the window never showed a picture";
   const wxString file = wxString(CORVANTA_ARTEFACT_DIR) + "/" + name + ".jpg";
   if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-  ASSERT_TRUE(shot.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_JPEG));
+  ASSERT_TRUE(shot.SaveFile(file, wxBITMAP_TYPE_JPEG));
   wxImage kept;
   ASSERT_TRUE(kept.LoadFile(file, wxBITMAP_TYPE_JPEG));
-  EXPECT_EQ(kept.GetSize(), size);
+  EXPECT_EQ(kept.GetSize(), window->GetClientSize());
   EXPECT_FALSE(IsBlank(kept)) << file;
 }
 

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -334,8 +335,11 @@ TEST_F(SpectrumPlot, ZoomedAndFocusedShowsNoIndicatorAndNoScrollBars) {
   EXPECT_EQ(plot->GetViewRect(), zoom);
 
   // The painted window is the kit's drawing and nothing more: no indicator, no scroll bar.
-  const wxImage painted = Painted(plot);
   const wxImage drawn = plot->RenderToBitmap().ConvertToImage();
+  const wxImage painted = Painted(plot, [&](const wxImage& shown) {
+    return shown.GetSize() == drawn.GetSize() &&
+           std::equal(shown.GetData(), shown.GetData() + shown.GetWidth() * shown.GetHeight() * 3, drawn.GetData());
+  });
   ASSERT_EQ(painted.GetSize(), drawn.GetSize());
   int differing = 0;
   for (int i = 0; i < painted.GetWidth() * painted.GetHeight() * 3; ++i) differing += painted.GetData()[i] != drawn.GetData()[i];
@@ -372,7 +376,7 @@ TEST_F(SpectrumPlot, TheHookDrawsAtEveryPaintAndTheKitsPlotStillZooms) {
   wxPlotData data;
   ASSERT_TRUE(data.Create(x_.data(), y_.data(), static_cast<int>(x_.size()), true));
   marking->AddCurve(data, true, false);
-  EXPECT_GT(MarkPixels(Painted(marking)), 100);
+  EXPECT_GT(MarkPixels(Painted(marking, [](const wxImage& shown) { return MarkPixels(shown) > 100; })), 100);
   EXPECT_GT(marking->drawn, 0);
   EXPECT_EQ(MarkPixels(marking->RenderToBitmap().ConvertToImage()), 0);  // not part of the drawing
 
