@@ -41,6 +41,14 @@ inline size_t PictureColours(const wxImage& image, size_t enough = 64) {
   return seen.size();
 }
 
+// Pixels darker than `below` in the red channel (text and frame lines on a light window).
+inline int DarkPixels(const wxImage& image, int below = 100) {
+  int count = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x) count += image.GetRed(x, y) < below;
+  return count;
+}
+
 // A picture is blank when it holds fewer than three colours.
 inline bool NotBlank(const wxImage& image) { return PictureColours(image, 3) >= 3; }
 

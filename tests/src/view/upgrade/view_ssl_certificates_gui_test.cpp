@@ -107,18 +107,13 @@ TEST_F(ViewSslCertificatesGuiTest, LayoutAndTexts) {
   window->Raise();
   // The window's own drawing (box titles and button texts), not one flat colour: taken again until the
   // loaded display server painted it.
-  auto dark = [](const wxImage& picture) {
-    int count = 0;
-    for (int y = 0; y < picture.GetHeight(); ++y)
-      for (int x = 0; x < picture.GetWidth(); ++x) count += picture.GetRed(x, y) < 100;
-    return count;
-  };
+  using testsupport::DarkPixels;
   const wxImage picture = testsupport::WaitForKeptFile(
       window, shot, [&] { utils::Screenshot(window, wxString::FromUTF8(shot.c_str())); },
-      [&](const wxImage& p) { return dark(p) > 50; });
+      [&](const wxImage& p) { return DarkPixels(p) > 50; });
   ASSERT_TRUE(picture.IsOk()) << shot;
   EXPECT_EQ(picture.GetSize(), window->GetClientSize());
-  EXPECT_GT(dark(picture), 50);
+  EXPECT_GT(DarkPixels(picture), 50);
   EXPECT_EQ(testsupport::WxAssertCount(), 0) << testsupport::LastWxAssert();
 }
 
