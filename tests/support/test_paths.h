@@ -25,4 +25,7 @@ class ScratchDir {
 // The whole content of a file ("" when it cannot be read).
 std::string ReadFile(const std::string& path);
 
+// Whether anything stands at the path.
+bool FileExists(const std::string& path);
+
 }  // namespace testsupport

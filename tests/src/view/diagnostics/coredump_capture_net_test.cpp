@@ -23,18 +23,13 @@
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
+#include "support/test_paths.h"
 
 namespace enginetest {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
+using testsupport::ReadFile;
+using testsupport::FileExists;
 
 // File dialogs and boxes as ScriptedDialogs answers them; the interface choice records its texts and
 // picks `choose` (negative: Cancel).
@@ -216,7 +211,7 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
     handler.SetCoreDumpPath(path);
     EXPECT_EQ(handler.exec(), c.result);
     EXPECT_EQ(CoreDumpHandler::ResultText(c.result), c.text);
-    EXPECT_EQ(Exists(path), c.result == 1);
+    EXPECT_EQ(FileExists(path), c.result == 1);
     if (c.result == 1) EXPECT_EQ(ReadFile(path).size(), 524288u + 200u);
   }
   // A given path asks nothing.

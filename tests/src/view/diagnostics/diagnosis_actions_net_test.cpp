@@ -21,6 +21,7 @@
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
+#include "support/test_paths.h"
 
 namespace enginetest {
 namespace {
@@ -32,14 +33,8 @@ uint32_t Pattern(uint32_t address) { return (address * 2654435761u) ^ 0x01020304
 
 constexpr uint16_t kStaCoredump = simadapter::SimStationServices::kStaCoredump;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
+using testsupport::ReadFile;
+using testsupport::FileExists;
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
@@ -239,7 +234,7 @@ TEST_F(DiagnosisActionsNet, K3LogFilesOfEveryLength) {
     EXPECT_EQ(dialogs.Files()[0].wildcard, "debug log (*.log)|*.log");
     if (words.empty()) {
       EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"There isn't log information"});
-      EXPECT_FALSE(Exists(path));
+      EXPECT_FALSE(FileExists(path));
     } else {
       EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Log file created"});
       EXPECT_EQ(ReadFile(path), formats::LogText(words));
@@ -307,7 +302,7 @@ TEST_F(DiagnosisActionsNet, ReadMemoryOutputsAndInputEncodings) {
     dialogs.shown.clear();
     EXPECT_EQ(ReadMem(kK3L1), c.result);
     EXPECT_EQ(dialogs.Files().size(), 1u);
-    EXPECT_FALSE(Exists(dir.file("never.txt")));
+    EXPECT_FALSE(FileExists(dir.file("never.txt")));
   }
   EXPECT_TRUE(MemoryReads(kK7).empty());
 }
@@ -380,7 +375,7 @@ TEST_F(DiagnosisActionsNet, K7CoreDumpActivationWithAndWithoutExternalMemory) {
   ASSERT_EQ(ReadCore(kK7, host, true, &chosen), 1);
   EXPECT_EQ(Bytes(host, host + 6), Bytes(segments_[0]->hostMac.begin(), segments_[0]->hostMac.end()));
   EXPECT_EQ(chosen, path);
-  EXPECT_FALSE(Exists(path));  // the capture writes it, not the activation
+  EXPECT_FALSE(FileExists(path));  // the capture writes it, not the activation
   ASSERT_EQ(dialogs.Files().size(), 1u);
   EXPECT_EQ(dialogs.Files()[0].wildcard, "core dump (*.bin)|*.bin");
   EXPECT_EQ(Seen(kK7, kStaCoredump), 1u);

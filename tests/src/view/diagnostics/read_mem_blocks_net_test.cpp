@@ -18,6 +18,7 @@
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
+#include "support/test_paths.h"
 
 namespace enginetest {
 namespace {
@@ -26,10 +27,7 @@ uint32_t Pattern(uint32_t address) { return (address * 2654435761u) ^ 0x0A0B0C0D
 // The byte at an address: words go out least significant byte first.
 char ByteAt(uint32_t address) { return static_cast<char>(Pattern(address & ~3u) >> (8 * (address & 3))); }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadFile;
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;

@@ -26,18 +26,13 @@
 #include "core/transactions/CommandWaits.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
+#include "support/test_paths.h"
 
 namespace enginetest {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
+using testsupport::ReadFile;
+using testsupport::FileExists;
 size_t LineCount(const std::string& text) {
   size_t n = 0;
   for (char c : text) n += c == '\n';
@@ -243,7 +238,7 @@ TEST_F(FrameReadCoreNet, AnotherLoginWhileTheQuestionIsOpenActivatesNothing) {
   EXPECT_TRUE(dialogs.Files().empty());
   for (const Mac& m : {kK7, kK3, kK3L1}) EXPECT_EQ(Seen(m, kStaCoredump), 0u) << Text(m);
   EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u);
-  EXPECT_FALSE(Exists(dir.file("never.bin")));
+  EXPECT_FALSE(FileExists(dir.file("never.bin")));
 }
 
 TEST_F(FrameReadCoreNet, NothingSelectedOnK7GoesStraightToTheInterfaceChoice) {
