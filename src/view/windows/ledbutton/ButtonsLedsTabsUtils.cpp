@@ -14,19 +14,23 @@ void SelectIfPresent(wChoice* choice, int index) {
 }
 
 void UpdateTrigTimeMAXItems(wChoice* maxChoice, wChoice* minChoice) {
-  maxChoice->Clear();
-  for (const std::string& item : ledbutton::TrigTimeMaxItems(Std(minChoice->GetStringSelection())))
-    maxChoice->Append(wxString::FromUTF8(item.c_str()));
+  maxChoice->Set(ListItems(ledbutton::TrigTimeMaxItems(Std(minChoice->GetStringSelection()))));
 }
 
 }  // namespace
+
+std::vector<wxString> ListItems(const std::vector<std::string>& items) {
+  std::vector<wxString> out;
+  out.reserve(items.size());
+  for (const std::string& item : items) out.push_back(wxString::FromUTF8(item.c_str()));
+  return out;
+}
 
 void updateLedChoices(const bool& withLed4, wChoice* choice) {
   if (!choice) return;
   const int index = choice->GetSelection();
   const std::string text = Std(choice->GetStringSelection());
-  choice->Clear();
-  for (const std::string& item : ledbutton::LedChoiceItems(withLed4)) choice->Append(wxString::FromUTF8(item.c_str()));
+  choice->Set(ListItems(ledbutton::LedChoiceItems(withLed4)));
   SelectIfPresent(choice, ledbutton::LedChoiceIndexAfterRebuild(index, text, withLed4));
 }
 

@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "UIWrappers.h"
+
+// The items of a list as the controls take them, to be set at once (wChoice::Set, wComboBox::Set).
+std::vector<wxString> ListItems(const std::vector<std::string>& items);
 
 // Rebuilds an LED selection list ("NONE", "LED1" to "LED3", "LED4" when offered) keeping the selected
 // index; a selected "LED4" that is no longer offered becomes "NONE".

@@ -58,18 +58,18 @@ bool GPIOMappingTab::ShowsLedLinked(const ButtonsHelper::tS_Regs& regs, led_t le
 void GPIOMappingTab::InitChoiceButton2LinkToGpio() {
   for (const GpioRow& g : kGpios) m_button2Map[g.code] = g.label;
   if (!m_ui.button2) return;
-  m_ui.button2->Clear();
-  for (const auto& g : m_button2Map) m_ui.button2->Append(g.second);
+  std::vector<wxString> items;
+  for (const auto& g : m_button2Map) items.push_back(g.second);
+  m_ui.button2->Set(items);
 }
 
 void GPIOMappingTab::InitAnyControlLinkToGpio() {
   for (const GpioRow& g : kGpios)
     if (g.ledsAndButton1) m_anyControlMap[g.code] = g.label;
-  for (wChoice* c : {m_ui.led1, m_ui.led2, m_ui.led3, m_ui.led4, m_ui.led5, m_ui.led6, m_ui.led7, m_ui.button1}) {
-    if (!c) continue;
-    c->Clear();
-    for (const auto& g : m_anyControlMap) c->Append(g.second);
-  }
+  std::vector<wxString> items;
+  for (const auto& g : m_anyControlMap) items.push_back(g.second);
+  for (wChoice* c : {m_ui.led1, m_ui.led2, m_ui.led3, m_ui.led4, m_ui.led5, m_ui.led6, m_ui.led7, m_ui.button1})
+    if (c) c->Set(items);
 }
 
 void GPIOMappingTab::InitHVTK7AAvailableGpios() {
@@ -237,7 +237,9 @@ std::vector<ledbutton::ControlRow> GPIOMappingTab::Rows() {
   using namespace ledbutton;
   using W = ButtonWnds;
   static const char kLed5Tip[] = "LED5 only available for HVTK7D/HVTK7E/HVTK7F";
-  return {BoxRow("Leds"),
+  // The two boxes side by side: one above the other is taller than the page.
+  return {LineRow(),
+          BoxRow("Leds"),
           ChoiceRow(&W::ID_CHOICE_LED1_LINKTOGPIO, "LED1", &W::ID_STATICTEXT98),
           ChoiceRow(&W::ID_CHOICE_LED2_LINKTOGPIO, "LED2", &W::ID_STATICTEXT97),
           ChoiceRow(&W::ID_CHOICE_LED4_LINKTOGPIO, "LED4", &W::ID_STATICTEXT103),
@@ -254,6 +256,7 @@ std::vector<ledbutton::ControlRow> GPIOMappingTab::Rows() {
           BoxRow("Buttons"),
           ChoiceRow(&W::ID_CHOICE_BUTTON2_LINKTOGPIO, "BUTTON2", &W::ID_STATICTEXT99),
           ChoiceRow(&W::ID_CHOICE_BUTTON1_LINKTOGPIO, "BUTTON1", &W::ID_STATICTEXT100),
+          EndBoxRow(),
           EndBoxRow()};
 }
 
