@@ -523,8 +523,6 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
     m_pages[k] = new wxPanel(m_notebook, *kPages[k].panel);
     m_notebook->AddPage(m_pages[k], _(kPages[k].label), false);
   }
-  // The first page is the one shown.
-  BuildPageControls(LedButtonPages::TAB_GPIO_MAPPING);
 
   // OK asks and checks before the shared save: the window's handler in place of the frame's.
   if (!Unbind(wxEVT_BUTTON, &CustomWndFrame::OnOkButtonClick, static_cast<CustomWndFrame*>(this), ID_BUTTON_OK))
@@ -534,6 +532,8 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
 
   SetClientSize(wxSize(990, 620));
   FinishLayout();
+  // The first page is the one shown; made once the notebook has its size.
+  BuildPageControls(LedButtonPages::TAB_GPIO_MAPPING);
   setUIcontrolStatus(false);
 }
 
@@ -612,11 +612,15 @@ void ButtonWnds::BuildPageControls(tE_Tab tab) {
 }
 
 void ButtonWnds::LayOutPage(tE_Tab tab) {
-  // Until the window is first shown its pages have no size yet: laid out now, their controls would be
-  // squeezed to nothing (GTK complains when it gets them so); the first show sizes every page, and
-  // each lays itself out then.
-  if (!IsShown()) return;
   wxPanel* page = m_pages[tab];
+  if (!IsShown()) {
+    // Until the window is first shown GTK has given its pages no size: laid out as they are, their
+    // controls would be squeezed to nothing (and GTK complains when it gets them so). The page is laid
+    // out at the size the notebook is to give it; the first show lays it out again at its own.
+    const wxSize area = m_notebook->GetClientSize() - m_notebook->CalcSizeFromPage(wxSize(0, 0));
+    if (area.x <= 0 || area.y <= 0) return;
+    page->SetSize(area);
+  }
   page->Layout();
   // A scrolled page to the height of what it now shows.
   for (wxWindow* child : page->GetChildren())
