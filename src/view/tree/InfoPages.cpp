@@ -94,12 +94,31 @@ void SetUpGrid(wxGrid* grid, const wxString& thirdLabel) {
 }
 
 void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdReadOnly) {
-  // Called every 500 ms with mostly the same rows: only what differs is written, and a column widens
-  // only for a text wider than it (it never narrows, so rows do not make the columns jump).
-  wxGridUpdateLocker noRedraw(grid);
-  if (ThirdColumnReadOnly(grid) != thirdReadOnly) SetColumnAttributes(grid, thirdReadOnly);
+  // Called every 500 ms with mostly the same rows. A grid that shows them already is not touched (a
+  // touched grid repaints); otherwise only what differs is written, and a column widens only for a
+  // text wider than it (it never narrows, so rows do not make the columns jump).
+  struct Change {
+    int row, col;
+    wxString text;
+  };
   const int wanted = static_cast<int>(rows.size());
   const int shown = grid->GetNumberRows();
+  std::vector<Change> changes;
+  for (int r = 0; r < wanted; ++r) {
+    const std::string* texts[3] = {&rows[r].name, &rows[r].mac, &rows[r].third};
+    for (int c = 0; c < 3; ++c) {
+      wxString text = wxString::FromUTF8(texts[c]->c_str());
+      if (r < shown ? grid->GetCellValue(r, c) != text : !text.empty()) changes.push_back({r, c, std::move(text)});
+    }
+  }
+  const bool attributes = ThirdColumnReadOnly(grid) != thirdReadOnly;
+  if (shown == wanted && changes.empty() && !attributes) return;
+
+  // Many changes are drawn at once; a few cell by cell.
+  constexpr size_t kRedrawWholeFrom = 16;
+  std::unique_ptr<wxGridUpdateLocker> noRedraw;
+  if (shown != wanted || changes.size() >= kRedrawWholeFrom) noRedraw = std::make_unique<wxGridUpdateLocker>(grid);
+  if (attributes) SetColumnAttributes(grid, thirdReadOnly);
   if (shown > wanted) grid->DeleteRows(wanted, shown - wanted);
   if (shown < wanted) {
     grid->AppendRows(wanted - shown);
@@ -108,23 +127,18 @@ void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdR
   static CharacterWidths widths;
   std::unique_ptr<wxClientDC> dc;  // made for the first text that needs measuring
   int widest[3] = {0, 0, 0};
-  for (int r = 0; r < wanted; ++r) {
-    const std::string* texts[3] = {&rows[r].name, &rows[r].mac, &rows[r].third};
-    for (int c = 0; c < 3; ++c) {
-      const wxString text = wxString::FromUTF8(texts[c]->c_str());
-      if (grid->GetCellValue(r, c) == text) continue;
-      grid->SetCellValue(r, c, text);
-      if (text.empty()) continue;
-      if (!dc) {
-        dc = std::make_unique<wxClientDC>(grid->GetGridWindow());
-        dc->SetFont(grid->GetDefaultCellFont());
-      }
-      const int room = std::max(grid->GetColSize(c), widest[c]);
-      if (widths.Estimate(text, *dc) + kColumnMargin <= room) continue;
-      wxCoord width = 0, height = 0;
-      dc->GetMultiLineTextExtent(text, &width, &height);
-      widest[c] = std::max(widest[c], static_cast<int>(width) + kColumnMargin);
+  for (const Change& change : changes) {
+    grid->SetCellValue(change.row, change.col, change.text);
+    if (change.text.empty()) continue;
+    if (!dc) {
+      dc = std::make_unique<wxClientDC>(grid->GetGridWindow());
+      dc->SetFont(grid->GetDefaultCellFont());
     }
+    const int room = std::max(grid->GetColSize(change.col), widest[change.col]);
+    if (widths.Estimate(change.text, *dc) + kColumnMargin <= room) continue;
+    wxCoord width = 0, height = 0;
+    dc->GetMultiLineTextExtent(change.text, &width, &height);
+    widest[change.col] = std::max(widest[change.col], static_cast<int>(width) + kColumnMargin);
   }
   for (int c = 0; c < 3; ++c)
     if (widest[c] > grid->GetColSize(c)) grid->SetColSize(c, widest[c]);
