@@ -480,6 +480,19 @@ TEST_F(FrameTree, ATickOverAnUnchangedNetworkRedrawsNothing) {
     PaintCounter counter(frame_);
     tickAndDraw(counter);  // the first fills the tree and the pages
   }
+  // A window just shown may be drawn whole a few more times while it settles on the display.
+  auto drawnAlone = [&] {
+    PaintCounter counter(frame_);
+    sentinel->Refresh();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!counter.PaintedWithin(sentinel) && std::chrono::steady_clock::now() < until) wxTheApp->Yield(true);
+    return counter.PaintedWithin(sentinel) && !counter.PaintedWithin(frame_->GetNetworksTree()) &&
+           !counter.PaintedWithin(frame_->GetSpeedRatesGrid());
+  };
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!drawnAlone() && std::chrono::steady_clock::now() < settled) {
+  }
+  ASSERT_TRUE(drawnAlone()) << "the frame never settled on the display";
   ASSERT_EQ(frame_->GetSpeedRatesGrid()->GetNumberRows(), 11);
   ASSERT_EQ(frame_->GetVisibleNodesGrid()->GetNumberRows(), 11);
   for (int i = 0; i < 3; ++i) {
