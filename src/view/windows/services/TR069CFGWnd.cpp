@@ -571,10 +571,10 @@ bool TR069CFGWnd::SaveAdaptor(bool flag) {
   bool saved = false;
   {
     BusyDisplay busy;
+    // The helper takes off the list what it wrote: a failed save leaves the rest for the next press.
     saved = m_helper && m_bridge.OnTarget() && m_helper->SaveToL2(flag, m_pending);
   }
   if (!saved) FailureBox(kSaveAdaptorFailed);
-  m_pending.clear();
   return saved;
 }
 
@@ -599,7 +599,8 @@ void TR069CFGWnd::OnSaveTVKButtonClick(wxCommandEvent&) { SaveTVK(); }
 void TR069CFGWnd::OnSaveBinimgButtonClick(wxCommandEvent&) { SaveCastelor(); }
 
 void TR069CFGWnd::OnSaveAdaptorButtonClick(wxCommandEvent&) {
-  SaveAdaptor(true);
+  // After a failure there is nothing new to take effect: the failure box said so, no restart is offered.
+  if (!SaveAdaptor(true)) return;
   if (!common_ui::YesNoDlg(kRestartQuestion, kCaption)) return;
   // The restart goes to the adapter just written to, and only while it is still the one logged in.
   if (!m_bridge.OnTarget()) {

@@ -95,6 +95,7 @@ class TR069CFGWnd : public wxModalWindow, public ITR069CFGWnd {
   bool SaveTVK();
   bool SaveCastelor();
   bool LoadAdaptor();
+  // Writes the pending parameters; what a failed save did not write stays pending for the next one.
   bool SaveAdaptor(bool flag);
 
   void AddParamGridCell(const int& grid, const t_param& param, const int& row, const int& column);

@@ -2,8 +2,10 @@
 // adapter: the seven pages before and after a load, the cells that queue parameters for the adaptor,
 // package and full flash image round trips (load, edit, save, load again gives the edits), hostile,
 // short and member-less files refused with their messages while the window keeps what it showed, a
-// second package save of one load refused, a stored text that is not UTF-8 kept byte for byte, and the
-// cells of a revision without some parameters. Pictures of the seven pages kept.
+// second package save of one load refused, a package save that failed (read-only folder) retried into a
+// writable one with the edits, a stored text that is not UTF-8 kept byte for byte, and the cells of a
+// revision without some parameters, also after a load of a later revision. Pictures of the seven pages
+// kept.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "TR069CellRules.h"
 #include "src/view/custom/paramflash_image_support.h"
 #include "src/view/windows/settings/param_window_driver.h"
+#include "support/small_disk.h"
 #include "support/tar_builder.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
@@ -216,6 +219,40 @@ TEST_F(TR069CfgWindowGuiTest, PackageRoundTripKeepsEditsAndTheOtherMembers) {
   EXPECT_NE(out.find("readme.txt"), std::string::npos);
 }
 
+TEST_F(TR069CfgWindowGuiTest, AFailedPackageSaveCanBeRetriedIntoAWritableFolderWithTheEdits) {
+  testsupport::SmallDisk disk;
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  ASSERT_TRUE(disk.MakeReadOnly());
+  const CleanImages images(34061);
+  WriteFile(dir.file("in.tvk"), Package(images));
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(dir.file("in.tvk")));
+    w.Grid(W::GRID_MGMTSERVER)->SetCellValue(1, 1, "edited before the failure");
+    w.Grid(W::GRID_ALIAS)->SetCellValue(0, 1, "link-alias");
+    dialogs.paths = {disk.file("out.tvk")};
+    Click(w.Button(W::ID_BUTTON2));
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0], "Cannot save Remote Management data to TVK");
+    EXPECT_EQ(disk.Files(), "");
+    EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(1, 1), "edited before the failure");
+    EXPECT_TRUE(Enabled(w, W::ID_BUTTON2, W::ID_MENUITEM6));
+    // The same package into a folder that takes it.
+    dialogs.shown.clear();
+    dialogs.paths = {dir.file("out.tvk")};
+    Click(w.Button(W::ID_BUTTON2));
+    EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
+  });
+  W again(nullptr, nullptr, nullptr);
+  RunAndEnd(again, [&] {
+    ASSERT_TRUE(again.LoadTVK(dir.file("out.tvk")));
+    EXPECT_EQ(again.Grid(W::GRID_MGMTSERVER)->GetCellValue(1, 1), "edited before the failure");
+    EXPECT_EQ(again.Grid(W::GRID_ALIAS)->GetCellValue(0, 1), "link-alias");
+    EXPECT_EQ(again.Grid(W::GRID_DEVINFO)->GetCellValue(0, 1), "v148");
+  });
+  EXPECT_NE(testsupport::ReadFile(dir.file("out.tvk")).find("kept as it is"), std::string::npos);
+}
+
 TEST_F(TR069CfgWindowGuiTest, FullFlashImageRoundTripMergesBothBlocks) {
   const CleanImages images(34061);
   WriteFile(dir.file("in.bin"), FullImage(images));
@@ -352,6 +389,45 @@ TEST_F(TR069CfgWindowGuiTest, OlderRevisionShowsMissingParametersAsEmptyReadOnly
       w.Notebook()->SetSelection(page);
       KeepScreenshot(&w, "tr069_window_33394_page" + std::to_string(page));
     }
+  });
+}
+
+// A load of an older revision after a later one: what the older images do not hold shows nothing, and
+// no alias can be typed that its images could not store.
+TEST_F(TR069CfgWindowGuiTest, OlderRevisionAfterALaterOneShowsNothingOfTheLaterOne) {
+  const CleanImages later(34061), older(33394);
+  WriteFile(dir.file("later.tvk"), Package(later));
+  WriteFile(dir.file("older.tvk"), Package(older));
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(dir.file("later.tvk")));
+    ASSERT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 1), "57");  // ntp_client_enable (257)
+    ASSERT_EQ(w.Grid(W::GRID_IP)->GetCellValue(1, 2), "10.0.1.10");  // 266
+    w.Grid(W::GRID_ALIAS)->SetCellValue(2, 1, "typed on the later one");
+    ASSERT_TRUE(w.LoadTVK(dir.file("older.tvk")));
+    // The cells of the parameters revision 33394 lacks: empty and read-only.
+    const struct {
+      int grid, row, column;
+    } lacking[] = {{W::GRID_IP, 7, 1}, {W::GRID_IP, 0, 2}, {W::GRID_IP, 1, 2}, {W::GRID_IP, 4, 2},
+                   {W::GRID_IP, 7, 2}, {W::GRID_MGMTSERVER, 8, 2}};
+    for (const auto& c : lacking) {
+      SCOPED_TRACE(testing::Message() << "grid " << c.grid << " row " << c.row << " column " << c.column);
+      EXPECT_EQ(w.Grid(c.grid)->GetCellValue(c.row, c.column), "");
+      EXPECT_TRUE(w.Grid(c.grid)->IsReadOnly(c.row, c.column));
+    }
+    EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 0), "");
+    // Held by both: the older one's values.
+    EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(1, 1), "10.0.0.185");
+    EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(0, 1), "v156");
+    for (int r = 0; r < 6; ++r) {
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(w.Grid(W::GRID_ALIAS)->GetCellValue(r, c), "") << r << "," << c;
+      EXPECT_TRUE(w.Grid(W::GRID_ALIAS)->IsReadOnly(r, 1)) << r;
+      EXPECT_TRUE(w.Grid(W::GRID_ALIAS)->IsReadOnly(r, 2)) << r;
+    }
+    w.Notebook()->SetSelection(3);
+    KeepScreenshot(&w, "tr069_window_34061_then_33394_ip");
+    w.Notebook()->SetSelection(5);
+    KeepScreenshot(&w, "tr069_window_34061_then_33394_alias");
   });
 }
 
