@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
