@@ -39,6 +39,7 @@ const char* const kUpgradeTexts[] = {
     "Error: Cannot read adaptor's parameter",                                              // 21
     "Error: Cannot update loaded paramconfig file",                                        // 22
     "Error: Cannot save modified paramconfig file",                                        // 23
+    "Error: Files downloaded, but the adaptor could not be restarted",                     // 24
 };
 
 const char* const kAuthorizeTexts[] = {

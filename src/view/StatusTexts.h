@@ -16,7 +16,7 @@ struct tS_StatusReport {
 
 // ITreeItemActionsHandler::ExitCode: 0 to 3; any other code writes nothing.
 tS_StatusReport TreeActionReport(int code);
-// upgrade_utils::tE_ExitCode: 0 to 23 (0, 2 and 15 without a box); any other code writes nothing.
+// upgrade_utils::tE_ExitCode: 0 to 24 (0, 2 and 15 without a box); any other code writes nothing.
 tS_StatusReport UpgradeReport(int code);
 // engine_app::tE_AUTHORIZE_CNF: 0 to 5; above that the empty text.
 std::string AuthorizeText(int code);

@@ -121,16 +121,19 @@ BusyWait::Shared& BusyWait::State() {
   return state;
 }
 
-BusyWait::BusyWait(const wxString& message) {
+BusyWait::BusyWait(const wxString& message) : BusyWait(message, 0) {}
+
+BusyWait::BusyWait(const wxString& message, unsigned total) {
   Shared& s = State();
   if (!OnGuiThread()) return;  // nothing to show without the toolkit's thread
   m_previousMessage = s.message;
   m_previousDone = s.done;
   m_previousTotal = s.total;
   s.message = message;
-  s.done = s.total = 0;
+  s.done = 0;
+  s.total = total;
   if (s.depth++ > 0) {
-    if (s.panel) s.panel->SetText(s.message, 0, 0);
+    if (s.panel) s.panel->SetText(s.message, 0, total);
     Pump();
     return;
   }
@@ -147,6 +150,7 @@ BusyWait::BusyWait(const wxString& message) {
                         wxDefaultSize, wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT |
                                            wxBORDER_NONE);
   s.panel = new BusyPanel(s.frame, message);
+  if (total) s.panel->SetText(message, 0, total);
   s.frame->SetClientSize(kWindowSize);
   s.frame->CentreOnParent(wxBOTH);
   s.disabler.reset(new wxWindowDisabler(s.frame));

@@ -18,6 +18,8 @@ class wxWindow;
 class BusyWait {
  public:
   explicit BusyWait(const wxString& message);
+  // The same with "0 of <total>" under the message from the first paint on (total 0: no count).
+  BusyWait(const wxString& message, unsigned total);
   ~BusyWait();
   BusyWait(const BusyWait&) = delete;
   BusyWait& operator=(const BusyWait&) = delete;

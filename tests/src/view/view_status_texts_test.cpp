@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{20, "Error: Adaptor's paramconfig version not supported by Corvanta", true},
         Expected{21, "Error: Cannot read adaptor's parameter", true},
         Expected{22, "Error: Cannot update loaded paramconfig file", true},
-        Expected{23, "Error: Cannot save modified paramconfig file", true}, Expected{24, nullptr, false},
+        Expected{23, "Error: Cannot save modified paramconfig file", true},
+        Expected{24, "Error: Files downloaded, but the adaptor could not be restarted", true}, Expected{25, nullptr, false},
         Expected{-3, nullptr, false}));
 
 TEST(ViewResultTextTest, AuthorisationTexts) {

@@ -125,12 +125,16 @@ class SimFlashDevices {
   size_t Writes(const Mac& mac) const { return Count(mac, &Device::writes); }
   size_t RefusedWrites(const Mac& mac) const { return Count(mac, &Device::refused); }
 
-  // Answers every message the engine's sessions, queries and parameter commands use.
   // The answer to parameter reads, for a test that wraps it in a handler of its own.
   Handler ParamReads() {
     return [this](Station& st, const Request& q, Reply& r) { return GetParam(st, q, r); };
   }
+  // The same for parameter writes.
+  Handler ParamWrites() {
+    return [this](Station& st, const Request& q, Reply& r) { return SetParam(st, q, r); };
+  }
 
+  // Answers every message the engine's sessions, queries and parameter commands use.
   void Install(SimAdapter& adapter, SimWireMonitor* monitor = nullptr) {
     auto put = [&](uint16_t type, Handler h) {
       if (monitor)
@@ -144,7 +148,7 @@ class SimFlashDevices {
     });
     put(kStationInfo, [this](Station& st, const Request&, Reply& r) { return StationInfo(st, r); });
     put(kGetParam, ParamReads());
-    put(kSetParam, [this](Station& st, const Request& q, Reply& r) { return SetParam(st, q, r); });
+    put(kSetParam, ParamWrites());
     put(kRestart, [](Station&, const Request&, Reply& r) {
       r.payload = {0};
       return true;
