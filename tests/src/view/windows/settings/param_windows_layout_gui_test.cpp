@@ -46,35 +46,62 @@ namespace {
 
 using namespace settingstest;
 
-// The messages GLib's logging gets at warning level and above while it lives (GTK's own warnings among
-// them), kept instead of printed. GLib's headers are not part of the build: the toolkit has GLib
-// loaded, and its handler hook is taken from there.
+// The messages GLib's logging gets at warning level and above while it lives (GTK's own warnings and
+// failed checks among them), kept instead of printed. GLib takes one log writer per process: the
+// program's is installed with the first of these and passes everything on to GLib's own writer while
+// none lives. GLib's headers are not part of the build: the toolkit has GLib loaded, and the writer's
+// hooks are taken from there.
 class GLibWarnings {
  public:
-  using Handler = void (*)(const char* domain, int level, const char* message, void* data);
   GLibWarnings() {
-    m_set = reinterpret_cast<Handler (*)(Handler, void*)>(dlsym(RTLD_DEFAULT, "g_log_set_default_handler"));
-    if (m_set) m_previous = m_set(&GLibWarnings::Keep, this);
+    if (Installed()) s_current = this;
   }
   ~GLibWarnings() {
-    if (m_set) m_set(m_previous, nullptr);
+    if (s_current == this) s_current = nullptr;
   }
-  bool Hooked() const { return m_set != nullptr; }
+  bool Hooked() const { return s_current == this; }
   std::vector<std::string> seen;
 
  private:
-  // GLib's level flags: error 1 << 2, critical 1 << 3, warning 1 << 4.
+  // GLib's GLogField, and its level flags: error 1 << 2, critical 1 << 3, warning 1 << 4.
+  struct Field {
+    const char* key;
+    const void* value;
+    long length;
+  };
+  using Writer = int (*)(int level, const Field* fields, size_t count, void* data);
   static constexpr int kWarningOrWorse = (1 << 2) | (1 << 3) | (1 << 4);
-  static void Keep(const char* domain, int level, const char* message, void* data) {
-    auto* self = static_cast<GLibWarnings*>(data);
-    if (level & kWarningOrWorse) {
-      self->seen.push_back(std::string(domain ? domain : "") + ": " + (message ? message : ""));
-      return;
-    }
-    if (self->m_previous) self->m_previous(domain, level, message, nullptr);
+  static constexpr int kHandled = 1;
+
+  static bool Installed() {
+    static const bool installed = [] {
+      s_default = reinterpret_cast<Writer>(dlsym(RTLD_DEFAULT, "g_log_writer_default"));
+      auto set = reinterpret_cast<void (*)(Writer, void*, void (*)(void*))>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func"));
+      if (!s_default || !set) return false;
+      set(&GLibWarnings::Write, nullptr, nullptr);
+      return true;
+    }();
+    return installed;
   }
-  Handler (*m_set)(Handler, void*) = nullptr;
-  Handler m_previous = nullptr;
+  static std::string Value(const Field& f) {
+    if (!f.value) return "";
+    return f.length < 0 ? std::string(static_cast<const char*>(f.value))
+                        : std::string(static_cast<const char*>(f.value), static_cast<size_t>(f.length));
+  }
+  static int Write(int level, const Field* fields, size_t count, void* data) {
+    if (!s_current || !(level & kWarningOrWorse)) return s_default(level, fields, count, data);
+    std::string domain, message;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string key = fields[i].key ? fields[i].key : "";
+      if (key == "GLIB_DOMAIN") domain = Value(fields[i]);
+      if (key == "MESSAGE") message = Value(fields[i]);
+    }
+    s_current->seen.push_back(domain + ": " + message);
+    return kHandled;
+  }
+
+  static inline GLibWarnings* s_current = nullptr;
+  static inline Writer s_default = nullptr;
 };
 
 std::string Text(const wxSize& s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
