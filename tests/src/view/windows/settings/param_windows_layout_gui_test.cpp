@@ -1,8 +1,10 @@
 // Every parameter window and every page of it on a real display, opened as the main frame opens it,
-// at the size it opens with, over a fixture image of each family it serves: it opens on a page that
-// shows something; each shown control lies inside its page (or inside the scrolled area that holds
-// it) at no less than the size it asks for; no two controls cover each other; a read-only text shows
-// its whole text; and opening the window and turning its pages makes GTK warn of nothing.
+// at the size it opens with, over a fixture image of each family it serves, and the dialogs those
+// windows open themselves: each opens on a page that shows something; each shown control lies inside
+// its page (or inside the scrolled area that holds it) at no less than the size it asks for; no two
+// controls cover each other; a read-only text shows its whole text; and opening the window and turning
+// its pages makes GTK warn of nothing. Windows whose controls all show at once keep them whole when
+// their frame is made smaller.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -19,6 +21,7 @@
 #include <wx/textctrl.h>
 
 #include "AMAPHelpers.h"
+#include "AMAPK7Model.h"
 #include "AMAPK7Wnd.h"
 #include "AMAPWnd.h"
 #include "ButtonWnds.h"
@@ -31,7 +34,10 @@
 #include "IMyCustomHelper.h"
 #include "NetIsolationWnd.h"
 #include "PowerSavingWnd.h"
+#include "QoSAddSingleRuleWnd.h"
 #include "QosCustomWnd.h"
+#include "RampPSDK7Wnd.h"
+#include "SelectDefaultAMAPK7Wnd.h"
 #include "TR069CFGWnd.h"
 #include "TR069MasterCFGWnd.h"
 #include "UserManufacIDWnd.h"
@@ -301,6 +307,30 @@ WindowCase Window(const std::string& name) {
             [](IMyCustomHelper*) -> wxModalWindow* { return new TR069CFGWnd(nullptr, nullptr, nullptr); },
             {Opens::kClient, {600, 500}},
             {}};
+  // The dialogs the parameter windows open themselves, each at its fitted size: the amplitude map's
+  // preset dialog with both its notes shown (no chip information, no analog gain), its ramp dialog with
+  // the carriers' frequencies, and the QoS window's rule dialog.
+  const auto dialog = [](std::function<wxModalWindow*()> open) {
+    return WindowCase{[] { return std::unique_ptr<IMyCustomHelper>(); },
+                      [open](IMyCustomHelper*) { return open(); },
+                      {Opens::kFitted, {}},
+                      {}};
+  };
+  if (name == "AmplitudeMapPreset")
+    return dialog([] {
+      return new SelectDefaultAMAPK7Wnd(false, engine_app::tS_ChipInfo{}, false, {}, false, 0,
+                                        AMAPHelperK7::tE_PresetAMAP(0), nullptr);
+    });
+  if (name == "RampPsd")
+    return dialog([] {
+      auto* ramp = new RampPSDK7Wnd(nullptr);
+      std::vector<float> freqs;
+      for (int i = 0; i < AMAPK7Model::NUM_CARRIERS; ++i)
+        freqs.push_back(AMAPK7Model::getFreq(static_cast<uint16_t>(AMAPK7Model::FIRST_CARRIER + i)));
+      ramp->setFreqs(freqs);
+      return ramp;
+    });
+  if (name == "AddQoSRule") return dialog([] { return new QoSAddSingleRuleWnd(nullptr, false); });
   ADD_FAILURE() << "no window " << name;
   return {};
 }
@@ -318,10 +348,15 @@ class ParamWindowLayout : public testing::TestWithParam<const char*> {
     ASSERT_TRUE(warnings.Hooked());
     std::unique_ptr<wxModalWindow> wnd(window.open(helper.get()));
     if (helper) helper->UpdateView();
-    std::vector<std::string> faults;
+    // Each fault once, named with the page it was first seen on (a control outside the notebook shows
+    // on every page).
+    std::vector<std::string> faults, seen;
     const auto note = [&](const std::string& where, const std::vector<std::string>& found) {
       for (const std::string& f : found)
-        if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(where + f);
+        if (std::find(seen.begin(), seen.end(), f) == seen.end()) {
+          seen.push_back(f);
+          faults.push_back(where + f);
+        }
     };
     RunModal(*wnd, [&] {
       ASSERT_TRUE(Settle(wnd.get())) << "the window never showed";
@@ -397,7 +432,8 @@ INSTANTIATE_TEST_SUITE_P(AllWindows, ParamWindowLayout,
                          testing::Values("WeakSister", "UserSettings", "ExtPhyLed", "HardwareSettings", "IGMP",
                                          "NetIsolation", "PasswordsAndIdentifiers", "CapsModes", "EthernetSettings",
                                          "AmplitudeMapK7", "OutputPower", "DynamicNotches", "PowerSaving", "QoS",
-                                         "TR069Master", "RemoteManagement"),
+                                         "TR069Master", "RemoteManagement", "AmplitudeMapPreset", "RampPsd",
+                                         "AddQoSRule"),
                          CaseName);
 
 // The LED and button window's GPIO mapping page squeezes its BUTTON1 row to 13 pixels, and GTK warns
