@@ -43,8 +43,8 @@ WeakSisterWnd::WeakSisterWnd(wxWindow* parent, IMyCustomHelper* helper, int, con
       _("Minimum average phy rate threshold to the other nodes in the network to consider the previous node a "
         "weak sister (WEAK_SYSTER_AVG_THR)"),
       ID_TEXTCTRL_WEAK_SYSTER_AVG_THR, ID_STATICTEXT2, m_avg);
-  auto* note =
-      new wxStaticText(panel, ID_STATICTEXT3, _("Note: to disable Weak Sister then set WEAK_SYSTER_LOW_THR parameter to 0"));
+  auto* note = new wxStaticText(panel, ID_STATICTEXT3,
+                                _("Note: to disable Weak Sister then set WEAK_SYSTER_LOW_THR parameter to 0"));
   GetContentSizer()->Add(note, 0, wxALL, 5);
   SetClientSize(400, 400);
   SetMinSize(wxSize(450, 300));

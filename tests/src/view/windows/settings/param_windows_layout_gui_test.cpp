@@ -82,7 +82,8 @@ class GLibWarnings {
   static bool Installed() {
     static const bool installed = [] {
       s_default = reinterpret_cast<Writer>(dlsym(RTLD_DEFAULT, "g_log_writer_default"));
-      auto set = reinterpret_cast<void (*)(Writer, void*, void (*)(void*))>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func"));
+      using SetWriter = void (*)(Writer, void*, void (*)(void*));
+      auto set = reinterpret_cast<SetWriter>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func"));
       if (!s_default || !set) return false;
       set(&GLibWarnings::Write, nullptr, nullptr);
       return true;
@@ -283,7 +284,8 @@ WindowCase Window(const std::string& name) {
   if (name == "HardwareSettings")
     return Param<HardwareSettingsWnd, HardwareSettingsHelper>({Opens::kClient, {402, 294}}, {kK7});
   if (name == "IGMP") return Param<IGMPWnd, IGMPHelper>({Opens::kFrame, {500, 650}}, {kK3, kK7});
-  if (name == "NetIsolation") return Param<NetIsolationWnd, NetIsolationHelper>({Opens::kClient, {424, 190}}, {kK3, kK7});
+  if (name == "NetIsolation")
+    return Param<NetIsolationWnd, NetIsolationHelper>({Opens::kClient, {424, 190}}, {kK3, kK7});
   if (name == "PasswordsAndIdentifiers")
     return Param<UserManufacIDWnd, UserManufacIDHelper>({Opens::kClient, {400, 560}}, {kK7});
   if (name == "CapsModes") return Param<CapsModesWnd, CapsModesHelper>({Opens::kClient, {450, 450}}, {kK7});
@@ -297,7 +299,9 @@ WindowCase Window(const std::string& name) {
   if (name == "PowerSaving") return Param<PowerSavingWnd, PowerSavingHelper>({Opens::kClient, {450, 600}}, {kK3, kK7});
   if (name == "QoS")
     return {[] { return std::unique_ptr<IMyCustomHelper>(new QoSCustomHelper()); },
-            [](IMyCustomHelper* h) -> wxModalWindow* { return new QosCustomWnd(nullptr, h, -1, qostest::EngineCodec()); },
+            [](IMyCustomHelper* h) -> wxModalWindow* {
+              return new QosCustomWnd(nullptr, h, -1, qostest::EngineCodec());
+            },
             {Opens::kClient, {500, 500}},
             {kK3, kK7}};
   if (name == "TR069Master")

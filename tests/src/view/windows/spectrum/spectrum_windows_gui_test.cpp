@@ -413,8 +413,9 @@ TEST(AmplitudeMapWindowPlots, ShowTheMapAsThePsdWithoutADragAction) {
                                 : static_cast<AMAPWnd*>(wnd.get())->GetPage()->GetPlotCtrl();
     ASSERT_NE(plot, nullptr);
     RunModal(*wnd, [&] {
-      ASSERT_TRUE(RunUntil([&] { return plot->IsShownOnScreen() && plot->GetSize() == plot->GetParent()->GetClientSize(); }))
-          << "the plot never filled its area";
+      ASSERT_TRUE(RunUntil([&] {
+        return plot->IsShownOnScreen() && plot->GetSize() == plot->GetParent()->GetClientSize();
+      })) << "the plot never filled its area";
       EXPECT_EQ(plot->GetName(), wxString("wxPlotCtrl"));
       EXPECT_EQ(plot->GetAreaMouseFunction(), wxPLOTCTRL_MOUSE_NOTHING);
       EXPECT_EQ(plot->GetPlotTitle(), wxString("PSD"));
