@@ -102,12 +102,11 @@ void MeasRecordWriter::Run() {
     const int error = written ? 0 : errno;
     record.reset();
     lock.lock();
-    m_busy = false;
     if (written) {
       ++m_counts.written;
     } else {
       // The first failure ends the recording: the records after it are not written, so that the file
-      // keeps a whole sequence, and the owner is told.
+      // keeps a whole sequence, and the owner is told before Stop can return.
       m_error = error;
       m_counts.dropped += m_waiting.size();
       m_waiting.clear();
@@ -118,6 +117,7 @@ void MeasRecordWriter::Run() {
         lock.lock();
       }
     }
+    m_busy = false;
     m_changed.notify_all();
   }
 }

@@ -23,8 +23,8 @@ class MeasRecordWriter {
   // slows the receiving thread rather than fill the memory).
   static constexpr size_t kWaitingMax = 32;
   // Called on the writer's thread once a recording's append failed, with the recording's number and the
-  // errno of the failure. The file then holds every whole record before the failed one (what the failed
-  // append wrote is cut off again) and nothing more is written to it.
+  // errno of the failure, before Stop can return. The file then holds every whole record before the
+  // failed one (what the failed append wrote is cut off again) and nothing more is written to it.
   using FailureNotice = std::function<void(uint64_t recording, int error)>;
 
   explicit MeasRecordWriter(size_t waitingMax = kWaitingMax);
