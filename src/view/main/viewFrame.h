@@ -210,8 +210,8 @@ class viewFrame : public wxFrame {
   // replaces it while it waits); wakes the GUI thread when nothing was waiting. Touches no frame state.
   void OnChannelMeasureRecv(const chmon::tS_MeasData& meas);
   // GUI thread: hands the waiting records, the longest waiting first, to OnCHMeasRecv as measurement
-  // events, for at most kLiveSlice; what is left waits kLiveGap, so that the window repaints and takes
-  // input in between however fast records come.
+  // events, for at most kLiveSliceMs; what is left waits kLiveGapMs, so that the windows repaint and take
+  // input in between however fast records come. Not while a device wait runs (it comes back after).
   void DrainLiveMeas();
   // GUI thread: shows the record through the Vyra-path handler (family 2) or the older-path manager,
   // unless the frame is closing.

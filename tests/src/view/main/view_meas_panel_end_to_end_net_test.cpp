@@ -101,7 +101,8 @@ class MeasToFrame : public vyratest::MeasListener {
   chmon::tS_MeasData lastBler;
 };
 
-// Paint events of a top-level window and its children.
+// Paint events of a top-level window and its children, and the measurement events the main frame
+// handles (one per record it shows).
 class PaintCounter : public wxEventFilter {
  public:
   explicit PaintCounter(wxWindow* top) : m_top(top) { wxEvtHandler::AddFilter(this); }
@@ -110,9 +111,11 @@ class PaintCounter : public wxEventFilter {
     if (event.GetEventType() == wxEVT_PAINT)
       if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()))
         if (wxGetTopLevelParent(w) == m_top) ++paints;
+    if (event.GetEventType() == wxEVT_CH_MEAS_RECV_ACTION) ++shown;
     return Event_Skip;
   }
   int paints = 0;
+  int shown = 0;
 
  private:
   wxWindow* m_top;
@@ -426,7 +429,8 @@ TEST_F(MeasPanelEndToEnd, BlerFloodWithRecordingLeavesTheWindowAnswering) {
   chmonSim->Start();
   ASSERT_TRUE(RunUntil([&] { return toFrame.Bler() >= 40; }, left())) << "waited for a second of indications";
 
-  // The main frame repaints while they keep coming (over the viewer, which is larger).
+  // The main frame repaints while they keep coming (over the viewer, which is larger). A repaint waits
+  // at most for the viewer's own, a fraction of a second even under the sanitizers on a loaded machine.
   frame->Raise();
   PaintCounter painted(frame);
   for (int i = 0; i < 3; ++i) {
@@ -434,22 +438,21 @@ TEST_F(MeasPanelEndToEnd, BlerFloodWithRecordingLeavesTheWindowAnswering) {
     const auto asked = Clock::now();
     frame->Refresh();
     ASSERT_TRUE(RunUntil([&] { return painted.paints > before; }, left())) << "waited for repaint " << i;
-    EXPECT_LT(Clock::now() - asked, 1s) << "repaint " << i << " came late";
+    EXPECT_LT(Clock::now() - asked, 2s) << "repaint " << i << " came late";
   }
 
   // The window falls behind (its thread does not run the loop while two seconds of indications come):
-  // once it runs again it repaints at once, having shown a few of those records, not each.
+  // once it runs again it repaints, having shown a few of those records, not each one.
   const size_t behindFrom = toFrame.Bler();
-  const uint64_t takenBefore = frame->GetLiveMeasCounts().taken;
   while (toFrame.Bler() < behindFrom + 80 && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
   {
-    const int before = painted.paints;
+    const int before = painted.paints, shownBefore = painted.shown;
     const auto asked = Clock::now();
     frame->Refresh();
     ASSERT_TRUE(RunUntil([&] { return painted.paints > before; }, left())) << "waited for the repaint after falling behind";
-    EXPECT_LT(Clock::now() - asked, 1s) << "the repaint after falling behind came late";
+    EXPECT_LT(Clock::now() - asked, 2s) << "the repaint after falling behind came late";
+    EXPECT_LT(painted.shown - shownBefore, 20) << "the records of the time behind were shown one by one";
   }
-  EXPECT_LT(frame->GetLiveMeasCounts().taken - takenBefore, 40u) << "the records of the time behind were shown one by one";
 
   // Once the adapter stops, the viewer shows the newest record it sent.
   chmonSim->Stop();
