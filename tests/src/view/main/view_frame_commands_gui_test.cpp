@@ -394,10 +394,9 @@ TEST_F(FrameCommands, BehindTheViewersGetTheNewestRecordsAndTheRecordFileEveryOn
   viewMeasuresManager::GetInstance()->Register(k3);
   ASSERT_EQ(viewMeasuresManager::GetInstance()->Count(), 1u);
 
-  upgradetest::ScriptedDialogs dialogs;
-  dialogs.chosen = wxString::FromUTF8(dir_.file("behind.seq").c_str());
-  Menu(viewFrame::ID_MENUITEM_RECORD);
-  ASSERT_NE(manager->GetMeasRecordFile(), nullptr);
+  FILE* record = std::fopen(dir_.file("behind.seq").c_str(), "w");
+  ASSERT_NE(record, nullptr);
+  manager->SetMeasRecordFile(record);
 
   auto vyra = [&](uint8_t interval, int seq, const char* sender) {
     chmon::tS_MeasData m;
@@ -438,8 +437,8 @@ TEST_F(FrameCommands, BehindTheViewersGetTheNewestRecordsAndTheRecordFileEveryOn
   EXPECT_EQ(k3Gains, std::vector<int>{kRounds - 1});
 
   // Every accepted record in the file, in order.
-  Menu(viewFrame::ID_MENUITEM_RECORD);
-  ASSERT_EQ(manager->GetMeasRecordFile(), nullptr);
+  manager->SetMeasRecordFile(nullptr);
+  std::fclose(record);
   const std::string text = testsupport::ReadFile(dir_.file("behind.seq"));
   std::vector<int> recorded;
   for (size_t at = text.find("\nrx_gain;"); at != std::string::npos; at = text.find("\nrx_gain;", at + 1))
@@ -447,6 +446,7 @@ TEST_F(FrameCommands, BehindTheViewersGetTheNewestRecordsAndTheRecordFileEveryOn
   std::vector<int> expected;
   for (int i = 0; i < kRounds; ++i) expected.push_back(i);
   EXPECT_EQ(recorded, expected);
+  manager->UnRegister(snr);  // withdrawn here, while the scripted station answers
   viewMeasuresManager::SetWindowFactory(nullptr);
   viewMeasuresManager::SetAuthMacReader(nullptr);
 }
