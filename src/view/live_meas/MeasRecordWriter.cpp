@@ -49,7 +49,7 @@ void MeasRecordWriter::Append(Record record) {
   if (!record) return;
   std::unique_lock<std::mutex> lock(m_mutex);
   const uint64_t recording = m_recording;
-  const auto open = [&] { return m_file && m_error == 0 && m_recording == recording; };
+  const auto open = [&] { return m_file && !m_stopping && m_error == 0 && m_recording == recording; };
   m_changed.wait(lock, [&] { return !open() || m_waiting.size() < m_max; });
   if (!open()) {
     if (m_file && m_recording == recording) ++m_counts.dropped;  // after a failed append
@@ -64,12 +64,17 @@ void MeasRecordWriter::Append(Record record) {
 int MeasRecordWriter::Stop() {
   std::unique_lock<std::mutex> lock(m_mutex);
   if (!m_file) return 0;
+  // What is queued is written; what comes from now on is not (records that keep coming cannot hold
+  // the stop back), and an Append waiting for room gives up.
+  m_stopping = true;
+  m_changed.notify_all();
   m_changed.wait(lock, [&] { return m_waiting.empty() && !m_busy; });
   const int error = m_error;
   m_file = nullptr;
   m_onFailure = nullptr;
   m_error = 0;
-  ++m_recording;  // an Append still waiting for room gives up
+  m_stopping = false;
+  ++m_recording;
   lock.unlock();
   m_changed.notify_all();
   return error;

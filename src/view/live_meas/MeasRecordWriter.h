@@ -39,8 +39,9 @@ class MeasRecordWriter {
   // Any thread. Queues a copy of the record for the file; waits while kWaitingMax records wait. Nothing
   // while not recording or once an append failed.
   void Append(Record record);
-  // Writes every record queued so far, then stops using the file. 0 when every append succeeded, else
-  // the errno of the one that failed. Nothing to do (0) while not recording.
+  // Writes every record queued so far (records given meanwhile are not taken), then stops using the
+  // file. 0 when every append succeeded, else the errno of the one that failed. Nothing to do (0) while
+  // not recording.
   int Stop();
   bool Recording() const;
 
@@ -62,7 +63,8 @@ class MeasRecordWriter {
   FailureNotice m_onFailure;
   uint64_t m_recording = 0;
   int m_error = 0;      // errno of the recording's failed append, 0 while none failed
-  bool m_busy = false;  // the thread is writing a record it took
+  bool m_busy = false;      // the thread is writing a record it took
+  bool m_stopping = false;  // Stop waits for the queue to empty: nothing more is taken
   bool m_quit = false;
   Counts m_counts;
   std::thread m_thread;

@@ -2,8 +2,9 @@
 // the GUI thread (which records count as one measurement, the order they are taken in, one wake however
 // many records come, the bound, and a close), under producers on several threads; and the record
 // file's writer thread (every record in the order given, from several threads, a disk that cannot keep
-// up holding the producers back instead of the memory growing, a full disk that ends the recording with
-// the file cut back to its last whole record, and everything queued written before Stop returns).
+// up holding the producers back instead of the memory growing, a stop that records still coming do not
+// hold back, a full disk that ends the recording with the file cut back to its last whole record, and
+// everything queued written before Stop returns).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -269,6 +270,43 @@ TEST(MeasRecordWriter, SlowFileHoldsTheProducerBackAtTheBound) {
   for (int i = 0; i < 40; ++i) expected.push_back(std::to_string(i));
   EXPECT_EQ(Remotes("\n" + received), expected);
   EXPECT_LE(writer.GetCounts().mostWaiting, 2u);
+}
+
+// Records that keep coming while the user stops recording do not hold the stop back: it writes what
+// was queued when it began and takes no more, while a producer goes on appending to a slow file.
+TEST(MeasRecordWriter, StopIsNotHeldBackByRecordsThatKeepComing) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+  FILE* file = ::fdopen(fds[1], "w");
+  ASSERT_NE(file, nullptr);
+  std::atomic<bool> done{false};
+  std::thread reader([&] {  // about four kilobytes a millisecond
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+      if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  MeasRecordWriter writer(2);
+  writer.Start(file, {});
+  constexpr int kRecords = 300;  // some two and a half megabytes: more than half a second to write
+  std::thread producer([&] {
+    for (int i = 0; i < kRecords; ++i) {
+      auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+      r->values.assign(400, {1.8, -3.0});
+      writer.Append(r);
+    }
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (writer.GetCounts().written < 10 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GE(writer.GetCounts().written, 10u) << "waited for ten records written";
+  EXPECT_EQ(writer.Stop(), 0);
+  EXPECT_LT(writer.GetCounts().written, 20u) << "the stop waited for the records that came after it";
+  producer.join();
+  done = true;
+  std::fclose(file);
+  reader.join();
+  ::close(fds[0]);
 }
 
 // A disk that fills up: the first failed append ends the recording, once told, with the file cut back
