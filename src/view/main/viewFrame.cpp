@@ -471,7 +471,7 @@ void viewFrame::BindHandlers() {
   m_networks->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &viewFrame::OnNetworksItemRightClick, this);
   m_networks->Bind(wxEVT_TREE_SEL_CHANGING, &viewFrame::OnNetworksSelectionChanged, this);
   Bind(wxEVT_CLOSE_WINDOW, &viewFrame::OnClose, this);
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { DrainLiveMeas(); }, static_cast<int>(ID_LIVE_MEAS_TIMER));
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnLiveMeasTimer(); }, static_cast<int>(ID_LIVE_MEAS_TIMER));
 }
 
 viewFrame::~viewFrame() {
@@ -603,7 +603,22 @@ void viewFrame::OnChannelMeasureRecv(const chmon::tS_MeasData& meas) {
   // Every accepted record is recorded as it comes, by the record file's own thread; the window shows
   // the newest of each measurement when it gets to it.
   if (record->family == chmon::kFamilyVyra) MeasHandlerVyra::RecordFromAnyThread(record);
-  if (m_liveMeas.Push(std::move(record))) CallAfter(&viewFrame::DrainLiveMeas);
+  if (m_liveMeas.Push(std::move(record))) CallAfter(&viewFrame::OnLiveMeasWake);
+}
+
+void viewFrame::OnLiveMeasWake() {
+  // While a slice is paced its timer takes whatever came meanwhile.
+  if (m_livePacer.Free()) DrainLiveMeas();
+}
+
+void viewFrame::OnLiveMeasTimer() {
+  if (m_closing) return;
+  std::chrono::milliseconds rest{};
+  if (!m_livePacer.TimerCame(std::chrono::steady_clock::now(), rest)) {
+    m_liveTimer.StartOnce(static_cast<int>(rest.count()));
+    return;
+  }
+  DrainLiveMeas();
 }
 
 void viewFrame::DrainLiveMeas() {
@@ -615,6 +630,7 @@ void viewFrame::DrainLiveMeas() {
   }
   m_draining = true;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLiveSliceMs);
+  int shown = 0;
   for (;;) {
     const live_meas::Record record = m_liveMeas.Take();
     if (!record) break;  // none left: the next record wakes the GUI thread again
@@ -623,13 +639,17 @@ void viewFrame::DrainLiveMeas() {
     event.SetEventObject(this);
     event.SetMeas(*record);
     GetEventHandler()->ProcessEvent(event);
-    if (m_closing) break;
-    if (std::chrono::steady_clock::now() >= until) {
-      m_liveTimer.StartOnce(kLiveGapMs);
-      break;
-    }
+    ++shown;
+    if (m_closing || std::chrono::steady_clock::now() >= until) break;
   }
   m_draining = false;
+  if (shown == 0 || m_closing) {
+    m_livePacer.Reset();
+    return;
+  }
+  // Looked at again after the gap: how long the loop stayed away tells how long the next slice waits.
+  m_livePacer.SliceEnded(std::chrono::steady_clock::now());
+  m_liveTimer.StartOnce(kLiveGapMs);
 }
 
 void viewFrame::OnCHMeasRecv(wxCHMeasEvent& event) {

@@ -1,6 +1,7 @@
 // Live records off the GUI thread: the queue that keeps only the newest record of each measurement for
 // the GUI thread (which records count as one measurement, the order they are taken in, one wake however
-// many records come, the bound, and a close), under producers on several threads; and the record
+// many records come, the bound, and a close), under producers on several threads; the pacing of the GUI
+// thread's slices of them (a rest as long as the loop stayed away after a slice); and the record
 // file's writer thread (every record in the order given, from several threads, a disk that cannot keep
 // up holding the producers back instead of the memory growing, a stop that records still coming do not
 // hold back, a full disk that ends the recording with the file cut back to its last whole record, and
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "LatestMeasQueue.h"
+#include "LivePacer.h"
 #include "MeasRecordWriter.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
@@ -188,6 +190,44 @@ TEST(LatestMeasQueue, ProducersOnSeveralThreadsAndAGuiThread) {
   EXPECT_EQ(counts.pushed, 3u * kRecords);
   EXPECT_EQ(counts.taken + counts.replaced, counts.pushed);
   EXPECT_LE(counts.mostWaiting, 3u * 8u);
+}
+
+// After a slice the pacer looks at how late its timer came: on time (the loop's repaints were quick),
+// the next slice may run; late (the loop stayed away repainting), the loop gets as long again first, at
+// most the longest rest; a rest over, the next slice runs.
+TEST(LivePacer, RestsAsLongAsTheLoopStayedAwayAfterASlice) {
+  using Ms = std::chrono::milliseconds;
+  const auto t0 = std::chrono::steady_clock::now();
+  struct Case {
+    const char* what;
+    Ms timerAfter;  // since the slice ended
+    bool runs;
+    Ms rest;
+  };
+  const Case cases[] = {
+      {"on time", Ms(15), true, Ms(0)},
+      {"a little late", Ms(30), true, Ms(0)},
+      {"late by the gap and more", Ms(31), false, Ms(31)},
+      {"late by a repaint of 400 ms", Ms(415), false, Ms(415)},
+      {"late by seconds: the longest rest", Ms(5000), false, Ms(1000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    live_meas::LivePacer pacer(Ms(15), Ms(1000));
+    EXPECT_TRUE(pacer.Free());
+    pacer.SliceEnded(t0);
+    EXPECT_FALSE(pacer.Free()) << "a wake waits for the timer";
+    Ms rest{};
+    EXPECT_EQ(pacer.TimerCame(t0 + c.timerAfter, rest), c.runs);
+    if (c.runs) {
+      EXPECT_TRUE(pacer.Free());
+      continue;
+    }
+    EXPECT_EQ(rest, c.rest);
+    EXPECT_FALSE(pacer.Free());
+    EXPECT_TRUE(pacer.TimerCame(t0 + c.timerAfter + rest, rest)) << "the rest over";
+    EXPECT_TRUE(pacer.Free());
+  }
 }
 
 TEST(MeasRecordWriter, EveryRecordInTheOrderGivenFromSeveralThreads) {

@@ -319,7 +319,9 @@ TEST_F(FrameCommands, RecordsGoToTheOlderPathUnlessTheirFamilyIsTwoAndNoneAfterD
     frame_->OnChannelMeasureRecv(meas);
     expected += c.expected;
     EXPECT_EQ(received, expected - c.expected);  // queued, not handled yet
-    for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
+    // Shown at once, or after the pause the frame leaves the loop after showing the one before.
+    EXPECT_TRUE(vyratest::RunUntil([&] { return frame_->GetLiveMeasCounts().waiting == 0 && received == expected; }))
+        << "waited for the record to be handled";
     EXPECT_EQ(received, expected);
   }
   // Queued before the teardown, handled after it: ignored.
