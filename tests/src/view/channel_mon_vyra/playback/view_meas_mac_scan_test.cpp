@@ -93,18 +93,18 @@ TEST(MeasMacScan, Cases) {
   }
 }
 
-// Texts made of the pieces the scan looks for, line ends of every kind and bytes of other encodings,
+// Texts made of the fragments the scan looks for, line ends of every kind and bytes of other encodings,
 // scanned in blocks of every size: the same texts as a reader of one character at a time finds.
 TEST(MeasMacScan, BlocksReadAsCharacters) {
-  const std::vector<std::string> pieces = {
+  const std::vector<std::string> fragments = {
       "type;SNR_MEASURE", "type;SNIFFER_MEASURE", "MC;", "<auth_node>", "</auth_node>", "\n", "\r", "\r\n",
       "\n\r", "aa", "b:0", "\xE9", "\xC3\xA9", "\xEF\xBB\xBF", std::string(1, '\0'), "val;1.5;2.5",
       std::string(700, 'z')};
   std::mt19937 random(68);
-  std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1), count(0, 30);
+  std::uniform_int_distribution<size_t> pick(0, fragments.size() - 1), count(0, 30);
   for (int t = 0; t < 200; ++t) {
     std::string text;
-    for (size_t n = count(random); n > 0; --n) text += pieces[pick(random)];
+    for (size_t n = count(random); n > 0; --n) text += fragments[pick(random)];
     for (chmon::ChannelMeasureType viewer : {chmon::SNR_MEASURE, chmon::SNIFFER_MEASURE}) {
       const Macs expected =
           mac_scan_reference::Scan(text, viewer, vyra_view::kMacScanLineMax, vyra_view::kMacScanTextsMax);
