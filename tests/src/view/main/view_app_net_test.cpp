@@ -601,6 +601,32 @@ TEST_F(ViewAppNet, FirstStartHintsAtNetworkInterfacesWhoseChoiceFindsTheAdapters
   const wxString hint = interface_report::NoneEnabledStatusText();
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), hint);
   EXPECT_NE(hint.Find("Network Interfaces..."), wxNOT_FOUND);
+  // The hint is read whole in the frame as it first opens: its field holds the text and its margins,
+  // and the bar as painted shows text right up to where the hint ends (a cut text stops at the field's
+  // edge, short of it).
+  {
+    wxStatusBar* bar = frame->GetStatusBar();
+    wxRect field;
+    ASSERT_TRUE(bar->GetFieldRect(0, field));
+    const int textWidth = bar->GetTextExtent(hint).x;
+    EXPECT_GE(field.width, textWidth + 4) << "the first field is " << field.width << " px for a hint of " << textWidth
+                                          << " px in a frame " << frame->GetSize().x << " px wide";
+    auto lastInk = [&](const wxImage& image) {
+      int last = -1;
+      for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+          if (image.GetRed(x, y) < 100) last = std::max(last, x);
+      return last;
+    };
+    const wxImage picture = testsupport::WaitForPainted(bar, "view_program_first_start_hint.png", [&](const wxImage& image) {
+      return testsupport::NotBlank(image) && lastInk(image) >= field.x + textWidth - 8;
+    });
+    KeepPng(picture, "view_program_first_start_hint.png");
+    KeepPng(testsupport::WaitForPicture(frame, "view_program_first_start.png", [] { return ScreenImage(); },
+                                        [](const wxImage& image) { return Colours(image, 8) >= 8; })
+                .GetSubImage(frame->GetScreenRect()),
+            "view_program_first_start.png");
+  }
 
   const simnet::Segment& chosen = *rig_.segments()[1];
   const simnet::Segment& other = *rig_.segments()[0];
