@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -420,13 +421,6 @@ TEST_F(ViewAppNet, ProgramLoadsChangesSavesRestartsAndReadsBackTheLocalAdapter) 
   viewFrame* frame = Frame();
   ASSERT_NE(frame, nullptr);
   frame->SetSaveRestartDelayForTesting(0);
-  // The simulated flash holds zero bytes where an adapter keeps its QoS rule blocks, which is no
-  // encoding the engine reads: they count as holding no rule (as the frame's network tests do).
-  qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                    std::vector<uint8_t>& types) {
-    types.clear();
-    return true;
-  });
   const simnet::Mac localMac = simnet::ProgramNetwork::Local();
   const std::string local = simnet::SimNetworkRig::MacText(localMac);
   const t_ParamDescriptorAttributes d =
@@ -494,6 +488,93 @@ TEST_F(ViewAppNet, ProgramLoadsChangesSavesRestartsAndReadsBackTheLocalAdapter) 
   EXPECT_EQ(othersAfter, otherWrites);
   // No failure box on the way.
   for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.kind, "file") << shown.message;
+  net.Stop();
+}
+
+// Each adapter of the simulated network whose parameters the program edits (the local K7 adapter, the
+// K3 and the K7 adapter behind the power line), chosen in the tree, its parameters loaded and saved
+// back without an edit, to the adapter and to a parameter image file, through the program's own
+// commands and its own QoS check: no box on the way, the file written, the adapter's flash as it was.
+TEST_F(ViewAppNet, ParametersLoadedAndSavedWithoutAnEditChangeNoAdapter) {
+  simnet::ProgramNetwork net;
+  std::string why;
+  ASSERT_TRUE(net.Start("vs", &why)) << why;
+  enabled_ = net.EnableAdaptersText();
+  ASSERT_FALSE(enabled_.empty());
+  std::ofstream(SettingsPath()) << "EnableAdapters=" << enabled_ << "\n";
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  viewFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  frame->SetSaveRestartDelayForTesting(0);
+  struct Case {
+    const char* what;
+    simnet::Mac mac;
+  };
+  const Case cases[] = {{"local K7 adapter", simnet::ProgramNetwork::Local()},
+                        {"K3 adapter", simnet::ProgramNetwork::K3()},
+                        {"K7 adapter", simnet::ProgramNetwork::K7()}};
+  std::vector<std::map<uint16_t, simadapter::Bytes>> before;
+  for (const Case& c : cases) before.push_back(net.devices().Snapshot(c.mac));
+  upgradetest::ScriptedDialogs dialogs(wxID_OK);
+  auto menu = [&](long id) {
+    wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+  };
+  auto authenticated = [] {
+    std::string mac;
+    AppEnv* env = AppEnv::GetInstance();
+    IEngineWrapper* bridge = env->GetEngineWrapper();
+    const bool known = bridge->IsAuthenticated() && bridge->GetAuthDevice(mac);
+    AppEnv::ReleaseInstance();
+    return known ? mac : std::string();
+  };
+  wxTreeCtrl* tree = frame->GetNetworksTree();
+  size_t at = 0;
+  bool chosen = false;
+  std::vector<std::string> files;
+  RunMainLoop(
+      [&] {
+        if (at == std::size(cases)) {
+          frame->Close(true);
+          return false;
+        }
+        const Case& c = cases[at];
+        const std::string mac = simnet::SimNetworkRig::MacText(c.mac);
+        if (!chosen) {
+          // Chosen in the tree once it shows the adapter (the local one is logged in at start).
+          if (!NodeOf(tree, mac).IsOk() || authenticated().empty()) return true;
+          if (authenticated() != mac) SendTreeEvent(tree, wxEVT_TREE_SEL_CHANGING, NodeOf(tree, mac));
+          chosen = true;
+          return true;
+        }
+        if (authenticated() != mac || frame->GetMacLabel()->GetLabel() != mac) return true;
+        SCOPED_TRACE(c.what);
+        const size_t boxesBefore = dialogs.shown.size();
+        menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Customizing " + mac);
+        EXPECT_EQ(frame->GetContainer().GetNumParamsModified(), 0);
+        menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+        files.push_back(work_ + "/saved-" + std::to_string(at) + ".bin");
+        dialogs.chosen = files.back();
+        menu(viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG);
+        dialogs.chosen.clear();
+        for (size_t i = boxesBefore; i < dialogs.shown.size(); ++i)
+          EXPECT_EQ(dialogs.shown[i].kind, "file") << dialogs.shown[i].message;
+        ++at;
+        chosen = false;
+        return true;
+      },
+      120s);
+  EXPECT_EQ(at, std::size(cases)) << "not every adapter was reached";
+  app_->ShutDown();
+  for (size_t i = 0; i < at; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_GT(testsupport::ReadFile(files[i]).size(), 0u) << files[i];
+    EXPECT_EQ(net.devices().Writes(cases[i].mac), 0u);
+    EXPECT_TRUE(net.devices().Snapshot(cases[i].mac) == before[i]) << "the flash changed";
+  }
   net.Stop();
 }
 

@@ -92,19 +92,23 @@ class FrameCustom : public frametest::FrameCommandsWith<FlashBridge> {
  protected:
   void SetUp() override {
     FrameCommandsWith<FlashBridge>::SetUp();
-    // The fixture images' and the zeroed flash's rule blocks hold no rule as far as these tests go
-    // (the QoS check itself is tested with the parameter model).
-    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                      std::vector<uint8_t>& types) {
-      types.clear();
-      return true;
-    });
+    frametest::EraseRuleBlocks(bridge_.flash, PARAM_CHANNEL_K7, bridge_.revision);
     frame_->SetSaveRestartDelayForTesting(0);
     bridge_.chipKnown = true;
     bridge_.chip.chip_line = engine_app::CHIP_LINE_K7;
     bridge_.chip.chip_type = 8;
     bridge_.chipLineKnown = true;
     bridge_.chipLine = engine_app::CHIP_LINE_K7;
+  }
+  // The fixture images' rule blocks are a fill pattern, no rule encoding: the cases that save what they
+  // loaded from them read every block as holding no rule (the QoS check itself is tested with the
+  // parameter model).
+  static void ReadImageRuleBlocksAsEmpty() {
+    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
+                                      std::vector<uint8_t>& types) {
+      types.clear();
+      return true;
+    });
   }
   static wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
   // Changes the first one-item parameter of the list that takes the value; the parameter changed.
@@ -202,6 +206,7 @@ TEST_F(FrameCustom, AdapterLoadFailuresKeepTheStateAndSayWhy) {
 }
 
 TEST_F(FrameCustom, EachFileKindLoadsThroughItsDialogAndSavesBackToItsKind) {
+  ReadImageRuleBlocksAsEmpty();
   // A parameter image, a full flash image and a package in a folder of their own.
   const std::string in = dir_.path() + "/in";
   ASSERT_EQ(::mkdir(in.c_str(), 0700), 0);
@@ -312,6 +317,7 @@ TEST_F(FrameCustom, DamagedPackageFailsWithStateZeroAndAnEmptyField) {
 }
 
 TEST_F(FrameCustom, WithoutTheFlowControlParameterEverySaveStops) {
+  ReadImageRuleBlocksAsEmpty();
   // An image of a revision no table knows: it has no flow_control_config.
   WriteBytes(dir_.file("old.bin"), paramflashtest::BuildImage(FLASH_TYPE_K3_PARAMCONFIG, 1));
   ASSERT_TRUE(frame_->LoadFromParamconfig(W(dir_.file("old.bin"))));
