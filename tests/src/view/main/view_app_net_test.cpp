@@ -57,7 +57,6 @@
 #include "../upgrade/upgrade_dialogs.h"
 #include "CustomParamContainer.h"
 #include "frame_tree_nodes.h"
-#include "qos_utils.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "interface/Engine.h"
 #include "interface/EngineImpl.h"

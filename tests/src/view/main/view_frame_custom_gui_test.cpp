@@ -100,16 +100,6 @@ class FrameCustom : public frametest::FrameCommandsWith<FlashBridge> {
     bridge_.chipLineKnown = true;
     bridge_.chipLine = engine_app::CHIP_LINE_K7;
   }
-  // The fixture images' rule blocks are a fill pattern, no rule encoding: the cases that save what they
-  // loaded from them read every block as holding no rule (the QoS check itself is tested with the
-  // parameter model).
-  static void ReadImageRuleBlocksAsEmpty() {
-    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                      std::vector<uint8_t>& types) {
-      types.clear();
-      return true;
-    });
-  }
   static wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
   // Changes the first one-item parameter of the list that takes the value; the parameter changed.
   t_param ChangeOne(uint32_t value) {
@@ -206,15 +196,14 @@ TEST_F(FrameCustom, AdapterLoadFailuresKeepTheStateAndSayWhy) {
 }
 
 TEST_F(FrameCustom, EachFileKindLoadsThroughItsDialogAndSavesBackToItsKind) {
-  ReadImageRuleBlocksAsEmpty();
   // A parameter image, a full flash image and a package in a folder of their own.
   const std::string in = dir_.path() + "/in";
   ASSERT_EQ(::mkdir(in.c_str(), 0700), 0);
-  WriteBytes(in + "/a.bin", Image(FLASH_TYPE_K3_PARAMCONFIG));
-  WriteBytes(in + "/full.bin", Image(FLASH_TYPE_K7_FULL));
+  WriteBytes(in + "/a.bin", ImageWithErasedRuleBlocks(FLASH_TYPE_K3_PARAMCONFIG));
+  WriteBytes(in + "/full.bin", ImageWithErasedRuleBlocks(FLASH_TYPE_K7_FULL));
   const std::string package = testsupport::TarBuilder()
                                   .Add("hw_version.txt", "chip:K7\n")
-                                  .Add("paramconfig.bin", AsString(Image(FLASH_TYPE_K7_PARAMCONFIG)))
+                                  .Add("paramconfig.bin", AsString(ImageWithErasedRuleBlocks(FLASH_TYPE_K7_PARAMCONFIG)))
                                   .Finish();
   WriteBytes(in + "/p.tvk", std::vector<uint8_t>(package.begin(), package.end()));
 
@@ -317,7 +306,7 @@ TEST_F(FrameCustom, DamagedPackageFailsWithStateZeroAndAnEmptyField) {
 }
 
 TEST_F(FrameCustom, WithoutTheFlowControlParameterEverySaveStops) {
-  ReadImageRuleBlocksAsEmpty();
+  ReadRuleBlocksAsEmpty();
   // An image of a revision no table knows: it has no flow_control_config.
   WriteBytes(dir_.file("old.bin"), paramflashtest::BuildImage(FLASH_TYPE_K3_PARAMCONFIG, 1));
   ASSERT_TRUE(frame_->LoadFromParamconfig(W(dir_.file("old.bin"))));
