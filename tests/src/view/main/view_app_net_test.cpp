@@ -886,6 +886,40 @@ TEST_F(ViewAppNet, OneNamedInterfaceOnly) {
   EXPECT_EQ(SavedEnableAdapters(), enabled_);
 }
 
+// The full edition's switch on the command line, alone and beside the one interface name, before or
+// after it: the frame's bar holds the seven menus and the name still names the interface; without the
+// switch the four menus of the default edition.
+TEST_F(ViewAppNet, TheFullMenusSwitchBesideTheInterfaceName) {
+  struct Case {
+    std::vector<std::string> args;
+    bool full;
+    const char* interfaceName;  // null: all interfaces
+  };
+  StartRig("vm", 1, 1);
+  const std::string named = rig_.segments()[0]->host;
+  const Case cases[] = {{{"corvanta", "--full-menus"}, true, nullptr},
+                        {{"corvanta", "--full-menus", named}, true, named.c_str()},
+                        {{"corvanta", named, "--full-menus"}, true, named.c_str()},
+                        {{"corvanta", named}, false, named.c_str()}};
+  testsupport::DialogRecorder boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    SetArgs(c.args);
+    ASSERT_TRUE(app_->OnInit());
+    EXPECT_EQ(app_->FullMenusRequested(), c.full);
+    EXPECT_EQ(app_->GetInterfaceName() ? std::string(app_->GetInterfaceName()) : std::string("(all)"),
+              c.interfaceName ? c.interfaceName : "(all)");
+    viewFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->HasFullMenus(), c.full);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), c.full ? 7u : 4u);
+    frame->Close(true);
+    Pump(100ms);
+    app_->ShutDown();
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().message;
+}
+
 TEST_F(ViewAppNet, MisspeltInterfaceNameIsLoggedToldAndTheSavedInterfacesAreKept) {
   StartRig("vf", 2, 1);
   const std::string before = SavedEnableAdapters();
