@@ -144,6 +144,10 @@ const long viewFrame::ID_POPMENUITEM_CHANGE_DPW = wxNewId();
 const long viewFrame::ID_POPMENUITEM_VIEWDPW = wxNewId();
 const long viewFrame::ID_POPMENUITEM_MUTE_PLC = wxNewId();
 
+const char* const viewFrame::kDiagnosticsTitle = "Diagnostics";
+const char* const viewFrame::kToolsTitle = "Tools";
+const char* const viewFrame::kCustomisationTitle = "Customization";
+
 int viewFrame::m_customSourceTypeLoaded = DATA_SOURCE_NONE;
 wxString viewFrame::m_customSourceNameLoaded;
 
@@ -171,6 +175,7 @@ viewFrame::viewFrame(wxWindow* parent, wxWindowID)
       m_binDir(wxGetHomeDir()) {
   m_deployment = AppEnv::GetInstance()->GetDeploymentManager();
   m_userMode = m_deployment ? m_deployment->GetUserMode() : USER_MODE_DEFAULT;
+  m_fullMenus = m_deployment && m_deployment->GetFullMenus();
   m_customSourceTypeLoaded = DATA_SOURCE_NONE;
   m_customSourceNameLoaded.clear();
   m_customState = 0;
@@ -293,7 +298,7 @@ void viewFrame::BuildMenus() {
   AddItem(m_menuConfig, ID_MENUITEM_CHANGEHFID, "Change Adapter Name...", "edit.png");
   AddItem(m_menuConfig, ID_MENUITEM_CHNET, "Change Adapter Password...", "network_local.png");
 
-  // Built, kept and bound, but not on the bar.
+  // Built, kept and bound; on the bar in the full edition only.
   m_menuDiag = new wxMenu();
   AddItem(m_menuDiag, ID_MENUITEM_VIEWTEMP, "View Temperature", nullptr, wxITEM_CHECK);
   AddItem(m_menuDiag, ID_MENUITEM_READMEM, "Read Memory...");
@@ -325,6 +330,8 @@ void viewFrame::BuildMenus() {
   m_menuTools->Append(static_cast<int>(ID_MENUITEM_TOOLS_UKE), "UKE", uke);
   AddItem(m_menuTools, ID_MENUITEM_TOOLS_DSL_INTERFERENCE, "DSL interference");
   AddItem(m_menuTools, ID_MENUITEM_TOOLS_PATCH_K7C_BTN, "Patch K7C Buttons");
+  // The TR-069 remote-management window has a handler but no item of its own in the default edition.
+  if (m_fullMenus) AddItem(m_menuTools, ID_MENUITEM_TR69, "Remote Management...");
 
   m_menuCustom = new wxMenu();
   auto* loadFrom = new wxMenu();
@@ -378,6 +385,11 @@ void viewFrame::BuildMenus() {
 
   m_menuBar->Append(m_menuAdapter, "Adapter");
   m_menuBar->Append(m_menuConfig, "Configuration");
+  if (m_fullMenus) {
+    m_menuBar->Append(m_menuDiag, kDiagnosticsTitle);
+    m_menuBar->Append(m_menuTools, kToolsTitle);
+    m_menuBar->Append(m_menuCustom, kCustomisationTitle);
+  }
   m_menuBar->Append(m_menuSettings, "Tool Settings");
   m_menuBar->Append(m_menuHelp, "Help");
   SetMenuBar(m_menuBar);
@@ -492,10 +504,12 @@ viewFrame::~viewFrame() {
         dynamic_cast<CHMUnregisterMeasVyra*>(child) || dynamic_cast<CHMUnregisterMeas*>(child))
       delete child;
   if (CHMViewMeas* viewer = m_viewMeas.get()) delete viewer;
-  // The menus that were never attached to the bar are the frame's.
-  delete m_menuDiag;
-  delete m_menuTools;
-  delete m_menuCustom;
+  // The menus that were never attached to the bar are the frame's; the bar deletes those it holds.
+  if (!m_fullMenus) {
+    delete m_menuDiag;
+    delete m_menuTools;
+    delete m_menuCustom;
+  }
   // The frame's use of the environment (taken in the constructor) ends here.
   m_deployment = nullptr;
   AppEnv::ReleaseInstance();

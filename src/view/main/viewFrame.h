@@ -372,6 +372,13 @@ class viewFrame : public wxFrame {
   wxMenu* GetDiagnosticsMenu() const { return m_menuDiag; }
   wxMenu* GetToolsMenu() const { return m_menuTools; }
   wxMenu* GetCustomisationMenu() const { return m_menuCustom; }
+  // The full edition: the diagnostics, tools and customization menus are on the menu bar, and the
+  // tools menu has "Remote Management...".
+  bool HasFullMenus() const { return m_fullMenus; }
+  // Their titles on the bar in the full edition.
+  static const char* const kDiagnosticsTitle;
+  static const char* const kToolsTitle;
+  static const char* const kCustomisationTitle;
   wxTimer& GetTimer() { return m_timer; }
   // The live records waiting for the GUI thread (what was pushed, taken, replaced while waiting).
   live_meas::LatestMeasQueue::Counts GetLiveMeasCounts() const { return m_liveMeas.GetCounts(); }
@@ -473,6 +480,7 @@ class viewFrame : public wxFrame {
   bool SaveToFile(custom_rules::SaveTarget target, const wxString& path);
 
   int m_userMode = 0;
+  bool m_fullMenus = false;  // read from the deployment manager at construction
   std::atomic<bool> m_closing{false};
   bool m_deallocated = false;
   bool m_started = false;
