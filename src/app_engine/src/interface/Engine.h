@@ -73,7 +73,9 @@ class Engine {
   // True suspends the discovery broadcasts and the refresh thread.
   void Mute(const bool& on);
   // Called on the caller's thread between the steps of the station-database refresh that a login
-  // runs there (never under the transactions lock), so that a waiting window can repaint. Null: none.
+  // runs there (never under the transactions lock), and every few milliseconds through the fixed
+  // pauses of the core-dump commands (under that lock: the pump must not call the engine), so that a
+  // waiting window can repaint. Null: none.
   void SetCallerPump(void (*pump)());
 
   // Opens a session with the station: kAuthAuthenticated (the station database is refreshed at once,

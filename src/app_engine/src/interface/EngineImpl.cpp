@@ -11,6 +11,7 @@
 #include "core/MacAddr.h"
 #include "core/NID.h"
 #include "core/Sta.h"
+#include "core/transactions/CommandWaits.h"
 #include "core/transactions/TransactionsManager.h"
 #include "error_handler.h"
 #include "l2driver_discovery.h"
@@ -324,7 +325,12 @@ void EngineImpl::Mute(const bool& on) {
   m_stations->Mute(on);
 }
 
-void EngineImpl::SetCallerPump(void (*pump)()) { m_stations->SetCallerPump(pump); }
+void EngineImpl::SetCallerPump(void (*pump)()) {
+  m_stations->SetCallerPump(pump);
+  // The fixed waits of the device commands (the core-dump preparation's pause, the capture's
+  // collection) run on the caller's thread too.
+  SetCommandSleepPump(pump);
+}
 
 // Login ------------------------------------------------------------------------------------------
 
