@@ -99,7 +99,7 @@ class Rig : public enginetest::ViewFrameCustomNet {
     servicesPtr->Configure(kK3Core, [](simadapter::SimStationState& st) {
       st.memory_pattern = [](uint32_t a) { return a * 2654435761u; };
       st.max_read_words = 256;
-      st.log_bytes.assign(4 * 512, 0x5A);
+      st.log_bytes.assign(4 * 256, 0x5A);
     });
     return true;
   }
