@@ -2,6 +2,7 @@
 #include "core/transactions/CoreDumpCommand.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -123,9 +124,12 @@ int CoreDumpCommand::Finish() {
   if (state == kOutOfOrder) return COREDUMP_OUT_OF_ORDER;
 
   // Written beside the file and renamed over it once every byte is on the disk: a full disk or a size
-  // limit leaves a former capture of that name as it was.
+  // limit leaves a former capture of that name as it was. What is not a file (a device such as
+  // /dev/null, a pipe) is written in place: renaming would replace it.
+  struct stat target {};
+  const bool inPlace = ::stat(m_fileName.c_str(), &target) == 0 && !S_ISREG(target.st_mode);
   std::string temp;
-  const int fd = CreateBeside(m_fileName, temp);
+  const int fd = inPlace ? ::open(m_fileName.c_str(), O_WRONLY | O_CLOEXEC) : CreateBeside(m_fileName, temp);
   if (fd < 0) return COREDUMP_FILE_NOT_CREATED;
   bool ok = true;
   {
@@ -148,6 +152,7 @@ int CoreDumpCommand::Finish() {
     }
     if (declared) ok = WriteAll(fd, s.data() + kDataOffset, declared);
   }
+  if (inPlace) return ::close(fd) == 0 && ok ? COREDUMP_FILE_WRITTEN : COREDUMP_FILE_NOT_CREATED;
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), m_fileName.c_str()) != 0) {

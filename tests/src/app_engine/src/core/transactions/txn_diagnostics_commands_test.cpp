@@ -3,9 +3,11 @@
 // generator and sniffer, and the core-dump indications and file.
 #include <algorithm>
 #include <iterator>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -360,14 +362,33 @@ TEST_F(TxnCoreDump, AFailedWriteKeepsTheFormerCaptureWhole) {
   }
 }
 
-// A capture over a former one replaces it whole.
-TEST_F(TxnCoreDump, AWrittenCaptureReplacesTheFormerOne) {
+// A capture over a former one replaces it whole; one into a device goes into the device, which stays.
+TEST_F(TxnCoreDump, AWrittenCaptureReplacesTheFormerOneButNotADevice) {
   std::ofstream(path, std::ios::binary) << std::string(600000, 'o');
   CoreDumpCommand dump(host, path);
   Feed(Piece(0, 100, -1, 0x11));
   EXPECT_EQ(dump.Finish(), CoreDumpCommand::COREDUMP_FILE_WRITTEN);
   EXPECT_EQ(FileSize(), 524288 + 100);
   EXPECT_EQ(File()[0x80000], 0x11);
+
+  // A pipe of the test's own stands for a device: renamed over, it would become a file. Its buffer
+  // takes the whole capture, so that the test reads it afterwards.
+  const std::string pipe = scratch.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 1 << 20), 524288 + 100);
+  CoreDumpCommand toPipe(host, pipe);
+  Feed(Piece(0, 100));
+  EXPECT_EQ(toPipe.Finish(), CoreDumpCommand::COREDUMP_FILE_WRITTEN);
+  size_t n = 0;
+  char buffer[65536];
+  for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) n += static_cast<size_t>(got);
+  ::close(reader);
+  EXPECT_EQ(n, 524288u + 100u);
+  struct stat st {};
+  ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
 }
 
 // Lengths and numbers from the wire that the slots cannot hold, or that the indication does not back.
