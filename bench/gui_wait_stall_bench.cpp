@@ -23,10 +23,12 @@
 #include <wx/init.h>
 #include <wx/timer.h>
 
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+
 #include "DSLInterferenceWnd.h"
 #include "frame_custom_net_fixture.h"
 #include "frame_tree_nodes.h"
-#include "src/view/windows/settings/param_window_driver.h"
 
 // GTK and the libraries under it keep caches for the life of the process on purpose (sanitizer builds).
 extern "C" const char* __lsan_default_suppressions() {
@@ -176,6 +178,27 @@ void BM_LoginOfTheChosenAdapter(benchmark::State& state) {
     g_rig->Choose(enginetest::Text(enginetest::kK7));
   });
 }
+// Answers each file dialog with the next path (none left: Cancel) and every other dialog with OK.
+class FileAnswers : public wxModalDialogHook {
+ public:
+  explicit FileAnswers(std::vector<std::string> paths) : m_paths(std::move(paths)) { Register(); }
+  ~FileAnswers() override { Unregister(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    auto* file = dynamic_cast<wxFileDialog*>(dialog);
+    if (!file) return wxID_OK;
+    if (m_next >= m_paths.size()) return wxID_CANCEL;
+    file->SetPath(wxString::FromUTF8(m_paths[m_next++].c_str()));
+    return wxID_OK;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::vector<std::string> m_paths;
+  size_t m_next = 0;
+};
+
 // The diagnosis commands, each with its file dialogs answered.
 void Diagnosis(benchmark::State& state, const enginetest::Mac& adapter, long menu, std::vector<std::string> paths) {
   if (g_ready && !g_rig->Use(adapter)) {
@@ -183,8 +206,7 @@ void Diagnosis(benchmark::State& state, const enginetest::Mac& adapter, long men
     return;
   }
   Measure(state, [&] {
-    settingstest::ScriptedDialogs dialogs;
-    for (const std::string& p : paths) dialogs.paths.push_back(settingstest::Utf8(p));
+    FileAnswers dialogs(paths);
     g_rig->Run(menu);
   });
   if (g_ready) g_rig->Use(enginetest::kK7);  // the frame's own commands act on the K7 adapter
@@ -216,7 +238,7 @@ void BM_DSLWindowLoad(benchmark::State& state) {
     window->Show();
   }
   Measure(state, [&] {
-    settingstest::ScriptedDialogs dialogs;
+    FileAnswers dialogs({});
     wxCommandEvent load(wxEVT_MENU, static_cast<int>(DSLInterferenceWnd::ID_MENUITEM_LOAD_ADAPTOR));
     window->GetEventHandler()->ProcessEvent(load);
   });
