@@ -5,7 +5,9 @@
 // Core..." of a K3 adapter (1,816 reads), "Read Logs..." and "Read Memory..." (one read per line), and
 // the "DSL Interference" window's load of the whole K7 image. A 1 ms timer of the toolkit
 // notes each turn of the loop; the counter longest_stall_ms is the widest gap between two turns while
-// the command ran (the whole command when the loop never turns). Needs root (network namespace) and a
+// the command ran (the whole command when the loop never turns), and busy_stall_ms the widest one that
+// began while the shared busy window was up (the device wait itself, without the file dialogs' own
+// making). Needs root (network namespace) and a
 // display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 
+#include "BusyWait.h"
 #include "DSLInterferenceWnd.h"
 #include "frame_custom_net_fixture.h"
 #include "frame_tree_nodes.h"
@@ -47,7 +50,8 @@ class LoopProbe : public wxTimer {
  public:
   void Begin() {
     m_last = Clock::now();
-    m_longest = Clock::duration::zero();
+    m_longest = m_longestBusy = Clock::duration::zero();
+    m_lastInBusy = false;
     Start(1);
   }
   double EndMs() {
@@ -55,15 +59,19 @@ class LoopProbe : public wxTimer {
     Stop();
     return std::chrono::duration<double, std::milli>(m_longest).count();
   }
+  double BusyMs() const { return std::chrono::duration<double, std::milli>(m_longestBusy).count(); }
   void Notify() override {
     const auto now = Clock::now();
     m_longest = std::max(m_longest, now - m_last);
+    if (m_lastInBusy) m_longestBusy = std::max(m_longestBusy, now - m_last);
     m_last = now;
+    m_lastInBusy = BusyWait::WindowForTesting() != nullptr;
   }
 
  private:
   Clock::time_point m_last;
-  Clock::duration m_longest{};
+  Clock::duration m_longest{}, m_longestBusy{};
+  bool m_lastInBusy = false;
 };
 
 // A K3-family adapter of the chip line whose core, log and memory the diagnosis commands read.
@@ -135,16 +143,18 @@ void Measure(benchmark::State& state, const std::function<void()>& command) {
     return;
   }
   LoopProbe probe;
-  double longest = 0;
+  double longest = 0, busy = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     probe.Begin();
     command();
     longest = std::max(longest, probe.EndMs());
+    busy = std::max(busy, probe.BusyMs());
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     g_rig->Idle(std::chrono::milliseconds(1500));  // the tree and the engine settle between commands
   }
   state.counters["longest_stall_ms"] = longest;
+  state.counters["busy_stall_ms"] = busy;
 }
 
 void BM_LoadFromAdaptor(benchmark::State& state) {

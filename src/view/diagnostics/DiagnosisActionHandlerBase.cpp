@@ -2,6 +2,7 @@
 #include "DiagnosisActionHandlerBase.h"
 
 #include <chrono>
+#include <future>
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -58,6 +59,18 @@ std::string NotWritten(const std::string& path, const std::string& why) {
 
 std::string NoNewFile(const std::string& path) {
   return "Cannot write " + path + ": its folder does not take new files. Nothing was read from the Adaptor.";
+}
+
+// Writes the file beside its path and renames it, on a worker thread while the busy window repaints:
+// flushing a megabyte to a slow disk takes longer than a repaint may wait. The thread touches no
+// window and only the bytes it was given.
+bool WriteRepainting(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
+  std::string reason;
+  std::future<bool> writing = std::async(std::launch::async, [&] { return ParamFlashWriteFile(path, bytes, &reason); });
+  while (writing.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
+  const bool written = writing.get();
+  if (why) *why = reason;
+  return written;
 }
 
 // Counts for the busy window: the progress of Read Memory moves at most this often (a file of
@@ -188,7 +201,7 @@ int ReadCoreActionHandler::execPensa() {
                 " memory blocks (" + Grouped(m_dump.size()) + " of " +
                 Grouped(uint64_t(formats::kDumpBlocks) * formats::kDumpBlockBytes) + " bytes) were read, then " +
                 WhyReadFailed() + ". Nothing was written to " + m_path + ".";
-    } else if (!ParamFlashWriteFile(m_path, m_dump, &why)) {
+    } else if (!WriteRepainting(m_path, m_dump, &why)) {
       failure = NotWritten(m_path, why);
     } else if (cannotOpenRegsFile()) {
       failure = "The memory dump " + m_path + " was written, but its folder no longer takes new files: the " +
@@ -199,7 +212,7 @@ int ReadCoreActionHandler::execPensa() {
         failure = "The memory dump " + m_path + " was written, but only " + Grouped(read) + " of the " +
                   Grouped(registers) + " registers were read, then " + WhyReadFailed() + ". Nothing was written to " +
                   regsPath + ".";
-      else if (!ParamFlashWriteFile(regsPath, std::vector<uint8_t>(m_regs.begin(), m_regs.end()), &why))
+      else if (!WriteRepainting(regsPath, std::vector<uint8_t>(m_regs.begin(), m_regs.end()), &why))
         failure = "The memory dump " + m_path + " was written, but " + regsPath + " could not be (" +
                   WriteReason(why) + "). A former file of that name is kept as it was.";
     }
@@ -246,7 +259,7 @@ bool ReadLogsActionHandler::readLogs(std::vector<unsigned int>& words) {
 bool ReadLogsActionHandler::writeLogFile(const std::string& path, const std::vector<unsigned int>& words,
                                          std::string* why) {
   const std::string text = formats::LogText(std::vector<uint32_t>(words.begin(), words.end()));
-  return ParamFlashWriteFile(path, std::vector<uint8_t>(text.begin(), text.end()), why);
+  return WriteRepainting(path, std::vector<uint8_t>(text.begin(), text.end()), why);
 }
 
 int ReadLogsActionHandler::execPensa() {
@@ -294,7 +307,8 @@ std::string ReadMemActionHandler::ReadAddress(const std::string& line) {
 
 bool ReadMemActionHandler::cannotCreateOutputFile(const std::vector<std::string>& lines, std::string* why) {
   // The former contents are replaced only once every line is written.
-  return !ParamFlashWriteFile(m_path, formats::ReadMemOutputBytes(lines), why);
+  BusyWait busy("Please wait...");
+  return !WriteRepainting(m_path, formats::ReadMemOutputBytes(lines), why);
 }
 
 int ReadMemActionHandler::exec(TreeItem* item) {
