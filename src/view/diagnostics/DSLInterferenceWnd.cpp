@@ -17,6 +17,7 @@
 #include "AppEnv.h"
 #include "BusyWait.h"
 #include "DSLInterferenceRules.h"
+#include "EngineQuiet.h"
 #include "IEngineWrapper.h"
 #include "RestartHelper.h"
 #include "common_ui.h"
@@ -314,6 +315,7 @@ void DSLInterferenceWnd::OnSecondPathSpin(bool up) {
 bool DSLInterferenceWnd::LoadImage() {
   bool read = false;
   {
+    EngineQuiet quiet;
     BusyWait busy("Loading data...");
     // The adapter the image is read from is the one every later write goes to.
     std::string mac;

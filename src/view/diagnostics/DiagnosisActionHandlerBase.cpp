@@ -12,6 +12,7 @@
 #include "AppEnv.h"
 #include "BusyWait.h"
 #include "DiagnosisFormats.h"
+#include "EngineQuiet.h"
 #include "IEngineWrapper.h"
 #include "ParamFlash.h"
 #include "TreeItem.h"
@@ -191,6 +192,7 @@ int ReadCoreActionHandler::execPensa() {
   m_regs.clear();
   std::string failure;
   {
+    EngineQuiet quiet;
     BusyWait busy("Please wait...", formats::kDumpBlocks + static_cast<unsigned>(registers));
     m_busy = &busy;
     const uint32_t blocks = readMemory();
@@ -322,6 +324,7 @@ int ReadMemActionHandler::exec(TreeItem* item) {
   output.reserve(total);
   {
     // One adapter read per line, hours for a long file: the count moves and "Stop" ends the reads.
+    EngineQuiet quiet;
     BusyWait busy("Please wait...", static_cast<unsigned>(total), true);
     auto counted = std::chrono::steady_clock::now();
     while (output.size() < total && !BusyWait::StopRequested()) {

@@ -72,6 +72,8 @@ class Engine {
   void ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& version);
   // True suspends the discovery broadcasts and the refresh thread.
   void Mute(const bool& on);
+  // As the last Mute left it.
+  bool IsMuted() const;
   // Called on the caller's thread between the steps of the station-database refresh that a login
   // runs there (never under the transactions lock), and every few milliseconds through the fixed
   // pauses of the core-dump commands (under that lock: the pump must not call the engine), so that a

@@ -321,6 +321,7 @@ void EngineImpl::ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& 
 }
 
 void EngineImpl::Mute(const bool& on) {
+  m_muted = on;
   m_discovery->Suspend(on);
   m_stations->Mute(on);
 }

@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -196,6 +197,14 @@ class DiagnosisActionsNet : public ViewFrameCustomNet {
 
 TEST_F(DiagnosisActionsNet, K3CoreDumpAndRegistersAgainstTheGoldenFiles) {
   LoginTo(kK3L1);
+  // Whether the engine was muted (no discovery broadcast, no refresh pass) at each read it answered.
+  std::atomic<int> loud{0}, quiet{0};
+  servicesPtr->Configure(kK3L1, [&](simadapter::SimStationState& s) {
+    s.memory_pattern = [&](uint32_t a) {
+      (engine_app::Engine::Current()->IsMuted() ? quiet : loud)++;
+      return Pattern(a);
+    };
+  });
   const std::string path = dir.file("core.out");
   dialogs.paths = {settingstest::Utf8(path)};
   uint8_t host[6] = {};
@@ -230,6 +239,35 @@ TEST_F(DiagnosisActionsNet, K3CoreDumpAndRegistersAgainstTheGoldenFiles) {
   EXPECT_EQ(reads[1031], 1031u * 1024u);
   EXPECT_EQ(reads[1032 + static_cast<size_t>(at)], 0x00500028u);
   EXPECT_TRUE(MemoryReads(kK7).empty());
+  // Nothing else reached an adapter meanwhile; the engine speaks again afterwards.
+  EXPECT_EQ(loud.load(), 0) << "reads answered while the engine's own traffic ran";
+  EXPECT_GT(quiet.load(), 0);
+  EXPECT_FALSE(engine_app::Engine::Current()->IsMuted());
+}
+
+// Read Memory mutes the engine's own traffic while it reads, and leaves a mute the user chose.
+TEST_F(DiagnosisActionsNet, ReadMemoryMutesTheEngineOnlyWhileItReads) {
+  LoginTo(kK3L1);
+  std::atomic<int> loud{0}, quiet{0};
+  servicesPtr->Configure(kK3L1, [&](simadapter::SimStationState& s) {
+    s.memory_pattern = [&](uint32_t a) {
+      (engine_app::Engine::Current()->IsMuted() ? quiet : loud)++;
+      return Pattern(a);
+    };
+  });
+  const std::string in = dir.file("in.txt");
+  WriteFile(in, "1000:2\n2000:2\n");
+  for (bool mutedBefore : {false, true}) {
+    SCOPED_TRACE(mutedBefore ? "muted by the user" : "not muted");
+    engine_app::Engine::Current()->Mute(mutedBefore);
+    loud = quiet = 0;
+    dialogs.paths = {settingstest::Utf8(in), settingstest::Utf8(dir.file("out.txt"))};
+    EXPECT_EQ(ReadMem(kK3L1), 1);
+    EXPECT_EQ(loud.load(), 0);
+    EXPECT_EQ(quiet.load(), 4);  // two words on each line
+    EXPECT_EQ(engine_app::Engine::Current()->IsMuted(), mutedBefore);
+  }
+  engine_app::Engine::Current()->Mute(false);
 }
 
 // A dump the adapter does not give whole is no dump: the action ends in a failure that says how far

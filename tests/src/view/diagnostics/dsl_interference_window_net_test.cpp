@@ -227,7 +227,7 @@ TEST_F(DSLWindowNet, ControlsLoadsRoundingValidatorAndSpins) {
 }
 
 // The load's busy window is on screen and painted before the first parameter read leaves, and counts
-// the parameters read of all the image holds.
+// the parameters read of all the image holds; the engine's own traffic is muted meanwhile.
 TEST_F(DSLWindowNet, LoadShowsAPaintedCountingBusyWindowBeforeTheFirstRead) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point shownAt{};
@@ -246,9 +246,11 @@ TEST_F(DSLWindowNet, LoadShowsAPaintedCountingBusyWindowBeforeTheFirstRead) {
     blank = !testsupport::NotBlank(testsupport::ClientPicture(w));
     KeepScreenshot(w, "dsl_interference_loading");
   });
+  int loud = 0;
   BusyWait::SetPumpObserverForTesting([&] {
     if (wxWindow* w = BusyWait::WindowForTesting())
       if (std::string c = countOf(w); !c.empty()) counts.push_back(c);
+    loud += !engine_app::Engine::Current()->IsMuted();
   });
   const Clock::time_point start = Clock::now();
   DSLInterferenceWnd wnd(frame);
@@ -275,6 +277,8 @@ TEST_F(DSLWindowNet, LoadShowsAPaintedCountingBusyWindowBeforeTheFirstRead) {
   EXPECT_EQ(counts.front(), "0" + all) << "the count did not show before the first read";
   for (const std::string& c : counts) EXPECT_NE(c.find(all), std::string::npos) << c;
   EXPECT_EQ(BusyWait::WindowForTesting(), nullptr);
+  EXPECT_EQ(loud, 0) << "the engine's own traffic ran during the load";
+  EXPECT_FALSE(engine_app::Engine::Current()->IsMuted());
 }
 
 TEST_F(DSLWindowNet, FW316SavedWithEveryFieldAtZeroWritesTheGainAndDefaultsThenRestarts) {
