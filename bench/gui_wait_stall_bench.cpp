@@ -5,9 +5,9 @@
 // Core..." of a K3 adapter (1,816 reads), "Read Logs..." and "Read Memory..." (one read per line), and
 // the "DSL Interference" window's load of the whole K7 image. A 1 ms timer of the toolkit
 // notes each turn of the loop; the counter longest_stall_ms is the widest gap between two turns while
-// the command ran (the whole command when the loop never turns), and busy_stall_ms the widest one that
-// began while the shared busy window was up (the device wait itself, without the file dialogs' own
-// making). Needs root (network namespace) and a
+// the command ran (the whole command when the loop never turns), and busy_stall_ms the widest one
+// between two turns that both came while the shared busy window was up (the device wait itself,
+// without the making of the file dialogs and message boxes around it). Needs root (network namespace) and a
 // display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
@@ -62,10 +62,11 @@ class LoopProbe : public wxTimer {
   double BusyMs() const { return std::chrono::duration<double, std::milli>(m_longestBusy).count(); }
   void Notify() override {
     const auto now = Clock::now();
+    const bool inBusy = BusyWait::WindowForTesting() != nullptr;
     m_longest = std::max(m_longest, now - m_last);
-    if (m_lastInBusy) m_longestBusy = std::max(m_longestBusy, now - m_last);
+    if (m_lastInBusy && inBusy) m_longestBusy = std::max(m_longestBusy, now - m_last);
     m_last = now;
-    m_lastInBusy = BusyWait::WindowForTesting() != nullptr;
+    m_lastInBusy = inBusy;
   }
 
  private:
@@ -106,6 +107,9 @@ class Rig : public enginetest::ViewFrameCustomNet {
             },
             std::chrono::seconds(10)))
       return false;
+    // The program's first file chooser loads the toolkit's themes and icons, once: made here, so that
+    // the diagnosis commands measure their own waits, not that.
+    { wxFileDialog warm(frame, "", "", "", "*", wxFD_SAVE); }
     servicesPtr->Configure(kK3Core, [](simadapter::SimStationState& st) {
       st.memory_pattern = [](uint32_t a) { return a * 2654435761u; };
       st.max_read_words = 256;

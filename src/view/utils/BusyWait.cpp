@@ -262,8 +262,10 @@ void BusyWait::OfferStop() {
 bool BusyWait::StopRequested() { return State().stopOffered && State().stopRequested; }
 
 void BusyWait::Pump() {
+  // The engine's threads call it too while they wait for an adapter: nothing to do there.
+  if (!OnGuiThread()) return;
   Shared& s = State();
-  if (s.depth == 0 || !OnGuiThread()) return;
+  if (s.depth == 0) return;
   const auto now = Clock::now();
   if (now - s.lastPump < std::chrono::milliseconds(kPumpEveryMs)) return;
   s.lastPump = now;

@@ -15,6 +15,7 @@
 #include "core/transactions/TransactionsManager.h"
 #include "error_handler.h"
 #include "l2driver_discovery.h"
+#include "main.h"
 #include "interface/ErrorHandler.h"
 #include "interface/StaActionsImpl.h"
 #include "interface/StaInfoImpl.h"
@@ -329,8 +330,9 @@ void EngineImpl::Mute(const bool& on) {
 void EngineImpl::SetCallerPump(void (*pump)()) {
   m_stations->SetCallerPump(pump);
   // The fixed waits of the device commands (the core-dump preparation's pause, the capture's
-  // collection) run on the caller's thread too.
+  // collection) and every wait for a confirmation run on the caller's thread too.
   SetCommandSleepPump(pump);
+  l2driver_set_wait_pump(pump);
 }
 
 // Login ------------------------------------------------------------------------------------------
