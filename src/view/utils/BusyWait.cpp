@@ -143,6 +143,10 @@ BusyWait::Shared& BusyWait::State() {
   return state;
 }
 
+BusyWait::BusyWait(const wxString& message) : BusyWait(message, 0, false) {}
+
+BusyWait::BusyWait(const wxString& message, unsigned total) : BusyWait(message, total, false) {}
+
 BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable) {
   Shared& s = State();
   if (!OnGuiThread()) return;  // nothing to show without the toolkit's thread

@@ -19,9 +19,11 @@ class wxWindow;
 
 class BusyWait {
  public:
-  // With a total, "0 of <total>" shows from the first paint on; `stoppable` puts a "Stop" button in
-  // the window (see StopRequested).
-  explicit BusyWait(const wxString& message, unsigned total = 0, bool stoppable = false);
+  explicit BusyWait(const wxString& message);
+  // The same with "0 of <total>" under the message from the first paint on (total 0: no count).
+  BusyWait(const wxString& message, unsigned total);
+  // The same, with a "Stop" button in the window when `stoppable` (see StopRequested).
+  BusyWait(const wxString& message, unsigned total, bool stoppable);
   ~BusyWait();
   BusyWait(const BusyWait&) = delete;
   BusyWait& operator=(const BusyWait&) = delete;
