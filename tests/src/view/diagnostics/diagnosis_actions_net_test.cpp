@@ -601,11 +601,12 @@ TEST_F(DiagnosisActionsNet, EachActionsBusyWindowIsPaintedBeforeItsFirstRequest)
     shown.count = count(w);
     settingstest::KeepScreenshot(w, "diagnosis_busy_" + std::to_string(++shots));
   });
-  // The first request of its kind a station got at or after `since`.
-  auto firstRequest = [&](const Mac& m, uint16_t type, int op, Clock::time_point since) {
+  // The first request of its kind a station got at or after `since` (the engine's own requests, such
+  // as its refresh's debug status, are not the action's).
+  auto firstRequest = [&](const Mac& m, uint16_t type, const Bytes& head, Clock::time_point since) {
     for (const simadapter::Seen& seen : Sim().Log())
-      if (seen.station == m && seen.type == type && seen.when >= since &&
-          (op < 0 || (!seen.payload.empty() && seen.payload[0] == op)))
+      if (seen.station == m && seen.type == type && seen.when >= since && seen.payload.size() >= head.size() &&
+          std::equal(head.begin(), head.end(), seen.payload.begin()))
         return seen.when;
     return Clock::time_point{};
   };
@@ -617,16 +618,16 @@ TEST_F(DiagnosisActionsNet, EachActionsBusyWindowIsPaintedBeforeItsFirstRequest)
     std::function<int()> action;
     std::vector<std::string> paths;
     uint16_t type;
-    int op;  // first payload byte: 4 a memory read, 1 the log (-1: any)
+    Bytes head;  // the request's first payload bytes: 04 09 07 a memory read, 01 the log
     const char* count;
   } cases[] = {
       {"Read Core", kK3L1, [&] { uint8_t h[6]; return ReadCore(kK3L1, h); }, {dir.file("core.out")},
-       simadapter::SimStationServices::kGetDebug, 4, "0 of 1816"},
+       simadapter::SimStationServices::kGetDebug, {4, 9, 7}, "0 of 1816"},
       {"Read Logs", kK3L1, [&] { return ReadLogs(kK3L1); }, {dir.file("debug.log")},
-       simadapter::SimStationServices::kGetDebug, 1, "0 of 1"},
+       simadapter::SimStationServices::kGetDebug, {1}, "0 of 1"},
       {"Read Memory", kK3L1, [&] { return ReadMem(kK3L1); }, {in, dir.file("out.txt")},
-       simadapter::SimStationServices::kGetDebug, 4, "0 of 3"},
-      {"K7 activation", kK7, [&] { uint8_t h[6]; return ReadCore(kK7, h); }, {dir.file("core.bin")}, kStaCoredump, -1,
+       simadapter::SimStationServices::kGetDebug, {4, 9, 7}, "0 of 3"},
+      {"K7 activation", kK7, [&] { uint8_t h[6]; return ReadCore(kK7, h); }, {dir.file("core.bin")}, kStaCoredump, {},
        ""},
   };
   servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.log_bytes = {0, 0, 0, 7}; });
@@ -638,7 +639,7 @@ TEST_F(DiagnosisActionsNet, EachActionsBusyWindowIsPaintedBeforeItsFirstRequest)
     for (const std::string& p : c.paths) dialogs.paths.push_back(settingstest::Utf8(p));
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(c.action(), 1);
-    const Clock::time_point first = firstRequest(c.adapter, c.type, c.op, start);
+    const Clock::time_point first = firstRequest(c.adapter, c.type, c.head, start);
     ASSERT_NE(first, Clock::time_point{}) << "no request left";
     ASSERT_NE(shown.at, Clock::time_point{}) << "no busy window was shown";
     EXPECT_LT(shown.at, first) << "the request left before the busy window was shown";
