@@ -245,31 +245,6 @@ TEST_F(DiagnosisActionsNet, K3CoreDumpAndRegistersAgainstTheGoldenFiles) {
   EXPECT_FALSE(engine_app::Engine::Current()->IsMuted());
 }
 
-// Read Memory mutes the engine's own traffic while it reads, and leaves a mute the user chose.
-TEST_F(DiagnosisActionsNet, ReadMemoryMutesTheEngineOnlyWhileItReads) {
-  LoginTo(kK3L1);
-  std::atomic<int> loud{0}, quiet{0};
-  servicesPtr->Configure(kK3L1, [&](simadapter::SimStationState& s) {
-    s.memory_pattern = [&](uint32_t a) {
-      (engine_app::Engine::Current()->IsMuted() ? quiet : loud)++;
-      return Pattern(a);
-    };
-  });
-  const std::string in = dir.file("in.txt");
-  WriteFile(in, "1000:2\n2000:2\n");
-  for (bool mutedBefore : {false, true}) {
-    SCOPED_TRACE(mutedBefore ? "muted by the user" : "not muted");
-    engine_app::Engine::Current()->Mute(mutedBefore);
-    loud = quiet = 0;
-    dialogs.paths = {settingstest::Utf8(in), settingstest::Utf8(dir.file("out.txt"))};
-    EXPECT_EQ(ReadMem(kK3L1), 1);
-    EXPECT_EQ(loud.load(), 0);
-    EXPECT_EQ(quiet.load(), 4);  // two words on each line
-    EXPECT_EQ(engine_app::Engine::Current()->IsMuted(), mutedBefore);
-  }
-  engine_app::Engine::Current()->Mute(false);
-}
-
 // A dump the adapter does not give whole is no dump: the action ends in a failure that says how far
 // it got, and the files of the chosen name keep what they held. A register dump that stops keeps the
 // memory dump written whole.
@@ -524,8 +499,9 @@ TEST_F(DiagnosisActionsNet, ReadMemoryOutputsAndInputEncodings) {
 
 // Read Memory's busy window offers "Stop": pressed while the lines are read, the reads end, the lines
 // read so far are saved in a file that ends with a line marking it incomplete, and the message says so.
-// With the output dialog cancelled nothing is written.
-TEST_F(DiagnosisActionsNet, ReadMemoryStoppedSavesTheLinesReadMarkedIncomplete) {
+// With the output dialog cancelled nothing is written. While the lines are read the engine's own
+// traffic is muted; a mute the user chose stays.
+TEST_F(DiagnosisActionsNet, ReadMemoryStopsOnRequestAndMutesTheEngineWhileItReads) {
   LoginTo(kK3L1);
   const std::string in = dir.file("in.txt"), out = dir.file("out.txt");
   std::string input;
@@ -572,6 +548,26 @@ TEST_F(DiagnosisActionsNet, ReadMemoryStoppedSavesTheLinesReadMarkedIncomplete) 
                                                         "incomplete."});
   }
   BusyWait::SetPumpObserverForTesting(nullptr);
+
+  std::atomic<int> loud{0}, quiet{0};
+  servicesPtr->Configure(kK3L1, [&](simadapter::SimStationState& s) {
+    s.memory_pattern = [&](uint32_t a) {
+      (engine_app::Engine::Current()->IsMuted() ? quiet : loud)++;
+      return Pattern(a);
+    };
+  });
+  WriteFile(in, "1000:2\n2000:2\n");
+  for (bool mutedBefore : {false, true}) {
+    SCOPED_TRACE(mutedBefore ? "muted by the user" : "not muted");
+    engine_app::Engine::Current()->Mute(mutedBefore);
+    loud = quiet = 0;
+    dialogs.paths = {settingstest::Utf8(in), settingstest::Utf8(out)};
+    EXPECT_EQ(ReadMem(kK3L1), 1);
+    EXPECT_EQ(loud.load(), 0) << "lines read while the engine's own traffic ran";
+    EXPECT_EQ(quiet.load(), 4);  // two words on each line
+    EXPECT_EQ(engine_app::Engine::Current()->IsMuted(), mutedBefore);
+  }
+  engine_app::Engine::Current()->Mute(false);
 }
 
 // What the user saw when each action's first request left: its busy window shown and painted, not
@@ -620,17 +616,22 @@ TEST_F(DiagnosisActionsNet, EachActionsBusyWindowIsPaintedBeforeItsFirstRequest)
     uint16_t type;
     Bytes head;  // the request's first payload bytes: 04 09 07 a memory read, 01 the log
     const char* count;
+    int result;
   } cases[] = {
+      // The adapter refuses block 5: the window is the same, the dump shorter.
       {"Read Core", kK3L1, [&] { uint8_t h[6]; return ReadCore(kK3L1, h); }, {dir.file("core.out")},
-       simadapter::SimStationServices::kGetDebug, {4, 9, 7}, "0 of 1816"},
+       simadapter::SimStationServices::kGetDebug, {4, 9, 7}, "0 of 1816", -2},
       {"Read Logs", kK3L1, [&] { return ReadLogs(kK3L1); }, {dir.file("debug.log")},
-       simadapter::SimStationServices::kGetDebug, {1}, "0 of 1"},
+       simadapter::SimStationServices::kGetDebug, {1}, "0 of 1", 1},
       {"Read Memory", kK3L1, [&] { return ReadMem(kK3L1); }, {in, dir.file("out.txt")},
-       simadapter::SimStationServices::kGetDebug, {4, 9, 7}, "0 of 3"},
+       simadapter::SimStationServices::kGetDebug, {4, 9, 7}, "0 of 3", 1},
       {"K7 activation", kK7, [&] { uint8_t h[6]; return ReadCore(kK7, h); }, {dir.file("core.bin")}, kStaCoredump, {},
-       ""},
+       "", 1},
   };
-  servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.log_bytes = {0, 0, 0, 7}; });
+  servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) {
+    s.log_bytes = {0, 0, 0, 7};
+    s.failing_reads = {5 * 1024};
+  });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LoginTo(c.adapter);
@@ -638,7 +639,7 @@ TEST_F(DiagnosisActionsNet, EachActionsBusyWindowIsPaintedBeforeItsFirstRequest)
     dialogs.paths.clear();
     for (const std::string& p : c.paths) dialogs.paths.push_back(settingstest::Utf8(p));
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(c.action(), 1);
+    EXPECT_EQ(c.action(), c.result);
     const Clock::time_point first = firstRequest(c.adapter, c.type, c.head, start);
     ASSERT_NE(first, Clock::time_point{}) << "no request left";
     ASSERT_NE(shown.at, Clock::time_point{}) << "no busy window was shown";
