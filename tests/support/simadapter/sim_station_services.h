@@ -85,6 +85,8 @@ struct SimStationState {
   std::function<uint32_t(uint32_t)> memory_pattern;
   uint32_t max_read_words = 64;          // most words one memory read answers
   std::set<uint32_t> failing_reads;      // memory reads from these addresses get an error confirm
+  int memory_answers = -1;               // memory reads answered before the station falls silent to them (-1: all)
+  bool log_silent = false;               // log reads get no answer
   std::vector<uint32_t> counters;
   Bytes log_bytes;
   std::map<uint8_t, uint32_t> gpio;  // register (bank x 16 + 1) -> value
@@ -368,8 +370,9 @@ class SimStationServices {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    if (s.debug_last_valid && s.debug_last_msgid == req.msgid && !s.debug_requests.empty() &&
-        s.debug_requests.back() == q)
+    const bool repeat = s.debug_last_valid && s.debug_last_msgid == req.msgid && !s.debug_requests.empty() &&
+                        s.debug_requests.back() == q;
+    if (repeat)
       ++s.debug_repeats;
     else
       s.debug_requests.push_back(q);
@@ -380,6 +383,7 @@ class SimStationServices {
     const uint8_t len = q.size() > 1 ? q[1] : 0;
     const uint8_t what = q.size() > 2 ? q[2] : 0;
     if (op == 1) {
+      if (s.log_silent) return false;
       data = s.log_bytes;
     } else if (op == 4 && len == 1 && what == 2) {
       data = s.debug_status;
@@ -391,6 +395,8 @@ class SimStationServices {
         Error(reply, 3);
         return true;
       }
+      if (s.memory_answers == 0) return false;
+      if (s.memory_answers > 0 && !repeat) --s.memory_answers;
       for (uint32_t i = 0; i < count && i < s.max_read_words; ++i) {
         const uint32_t at = address + 4 * i;
         auto it = s.memory.find(at);

@@ -179,6 +179,28 @@ TEST_F(FrameReadCoreNet, K3WritesBothDumpFilesAndShowsSuccessWithoutCapture) {
   EXPECT_EQ(dialogs.choiceShown, 0);
 }
 
+// A K3 adapter that answers at most 64 words per read gives no block whole: the frame tells how far
+// the dump got in place of its own text, claims nothing written, and the former file stays.
+TEST_F(FrameReadCoreNet, K3DumpNotReadWholeIsToldAndNotClaimedWritten) {
+  LoginTo(kK3L1);
+  servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.max_read_words = 64; });
+  const std::string path = dir.file("core.out");
+  {
+    std::ofstream former(path, std::ios::binary);
+    former << "former dump";
+  }
+  dialogs.paths = {settingstest::Utf8(path)};
+  ReadCore();
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{{"Cannot generate core dump: 0 of the 1,032 memory blocks (0 of "
+                                              "1,056,768 bytes) were read, then the Adaptor gave no full answer. "
+                                              "Nothing was written to " +
+                                                  path + ".",
+                                              ""}}));
+  EXPECT_EQ(ReadFile(path), "former dump");
+  EXPECT_FALSE(FileExists(dir.file("core.reg")));
+  EXPECT_EQ(MemoryReads(kK3L1), 1u);
+}
+
 TEST_F(FrameReadCoreNet, K7AsksThenActivatesAndCapturesOnTheInterfaceThatReachesIt) {
   ASSERT_EQ(Selected(), Text(kK7));
   servicesPtr->SetCoreDump(Sim(), kK7, simadapter::SimStationServices::SampleDump(3));
