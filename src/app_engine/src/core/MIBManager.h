@@ -77,7 +77,8 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   MibManagerThreadHandler* RefreshThread();
   // For tests: new stations still waiting for another try at their identification.
   size_t SilentStationsPending();
-  // Tests: the quiet time before the silent stations' retries (kSilentRetryQuiet unless set).
+  // Tests: the quiet time before the silent stations' looks and retries alike (kSilentLookQuiet and
+  // kSilentRetryQuiet unless set).
   void SetSilentRetryQuietForTesting(std::chrono::milliseconds quiet);
 
   // A new station's authentication is sent once at first. While more new stations wait behind it,
