@@ -46,7 +46,7 @@ void MIBManager::Init(IMibToTransactionsManagerAdapter* transactions, EngineImpl
           if (!t || !station->GetAliveStatus()) return tE_AnnounceOutcome::kAnswered;
           return t->IdentifyNewNode(station, attempt);
         },
-        settings);
+        settings, [this](Sta* station) { LooksOver(station); });
     m_thread.reset(new MibManagerThreadHandler(transactions, std::move(sleeper)));
     m_thread->Start();
   });
@@ -113,6 +113,8 @@ void MIBManager::Connected(TSTovikNodeWrapper& node, const std::function<bool()>
   Sta* station = data->FindStation(MacAddr(node.MACBytes()));
   if (station) {
     station->Update(node);
+    std::lock_guard<std::mutex> g(m_unreportedLock);
+    m_unreported.erase(station);  // reported now
   } else {
     Sta* made = data->Factory().MakeNewSta(node);
     // A station behind discovery interface 2 or 3 that announced version 1 is not asked.
@@ -147,17 +149,35 @@ void MIBManager::Connected(TSTovikNodeWrapper& node, const std::function<bool()>
     } else if (silent && outcome == tE_AnnounceOutcome::kSilent) {
       silent->Add(made, SilentStationQueue::After::kFullTry);
     } else if (silent && outcome == tE_AnnounceOutcome::kGaveWay) {
+      {
+        std::lock_guard<std::mutex> g(m_unreportedLock);
+        m_unreported.insert(made);
+      }
       silent->Add(made, SilentStationQueue::After::kGivingWay);
+      return;  // reported once its looks are over
     }
   }
+  if (EngineImplNotification* n = m_notification.load()) n->OnStationConnected(station);
+}
+
+void MIBManager::LooksOver(Sta* station) {
+  std::lock_guard<std::mutex> g(m_unreportedLock);
+  if (m_unreported.erase(station) == 0) return;  // reported meanwhile, or gone unreported
   if (EngineImplNotification* n = m_notification.load()) n->OnStationConnected(station);
 }
 
 void MIBManager::PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) {
   Sta* station = Known(node);
   if (!station || !station->GetAliveStatus()) return;
+  bool reported;
+  {
+    // A station never reported connected is not reported gone either.
+    std::lock_guard<std::mutex> g(m_unreportedLock);
+    reported = m_unreported.erase(station) == 0;
+  }
   station->PLCStationHasBeenDisconnected();
   if (IMibToTransactionsManagerAdapter* t = m_transactions.load()) t->NodeDisconnected(station);
+  if (!reported) return;
   if (EngineImplNotification* n = m_notification.load()) n->OnStationDisconnected(station);
 }
 

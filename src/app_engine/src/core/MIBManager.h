@@ -1,9 +1,9 @@
 // MIBManager: the station database. Discovery's node events become stations (a new station's
 // versions are read at once; one that stays silent to the host's authentication, or gives way to the
-// new stations discovered behind it, gets its further tries behind the stations that answer) and
-// connection events for the engine front end; the refresh thread keeps the authenticated station's
-// versions, network, PHY rates, debug status, production-test value and new stations up to date every
-// 5 seconds.
+// new stations discovered behind it, gets its further tries behind the stations that answer, and one
+// that gave way is reported connected once its quick looks are over) and connection events for the
+// engine front end; the refresh thread keeps the authenticated station's versions, network, PHY
+// rates, debug status, production-test value and new stations up to date every 5 seconds.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "core/EngineImplNotification.h"
@@ -101,6 +102,9 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   // A connection; othersWaiting (null for a station that is not new to discovery, or when nothing
   // tells) asks whether new stations wait behind this one.
   void Connected(TSTovikNodeWrapper& node, const std::function<bool()>* othersWaiting);
+  // A new station that gave way is reported connected once its looks are over, so that a station
+  // that answers a look is reported with its versions read, as every other new station is.
+  void LooksOver(Sta* station);
 
   static MIBManager* s_instance;
 
@@ -114,6 +118,10 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   std::unique_ptr<MibManagerThreadHandler> m_thread;
   std::atomic<void (*)()> m_callerPump{nullptr};
   std::shared_ptr<SilentStationQueue> m_silent;  // under m_threadLock; null before Init and after Unset
+  // New stations that gave way and are not reported connected yet. Held while such a station's
+  // connection or disconnection is reported, so that the two never cross.
+  std::mutex m_unreportedLock;
+  std::set<Sta*> m_unreported;
 };
 
 }  // namespace engine_app

@@ -5,9 +5,10 @@
 
 namespace engine_app {
 
-SilentStationQueue::SilentStationQueue(Attempt attempt, const Settings& settings)
+SilentStationQueue::SilentStationQueue(Attempt attempt, const Settings& settings, LooksOver looksOver)
     : m_attempt(std::move(attempt)),
       m_settings(settings),
+      m_looksOver(std::move(looksOver)),
       m_lookQuiet(settings.lookQuiet),
       m_tryQuiet(settings.tryQuiet) {}
 
@@ -111,8 +112,8 @@ void SilentStationQueue::ThreadMain() {
     attempt.giveWay = [this] { return m_freshWaiting.load() > 0; };
     attempt.leastMs = m_settings.leastMs;
     const tE_AnnounceOutcome outcome = m_attempt(e.station, attempt);
+    bool looksOver = false;
     lk.lock();
-    m_trying = false;
     if (!m_stop) {
       if (outcome == tE_AnnounceOutcome::kGaveWay) {
         // Cut short for a new station: tried again, and it does not count.
@@ -124,9 +125,19 @@ void SilentStationQueue::ThreadMain() {
           m_looks[static_cast<uint16_t>(longer)].push_back(e);
         } else if (look || --e.fullTriesLeft > 0) {
           m_tries.push_back(e);
+          looksOver = look;
         }
+      } else {
+        looksOver = look;
       }
     }
+    if (looksOver && m_looksOver) {
+      // Still counted as being tried until its looks are reported over.
+      lk.unlock();
+      m_looksOver(e.station);
+      lk.lock();
+    }
+    m_trying = false;
     m_cv.notify_all();
   }
 }

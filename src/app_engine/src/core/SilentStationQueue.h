@@ -33,6 +33,9 @@ class SilentStationQueue {
   // One try at identifying the station, sent as the attempt says. kAnswered also when there is
   // nothing more to try (the station is gone).
   using Attempt = std::function<tE_AnnounceOutcome(Sta*, const tS_AnnounceAttempt&)>;
+  // A station that gave way is done with its looks: it answered one (or is gone), or stayed silent to
+  // the last and goes on to the full tries. Called on the queue's thread.
+  using LooksOver = std::function<void(Sta*)>;
 
   struct Settings {
     unsigned tries = 5;         // the message's tries, each with its own time-out
@@ -47,7 +50,7 @@ class SilentStationQueue {
   // How the station's first try ended.
   enum class After { kFullTry, kGivingWay };
 
-  SilentStationQueue(Attempt attempt, const Settings& settings);
+  SilentStationQueue(Attempt attempt, const Settings& settings, LooksOver looksOver = nullptr);
   ~SilentStationQueue();
   SilentStationQueue(const SilentStationQueue&) = delete;
   SilentStationQueue& operator=(const SilentStationQueue&) = delete;
@@ -78,6 +81,7 @@ class SilentStationQueue {
 
   const Attempt m_attempt;
   const Settings m_settings;
+  const LooksOver m_looksOver;
 
   mutable std::mutex m_lock;
   std::condition_variable m_cv;

@@ -133,10 +133,21 @@ TEST_F(EngineSilentStationNet, AnAnsweringStationBehindSilentOnesIsIdentifiedBef
     EXPECT_EQ(Seen(0, SilentMac(i), kAuth), 1u) << "silent station " << i;
     EXPECT_FALSE(Identified(mib_.GetSTA(MacAddr(SilentMac(i).data()))));
   }
-  // Every silent station still has all its tries to come.
+  // Every silent station still has all its tries to come; only the answering one is reported yet.
   EXPECT_EQ(mib_.SilentStationsPending(), static_cast<size_t>(kSilent));
   EXPECT_EQ(Seen(0, kAnswering, kStationInfo), 1u);
-  EXPECT_EQ(events_.Events().size(), static_cast<size_t>(kSilent + 1));
+  EXPECT_EQ(events_.Events().size(), 1u);
+
+  // Their looks, shortest first, once the new stations have been quiet: each is reported connected,
+  // unidentified, when its last look went unanswered. (Their full tries that follow wait as long as
+  // the other tests' do.)
+  TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
+  mib_.SetSilentRetryQuietForTesting(std::chrono::milliseconds(0));
+  ASSERT_TRUE(WaitFor([&] { return events_.Events().size() == static_cast<size_t>(kSilent + 1); }, 60s));
+  for (int i = 0; i < kSilent; ++i) {
+    EXPECT_GE(Seen(0, SilentMac(i), kAuth), 4u) << "silent station " << i << ": its first try and three looks";
+    EXPECT_FALSE(Identified(mib_.GetSTA(MacAddr(SilentMac(i).data()))));
+  }
 }
 
 // A silent station that answers a later try is identified then.

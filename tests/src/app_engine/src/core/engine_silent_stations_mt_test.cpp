@@ -1,7 +1,9 @@
 // The queue of stations silent to the host's authentication, on its own thread against a scripted
 // attempt: looks of growing length before any full try, every station's look of one length before
 // the next length, tries that gave way tried again without counting, and a try under way told to give
-// way as soon as a new station's identification begins. Runs under ThreadSanitizer too.
+// way as soon as a new station's identification begins. Then the station database over it: a new
+// station that gave way is reported connected once its looks are over, and not at all when it went
+// away before. Runs under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/MIBManager.h"
 #include "core/SilentStationQueue.h"
+#include "engine_mib_fakes.h"
 
 namespace {
 
@@ -126,6 +130,97 @@ TEST(SilentStationQueue, ATryUnderWayIsToldToGiveWayToANewStation) {
   g.unlock();
   q.FreshEnds();
   q.Stop();
+}
+
+// Transactions whose announcements follow a script per station: a first try that may give way does
+// so, and then the station answers from its n-th attempt on (never when n < 0).
+class ScriptedAnnouncements : public enginetest::FakeTransactions {
+ public:
+  void AnswersFrom(uint8_t station, int attempt) {
+    std::lock_guard<std::mutex> g(m_scriptLock);
+    m_answersFrom[station] = attempt;
+  }
+  tE_AnnounceOutcome IdentifyNewNode(Sta* s, const tS_AnnounceAttempt& a) override {
+    int from;
+    int n;
+    {
+      std::lock_guard<std::mutex> g(m_scriptLock);
+      const uint8_t last = static_cast<uint8_t>(s->GetMAC().GetKey() & 0xFF);
+      from = m_answersFrom.count(last) ? m_answersFrom[last] : 0;
+      n = m_attempts[last]++;
+    }
+    if (a.giveWay && n == 0 && from != 0) {
+      EXPECT_TRUE(a.giveWay()) << "others wait behind the first new station";
+      return tE_AnnounceOutcome::kGaveWay;
+    }
+    if (from < 0 || n < from) return tE_AnnounceOutcome::kSilent;
+    getVersionInfoForANewNode(s);
+    return tE_AnnounceOutcome::kAnswered;
+  }
+
+ private:
+  std::mutex m_scriptLock;
+  std::map<uint8_t, int> m_answersFrom, m_attempts;
+};
+
+class EngineGaveWayReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tx.Answer(enginetest::FakeTransactions::kVersions, {true, enginetest::StationInfo(0x017F024E)});
+    mib.Init(&tx, &events, clock.Sleeper());
+    ASSERT_TRUE(clock.WaitForSleep(1));
+    // Nothing but the first tries until the test lets the looks run.
+    mib.SetSilentRetryQuietForTesting(std::chrono::hours(1));
+  }
+  void TearDown() override {
+    clock.Release();
+    mib.UnsetTransactionsManager();
+  }
+  // Discovery reports a new station with others waiting behind it.
+  Sta* NewStation(uint8_t last) {
+    engine_app::TSTovikNodeWrapper n = enginetest::Node(last);
+    mib.PLCNewStationHasBeenConnected(n, [] { return true; });
+    return mib.GetSTA(engine_app::MacAddr(n.MACBytes()));
+  }
+  std::string Reported() const {
+    std::string text;
+    for (const auto& e : events.Events())
+      text += e.kind + std::to_string(e.station ? static_cast<int>(e.station->GetMAC().GetKey() & 0xFF) : 0) + " ";
+    return text;
+  }
+  bool WaitForReported(const std::string& text) {
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (Reported() != text) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+
+  ScriptedAnnouncements tx;
+  enginetest::RecordingNotification events;
+  enginetest::ManualClock clock;
+  engine_app::MIBManager mib;
+};
+
+TEST_F(EngineGaveWayReport, ReportedConnectedOnceTheLooksAreOverNeverIfGoneBefore) {
+  tx.AnswersFrom(1, 1);   // answers its first look
+  tx.AnswersFrom(2, -1);  // silent throughout
+  tx.AnswersFrom(3, -1);  // silent, and goes away before its looks
+  tx.AnswersFrom(4, 0);   // answers at once
+  Sta* one = NewStation(1);
+  NewStation(2);
+  NewStation(3);
+  NewStation(4);
+  EXPECT_EQ(Reported(), "connected4 ");
+  engine_app::TSTovikNodeWrapper gone = enginetest::Node(3);
+  mib.PLCStationHasBeenDisconnected(gone);
+  EXPECT_EQ(Reported(), "connected4 ") << "a station never reported connected is not reported gone";
+  mib.SetSilentRetryQuietForTesting(0ms);
+  // 1 after its first look, with its versions read; 2 after its last.
+  ASSERT_TRUE(WaitForReported("connected4 connected1 connected2 ")) << Reported();
+  EXPECT_EQ(one->GetVersioningInfo().GetChipInfo().chip_line, static_cast<uint32_t>(engine_app::CHIP_LINE_K7));
+  ASSERT_EQ(tx.Disconnected().size(), 1u);
 }
 
 }  // namespace
