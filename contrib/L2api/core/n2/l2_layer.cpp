@@ -18,6 +18,7 @@ constexpr uint16_t kMinPlainBody = 38;  // 60-byte minimum frame less the 22 hea
 }  // namespace
 
 std::atomic<int> TL2Layer::s_timeoutOverrideMs{-1};
+std::atomic<void (*)()> TL2Layer::s_waitPump{nullptr};
 
 TL2Layer* TL2Layer::GetInstance() {
   if (!g_layer) {
@@ -36,6 +37,8 @@ TL2Layer::TL2Layer() = default;
 TL2Layer::~TL2Layer() = default;
 
 void TL2Layer::SetTimeoutOverrideForTesting(int milliseconds) { s_timeoutOverrideMs = milliseconds; }
+
+void TL2Layer::SetWaitPump(void (*pump)()) { s_waitPump = pump; }
 
 uint8_t TL2Layer::CurrentMessageId() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -107,9 +110,19 @@ void TL2Layer::Transmit(TTxPacket& tx) {
     lower->Transmit(copy);
     const struct timespec deadline = platform_deadline_after_ms(timeout);
     // A request that may give way wakes every `least` milliseconds to ask whether it should.
-    struct timespec until = giveWay ? platform_deadline_after_ms(least) : deadline;
+    struct timespec askAt = giveWay ? platform_deadline_after_ms(least) : deadline;
     for (;;) {
-      if (platform_timespec_before(deadline, until)) until = deadline;
+      // With a pump, the try's wait goes in slices, the pump between them.
+      void (*pump)() = s_waitPump.load();
+      struct timespec until = platform_timespec_before(askAt, deadline) ? askAt : deadline;
+      bool slice = false;
+      if (pump) {
+        const struct timespec next = platform_deadline_after_ms(kPumpEveryMs);
+        if (platform_timespec_before(next, until)) {
+          until = next;
+          slice = true;
+        }
+      }
       bool woken = m_wait.wait_until(until);
       {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -124,6 +137,10 @@ void TL2Layer::Transmit(TTxPacket& tx) {
         }
       }
       if (woken) continue;  // a wake-up without news: keep waiting for the rest of this try
+      if (slice) {
+        pump();
+        continue;  // a slice ended, not the try
+      }
       if (!platform_timespec_before(until, deadline)) break;  // this try timed out
       if (giveWay()) {
         // Ended as a time-out would end it: the next exchange takes the next message id, so a late
@@ -135,7 +152,7 @@ void TL2Layer::Transmit(TTxPacket& tx) {
         tx.MarkGaveWay();
         return;
       }
-      until = platform_deadline_after_ms(least);
+      askAt = platform_deadline_after_ms(least);
     }
     --tries;
   }

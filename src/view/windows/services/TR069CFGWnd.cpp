@@ -236,7 +236,6 @@ TR069CFGWnd::~TR069CFGWnd() {
 void TR069CFGWnd::Build(wxWindow* parent, int id) {
   m_bridge = TR069TargetBridge(m_engine);
   Create(parent, id, kCaption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, wxFrameNameStr);
-  SetClientSize(wxSize(600, 500));
   auto* root = new wxPanel(this, wxID_ANY);
   auto* column = new wxBoxSizer(wxVERTICAL);
   m_notebook = new wxNotebook(root, ID_NOTEBOOK1);
@@ -282,6 +281,8 @@ void TR069CFGWnd::Build(wxWindow* parent, int id) {
   file->Append(ID_MENUITEM2, "Save to", saveMenu);
   menuBar->Append(file, "File");
   SetMenuBar(menuBar);
+  // Sized once the menu bar is in: the menu bar takes its height from the client area.
+  SetClientSize(wxSize(600, 500));
 
   // Each menu item acts like its button.
   Bind(wxEVT_BUTTON, &TR069CFGWnd::OnLoadAdaptorButtonClick, this, ID_BUTTON6);
