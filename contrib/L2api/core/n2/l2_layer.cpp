@@ -109,20 +109,15 @@ void TL2Layer::Transmit(TTxPacket& tx) {
     TTxPacket copy = tx;
     lower->Transmit(copy);
     const struct timespec deadline = platform_deadline_after_ms(timeout);
-    // A request that may give way wakes every `least` milliseconds to ask whether it should.
+    // A request that may give way wakes every `least` milliseconds to ask whether it should; with a
+    // pump, the try's wait goes in slices, the pump between them. Each keeps its own time, so that
+    // neither starves the other.
     struct timespec askAt = giveWay ? platform_deadline_after_ms(least) : deadline;
+    struct timespec pumpAt = platform_deadline_after_ms(kPumpEveryMs);
     for (;;) {
-      // With a pump, the try's wait goes in slices, the pump between them.
       void (*pump)() = s_waitPump.load();
       struct timespec until = platform_timespec_before(askAt, deadline) ? askAt : deadline;
-      bool slice = false;
-      if (pump) {
-        const struct timespec next = platform_deadline_after_ms(kPumpEveryMs);
-        if (platform_timespec_before(next, until)) {
-          until = next;
-          slice = true;
-        }
-      }
+      if (pump && platform_timespec_before(pumpAt, until)) until = pumpAt;
       bool woken = m_wait.wait_until(until);
       {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -137,22 +132,25 @@ void TL2Layer::Transmit(TTxPacket& tx) {
         }
       }
       if (woken) continue;  // a wake-up without news: keep waiting for the rest of this try
-      if (slice) {
+      const struct timespec now = platform_deadline_after_ms(0);
+      if (!platform_timespec_before(now, deadline)) break;  // this try timed out
+      if (pump && !platform_timespec_before(now, pumpAt)) {
         pump();
-        continue;  // a slice ended, not the try
+        pumpAt = platform_deadline_after_ms(kPumpEveryMs);
       }
-      if (!platform_timespec_before(until, deadline)) break;  // this try timed out
-      if (giveWay()) {
-        // Ended as a time-out would end it: the next exchange takes the next message id, so a late
-        // answer to this one is never taken for that one's.
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        m_status = TIME_OUT;
-        m_exchangeOpen = false;
-        update_msgid();
-        tx.MarkGaveWay();
-        return;
+      if (giveWay && !platform_timespec_before(now, askAt)) {
+        if (giveWay()) {
+          // Ended as a time-out would end it: the next exchange takes the next message id, so a late
+          // answer to this one is never taken for that one's.
+          std::lock_guard<std::recursive_mutex> lock(m_mutex);
+          m_status = TIME_OUT;
+          m_exchangeOpen = false;
+          update_msgid();
+          tx.MarkGaveWay();
+          return;
+        }
+        askAt = platform_deadline_after_ms(least);
       }
-      askAt = platform_deadline_after_ms(least);
     }
     --tries;
   }

@@ -153,7 +153,11 @@ struct GiveWayCase {
   bool answered;
   size_t sends;
   bool gaveWay;
+  bool pump;  // the caller's wait pump is set: the try's wait goes in slices
 };
+
+std::atomic<int> g_giveWayPumps{0};
+void CountGiveWayPump() { ++g_giveWayPumps; }
 
 class L2LayerGiveWay : public L2LayerThreads, public ::testing::WithParamInterface<GiveWayCase> {};
 
@@ -181,11 +185,14 @@ TEST_P(L2LayerGiveWay, Case) {
           return c.othersWait;
         },
         c.leastMs);
+  g_giveWayPumps = 0;
+  if (c.pump) TL2Layer::SetWaitPump(&CountGiveWayPump);
   const uint8_t id = layer.CurrentMessageId();
   {
     std::lock_guard<std::recursive_mutex> exchange(layer.ExchangeMutex());
     layer.Transmit(tx);
   }
+  TL2Layer::SetWaitPump(nullptr);
   for (auto& t : answers) t.join();
   peer.on_send = nullptr;
   TRxPacket rx;
@@ -197,17 +204,24 @@ TEST_P(L2LayerGiveWay, Case) {
   if (!c.leastMs) {
     EXPECT_EQ(asked.load(), 0);
   }
+  if (c.pump) {
+    EXPECT_GE(g_giveWayPumps.load(), 1) << "the pump ran while the request waited";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, L2LayerGiveWay,
     ::testing::Values(
         // The question is first asked once the least wait is over: an answer before it is taken.
-        GiveWayCase{"AnswerWithinTheLeastWaitIsTaken", true, 10, 5000, 10000, 5, true, 1, false},
-        GiveWayCase{"SilentStationGivesWayWithoutFurtherTries", true, -1, 1, 2000, 5, false, 1, true},
-        GiveWayCase{"NobodyWaitingLetsEveryTryRun", false, -1, 1, 5, 3, false, 3, false},
-        GiveWayCase{"NobodyWaitingLetsALateAnswerIn", false, 30, 1, 10000, 1, true, 1, false},
-        GiveWayCase{"OwnTimeOutOutlivesTheOverride", false, 10, 0, 10000, 1, true, 1, false}),
+        GiveWayCase{"AnswerWithinTheLeastWaitIsTaken", true, 10, 5000, 10000, 5, true, 1, false, false},
+        GiveWayCase{"SilentStationGivesWayWithoutFurtherTries", true, -1, 1, 2000, 5, false, 1, true, false},
+        GiveWayCase{"NobodyWaitingLetsEveryTryRun", false, -1, 1, 5, 3, false, 3, false, false},
+        GiveWayCase{"NobodyWaitingLetsALateAnswerIn", false, 30, 1, 10000, 1, true, 1, false, false},
+        GiveWayCase{"OwnTimeOutOutlivesTheOverride", false, 10, 0, 10000, 1, true, 1, false, false},
+        // The caller's pump runs between its slices while the request may give way, and changes no
+        // outcome: a silent station still gives way once its least wait is over, a late answer is taken.
+        GiveWayCase{"SilentStationGivesWayBetweenThePumpsSlices", true, -1, 35, 2000, 5, false, 1, true, true},
+        GiveWayCase{"AnswerBetweenThePumpsSlicesIsTaken", false, 60, 1, 10000, 1, true, 1, false, true}),
     [](const ::testing::TestParamInfo<GiveWayCase>& info) { return std::string(info.param.name); });
 
 std::atomic<bool> g_subscribed{false};
