@@ -127,6 +127,7 @@ void GPIOMappingTab::UpdateAllUI(const ButtonsHelper::tS_Regs& regs) {
   UpdateEthLinkSpeedLedsStatus(LED_7);
   UpdateButton2LinkToGpio(static_cast<uint8_t>(FieldValue(regs.button_gpio_map.value, kButton2)));
   UpdateAnyControlLinkToGpio(m_ui.button1, static_cast<uint8_t>(FieldValue(regs.button_gpio_map.value, kButton1)));
+  m_filledLed4 = m_ui.led4 ? m_ui.led4->GetSelection() : -1;
 }
 
 void GPIOMappingTab::UpdateEthLinkSpeedLedsStatus(led_t led) {
@@ -154,7 +155,13 @@ bool GPIOMappingTab::GetUIControlValuesAllUI(ButtonsHelper::tS_Regs& regs) {
   uint32_t leds = 0;
   const wChoice* choices[] = {m_ui.led1, m_ui.led2, m_ui.led3, m_ui.led4, m_ui.led5, m_ui.led6, m_ui.led7};
   for (int n = 1; n <= 7; ++n) leds = WithField(leds, LedField(n), GetAnyControlLinkToGpioValue(choices[n - 1]));
-  if (m_ui.led4 && m_ui.led4->GetSelection() > 0) regs.led4_mounted = true;
+  // A GPIO the user chose for LED4 mounts it. LED4 as the fill showed it (also without a selection, for
+  // a stored code without a label) is no choice of the user's: the stored flag stays.
+  const int led4 = m_ui.led4 ? m_ui.led4->GetSelection() : -1;
+  if (led4 == m_filledLed4)
+    regs.led4_mounted = regs.led4_mounted || m_storedLed4Mounted;
+  else if (led4 > 0)
+    regs.led4_mounted = true;
   regs.led_gpio_map.value = leds;
   uint32_t buttons = WithField(0, kButton1, GetAnyControlLinkToGpioValue(m_ui.button1));
   buttons = WithField(buttons, kButton2, GetButton2LinkToGpioValue());

@@ -82,6 +82,7 @@ class GPIOMappingTab : public BtnLedTabBase {
   GpioMap m_anyControlMap;
   std::map<uint8_t, bool> m_hvtk7aAvailable;
   bool m_storedLed4Mounted = false;
+  int m_filledLed4 = -1;  // the LED4 selection the last fill showed
   // The maps as the image held them, given back while the page is disabled.
   uint32_t m_storedLedMap = 0;
   uint32_t m_storedButtonMap = 0;

@@ -344,7 +344,9 @@ TEST_F(LedPages, GeneralK7DimmingDelayIsChecked) {
     uint32_t saved;       // bits 0-6 when accepted
   };
   const Case cases[] = {
-      {true, "129", "Dimming Leds Time: Maximum Value is 128", 0}, {true, "127", nullptr, 127},
+      // The delay is 7 bits: 127 is the most; 128 would be stored as 0.
+      {true, "128", "Dimming Leds Time: Maximum Value is 127", 0}, {true, "129", "Dimming Leds Time: Maximum Value is 127", 0},
+      {true, "127", nullptr, 127},
       {true, "", "Dimming Leds Time: Incorrect Value", 0},        {true, "x1", "Dimming Leds Time: Incorrect Value", 0},
       {false, "999", nullptr, 0},
   };
@@ -375,13 +377,16 @@ TEST_F(LedPages, GeneralK7DimmingDelayIsChecked) {
       EXPECT_EQ(Field(rig.Value(led_dimming), 15, 1), k.enabled ? 1u : 0u);
     }
   }
-  // 128 passes the check.
+  // 127 passes the check, 128 (the field's 0) does not.
   Opened rig(FLASH_TYPE_K7_PARAMCONFIG, rev, [](CustomParamContainer& c) { Set(c, led_dimming, 0x8005); });
   ASSERT_TRUE(rig.loaded && rig.filled);
-  rig.ctl<wxTextCtrl>(B::ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN)->ChangeValue("128");
+  rig.ctl<wxTextCtrl>(B::ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN)->ChangeValue("127");
   boxes.shown.clear();
   EXPECT_TRUE(rig.window->IntegrityCheck());
   EXPECT_TRUE(boxes.shown.empty());
+  rig.ctl<wxTextCtrl>(B::ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN)->ChangeValue("128");
+  EXPECT_FALSE(rig.window->IntegrityCheck());
+  EXPECT_EQ(boxes.shown.size(), 1u);
   // Images without led_dimming hide the box and leave the register alone.
   Opened other(FLASH_TYPE_K7_PARAMCONFIG, K7Revision({}, {led_dimming}));
   ASSERT_TRUE(other.loaded && other.filled);
@@ -600,7 +605,9 @@ TEST_F(LedPages, StandbyK7TypedTimesAreRoundedOrRefused) {
   };
   const Case cases[] = {
       {"1250", "500", true, {"ON Period value has been rounded to multiple of 100ms"}, 12, 5},
-      {"1200", "42999", true, {"OFF Period value has been rounded to multiple of 100ms"}, 12, 429},
+      {"1200", "42900", true, {}, 12, 429},
+      {"1200", "42999", false, {"OFF Period has incorrect format or value"}, 0, 0},
+      {"1200", "65536", false, {"OFF Period has incorrect format or value"}, 0, 0},
       {"1200", "abc", false, {"OFF Period has incorrect format or value"}, 0, 0},
       {"1200", "43000", false, {"OFF Period has incorrect format or value"}, 0, 0},
       {"x", "abc", false, {"ON Period has incorrect format or value"}, 0, 0},
