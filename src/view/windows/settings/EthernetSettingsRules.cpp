@@ -100,7 +100,10 @@ uint32_t ComposeCore0(uint32_t stored, bool validEnabled, bool valid, bool linkF
   uint32_t rx = stored & HALETH_CORE_0_CONFIG_RXID_MASK;
   uint32_t typed = 0;
   if (ReadLeadingHex(rxIdText, typed)) rx = typed & HALETH_CORE_0_CONFIG_RXID_MASK;
-  return (uint32_t{valid} << HALETH_CORE_0_CONFIG_VALID_BIT) |
+  // Bits 17 to 29 are no control's: they stay as stored.
+  const uint32_t shown = (1u << HALETH_CORE_0_CONFIG_VALID_BIT) | (1u << HALETH_CORE_0_CONFIG_LINK_FORCED_BIT) |
+                         (1u << HALETH_CORE_0_CONFIG_TXID_BIT) | (HALETH_CORE_0_CONFIG_RXID_MASK << HALETH_CORE_0_CONFIG_RXID_BIT);
+  return (stored & ~shown) | (uint32_t{valid} << HALETH_CORE_0_CONFIG_VALID_BIT) |
          (uint32_t{linkForced} << HALETH_CORE_0_CONFIG_LINK_FORCED_BIT) |
          (uint32_t{txId} << HALETH_CORE_0_CONFIG_TXID_BIT) | (rx << HALETH_CORE_0_CONFIG_RXID_BIT);
 }

@@ -57,7 +57,8 @@ inline int K7RxBuffer(uint8_t b) { return (b >> 4) & 0x1; }
 uint8_t ComposeK7Port(uint8_t stored, int flowSelection, int rxSelection);
 
 // Parameter 246 as the RGMII controls show it, and what a save writes. While "Valid" is disabled the
-// word is 0. An Rx Id field with no hexadecimal digit keeps the stored Rx Id bits.
+// word is 0. An Rx Id field with no hexadecimal digit keeps the stored Rx Id bits; bits 17 to 29 stay
+// as stored.
 std::string RxIdText(uint32_t stored);
 uint32_t ComposeCore0(uint32_t stored, bool validEnabled, bool valid, bool linkForced, bool txId,
                       const std::string& rxIdText);

@@ -187,6 +187,10 @@ TEST(EthernetSettingsRules, RgmiiCoreConfigurationLayout) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ComposeCore0(stored, c.validEnabled, c.valid, c.linkForced, c.txId, c.rx), c.written);
   }
+  // Bits 17 to 29 belong to no control: they stay as stored, whatever the controls say.
+  EXPECT_EQ(ComposeCore0(0x3FFE0000u, true, false, false, false, "0x00"), 0x3FFE0000u);
+  EXPECT_EQ(ComposeCore0(0xFFFFFFFFu, true, true, true, true, "0xffff"), 0xFFFFFFFFu);
+  EXPECT_EQ(ComposeCore0(0xFFFFFFFFu, true, false, false, false, "0x12"), 0x3FFE0012u);
 }
 
 TEST(EthernetSettingsRules, FrameLengthIsAWholeDecimalNumberOrZero) {
