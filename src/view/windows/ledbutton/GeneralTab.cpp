@@ -236,7 +236,9 @@ uint32_t GeneralTabK7::GetLedEthInd() const {
     // 6 and 7 have no item: the stored indication stays.
     return index >= 0 ? static_cast<uint32_t>(index) : FieldValue(m_stored.led_options.value, kEthInd);
   }
-  const wxString text = m_ui.ethInd->GetSelection() >= 0 ? m_ui.ethInd->GetStringSelection() : wxString();
+  // 4 and above 5 have no item in the shared list either: no selection keeps the stored indication.
+  if (m_ui.ethInd->GetSelection() < 0) return FieldValue(m_stored.led_options.value, kEthInd);
+  const wxString text = m_ui.ethInd->GetStringSelection();
   if (text == kEthDisabled) return 0;
   if (text == kEthCopperLink) return 1;
   if (text == kEthCopperRx) return 2;

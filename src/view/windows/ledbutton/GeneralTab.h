@@ -109,7 +109,7 @@ class GeneralTabK7 : public GeneralTab {
   void UpdateVyraSpecialPowerIndicationOption(const ButtonsHelper::tS_Regs& regs);
   void UpdateLedEthInd(const ButtonsHelper::tS_Regs& regs);
   void UpdateLedsDimming(const ButtonsHelper::tS_Regs& regs);
-  // The Ethernet indication the choice stands for.
+  // The Ethernet indication the choice stands for; without a selection the stored one.
   uint32_t GetLedEthInd() const;
   bool ReadLedsDimmingTimeout(unsigned short& minutes) const;
   bool CheckAONTogglingValue(wComboBox* box, const wxString& which);

@@ -214,6 +214,8 @@ uint32_t StandbyLedTabK7::getLedOutputSel(const uint32_t& v) {
 uint32_t StandbyLedTabK7::getLedTiming(const uint32_t& v) { return m_alwaysOn ? v : CollectPeriods(v); }
 
 uint32_t StandbyLedTabK7::getLedOptions(const uint32_t& v) {
+  // With the always-on times the minimum-time box is hidden: its bit is not this page's then.
+  if (m_alwaysOn) return v;
   return SetBit(v, kMinTimeBit, m_ui.minTime && m_ui.minTime->IsChecked());
 }
 

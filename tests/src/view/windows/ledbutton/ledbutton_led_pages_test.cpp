@@ -172,8 +172,9 @@ TEST(LedPagesWindowless, ADisabledGpioPageKeepsTheLinksThePerLedIndicationReads)
 }
 
 TEST(LedPagesWindowless, AnUnmountedLed4IsNoLinkForThePerLedIndication) {
-  // LED3 on code 9 and LED4 on code 10, but LED4 not mounted: the GPIO page shows and saves LED4 as
-  // "DISABLED", so the indication greys LED4 from the first fill on, not only after a save.
+  // LED3 on code 9 and LED4 on code 10, but LED4 not mounted: the GPIO page shows LED4 as "DISABLED"
+  // (and keeps its stored code until the user chooses one), so the indication greys LED4 from the first
+  // fill on, not only after a save.
   GpioAndFactoryReset p;
   Regs stored;
   stored.led_gpio_map = {true, 0xA900u};
@@ -187,7 +188,7 @@ TEST(LedPagesWindowless, AnUnmountedLed4IsNoLinkForThePerLedIndication) {
   p.SaveTwice(stored, first, second);
   EXPECT_TRUE(p.fr.selected[3]->IsEnabled());   // LED3
   EXPECT_FALSE(p.fr.selected[4]->IsEnabled());  // LED4
-  EXPECT_EQ(first.led_gpio_map.value, 0x0900u);
+  EXPECT_EQ(first.led_gpio_map.value, 0xA900u) << "LED4's code is kept while LED4 is not mounted";
   EXPECT_EQ(second.led_fr_ind_configured.value, first.led_fr_ind_configured.value);
   EXPECT_EQ(first.led_fr_ind_configured.value & 0xFu << 14, 3u << 14);
 }
