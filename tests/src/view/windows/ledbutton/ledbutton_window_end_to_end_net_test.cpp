@@ -533,17 +533,16 @@ std::vector<Edit> K7Edits() {
   return edits;
 }
 
-// An edited register is saved as its page gives it: beside the edited bits, a field stored with a value
-// the page cannot show comes out as the page shows it (110 bit 1 and 115 bits 7-8 on K3 33994, 115 bits
-// 6-8 on K7), as the registers nobody touched do not.
+// The flash changes in the edited bits alone: a field the edited page shares a register with keeps its
+// stored value while its control shows it as stored.
 std::vector<EditCase> EditCases() {
   return {
       {"k3_33994_edited", false, 33994, CommonEdits(), {
-           {110, 0x00008002},  // 0x0000035D -> 0x0000835F
+           {110, 0x00008000},  // 0x0000035D -> 0x0000835D
            {111, 0x00001A42},  // 0x00000364 -> 0x00001926
            {112, 0x00010000},  // 0x0000036B -> 0x0001036B
            {113, 0x00000600},  // 0x00000372 -> 0x00000572
-           {115, 0x00000188},  // 0x00000380 -> 0x00000208
+           {115, 0x00000008},  // 0x00000380 -> 0x00000388
            {121, 0x00000009},  // 0x000001DC -> 0x000001D5
        }},
       {"k7_12538_edited", true, 12538, K7Edits(), {
@@ -551,7 +550,7 @@ std::vector<EditCase> EditCases() {
            {111, 0x00001A42},  // 0x000001B9 -> 0x00001BFB
            {112, 0x00010000},  // 0x000001C0 -> 0x000101C0
            {113, 0x00000200},  // 0x000001C7 -> 0x000003C7
-           {115, 0x000001C8},  // 0x000001D5 -> 0x0000001D
+           {115, 0x00000008},  // 0x000001D5 -> 0x000001DD
            {121, 0x00000009},  // 0x000000D2 -> 0x000000DB
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
        }},
@@ -560,7 +559,7 @@ std::vector<EditCase> EditCases() {
            {111, 0x00001A42},  // 0x000001B9 -> 0x00001BFB
            {112, 0x00010000},  // 0x000001C0 -> 0x000101C0
            {113, 0x00000200},  // 0x000001C7 -> 0x000003C7
-           {115, 0x000001C8},  // 0x000001D5 -> 0x0000001D
+           {115, 0x00000008},  // 0x000001D5 -> 0x000001DD
            {121, 0x00000009},  // 0x000000D2 -> 0x000000DB
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
        }},
@@ -676,35 +675,37 @@ std::vector<FileEditCase> FileEditCases();
 INSTANTIATE_TEST_SUITE_P(Images, LedWindowFileEdited, ::testing::ValuesIn(FileEditCases()),
                          [](const ::testing::TestParamInfo<FileEditCase>& info) { return std::string(info.param.name); });
 
+// The images store "all LEDs on" with "all LEDs off" (110 bits 21 and 22) and, on K3, the not-established
+// with the established indication (111 bits 17 and 12): the General page's edits write its share of those
+// registers, which keeps the one option of each pair the page shows.
 std::vector<FileEditCase> FileEditCases() {
   return {
       {"k3_file_33994_edited", FLASH_TYPE_K3_PARAMCONFIG, 33994, CommonEdits(), {
-           {110, 0x00008000},  // 0x0046750F -> 0x0046F50F
-           {111, 0x00001A42},  // 0x03889180 -> 0x03888BC2
+           {110, 0x00208000},  // 0x676E757C -> 0x674EF57C
+           {111, 0x00021A42},  // 0x838A9198 -> 0x83888BDA
            {112, 0x0F010000},  // 0x9FA6ADB4 -> 0x90A7ADB4
-           {113, 0x00000200},  // 0xBBC009D0 -> 0xBBC00BD0
-           {115, 0x00000118},  // 0x03E00108 -> 0x03E00010
-           {121, 0x00000009},  // 0x00000002 -> 0x0000000B
-           {122, 0x00000001},  // 0x0000000D -> 0x0000000C
+           {113, 0x00000200},  // 0xBBC2C9D0 -> 0xBBC2CBD0
+           {115, 0x00000118},  // 0xF3FA0108 -> 0xF3FA0010
+           {121, 0x00000009},  // 0x00001B22 -> 0x00001B2B
+           {122, 0x00000001},  // 0x0000C6CD -> 0x0000C6CC
        }},
       {"k7_file_12538_edited", FLASH_TYPE_K7_PARAMCONFIG, 12538, K7Edits(), {
-           {110, 0x00008000},  // 0x2CC1C287 -> 0x2CC14287
-           {111, 0x00001A42},  // 0x0801FA43 -> 0x0801E001
-           {112, 0x00030000},  // 0x001D000F -> 0x001E000F
-           {113, 0x00000200},  // 0x4021122B -> 0x4021102B
-           {115, 0x00000048},  // 0x04404E47 -> 0x04404E0F
-           {121, 0x00000009},  // 0x0000000B -> 0x00000002
+           {110, 0x00208000},  // 0xECE5DED7 -> 0xECC55ED7
+           {111, 0x00001A42},  // 0x0801FAF3 -> 0x0801E0B1
+           {112, 0x00030000},  // 0x241D160F -> 0x241E160F
+           {113, 0x00000200},  // 0x4039322B -> 0x4039302B
+           {115, 0x00000048},  // 0x5C554E47 -> 0x5C554E0F
+           {121, 0x00000009},  // 0x0000C2BB -> 0x0000C2B2
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
        }},
       {"k7_file_14017_edited", FLASH_TYPE_K7_PARAMCONFIG, 14017, K7Edits(), {
-           {110, 0x00008000},  // 0x2CC1C287 -> 0x2CC14287
-           {111, 0x00001A42},  // 0x0801FA43 -> 0x0801E001
-           {112, 0x00030000},  // 0x001D000F -> 0x001E000F
-           {113, 0x00000200},  // 0x4021122B -> 0x4021102B
-           {115, 0x00000048},  // 0x04404E47 -> 0x04404E0F
-           {121, 0x00000009},  // 0x0000000B -> 0x00000002
+           {110, 0x00208000},  // 0xECE5DED7 -> 0xECC55ED7
+           {111, 0x00001A42},  // 0x0801FAF3 -> 0x0801E0B1
+           {112, 0x00030000},  // 0x241D160F -> 0x241E160F
+           {113, 0x00000200},  // 0x4039322B -> 0x4039302B
+           {115, 0x00000048},  // 0x5C554E47 -> 0x5C554E0F
+           {121, 0x00000009},  // 0x0000C2BB -> 0x0000C2B2
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
-           {363, 0x00000201},  // 0x00000201 -> 0x00000000
        }},
   };
 }
