@@ -776,6 +776,10 @@ bool ButtonWnds::UpdateUI(CustomParamContainer* container) {
   const ButtonsHelper::tS_Regs regs = ButtonRegisterSet::Read(container);
   EnableViewControls(true);
   ButtonRegisterSet::Fill(m_tabHelpers, regs);
+  // What the controls give before anybody touched them: OK writes only what differs from it.
+  ButtonsHelper::tS_Regs atFill;
+  m_atFill.reset();
+  if (ButtonRegisterSet::GetUIControlValues(m_tabHelpers, atFill)) m_atFill = std::make_unique<ButtonsHelper::tS_Regs>(atFill);
   // The built pages show and hide controls as the image asks: lay them out again. The others are laid
   // out when they are built.
   for (int k = 0; k < LedButtonPages::kTabCount; ++k)
@@ -783,7 +787,13 @@ bool ButtonWnds::UpdateUI(CustomParamContainer* container) {
   return true;
 }
 
-bool ButtonWnds::GetUIValues(CustomParamContainer* container) { return ButtonRegisterSet::Save(container, m_tabHelpers); }
+bool ButtonWnds::GetUIValues(CustomParamContainer* container) {
+  ButtonsHelper::tS_Regs collected;
+  if (!ButtonRegisterSet::Save(container, m_tabHelpers, m_atFill.get(), &collected)) return false;
+  // What was saved is the image now: a later save compares with it.
+  if (m_atFill) *m_atFill = collected;
+  return true;
+}
 
 void ButtonWnds::EnableViewControls(bool enable) {
   for (wxPanel* page : m_pages)

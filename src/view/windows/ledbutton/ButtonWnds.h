@@ -403,7 +403,8 @@ class ButtonWnds : public CustomWndFrame {
   // Creates the helpers (K7 ones for channel 2, K3 ones otherwise) on the first call, reads the
   // register set and fills every page. True.
   bool UpdateUI(CustomParamContainer* container) override;
-  // Collects the register set from the pages and writes it back; false refuses the save.
+  // Collects the register set from the pages and writes it back (a register the controls give as they
+  // did after the fill keeps its stored value); false refuses the save.
   bool GetUIValues(CustomParamContainer* container) override;
   // The eleven page panels and everything on them; the tabs, OK, Cancel and the menu stay usable.
   void EnableViewControls(bool enable) override;
@@ -627,6 +628,7 @@ class ButtonWnds : public CustomWndFrame {
   wxTextCtrl* m_offPeriod = nullptr;
   std::vector<ledbutton::PageControls> m_pageControls;
   BtnLedTabs m_tabHelpers;
+  std::unique_ptr<ButtonsHelper::tS_Regs> m_atFill;  // the registers as the controls gave them after the fill
   unsigned int m_periodValue = 0;  // what the period fields' validator is bound to
   UIWrappersFactory m_wrappersFactory;
 

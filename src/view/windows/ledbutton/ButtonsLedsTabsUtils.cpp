@@ -37,10 +37,26 @@ void updateLedChoices(const bool& withLed4, wChoice* choice) {
 bool GetAONTogglingBinaryValues(wComboBox* box, unsigned short& value, bool& rounded) {
   if (!box) return false;
   const std::optional<ledbutton::TogglingTime> t = ledbutton::ParseTogglingTime(Std(box->GetValue()));
-  if (!t) return false;
+  if (!t || !t->inRange) return false;
   value = t->value;
   rounded = t->rounded;
-  return t->inRange;
+  return true;
+}
+
+bool TogglingAsFilled(const wComboBox* box, const wxString& filled) {
+  return box && !filled.empty() && box->GetValue() == filled;
+}
+
+bool TogglingField(wComboBox* box, const wxString& filled, uint32_t storedField, uint32_t& field) {
+  if (TogglingAsFilled(box, filled)) {
+    field = storedField;
+    return true;
+  }
+  unsigned short value = 0;
+  bool rounded = false;
+  if (!GetAONTogglingBinaryValues(box, value, rounded)) return false;
+  field = value / 100u;
+  return true;
 }
 
 void SetTrigTimeMAXItems(wChoice* maxChoice, wChoice* minChoice) {

@@ -78,11 +78,11 @@ class TestPage : public BtnLedTabBase {
     return integrity;
   }
   void UpdateUIBtns(const Regs&) override { Note("UpdateUIBtns"); }
-  bool GetUIControlValuesAllUI(Regs& r) override {
+  bool GetUIControlValuesAllUI(Regs&) override {
     Note("GetUIControlValuesAllUI");
-    r.led_control.value |= ledControlBits;
     return collects;
   }
+  uint32_t getLedControl(const uint32_t& v) override { return v | ledControlBits; }
   uint16_t getButtonInputSel(const uint16_t& v) override { return static_cast<uint16_t>(v | pins); }
   void getButtonTriggerRange(const button_event_t& e, btn_trigger_range_t& range) override {
     const auto it = windows.find(e);
@@ -274,7 +274,6 @@ TEST_F(LedButtonWindow, OkAsksAboutOverlapThenChecksThenSaves) {
       page.pins = 0x0020;
       page.windows[BTN_EVENT_GEN_ENCRYP_KEY] = ButtonTriggerRange(BTN_EVENT_GEN_ENCRYP_KEY, 4, 1);
     }
-    if (tab == LedButtonPages::TAB_SPECIAL_OPTIONS) page.ledControlBits = 0x00200000;  // all LEDs on
   };
   Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
   ASSERT_TRUE(img.loaded);
@@ -284,6 +283,8 @@ TEST_F(LedButtonWindow, OkAsksAboutOverlapThenChecksThenSaves) {
   ASSERT_TRUE(img.helper.UpdateView());
   const int before = img.container.GetNumParamsModified();
   RunModal(window, [&] {
+    // The user's edit: all LEDs on.
+    static_cast<TestPage*>(window.GetTabHelpers().at(LedButtonPages::TAB_SPECIAL_OPTIONS))->ledControlBits = 0x00200000;
     // No: nothing checked, nothing saved, the window stays.
     boxes.answer = wxID_NO;
     journal.calls.clear();
@@ -402,7 +403,6 @@ TEST_F(LedButtonWindow, AnImageOfAnUnknownRevisionLeavesThePagesDisabledAndOkWri
 
 TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
   // Channel 2 (K7) gets the K7 helpers; channel 0 (K3) and channel 1 (the K4 blocks) the K3 ones.
-  configure = [](TestPage& page, ButtonWnds::tE_Tab) { page.ledControlBits = 0x00400000; };  // all LEDs off
   struct Case {
     t_flash_type kind;
     uint32_t revision;
@@ -423,6 +423,8 @@ TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
     ASSERT_EQ(container.GetFlashChannel(), k.channel);
     ASSERT_TRUE(container.IsFlashSVNRevisionSupported());
     const bool holdsControl = container.IsParamSupportedInTheFlash(led_control);
+    uint32_t stored = 0;
+    container.GetParamValue(led_control, stored);
     ButtonWnds window(nullptr, &helper);
     ASSERT_TRUE(helper.UpdateView());
     ASSERT_EQ(journal.families.size(), 11u);
@@ -430,6 +432,8 @@ TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
     for (size_t p = 0; p < 11; ++p) EXPECT_TRUE(window.GetNotebook()->GetPage(p)->IsEnabled());
     RunModal(window, [&] {
       if (k.shot) Shot(&window, k.shot);
+      // The user's edit: all LEDs off.
+      for (const auto& tab : window.GetTabHelpers()) static_cast<TestPage*>(tab.second)->ledControlBits = 0x00400000;
       Press(&window, ButtonWnds::ID_BUTTON_OK);
     });
     EXPECT_FALSE(window.IsShown());
@@ -437,7 +441,8 @@ TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
     for (int p = 0; p < 11; ++p) EXPECT_TRUE(journal.Saw("p" + std::to_string(p) + ".GetUIControlValuesAllUI"));
     uint32_t control = 0;
     EXPECT_EQ(container.GetParamValue(led_control, control), holdsControl);
-    if (holdsControl) EXPECT_EQ(control, 0x00400000u);
+    // The pages' bit set, every other bit as stored.
+    if (holdsControl) EXPECT_EQ(control, stored | 0x00400000u);
   }
 }
 
@@ -452,6 +457,7 @@ TEST_F(LedButtonWindow, SaveToScriptWritesTheRegistersAsTheContainerHoldsThem) {
   dialogs.paths.push_back(settingstest::Utf8(script));
   ButtonWnds window(nullptr, &img.helper);
   ASSERT_TRUE(img.helper.UpdateView());
+  journal.calls.clear();  // the fill's own collection, the baseline of an OK
   const int code = settingstest::RunModal(window, [&] {
     settingstest::MenuItem(&window, ButtonWnds::ID_MENUITEM1);
     settingstest::KeepScreenshot(&window, "ledbutton_window_after_script");
