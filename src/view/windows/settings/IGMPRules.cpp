@@ -59,8 +59,9 @@ void WriteItem(CustomParamContainer& container, t_param param, const IGMPRules::
 
 void IGMPRules::Save(CustomParamContainer& container, const Controls& c) {
   uint32_t robustness = 0;
-  if (settings_rules::ReadLeadingDecimal(c.robustness, robustness))
-    container.SetParamValue(igmpsnoop_robustness_variable, static_cast<uint8_t>(robustness & 0xFF));
+  if (!settings_rules::LeadingDecimalBeyond(c.robustness, 0xFF) &&
+      settings_rules::ReadLeadingDecimal(c.robustness, robustness))
+    container.SetParamValue(igmpsnoop_robustness_variable, static_cast<uint8_t>(robustness));
   WriteItem(container, igmpsnoop_dump_unknown, c.dumpUnknown, kDumpUnknownItems);
   if (c.snooping.enabled && container.IsParamSupportedInTheFlash(bridgefw_igmp_snooping)) {
     IGMPSnooping snooping(&container);
@@ -71,4 +72,10 @@ void IGMPRules::Save(CustomParamContainer& container, const Controls& c) {
     snooping.Update(&container);
   }
   if (c.overrideGmi.enabled) WriteItem(container, igmp_override_gmi, c.overrideGmi, kOverrideGmiItems);
+}
+
+std::string IGMPRules::Refusal(const Controls& c) {
+  if (c.robustnessEnabled && settings_rules::LeadingDecimalBeyond(c.robustness, 0xFF))
+    return "Value of robustness variable must be a number from 0 to 255";
+  return std::string();
 }

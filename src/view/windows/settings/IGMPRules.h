@@ -32,10 +32,13 @@ class IGMPRules {
   // as it was.
   static Controls Show(const CustomParamContainer& container, const Controls& current);
 
-  // OK never refuses; in this order: 109 from a robustness field that begins with a number (its low
-  // 8 bits; a field that does not keeps 109 as stored); 94 from the selected item; parameter 0 from
+  // In this order: 109 from a robustness field that begins with a number from 0 to 255 (a field that
+  // does not keeps 109 as stored); 94 from the selected item; parameter 0 from
   // the container with the bits of the enabled boxes (when snooping is enabled); 226 from its item
   // when enabled. A stored 94 above 3 or 226 above 1 is kept unless the user selected an item.
   // Parameters the image does not hold are not written; an unchanged value marks nothing.
   static void Save(CustomParamContainer& container, const Controls& controls);
+  // Why OK refuses the controls, or empty: an enabled robustness field that begins with a number
+  // outside 0 to 255, which 109 cannot hold (Save leaves 109 as stored for such a field).
+  static std::string Refusal(const Controls& controls);
 };

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
@@ -149,6 +150,11 @@ bool IGMPWnd::GetUIValues(CustomParamContainer* container) {
   c.overrideGmi.touched = m_gmiTouched;
   c.robustness = utils::tostdString(m_robustness->GetValue());
   c.robustnessEnabled = m_robustness->IsThisEnabled();
+  const std::string refusal = Rules::Refusal(c);
+  if (!refusal.empty()) {
+    wxMessageBox(wxString::FromUTF8(refusal.c_str()), GetTitle(), wxOK | wxICON_ERROR | wxCENTRE, this);
+    return false;
+  }
   Rules::Save(*container, c);
   return true;
 }

@@ -36,8 +36,16 @@ namespace {
 
 void WriteLeadingNumber(CustomParamContainer& container, t_param param, const std::string& text) {
   uint32_t number = 0;
-  if (!container.IsParamSupportedInTheFlash(param) || !settings_rules::ReadLeadingDecimal(text, number)) return;
-  container.SetParamValue(param, static_cast<uint8_t>(number & 0xFF));
+  if (!container.IsParamSupportedInTheFlash(param) || settings_rules::LeadingDecimalBeyond(text, 0xFF) ||
+      !settings_rules::ReadLeadingDecimal(text, number))
+    return;
+  container.SetParamValue(param, static_cast<uint8_t>(number));
+}
+
+std::string Beyond(const CustomParamContainer& container, t_param param, const std::string& text, const char* label) {
+  if (!container.IsParamSupportedInTheFlash(param) || !settings_rules::LeadingDecimalBeyond(text, 0xFF))
+    return std::string();
+  return std::string(label) + " must be a number from 0 to 255";
 }
 
 }  // namespace
@@ -59,4 +67,23 @@ void NetIsolationRules::Save(CustomParamContainer& container, const Controls& c)
     default:
       break;
   }
+}
+
+std::string NetIsolationRules::Refusal(const CustomParamContainer& container, const Controls& c) {
+  std::string why;
+  switch (container.GetFlashChannel()) {
+    case PARAM_CHANNEL_K3:
+      why = Beyond(container, isolation_level, c.level.text, "Network Isolation Level");
+      if (why.empty())
+        why = Beyond(container, isolation_level_manufacturer, c.levelManufacturer.text,
+                     "Manufacturer Network Isolation Level");
+      break;
+    case PARAM_CHANNEL_K7:
+      why = Beyond(container, nni_sinr_thr, c.sinrThreshold.text,
+                   "Signal vs Interfering Neighbor Network Ratio Threshold");
+      break;
+    default:
+      break;
+  }
+  return why;
 }

@@ -27,9 +27,12 @@ class NetIsolationRules {
   // The load, from the controls as they are: every control disabled, then those of the image's family
   // enabled and filled for each parameter the image holds.
   static Controls Show(const CustomParamContainer& container, const Controls& current);
-  // OK never refuses. On a K3 image 202 then 277, on a K7 image 287 then 337, each only when the image
-  // holds it: a field's leading number gives the low 8 bits written (a field that does not begin with
-  // a number leaves its parameter as stored); 337 keeps every bit but bit 0. Unchanged values mark
+  // On a K3 image 202 then 277, on a K7 image 287 then 337, each only when the image holds it: a
+  // field's leading number from 0 to 255 is written (a field that does not begin with such a number
+  // leaves its parameter as stored); 337 keeps every bit but bit 0. Unchanged values mark
   // nothing.
   static void Save(CustomParamContainer& container, const Controls& controls);
+  // Why OK refuses the controls, or empty: a field of the image's family, whose parameter the image
+  // holds, that begins with a number outside 0 to 255 (Save leaves that parameter as stored).
+  static std::string Refusal(const CustomParamContainer& container, const Controls& controls);
 };

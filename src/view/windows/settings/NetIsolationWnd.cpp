@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
@@ -108,6 +109,11 @@ bool NetIsolationWnd::GetUIValues(CustomParamContainer* container) {
   c.levelManufacturer.text = utils::tostdString(m_levelManufacturer->GetValue());
   c.sinrThreshold.text = utils::tostdString(m_sinr->GetValue());
   c.decision = m_decision->GetSelection();
+  const std::string refusal = Rules::Refusal(*container, c);
+  if (!refusal.empty()) {
+    wxMessageBox(wxString::FromUTF8(refusal.c_str()), GetTitle(), wxOK | wxICON_ERROR | wxCENTRE, this);
+    return false;
+  }
   Rules::Save(*container, c);
   return true;
 }

@@ -84,6 +84,18 @@ bool ReadLeadingDecimal(const std::string& text, uint32_t& value) {
   return true;
 }
 
+bool LeadingDecimalBeyond(const std::string& text, uint32_t max) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size() || text[i] < '0' || text[i] > '9') return false;
+  uint64_t number = 0;  // stops growing once past max: never wraps
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (number <= max) number = number * 10u + uint64_t(text[i] - '0');
+  return number > max || (negative && number != 0);
+}
+
 bool IsWellFormedUtf8(const std::string& bytes) {
   for (size_t i = 0; i < bytes.size();) {
     const size_t n = SequenceAt(bytes, i);

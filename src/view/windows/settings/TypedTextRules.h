@@ -24,6 +24,10 @@ bool ReadS16Decimal(const std::string& text, int16_t& value);
 // one in two's complement), so its low bits are those of the number however long it is. False, value
 // untouched, when the text does not begin with a number.
 bool ReadLeadingDecimal(const std::string& text, uint32_t& value);
+// True when the text begins with a base-10 number, as ReadLeadingDecimal reads it, that lies outside
+// 0 to `max` (negative, or above it however long): a field whose parameter cannot hold the number is
+// refused rather than cut to the parameter's bits.
+bool LeadingDecimalBeyond(const std::string& text, uint32_t max);
 
 // The bytes form well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsWellFormedUtf8(const std::string& bytes);

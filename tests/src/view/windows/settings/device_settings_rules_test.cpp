@@ -504,20 +504,29 @@ TEST_F(IGMPRulesK3, SnoopingOffLeavesTheSuppressionBitsUntilSnoopingIsSwitchedOn
   EXPECT_EQ(Value(box, bridgefw_igmp_snooping), 0x0Du);  // bit 1 = 0, bits 2 and 3 = 1
 }
 
-TEST_F(IGMPRulesK3, RobustnessKeepsTheLow8BitsOfTheLeadingNumber) {
+TEST_F(IGMPRulesK3, RobustnessIsTheLeadingNumberOrRefusedBeyond8Bits) {
   struct Case {
     const char* text;
     uint32_t stored;
+    bool refused;
   };
-  const Case cases[] = {{"300", 44}, {"5", 5}, {"12abc", 12}, {"-1", 255}, {"", 9}, {"abc", 9}, {" 256", 0}};
+  const Case cases[] = {{"300", 9, true},          {"5", 5, false},   {"12abc", 12, false}, {"-1", 9, true},
+                        {"", 9, false},            {"abc", 9, false}, {" 256", 9, true},    {"255", 255, false},
+                        {"4294967340", 9, true},   {"-0", 0, false},  {"+7", 7, false}};
   for (const Case& c : cases) {
     Store(0x01, 0, 0, 9);
     IGMPRules::Controls shown = Shown();
     EXPECT_EQ(shown.robustness, "9");
     shown.robustness = c.text;
+    EXPECT_EQ(IGMPRules::Refusal(shown).empty(), !c.refused) << c.text;
     IGMPRules::Save(box, shown);
     EXPECT_EQ(Value(box, igmpsnoop_robustness_variable), c.stored) << c.text;
   }
+  // A disabled field (the image does not hold 109) is never the reason for a refusal.
+  IGMPRules::Controls off;
+  off.robustness = "300";
+  off.robustnessEnabled = false;
+  EXPECT_EQ(IGMPRules::Refusal(off), "");
 }
 
 TEST_F(IGMPRulesK3, PolicyAndGmiItemsAndStoredValuesWithoutAnItem) {
@@ -623,7 +632,7 @@ TEST(NetIsolationRulesImages, OnlyTheImagesFamilyPagesAreInUse) {
   }
 }
 
-TEST(NetIsolationRulesValues, LeadingNumbersLowBitsAndTheDecisionBit) {
+TEST(NetIsolationRulesValues, LeadingNumbersRefusedBeyond8BitsAndTheDecisionBit) {
   CustomParamContainer k3, k7;
   NetIsolationHelper h3, h7;
   ASSERT_TRUE(LoadInto(k3, h3, FLASH_TYPE_K3_PARAMCONFIG, kK3Rev));
@@ -632,7 +641,8 @@ TEST(NetIsolationRulesValues, LeadingNumbersLowBitsAndTheDecisionBit) {
     const char* text;
     uint32_t stored;  // from a stored 9
   };
-  const Case cases[] = {{"300", 44}, {"12", 12}, {"7xyz", 7}, {"", 9}, {"abc", 9}, {"-2", 254}};
+  // A number the 8-bit parameters cannot hold is refused (and left as stored), never cut to 8 bits.
+  const Case cases[] = {{"300", 9}, {"12", 12}, {"7xyz", 7}, {"", 9}, {"abc", 9}, {"-2", 9}, {"255", 255}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     for (t_param p : {isolation_level, isolation_level_manufacturer}) k3.SetParamValue(p, uint8_t{9});
@@ -641,6 +651,11 @@ TEST(NetIsolationRulesValues, LeadingNumbersLowBitsAndTheDecisionBit) {
     typed.level.text = c.text;
     typed.levelManufacturer.text = c.text;
     typed.sinrThreshold.text = c.text;
+    const bool beyond = std::string(c.text) == "300" || std::string(c.text) == "-2";
+    EXPECT_EQ(NetIsolationRules::Refusal(k3, typed),
+              beyond ? "Network Isolation Level must be a number from 0 to 255" : "");
+    EXPECT_EQ(NetIsolationRules::Refusal(k7, typed),
+              beyond ? "Signal vs Interfering Neighbor Network Ratio Threshold must be a number from 0 to 255" : "");
     NetIsolationRules::Save(k3, typed);
     NetIsolationRules::Save(k7, typed);
     EXPECT_EQ(Value(k3, isolation_level), c.stored);

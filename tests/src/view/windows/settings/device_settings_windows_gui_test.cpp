@@ -479,6 +479,7 @@ TEST_F(IGMPWindowGuiTest, K3SnoopingSwitchedOnSuppressionInvertedRobustnessAndPo
   }
   EXPECT_TRUE(wnd.GetOverrideGmi()->IsEnabled());
   EXPECT_EQ(wnd.GetOverrideGmi()->GetLabel(), "Override GMI option ");
+  const int before = box.GetNumParamsModified();
   RunModal(wnd, [&] {
     Select(wnd.GetSnooping(), 1);
     for (wxRadioBox* r : {wnd.GetLeave(), wnd.GetJoin(), wnd.GetIotJoin()}) EXPECT_TRUE(r->IsEnabled());
@@ -488,11 +489,18 @@ TEST_F(IGMPWindowGuiTest, K3SnoopingSwitchedOnSuppressionInvertedRobustnessAndPo
     KeepScreenshot(&wnd, "igmp_k3_dump_unknown");
     wnd.GetNotebook()->SetSelection(0);
     KeepScreenshot(&wnd, "igmp_k3_general");
+    // 109 holds 8 bits: 300 is refused with a message and the window stays open, nothing written.
+    Click(wnd.GetOkButton());
+    EXPECT_TRUE(wnd.IsShown());
+    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Value of robustness variable must be a number from 0 to 255",
+                                                          "Cannot save data"}));
+    EXPECT_EQ(box.GetNumParamsModified(), before);
+    Type(wnd.GetRobustness(), "255");
     Click(wnd.GetOkButton());
   });
   EXPECT_FALSE(wnd.IsShown());
   EXPECT_EQ(Stored(bridgefw_igmp_snooping), 0x0Du);
-  EXPECT_EQ(Stored(igmpsnoop_robustness_variable), 44u);
+  EXPECT_EQ(Stored(igmpsnoop_robustness_variable), 255u);
   EXPECT_EQ(Stored(igmpsnoop_dump_unknown), 3u);
 }
 
@@ -567,7 +575,17 @@ TEST_F(NetIsolationWindowGuiTest, EachFamilyEditsItsOwnPages) {
     RunModal(wnd, [&] {
       if (c.k7) wnd.GetNotebook()->SetSelection(1);
       KeepScreenshot(&wnd, std::string("net_isolation_") + c.name);
-      if (c.k3) Type(wnd.GetLevel(), "300");
+      if (c.k3) {
+        // 8 bits: 300 is refused with a message naming the field, the window stays open.
+        Type(wnd.GetLevel(), "300");
+        Click(wnd.GetOkButton());
+        EXPECT_TRUE(wnd.IsShown());
+        EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Network Isolation Level must be a number from 0 to 255",
+                                                              "Cannot save data"}));
+        EXPECT_EQ(box.GetNumParamsModified(), before);
+        dialogs.shown.clear();
+        Type(wnd.GetLevel(), "44");
+      }
       if (c.k7) {
         Type(wnd.GetSinrThreshold(), "12");
         Select(wnd.GetDecision(), 0);
@@ -575,6 +593,7 @@ TEST_F(NetIsolationWindowGuiTest, EachFamilyEditsItsOwnPages) {
       Click(wnd.GetOkButton());
     });
     EXPECT_FALSE(wnd.IsShown());
+    EXPECT_TRUE(dialogs.shown.empty());
     if (c.k3) EXPECT_EQ(Stored(isolation_level), 44u);
     if (c.k7) {
       EXPECT_EQ(Stored(nni_sinr_thr), 12u);
