@@ -227,6 +227,7 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
   seen.payload = req.payload;
   seen.with_factory_key = req.with_factory_key;
   seen.repeat = RepeatsLast(seen);
+  req.repeat = seen.repeat;
   if (!seen.opened) {  // a wrong key (or garbage) gets no answer
     m_log.push_back(seen);
     return out;

@@ -52,6 +52,9 @@ struct Request {
   // (the plain body carries no length).
   Bytes payload;
   bool with_factory_key = false;  // version 1: opened with the factory login phrase's key
+  // The host sent its previous request of this type to this station again (Seen::repeat): one request,
+  // answered again.
+  bool repeat = false;
 };
 
 struct Reply {

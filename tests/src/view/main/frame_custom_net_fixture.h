@@ -35,6 +35,7 @@
 #include "support/simadapter/sim_station_services.h"
 #include "support/simadapter/sim_upgrade.h"
 #include "support/test_paths.h"
+#include "support/wx_wait.h"
 #include "viewFrame.h"
 
 namespace enginetest {
@@ -136,6 +137,9 @@ class ViewFrameCustomNet : public EngineNetBase {
       treetest::ReleaseTreeActionHelpers();
     }
     IUpgrader::s_pulseObserver = nullptr;
+    // The engine and the simulator's capture thread call into the station services and the restarts:
+    // both stop before those go.
+    StopEngineAndSimulators();
     restarts.reset();
     servicesPtr.reset();
     EngineNetBase::TearDown();
@@ -151,14 +155,7 @@ class ViewFrameCustomNet : public EngineNetBase {
   }
   // Runs the GUI until the condition holds or the bound passes.
   bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      wxTheApp->Yield(true);
-      wxTheApp->ProcessPendingEvents();
-      std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return testsupport::RunGuiUntil(condition, bound, 20ms);
   }
   void Menu(long id) {
     wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));
