@@ -60,6 +60,7 @@
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "interface/Engine.h"
 #include "interface/EngineImpl.h"
+#include "support/case_watchdog.h"
 #include "support/engine_test_access.h"
 #include "interface/ErrorHandler.h"
 #include "n2/l2_layer.h"
@@ -118,12 +119,11 @@ size_t Colours(const wxImage& image, size_t enough) {
   return seen.size();
 }
 
-// Keeps a picture as a PNG file of the artefact folder.
+// Keeps a picture of the screen as a PNG file of the artefact folder; the screen holds the program's
+// windows, and each must fit on it.
 std::string KeepPng(const wxImage& image, const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  image.SaveFile(path, wxBITMAP_TYPE_PNG);
+  testsupport::KeepPicture(nullptr, image, path);
   return path;
 }
 // A picture of one window of this process, copied from the window itself once it is drawn (repainted
@@ -162,8 +162,6 @@ class ViewAppNet : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
     ::setenv("MYAPPDIR", prog_.c_str(), 1);
     ASSERT_EQ(::chdir(work_.c_str()), 0);
-    // New stations' sessions time out quickly when a simulated station stays silent.
-    TL2Layer::SetTimeoutOverrideForTesting(150);
     viewApp::SetStepObserverForTesting([this](const std::string& step) {
       std::lock_guard<std::mutex> lock(stepsLock_);
       steps_.push_back(step);
@@ -1097,6 +1095,7 @@ int main(int argc, char** argv) {
   if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  testsupport::InstallCaseWatchdog();
   // The screen pictures kept by these tests must show only their own windows and the program they
   // start, so each process draws on an X server of its own rather than the display shared by the
   // tests running beside it. Without Xvfb the shared display is used, if there is one.
