@@ -12,13 +12,16 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
+#include <wx/timer.h>
 
 namespace testsupport {
 
@@ -101,6 +104,31 @@ class EventClock {
     static Filter filter;
     return filter;
   }
+};
+
+// While it exists, a modal window's loop entered meanwhile and still running after `bound` (or past the
+// case's deadline) is ended, and the test fails naming `what`: a window that a failed step left open
+// does not hold the test. Put it around the command that opens the window.
+class ModalBound {
+ public:
+  explicit ModalBound(std::string what, std::chrono::milliseconds bound = std::chrono::seconds(120))
+      : m_what(std::move(what)), m_clock(WaitEnd(bound)) {
+    // An idle modal loop sees no event that could pass the clock: the timer makes one at the end.
+    m_timer.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(WaitEnd(bound) - WaitClock::now());
+    m_timer.StartOnce(static_cast<int>(std::max<long long>(left.count(), 0) + 1));
+  }
+  ~ModalBound() {
+    m_timer.Stop();
+    if (m_clock.Dropped() > 0) ADD_FAILURE() << m_what << ": a modal window was still open when the time ran out";
+  }
+  ModalBound(const ModalBound&) = delete;
+  ModalBound& operator=(const ModalBound&) = delete;
+
+ private:
+  std::string m_what;
+  EventClock m_clock;
+  wxTimer m_timer;
 };
 
 // Runs the GUI (native events, pending events and calls, idle processing: deferred deletions) until

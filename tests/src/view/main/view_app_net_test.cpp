@@ -945,7 +945,10 @@ TEST_F(ViewAppNet, FatalErrorOnAnotherThreadShowsTheBoxAndEndsTheProgram) {
         return true;  // the box and wxExit end the loop
       },
       20s);
-  engineSide.join();
+  {
+    testsupport::WaitingFor naming("the engine thread's fatal-error report to return");
+    engineSide.join();
+  }
   EXPECT_EQ(rc, 1);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].caption, viewApp::kFatalCaption);
@@ -981,7 +984,10 @@ TEST_F(ViewAppNet, FatalErrorOfAWorkerThreadIsWrittenToViewLogInTheProgramFolder
         return true;
       },
       20s);
-  worker.join();
+  {
+    testsupport::WaitingFor naming("the worker thread's fatal-error report to return");
+    worker.join();
+  }
   EXPECT_EQ(rc, 1);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].message, viewApp::FatalErrorText("worker.cpp", 12, "lost the image"));

@@ -41,6 +41,7 @@
 #include "viewApp.h"
 #include "wxModalWindow.h"
 #include "viewMeasuresManager.h"
+#include "support/wx_wait.h"
 
 namespace {
 
@@ -555,7 +556,10 @@ TEST_F(FrameCommands, SslCertificatesWindowOpensModallyOverTheFrame) {
       modal->EndModal(wxID_CANCEL);
     }
   });
-  Menu(viewFrame::ID_MENUITEM_K4_SSL_CERT);
+  {
+    testsupport::ModalBound bound("the SSL Certificates window");
+    Menu(viewFrame::ID_MENUITEM_K4_SSL_CERT);
+  }
   EXPECT_EQ(title, "SSL Certificates");
   EXPECT_TRUE(frameDisabled);
   EXPECT_TRUE(frame_->IsEnabled());
