@@ -186,8 +186,8 @@ TEST_F(TxnUpgradeNet, SilentAdapterEndsTheUpgradeAsLinkDown) {
   upgrade_.SetScript([](const UpgradeRequest& r) {
     UpgradeAnswer a;
     a.answer = !(r.operation == 4 && r.block >= 2);  // silent from block 2 on
-    // Nothing answers from here on: the 100 tries of the block, quickly.
-    if (!a.answer) TL2Layer::SetTimeoutOverrideForTesting(2);
+    // Nothing answers after block 1: the 100 tries of block 2, quickly.
+    if (r.operation == 4 && r.block == 1) TL2Layer::SetTimeoutOverrideForTesting(2);
     return a;
   });
   tS_UpgradeErrorInfo details;
