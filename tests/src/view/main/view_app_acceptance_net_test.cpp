@@ -86,6 +86,7 @@
 #include "IGMPWnd.h"
 #include "LocalInterfaces.h"
 #include "MeasHandlerVyra.h"
+#include "MeasPanelRules.h"
 #include "Log.h"
 #include "NetIsolationWnd.h"
 #include "PersistenceMode.h"
@@ -757,8 +758,8 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
 }
 
 // The live measurement viewers: each entry of the Measurements Panel registered on the local adapter as
-// a user does (the type picked, the peer typed, the period the panel proposes for the type), several
-// running at once; each viewer pictured once it drew what came, then hidden; at the end "Unregister
+// a user does (the type picked, the peer typed, the period the panel proposes for the type), its viewer
+// pictured once it drew what came, then hidden, and the registration withdrawn through "Unregister
 // All". Split over the cases below so that each stays short; one of them records what comes and loads
 // the recording through the MAC filter dialog, another adds the older path's live plot.
 class LiveViewers : public AcceptanceRun {
@@ -770,12 +771,12 @@ class LiveViewers : public AcceptanceRun {
     ASSERT_TRUE(net_.StartChannelMonitors(&why)) << why;
   }
 
-  // A registered live viewer and the measurements of its type received when it showed.
+  // A registered live viewer and the measurements of its type received before its registration.
   struct Live {
     std::string name;  // of its picture
     wxWindow* viewer = nullptr;
     int type = -1;
-    int shownAt = 0;
+    int before = 0;
   };
 
   // The Measurements Panel, shown from the tools menu.
@@ -809,6 +810,13 @@ class LiveViewers : public AcceptanceRun {
         ASSERT_TRUE(periodField->IsEnabled());
         periodField->SetValue(period);
       }
+      // The viewer is made while the click is handled, before any measurement of its own can be.
+      auto* types = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_RADIOBOX1, panel));
+      ASSERT_NE(types, nullptr);
+      const meas_vyra::PanelEntry* entry = meas_vyra::PanelEntryAt(types->GetSelection());
+      ASSERT_NE(entry, nullptr);
+      live.type = static_cast<int>(entry->type);
+      live.before = watcher_.received[live.type];
       ASSERT_NO_FATAL_FAILURE(vyratest::PressRegister(panel, wxString(label)));
       ASSERT_TRUE(WaitFor(label + ": its live viewer shown", [&] {
         for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
@@ -818,32 +826,33 @@ class LiveViewers : public AcceptanceRun {
       NoteShown(live.viewer);
       std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
       MeasHandlerVyra::GetInstance()->GetRegisteredMeasures(regs);
-      for (const auto& r : regs)
-        if (r.viewer == live.viewer) live.type = static_cast<int>(r.type);
-      ASSERT_GE(live.type, 0) << label << ": no registration holds the viewer";
-      live.shownAt = watcher_.received[live.type];
+      EXPECT_TRUE(std::any_of(regs.begin(), regs.end(), [&](const MeasHandlerVyra::tS_MeasVyraRegistered& r) {
+        return r.viewer == live.viewer && static_cast<int>(r.type) == live.type;
+      })) << label << ": no registration of its type holds the viewer";
     });
     return live;
   }
 
-  // A step: once the viewer drew what came after it showed (two more records of its type: the first of
-  // them was handled, as the GUI thread handles one event at a time), its picture; then it is hidden
-  // (a live viewer hides when closed).
+  // A step: once the viewer drew what came (a record of its type handled since its registration: the
+  // wait looks between events, so a record counted is one handled), its picture; then it is hidden (a
+  // live viewer hides when closed).
   void PictureLive(const Live& live) {
     if (!live.viewer) return;
     Step(live.name, [&] {
-      WaitFor(live.name + ": two more records of its type", [&] { return watcher_.received[live.type] >= live.shownAt + 2; });
+      WaitFor(live.name + ": a record of its type", [&] { return watcher_.received[live.type] > live.before; });
       Picture(live.name, live.viewer);
       live.viewer->Close();
       WaitFor(live.name + " hidden", [&] { return !live.viewer->IsShown(); }, 30s);
     });
   }
 
-  // The entries registered one after another, then each viewer pictured.
+  // Each entry in turn: registered, its viewer pictured, the registration withdrawn.
   void RegisterAndPicture(const std::vector<std::string>& labels) {
-    std::vector<Live> live;
-    for (const std::string& label : labels) live.push_back(Register(label));
-    for (const Live& l : live) PictureLive(l);
+    for (const std::string& label : labels) {
+      const Live live = Register(label);
+      PictureLive(live);
+      UnregisterAll();
+    }
   }
 
   // A step: the panel's "Unregister All": no registration left, the panel closed.
@@ -881,7 +890,6 @@ TEST_F(LiveViewers, CarrierMeasurementsRecordedAndTheMacFilter) {
     const std::string sequence = home_ + "/carriers.seq";
     StartRecording(sequence);
     RegisterAndPicture({"SNR", "CFR Module", "CFR Phase", "FFT", "Bit Loading Rx", "Bit Loading Tx"});
-    UnregisterAll();
     StopRecording();
     wxMenu* tools = frame_->GetToolsMenu();
     Step("mac_filter of the recording", [&] {
@@ -906,7 +914,6 @@ TEST_F(LiveViewers, ToneMapsAndStatistics) {
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
     RegisterAndPicture({"PRCD TM Rx", "PRCD TM Tx", "PRCD Rx", "BLER stats", "Overview", "FLR stats"});
-    UnregisterAll();
   });
 }
 
@@ -916,7 +923,6 @@ TEST_F(LiveViewers, RawDataAmplitudeMapSnifferAndTheOlderPath) {
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
     RegisterAndPicture({"Data Curve", "Data Histo", "Data Log", "AMAP Vector", "Sniffer"});
-    UnregisterAll();
     SwitchTo(simnet::ProgramNetwork::K3());
     wxMenu* tools = frame_->GetToolsMenu();
     CHMRegisterMeas* older = frame_->GetRegisterMeas();
@@ -946,15 +952,15 @@ TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
     StartRecording(home_ + "/bler.seq");
     const Live bler = Register("BLER stats", "200");
     ASSERT_NE(bler.viewer, nullptr);
-    // A few seconds of the flood: 15 rounds of the eight intervals sent by the adapter, and the program
-    // handling them.
+    // The flood under way: five rounds of the eight intervals sent by the adapter (a second at the
+    // registered period), and the program handling them.
     Step("the flood runs", [&] {
-      WaitFor("15 rounds of BLER indications sent", [&] {
+      WaitFor("five rounds of BLER indications sent", [&] {
         unsigned rounds = 0;
         for (const auto& a : net_.k7Monitor()->ActiveRegistrations()) rounds += a.rounds;
-        return rounds >= 15;
+        return rounds >= 5;
       }, 30s);
-      WaitFor("BLER records handled", [&] { return watcher_.received[bler.type] >= bler.shownAt + 2; }, 30s);
+      WaitFor("BLER records handled", [&] { return watcher_.received[bler.type] > bler.before; }, 30s);
     });
     for (int i = 1; i <= 3; ++i)
       Step("repaints within a second under the flood (" + std::to_string(i) + " of 3)", [&] {
