@@ -158,15 +158,20 @@ TEST_F(SimProcess, ARequestSentAgainIsAnsweredAgainAndRecordedOnce) {
   const std::string pw = "PASS-WORD-ONE-1111";
   for (uint8_t mmv : {1, 2}) {
     SCOPED_TRACE(mmv);
-    const size_t logged = sim.Log().size();
+    sim.ClearLog();
     const SimStationState before = services.State(kSta1);
     for (uint8_t id : {5, 5, 6}) {
       EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, mmv, SimStationServices::kHdrSet, id, headerSet, pw)).size(), 1u);
       EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, mmv, SimStationServices::kGetDebug, id, debugRead, pw)).size(), 1u);
     }
     const std::vector<Seen> log = sim.Log();
-    ASSERT_EQ(log.size(), logged + 6);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(log[logged + i].repeat, i == 2 || i == 3) << i;
+    ASSERT_EQ(log.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(log[i].repeat, i == 2 || i == 3) << i;
+    // Known as the same request also when the log was emptied in between: answered, not recorded.
+    sim.ClearLog();
+    Send(BuildRequestFrame(kSta1, kHost, mmv, SimStationServices::kHdrSet, 6, headerSet, pw));
+    ASSERT_EQ(sim.Log().size(), 1u);
+    EXPECT_TRUE(sim.Log()[0].repeat);
     const SimStationState after = services.State(kSta1);
     EXPECT_EQ(after.header_sets.size(), before.header_sets.size() + 2);
     EXPECT_EQ(after.debug_requests.size(), before.debug_requests.size() + 2);

@@ -323,7 +323,11 @@ TEST_F(ViewAppNet, ProgramLogsInToTheLocalAdapterShowsTheNetworkAndReachesTheVer
   std::vector<std::string> all;
   for (uint8_t n = 1; n <= 6; ++n) all.push_back(simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Station(n)));
 
-  bool sawKind1 = false;  // the device commands disabled while nothing was logged in
+  // The device commands disabled while nothing was logged in: as the frame first shows (the login's
+  // result reaches it through the main loop, which on a loaded machine can run after the login ended),
+  // or seen later in the loop.
+  bool sawKind1 =
+      frame->GetMenuItemsState() != TREE_ITEM_AUTHENTICATED && !ItemEnabled(frame, viewFrame::ID_MENUITEM_UPG);
   int popups = 0;
   frame->SetPopupShowerForTesting([&](wxMenu*) { ++popups; });
   testsupport::DialogRecorder dialogs;

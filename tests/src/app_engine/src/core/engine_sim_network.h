@@ -109,9 +109,10 @@ class SimNetwork : public ::testing::Test {
     ASSERT_TRUE(clock_.WaitForSleep(before + 1));
   }
 
+  // Requests of a type a station got, one sent again for want of a timely answer counted once.
   size_t Seen(int side, const Mac& station, uint16_t type) const {
     size_t n = 0;
-    for (const auto& e : sims_[side]->Log()) n += e.station == station && e.type == type;
+    for (const auto& e : sims_[side]->Log()) n += e.station == station && e.type == type && !e.repeat;
     return n;
   }
   void ClearLogs() {
