@@ -390,7 +390,7 @@ class SimStationServices {
         return true;
       }
       if (s.memory_answers == 0) return false;
-      if (s.memory_answers > 0 && !repeat) --s.memory_answers;
+      if (s.memory_answers > 0 && !req.repeat) --s.memory_answers;
       for (uint32_t i = 0; i < count && i < s.max_read_words; ++i) {
         const uint32_t at = address + 4 * i;
         auto it = s.memory.find(at);
