@@ -617,7 +617,7 @@ std::vector<ParamWindow> ParamWindows() {
       {"weak_sister", viewFrame::ID_MENUITEM_WEAK_SISTER, IsA<WeakSisterWnd>, false},
       {"igmp", viewFrame::ID_MENUITEM_IGMP, IsA<IGMPWnd>, false},
       {"qos", viewFrame::ID_MENUITEM_QOSCUSTOM, IsA<QosCustomWnd>, false},
-      {"tr069_master", viewFrame::ID_MENUITEM_TR69_MASTER, IsA<TR069MasterCFGWnd>, false},
+      {"tr069_master", viewFrame::ID_MENUITEM_TR69_MASTER, IsA<TR069MasterCFGWnd>, true},
   };
 }
 
@@ -643,8 +643,19 @@ TEST_F(AcceptanceRun, ParameterWindowsWithAnAdaptersImageAndTheWindowsTheyOpen) 
     wxMenu* custom = frame_->GetCustomisationMenu();
     for (bool k3 : {false, true}) {
       LoadFromAdapter(k3 ? simnet::ProgramNetwork::K3() : simnet::ProgramNetwork::Local());
-      for (const ParamWindow& w : ParamWindows())
-        if (w.k3 == k3) VisitCommand(std::string(w.name) + (k3 ? "_k3" : "_k7"), w.test, custom, w.id);
+      for (const ParamWindow& w : ParamWindows()) {
+        if (w.k3 != k3) continue;
+        std::function<void(wxWindow*)> step;
+        // With a K3 image the TR-069 master's choices can be set.
+        if (w.id == viewFrame::ID_MENUITEM_TR69_MASTER)
+          step = [](wxWindow* window) {
+            auto* master = static_cast<TR069MasterCFGWnd*>(window);
+            EXPECT_TRUE(master->GetPowerChoice()->IsEnabled()) << "the power choice";
+            EXPECT_TRUE(master->GetResetChoice()->IsEnabled()) << "the reset choice";
+            CloseWindow(master);
+          };
+        VisitCommand(std::string(w.name) + (k3 ? "_k3" : "_k7"), w.test, custom, w.id, step);
+      }
       if (k3) continue;
       // The K7 amplitude map's menus: the preset dialog and the ramp dialog.
       VisitCommand("amap_k7_inner", IsA<AMAPK7Wnd>, custom, viewFrame::ID_MENUITEM_AMAPK7, [&](wxWindow* amap) {
