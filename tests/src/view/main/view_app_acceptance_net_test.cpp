@@ -113,7 +113,6 @@
 #include "playback/ViewerFileRules.h"
 #include "interface/EngineImpl.h"
 #include "n2/l2_layer.h"
-#include "qos_utils.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/case_watchdog.h"
 #include "support/netns.h"
@@ -325,12 +324,6 @@ class AcceptanceRun : public ::testing::Test {
     frame_ = Frame();
     ASSERT_NE(frame_, nullptr);
     frame_->SetSaveRestartDelayForTesting(0);
-    // The simulated flash's rule blocks are zero; they hold no rule.
-    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                      std::vector<uint8_t>& types) {
-      types.clear();
-      return true;
-    });
   }
 
   void TearDown() override {
@@ -845,13 +838,19 @@ class LiveViewers : public AcceptanceRun {
   }
 
   // A step: once the viewer drew what came (a record of its type handled since its registration: the
-  // wait looks between events, so a record counted is one handled), its picture; then it is hidden (a
-  // live viewer hides when closed).
+  // wait looks between events, so a record counted is one handled), its picture, taken on hold as a
+  // user holds the last measurement on the screen (what is copied is not redrawn meanwhile); then the
+  // hold released and the viewer hidden (a live viewer hides when closed).
   void PictureLive(const Live& live) {
     if (!live.viewer) return;
     Step(live.name, [&] {
       WaitFor(live.name + ": a record of its type", [&] { return watcher_.received[live.type] > live.before; });
-      Picture(live.name, live.viewer);
+      auto* viewer = static_cast<wxPlotCtrlFrameBase*>(live.viewer);
+      SendMenu(viewer, ID_VIEWER_HOLD);
+      EXPECT_TRUE(viewer->hold) << "\"Hold/Release\" did not hold";
+      Picture(live.name, viewer);
+      SendMenu(viewer, ID_VIEWER_HOLD);
+      EXPECT_FALSE(viewer->hold) << "\"Hold/Release\" did not release";
       live.viewer->Close();
       WaitFor(live.name + " hidden", [&] { return !live.viewer->IsShown(); }, 30s);
     });
