@@ -676,6 +676,8 @@ TEST_F(AcceptanceRun, ParameterWindowsWithAnAdaptersImageAndTheWindowsTheyOpen) 
 // from the menu), the K4 SSL certificates window (the tree switching to the TR-069 board) and the TR-069
 // remote management window (the tree switching to its entity).
 TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
+  std::string why;
+  ASSERT_TRUE(net_.StartChannelMonitors(&why)) << why;
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
     Step("main_frame", [&] { Picture("main_frame", frame_); });
@@ -731,8 +733,24 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
     wxMenu* diag = frame_->GetDiagnosticsMenu();
     VisitCommand("read_memory_blocks", IsA<ReadMemBlocksWnd>, diag, viewFrame::ID_MENUITEM_READMEMBLOCKS);
     VisitCommand("test_hw", IsA<TestHWWnd>, diag, viewFrame::ID_MENUITEM_TESTHW);
-    VisitCommand("sniffer_enable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_ENABLE);
-    VisitCommand("sniffer_disable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE);
+    // The sniffer enabled on the local adapter for this host, then disabled.
+    const auto sniffing = [&] {
+      const auto active = net_.k7Monitor()->ActiveRegistrations();
+      return std::any_of(active.begin(), active.end(), [](const simadapter::SimChannelMonitor::Active& a) {
+        return a.sniffer && a.station == simnet::ProgramNetwork::Local() && a.peer == simnet::ProgramNetwork::HostMac();
+      });
+    };
+    const auto sendToHost = [](wxWindow* w) {
+      auto* host = dynamic_cast<wxTextCtrl*>(w->FindWindow(SnifferWnd::ID_TEXTCTRL_HLE));
+      ASSERT_NE(host, nullptr);
+      host->SetValue(MacText(simnet::ProgramNetwork::HostMac()));
+      Click(dynamic_cast<wxButton*>(w->FindWindow(SnifferWnd::ID_BUTTON_OK)));
+    };
+    if (VisitCommand("sniffer_enable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_ENABLE, sendToHost))
+      WaitFor("the sniffer enabled on the local adapter", sniffing);
+    if (VisitCommand("sniffer_disable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE,
+                     sendToHost))
+      WaitFor("the sniffer disabled on the local adapter", [&] { return !sniffing(); });
     VisitCommand("dsl_interference", IsA<DSLInterferenceWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_DSL_INTERFERENCE);
     VisitCommand("traffic_generator", IsA<TrafficGenWnd>, tools, viewFrame::ID_MENUITEM_TRAFFIC_GEN);
     // The network tree's pop-up on the adapter: "Change Network..." opens the password window.
