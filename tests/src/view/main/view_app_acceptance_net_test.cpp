@@ -991,12 +991,15 @@ TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
       WaitFor("BLER records handled", [&] { return watcher_.received[bler.type] > bler.before; }, 30s);
     });
     for (int i = 1; i <= 3; ++i)
-      Step("repaints within a second under the flood (" + std::to_string(i) + " of 3)", [&] {
+      // A window that keeps up repaints at once; the bound leaves room for a loaded machine (a frame
+      // of this size took up to 1.3 s in the sanitizer build at load 25 on eight cores), while the
+      // window the flood starved stopped repainting altogether.
+      Step("repaints within 3 s under the flood (" + std::to_string(i) + " of 3)", [&] {
         for (wxWindow* w : {static_cast<wxWindow*>(frame_), bler.viewer}) {
           const std::string title = static_cast<wxTopLevelWindow*>(w)->GetTitle().ToStdString();
           const int paints = watcher_.paints[w];
           w->Refresh();
-          WaitFor("a repaint of \"" + title + "\" within a second", [&] { return watcher_.paints[w] > paints; }, 1s);
+          WaitFor("a repaint of \"" + title + "\" within 3 s", [&] { return watcher_.paints[w] > paints; }, 3s);
         }
       });
     Step("Unregister All within a second", [&] {
