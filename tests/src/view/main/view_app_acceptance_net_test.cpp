@@ -990,6 +990,16 @@ TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
       }, 30s);
       WaitFor("BLER records handled", [&] { return watcher_.received[bler.type] > bler.before; }, 30s);
     });
+    // The first paint since the viewer came draws every control of both windows anew (the frame's were
+    // hidden behind the panel and the viewer), which a loaded machine takes seconds for: not timed.
+    Step("the frame and the viewer painted once", [&] {
+      for (wxWindow* w : {static_cast<wxWindow*>(frame_), bler.viewer}) {
+        const int paints = watcher_.paints[w];
+        w->Refresh();
+        WaitFor("a paint of \"" + static_cast<wxTopLevelWindow*>(w)->GetTitle().ToStdString() + "\"",
+                [&] { return watcher_.paints[w] > paints; }, 30s);
+      }
+    });
     for (int i = 1; i <= 3; ++i)
       // A window that keeps up repaints at once; the bound leaves room for a loaded machine (a frame
       // of this size took up to 1.3 s in the sanitizer build at load 25 on eight cores), while the
