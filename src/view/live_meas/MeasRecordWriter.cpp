@@ -8,13 +8,14 @@
 #include <utility>
 
 #include "files/meas_csv_file.h"
+#include "files/meas_file_common.h"
 
 namespace live_meas {
 
-bool AppendRecord(FILE* file, const chmon::tS_MeasData& record) {
+bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::string& date) {
   errno = 0;
   const long start = std::ftell(file);
-  if (chmon::SaveMeasToCsvFile(file, record)) return true;
+  if (chmon::SaveMeasToCsvFile(file, record, date)) return true;
   const int e = errno ? errno : EIO;
   // Cut the file back to the end of the last whole record: what stdio still holds is dropped, so that
   // closing the file writes no more of the refused record.
@@ -47,6 +48,7 @@ uint64_t MeasRecordWriter::Start(FILE* file, FailureNotice onFailure) {
 
 void MeasRecordWriter::Append(Record record) {
   if (!record) return;
+  std::string date = chmon::measfile::DateText();
   std::unique_lock<std::mutex> lock(m_mutex);
   const uint64_t recording = m_recording;
   const auto open = [&] { return m_file && !m_stopping && m_error == 0 && m_recording == recording; };
@@ -55,7 +57,7 @@ void MeasRecordWriter::Append(Record record) {
     if (m_file && m_recording == recording) ++m_counts.dropped;  // after a failed append
     return;
   }
-  m_waiting.push_back(std::move(record));
+  m_waiting.push_back({std::move(record), std::move(date)});
   if (m_waiting.size() > m_counts.mostWaiting) m_counts.mostWaiting = m_waiting.size();
   lock.unlock();
   m_changed.notify_all();
@@ -95,7 +97,7 @@ void MeasRecordWriter::Run() {
   for (;;) {
     m_changed.wait(lock, [&] { return m_quit || !m_waiting.empty(); });
     if (m_waiting.empty()) return;  // quitting with nothing left to write
-    Record record = std::move(m_waiting.front());
+    Waiting next = std::move(m_waiting.front());
     m_waiting.pop_front();
     FILE* file = m_file;
     const uint64_t recording = m_recording;
@@ -103,9 +105,9 @@ void MeasRecordWriter::Run() {
     lock.unlock();
     m_changed.notify_all();  // room for a waiting Append
     // Only this thread writes to the file while it is recording; Stop waits until it is done.
-    const bool written = AppendRecord(file, *record);
+    const bool written = AppendRecord(file, *next.record, next.date);
     const int error = written ? 0 : errno;
-    record.reset();
+    next = Waiting{};
     lock.lock();
     if (written) {
       ++m_counts.written;

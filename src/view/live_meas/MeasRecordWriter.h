@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "LatestMeasQueue.h"
@@ -36,8 +37,9 @@ class MeasRecordWriter {
   // Appends the records given from now on to `file` (a recording still running is stopped first);
   // returns the recording's number.
   uint64_t Start(FILE* file, FailureNotice onFailure);
-  // Any thread. Queues a copy of the record for the file; waits while kWaitingMax records wait. Nothing
-  // while not recording or once an append failed.
+  // Any thread. Queues a copy of the record for the file, dated now (a record waiting for the disk
+  // keeps the time it arrived); waits while kWaitingMax records wait. Nothing while not recording or
+  // once an append failed.
   void Append(Record record);
   // Writes every record queued so far (records given meanwhile are not taken), then stops using the
   // file. 0 when every append succeeded, else the errno of the one that failed. Nothing to do (0) while
@@ -58,7 +60,11 @@ class MeasRecordWriter {
   mutable std::mutex m_mutex;
   std::condition_variable m_changed;
   const size_t m_max;
-  std::deque<Record> m_waiting;
+  struct Waiting {
+    Record record;
+    std::string date;
+  };
+  std::deque<Waiting> m_waiting;
   FILE* m_file = nullptr;
   FailureNotice m_onFailure;
   uint64_t m_recording = 0;
@@ -70,8 +76,8 @@ class MeasRecordWriter {
   std::thread m_thread;
 };
 
-// Appends one record as a CSV record; on failure cuts the file back to where the record started, drops
-// what stdio still holds of it, and keeps errno.
-bool AppendRecord(FILE* file, const chmon::tS_MeasData& record);
+// Appends one record as a CSV record dated `date`; on failure cuts the file back to where the record
+// started, drops what stdio still holds of it, and keeps errno.
+bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::string& date);
 
 }  // namespace live_meas

@@ -23,6 +23,7 @@
 #include "LatestMeasQueue.h"
 #include "LivePacer.h"
 #include "MeasRecordWriter.h"
+#include "files/meas_file_common.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
 
@@ -310,6 +311,50 @@ TEST(MeasRecordWriter, SlowFileHoldsTheProducerBackAtTheBound) {
   for (int i = 0; i < 40; ++i) expected.push_back(std::to_string(i));
   EXPECT_EQ(Remotes("\n" + received), expected);
   EXPECT_LE(writer.GetCounts().mostWaiting, 2u);
+}
+
+// A record that waits for a slow disk keeps the time it arrived: the third record is given at 10:00:02
+// while the first still fills the pipe, and is written only once the clock reads 10:00:09.
+TEST(MeasRecordWriter, RecordsAreDatedWhenGivenNotWhenWritten) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+  FILE* file = ::fdopen(fds[1], "w");
+  ASSERT_NE(file, nullptr);
+  struct ClockReset {
+    ~ClockReset() { chmon::measfile::SetFixedTimeForTesting(nullptr); }
+  } clockReset;
+  const auto at = [](int second) {
+    std::tm when{};
+    when.tm_year = 121;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 10;
+    when.tm_sec = second;
+    chmon::measfile::SetFixedTimeForTesting(&when);
+  };
+  MeasRecordWriter writer;
+  writer.Start(file, {});
+  for (int i = 0; i < 3; ++i) {
+    at(i);
+    auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+    r->values.assign(400, {1.8, -3.0});  // about 8 KiB: the first record alone fills the pipe
+    writer.Append(r);
+  }
+  at(9);
+  std::string received;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  });
+  EXPECT_EQ(writer.Stop(), 0);
+  std::fclose(file);
+  reader.join();
+  ::close(fds[0]);
+  std::vector<std::string> dates;
+  for (size_t d = received.find("\ndate;"); d != std::string::npos; d = received.find("\ndate;", d + 1))
+    dates.push_back(received.substr(d + 6, 8));
+  EXPECT_EQ(dates, (std::vector<std::string>{"10:00:00", "10:00:01", "10:00:02"}));
 }
 
 // Records that keep coming while the user stops recording do not hold the stop back: it writes what
