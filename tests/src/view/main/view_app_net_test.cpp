@@ -73,6 +73,7 @@
 #include "support/wx_screenshot.h"
 #include "support/wx_start.h"
 #include "support/wx_test_support.h"
+#include "support/wx_wait.h"
 #include "utils.h"
 #include "viewApp.h"
 #include "viewFrame.h"
@@ -1177,7 +1178,8 @@ TEST_F(ViewAppNet, MeasurementFromTheChannelMonitorThreadReachesTheGuiThreadAsIt
   const chmon::tS_MeasData sent = full;
   full.values[0].y = -1;
   full.lostSOF.clear();
-  Pump(300ms);
+  ASSERT_TRUE(testsupport::RunGuiUntil([&] { return received.size() >= 2; }, 30s, 10ms))
+      << "waited in vain for both measurements to reach the GUI thread (" << received.size() << " came)";
 
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(receivedOn[0], std::this_thread::get_id());
