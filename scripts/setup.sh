@@ -44,8 +44,9 @@ test)
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
   export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
   # The GUI tests share one display; -noreset keeps it from resetting whenever its last client leaves
-  # (a client that connects during a reset can wait for an answer that never comes).
-  xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
+  # (a client that connects during a reset can wait for an answer that never comes). Its size is that of
+  # the test programs' own displays (tests/support/private_display.h): the widest window fits.
+  xvfb=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset")
 
   # The time of each stage, printed at the end (also when a stage fails).
   stage_names=()

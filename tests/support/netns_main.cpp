@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_watchdog.h"
 #include "support/netns.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
   if (!testsupport::EnterPrivateNetns(&why))
     std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
   testing::InitGoogleTest(&argc, argv);
+  if (!testing::GTEST_FLAG(list_tests)) testsupport::InstallCaseWatchdog();
   return RUN_ALL_TESTS();
 }

@@ -14,6 +14,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "support/case_watchdog.h"
 #include "support/netns.h"
 #include "support/wx_start.h"
 
@@ -32,6 +33,7 @@ inline int RunNetnsWxTests(int argc, char** argv) {
   if (!EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  InstallCaseWatchdog();
   if (const int started = StartWxOnDisplay(argc, argv, [] { return new wxApp(); })) return started;
   wxTheApp->SetAppName("Corvanta");
   wxTheApp->SetVendorName("Halvetic");

@@ -13,6 +13,11 @@
 
 namespace testsupport {
 
+// The size of the test screens: the program's widest window (the BLER viewer, 1,580 pixels) fits whole.
+// The CI's shared display (scripts/setup.sh) has the same size.
+constexpr int kTestScreenWidth = 1600;
+constexpr int kTestScreenHeight = 1200;
+
 class PrivateDisplay {
  public:
   PrivateDisplay() = default;
@@ -22,7 +27,7 @@ class PrivateDisplay {
 
   // Starts Xvfb on a free display number (screen 0 of the given size, 24-bit) and waits until it takes
   // connections, at most timeoutSeconds. False, with the reason, when it cannot.
-  bool Start(std::string* why, int width = 1280, int height = 1024, int timeoutSeconds = 60);
+  bool Start(std::string* why, int width = kTestScreenWidth, int height = kTestScreenHeight, int timeoutSeconds = 60);
 
   // ":N" once started.
   const std::string& name() const { return m_name; }
@@ -39,6 +44,6 @@ class PrivateDisplay {
 // Points DISPLAY at an X server of this process's own, started at the first call; later calls change
 // nothing (the first call's size holds). False, with the reason, when no server could be started:
 // DISPLAY is then left as it was.
-bool UseDisplayOfOwn(std::string* why, int width = 1280, int height = 1024);
+bool UseDisplayOfOwn(std::string* why, int width = kTestScreenWidth, int height = kTestScreenHeight);
 
 }  // namespace testsupport

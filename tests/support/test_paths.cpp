@@ -1,6 +1,7 @@
 // Paths of the tests' data files and a scratch folder per test.
 #include "support/test_paths.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -39,6 +40,22 @@ std::string ReadFile(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
+}
+
+bool OpenInThisProcess(const std::string& path) {
+  struct stat file;
+  if (::stat(path.c_str(), &file) != 0) return false;
+  DIR* fds = ::opendir("/proc/self/fd");
+  if (!fds) throw std::runtime_error("cannot list /proc/self/fd");
+  bool open = false;
+  while (const dirent* e = ::readdir(fds)) {
+    if (e->d_name[0] == '.') continue;
+    struct stat st;
+    const std::string link = std::string("/proc/self/fd/") + e->d_name;
+    if (::stat(link.c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino) open = true;
+  }
+  ::closedir(fds);
+  return open;
 }
 
 }  // namespace testsupport

@@ -28,4 +28,9 @@ std::string ReadFile(const std::string& path);
 // Whether anything stands at the path.
 bool FileExists(const std::string& path);
 
+// Whether a descriptor of this process refers to the file at the path. Unlike asking about a closed
+// file's old descriptor number, this holds while other threads (the toolkit's among them) open files
+// and get that number again.
+bool OpenInThisProcess(const std::string& path);
+
 }  // namespace testsupport

@@ -1,8 +1,14 @@
 // Pictures of a test's own window, taken only once the window painted what the test looks for. A
 // loaded display server may take a while to paint, so every helper here repaints, lets the event loop
 // run, takes the picture and checks it, again and again until the check holds or a generous bound runs
-// out (then the test fails naming the picture). Copying from the window's own client DC after
-// Refresh + Update + Yield shows its current drawing, also from inside a modal loop.
+// out (then the test fails naming the picture); the bound never runs past the deadline of the case (see
+// wx_wait.h). Copying from the window's own client DC after Refresh + Update + Yield shows its current
+// drawing, also from inside a modal loop.
+//
+// A window shows whole only on a screen that holds it: what lies off the screen is never drawn, so a
+// picture of a window wider or taller than the screen fails its test (the test display must be made
+// larger), and one that fits but stands partly off the screen is moved onto it first. Every picture a
+// test keeps goes through CheckFitsScreen, here or through KeepPicture.
 #pragma once
 
 #include <sys/stat.h>
@@ -21,7 +27,12 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/window.h>
+
+#include "support/case_watchdog.h"
+#include "support/wx_wait.h"
 
 namespace testsupport {
 
@@ -51,6 +62,45 @@ inline int DarkPixels(const wxImage& image, int below = 100) {
 
 // A picture is blank when it holds fewer than three colours.
 inline bool NotBlank(const wxImage& image) { return PictureColours(image, 3) >= 3; }
+
+// The top-level window of `window` fits on the screen (else the test fails naming the picture); when it
+// stands partly off the screen it is moved onto it. With no window given: every shown top-level window
+// (a picture of the whole screen).
+inline bool CheckFitsScreen(wxWindow* window, const std::string& name) {
+  const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
+  const auto fits = [&](wxWindow* top) {
+    const wxRect whole = top->GetScreenRect();
+    if (whole.width > screen.width || whole.height > screen.height) {
+      ADD_FAILURE() << name << ": the window \"" << top->GetLabel().ToStdString(wxConvUTF8) << "\" (" << whole.width
+                    << " x " << whole.height << ") is larger than the screen (" << screen.width << " x "
+                    << screen.height << "): its picture would lose what lies off the screen";
+      return false;
+    }
+    if (!screen.Contains(whole))
+      top->Move(std::min(std::max(whole.x, 0), screen.width - whole.width),
+                std::min(std::max(whole.y, 0), screen.height - whole.height));
+    return true;
+  };
+  if (window) return fits(wxGetTopLevelParent(window) ? wxGetTopLevelParent(window) : window);
+  bool all = true;
+  for (wxWindow* top : wxTopLevelWindows)
+    if (top->IsShown()) all = fits(top) && all;
+  return all;
+}
+
+// Keeps a picture taken of `window` (null: of the whole screen) as `path`, once the window is known to
+// fit on the screen. False (the test failed) when it does not or the file could not be written.
+inline bool KeepPicture(wxWindow* window, const wxImage& picture, const std::string& path,
+                        wxBitmapType type = wxBITMAP_TYPE_PNG) {
+  if (!CheckFitsScreen(window, path)) return false;
+  const auto slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) ::mkdir(path.substr(0, slash).c_str(), 0755);
+  if (type == wxBITMAP_TYPE_PNG && !wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  if (type == wxBITMAP_TYPE_JPEG && !wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+  const bool saved = picture.IsOk() && picture.SaveFile(wxString::FromUTF8(path.c_str()), type);
+  EXPECT_TRUE(saved) << path << ": the picture could not be kept";
+  return saved;
+}
 
 // Asks the window to paint itself now and lets the event loop deliver what is pending.
 inline void Repaint(wxWindow* window) {
@@ -87,8 +137,10 @@ inline bool SamePicture(const wxImage& a, const wxImage& b) {
 constexpr std::chrono::seconds kSettleBound{10};
 inline wxImage WaitForPicture(wxWindow* window, const std::string& name, const std::function<wxImage()>& take,
                               const PictureCheck& check = NotBlank, std::chrono::seconds bound = kPaintBound) {
-  const auto start = std::chrono::steady_clock::now();
-  const auto until = start + bound;
+  if (!CheckFitsScreen(window, name)) return wxImage();
+  const auto until = WaitEnd(bound);
+  EventClock clock(until);
+  WaitingFor waiting("the picture " + name);
   std::chrono::steady_clock::time_point firstHeld{};
   wxImage picture, before;
   for (;;) {
@@ -103,8 +155,9 @@ inline wxImage WaitForPicture(wxWindow* window, const std::string& name, const s
     }
     before = picture;
   }
-  ADD_FAILURE() << name << ": the window never showed the picture looked for within " << bound.count() << " s ("
-                << (picture.IsOk() ? std::to_string(PictureColours(picture)) + " colours" : std::string("no picture"))
+  ADD_FAILURE() << name << ": the window never showed the picture looked for within "
+                << (until == CaseDeadline() ? std::string("the case's deadline") : std::to_string(bound.count()) + " s")
+                << " (" << (picture.IsOk() ? std::to_string(PictureColours(picture)) + " colours" : std::string("no picture"))
                 << ")";
   return picture;
 }

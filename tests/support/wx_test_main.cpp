@@ -12,6 +12,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "support/case_watchdog.h"
 #include "support/wx_start.h"
 #include "support/wx_test_support.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
 
   // Listing the tests (ctest's discovery) needs no display.
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  testsupport::InstallCaseWatchdog();
 
   wxSetAssertHandler(&RecordAssert);
   if (const int started = testsupport::StartWxOnDisplay(argc, argv, [] { return new wxApp(); })) return started;

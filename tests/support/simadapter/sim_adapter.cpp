@@ -129,10 +129,14 @@ void SimAdapter::ClearLog() {
 
 bool SimAdapter::RepeatsLast(const Seen& seen) const {
   if (!seen.opened) return false;
-  for (auto it = m_log.rbegin(); it != m_log.rend(); ++it)
-    if (it->station == seen.station && it->host == seen.host && it->type == seen.type && !it->silent)
-      return it->opened && it->msgid == seen.msgid && it->payload == seen.payload;
-  return false;
+  auto it = m_lastRequest.find(std::make_tuple(seen.station, seen.host, seen.type));
+  return it != m_lastRequest.end() && it->second.opened && it->second.msgid == seen.msgid &&
+         it->second.payload == seen.payload;
+}
+
+void SimAdapter::Note(const Seen& seen) {
+  m_log.push_back(seen);
+  if (!seen.silent) m_lastRequest[std::make_tuple(seen.station, seen.host, seen.type)] = seen;
 }
 
 size_t SimAdapter::CountSeen(uint16_t type) const {
@@ -192,7 +196,7 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
   auto quiet = m_silentUntil.find(st->mac);
   if (quiet != m_silentUntil.end() && std::chrono::steady_clock::now() < quiet->second) {
     seen.silent = true;
-    m_log.push_back(seen);
+    Note(seen);
     return out;
   }
 
@@ -227,8 +231,9 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
   seen.payload = req.payload;
   seen.with_factory_key = req.with_factory_key;
   seen.repeat = RepeatsLast(seen);
+  req.repeat = seen.repeat;
   if (!seen.opened) {  // a wrong key (or garbage) gets no answer
-    m_log.push_back(seen);
+    Note(seen);
     return out;
   }
 
@@ -255,7 +260,7 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
   }
   if (faults.drop || lost) answer = false;
   seen.answered = answer;
-  m_log.push_back(seen);
+  Note(seen);
   if (!answer) return out;
 
   uint8_t id = req.msgid;

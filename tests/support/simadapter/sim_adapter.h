@@ -27,6 +27,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/simadapter/sim_wire.h"
@@ -52,6 +53,9 @@ struct Request {
   // (the plain body carries no length).
   Bytes payload;
   bool with_factory_key = false;  // version 1: opened with the factory login phrase's key
+  // The host sent its previous request of this type to this station again (Seen::repeat): one request,
+  // answered again.
+  bool repeat = false;
 };
 
 struct Reply {
@@ -126,6 +130,7 @@ class SimAdapter {
   void Stop();
 
   std::vector<Seen> Log() const;
+  // Empties the log; what a later request sent again repeats is still known.
   void ClearLog();
   // For each version-1 login seen by that station, in order: the candidate that sealed it ("" when
   // none of the listed ones did). A request sent again with the same message id counts once.
@@ -156,7 +161,12 @@ class SimAdapter {
   std::map<uint16_t, Handler> m_handlers;
   std::map<uint16_t, Faults> m_faults;
   std::vector<Seen> m_log;
+  // The last request of each station, host and type that the station did not drop for silence: a
+  // request sent again repeats it, also when the log was cleared in between (a loaded machine may hand
+  // the capture a frame sent before the clearing only after it).
+  std::map<std::tuple<Mac, Mac, uint16_t>, Seen> m_lastRequest;
   bool RepeatsLast(const Seen& seen) const;
+  void Note(const Seen& seen);
   std::vector<std::pair<std::string, std::array<uint8_t, 16>>> m_candidates;  // password and its key
   std::map<Mac, std::chrono::steady_clock::time_point> m_silentUntil;
   std::mt19937 m_faultRng{0x5EED};  // loss and mixes: the same choices in every run

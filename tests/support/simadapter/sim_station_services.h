@@ -99,14 +99,12 @@ struct SimStationState {
   uint8_t event_value = 0;
   uint8_t sta_coredump_value = 0;
 
-  // Recorded requests (payloads as received, version-2 padding included).
+  // Recorded requests (payloads as received, version-2 padding included). A host that got no
+  // confirmation in time sends its request again with the same message id (a loaded machine is slow to
+  // answer): it is answered again but recorded once.
   std::vector<Bytes> authorize_requests, set_key_requests, header_sets, header_gets, events, uke_requests,
       debug_requests, factory_resets, network_stats_requests;
-  // A host that got no confirmation in time sends a debug request again with the same message id (a
-  // loaded machine is slow to answer): it is answered again but recorded once, counted here.
-  size_t debug_repeats = 0;
-  bool debug_last_valid = false;
-  uint8_t debug_last_msgid = 0;
+  size_t debug_repeats = 0;  // debug requests sent again
 };
 
 class SimStationServices {
@@ -327,7 +325,7 @@ class SimStationServices {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    s.network_stats_requests.push_back(req.payload);
+    if (!req.repeat) s.network_stats_requests.push_back(req.payload);
     const Bytes nid(req.payload.begin() + 1, req.payload.begin() + 8);
     bool member = false;
     for (const SimNetwork& n : s.networks) member = member || n.nid == nid;
@@ -370,14 +368,10 @@ class SimStationServices {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    const bool repeat = s.debug_last_valid && s.debug_last_msgid == req.msgid && !s.debug_requests.empty() &&
-                        s.debug_requests.back() == q;
-    if (repeat)
+    if (req.repeat)
       ++s.debug_repeats;
     else
       s.debug_requests.push_back(q);
-    s.debug_last_valid = true;
-    s.debug_last_msgid = req.msgid;
     Bytes data;
     const uint8_t op = q[0];
     const uint8_t len = q.size() > 1 ? q[1] : 0;
@@ -396,7 +390,7 @@ class SimStationServices {
         return true;
       }
       if (s.memory_answers == 0) return false;
-      if (s.memory_answers > 0 && !repeat) --s.memory_answers;
+      if (s.memory_answers > 0 && !req.repeat) --s.memory_answers;
       for (uint32_t i = 0; i < count && i < s.max_read_words; ++i) {
         const uint32_t at = address + 4 * i;
         auto it = s.memory.find(at);
@@ -419,7 +413,7 @@ class SimStationServices {
   bool Authorize(Station& st, const Request& req, Reply& reply) {
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    s.authorize_requests.push_back(req.payload);
+    if (!req.repeat) s.authorize_requests.push_back(req.payload);
     reply.payload = {s.authorize_value};
     if (s.authorize_indication >= 0)
       QueueIndication(st, req, kAuthorizeInd, {static_cast<uint8_t>(s.authorize_indication)}, kIndicationDelayMs);
@@ -429,7 +423,7 @@ class SimStationServices {
   bool SetKey(Station& st, const Request& req, Reply& reply) {
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    s.set_key_requests.push_back(req.payload);
+    if (!req.repeat) s.set_key_requests.push_back(req.payload);
     reply.payload = {s.set_key_value};
     return !s.set_key_silent;
   }
@@ -441,7 +435,7 @@ class SimStationServices {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    s.header_gets.push_back(Bytes(req.payload.begin(), req.payload.begin() + 8));
+    if (!req.repeat) s.header_gets.push_back(Bytes(req.payload.begin(), req.payload.begin() + 8));
     const uint32_t offset = Rd32(req.payload, 0), length = Rd32(req.payload, 4);
     if (length == 0 || length > 4 || !Has(s.header, offset, length)) {
       Error(reply, 4);
@@ -465,7 +459,7 @@ class SimStationServices {
     SimStationState& s = StateOf(st.mac);
     const uint32_t offset = Rd32(p, 0), length = Rd32(p, 4);
     const size_t n = std::min<size_t>(length, p.size() - 8);
-    s.header_sets.push_back(Bytes(p.begin(), p.begin() + 8 + static_cast<long>(n)));  // offset, length, bytes written
+    if (!req.repeat) s.header_sets.push_back(Bytes(p.begin(), p.begin() + 8 + static_cast<long>(n)));  // offset, length, bytes written
     if (!Has(s.header, offset, n)) {
       Error(reply, 4);
       return true;
@@ -477,7 +471,7 @@ class SimStationServices {
 
   bool FactoryReset(Station& st, const Request& req, Reply& reply) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    StateOf(st.mac).factory_resets.push_back(req.payload);
+    if (!req.repeat) StateOf(st.mac).factory_resets.push_back(req.payload);
     reply.payload = {0};
     return true;
   }
@@ -485,7 +479,7 @@ class SimStationServices {
   bool Uke(Station& st, const Request& req, Reply& reply) {
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    s.uke_requests.push_back(req.payload);
+    if (!req.repeat) s.uke_requests.push_back(req.payload);
     reply.payload = {s.uke_status};
     return true;
   }
@@ -493,7 +487,7 @@ class SimStationServices {
   bool SetEvent(Station& st, const Request& req, Reply& reply) {
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    s.events.push_back(req.payload);
+    if (!req.repeat) s.events.push_back(req.payload);
     reply.payload = {s.event_value};
     return true;
   }

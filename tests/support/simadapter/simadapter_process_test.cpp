@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/simadapter/sim_adapter.h"
+#include "support/simadapter/sim_station_services.h"
 
 namespace {
 
@@ -144,6 +145,38 @@ TEST_F(SimProcess, HandlerTableTeachesNewMessages) {
   ASSERT_TRUE(OpenAnswer(out.at(0).frame, "PASS-WORD-TWO-2222", &type, &id, &payload));
   EXPECT_EQ(type, 0xA021);
   EXPECT_EQ(payload, Bytes{0});
+}
+
+// A request sent again with its message id and payload (its confirmation came too late) is one
+// request: the handler is told, the log marks it, the station services answer it again and record it
+// once. The same request under a new message id is a new one.
+TEST_F(SimProcess, ARequestSentAgainIsAnsweredAgainAndRecordedOnce) {
+  SimStationServices services("unused0");
+  services.Install(sim);
+  const Bytes headerSet = {0, 0, 0, 0, 2, 0, 0, 0, 0xAA, 0xBB};
+  const Bytes debugRead = {4, 1, 2};
+  const std::string pw = "PASS-WORD-ONE-1111";
+  for (uint8_t mmv : {1, 2}) {
+    SCOPED_TRACE(mmv);
+    sim.ClearLog();
+    const SimStationState before = services.State(kSta1);
+    for (uint8_t id : {5, 5, 6}) {
+      EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, mmv, SimStationServices::kHdrSet, id, headerSet, pw)).size(), 1u);
+      EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, mmv, SimStationServices::kGetDebug, id, debugRead, pw)).size(), 1u);
+    }
+    const std::vector<Seen> log = sim.Log();
+    ASSERT_EQ(log.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(log[i].repeat, i == 2 || i == 3) << i;
+    // Known as the same request also when the log was emptied in between: answered, not recorded.
+    sim.ClearLog();
+    Send(BuildRequestFrame(kSta1, kHost, mmv, SimStationServices::kHdrSet, 6, headerSet, pw));
+    ASSERT_EQ(sim.Log().size(), 1u);
+    EXPECT_TRUE(sim.Log()[0].repeat);
+    const SimStationState after = services.State(kSta1);
+    EXPECT_EQ(after.header_sets.size(), before.header_sets.size() + 2);
+    EXPECT_EQ(after.debug_requests.size(), before.debug_requests.size() + 2);
+    EXPECT_EQ(after.debug_repeats, before.debug_repeats + 1);
+  }
 }
 
 // Each login request names the listed password that sealed it, refused ones included; other requests

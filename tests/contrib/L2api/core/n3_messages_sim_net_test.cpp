@@ -95,10 +95,10 @@ TEST_P(N3MessagesSim, AuthenticationWithTheRightAndAWrongPassword) {
   for (const auto& host : messages_.AuthenticatedHosts()) EXPECT_EQ(host, kHost);
 
   const size_t before = messages_.AuthenticatedHosts().size();
-  TL2Layer::SetTimeoutOverrideForTesting(30);
   ASSERT_TRUE(l2driver_open_by_MAC(kHostText, kStaText, "NOT-THE-STATION-PASSWORD"));
   if (GetParam() == 1) {
-    // Under version 1 the station cannot open the request: no answer after the five tries.
+    // Under version 1 the station cannot open the request: no answer after the five (shortened) tries.
+    TL2Layer::SetTimeoutOverrideForTesting(30);
     EXPECT_FALSE(Exec_APL2C_AUTH(req));
     EXPECT_EQ(messages_.AuthenticatedHosts().size(), before);
   } else {

@@ -109,7 +109,7 @@ class K3MeasureFrameNet : public EngineNetBase {
   void TearDown() override {
     if (engine_) engine_->Unregister(&frameSink_);
     frameSink_.frame = nullptr;
-    chmon_.reset();
+    if (chmon_) chmon_->Stop();
     if (frame_) {
       frame_->Dealloc();
       frame_->Destroy();
@@ -119,6 +119,8 @@ class K3MeasureFrameNet : public EngineNetBase {
     viewMeasuresManager::Destroy();
     MeasHandlerVyra::Destroy();
     if (env_) AppEnv::ReleaseInstance();
+    StopEngineAndSimulators();  // the adapter's capture thread answers through the channel monitor
+    chmon_.reset();
     EngineNetBase::TearDown();
     SettingsStore::SetPathsForTesting("", "");
   }

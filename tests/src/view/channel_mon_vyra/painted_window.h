@@ -19,6 +19,9 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include "support/wx_screenshot.h"
+#include "support/wx_wait.h"
+
 namespace vyratest {
 
 // The pixels of a colour inside `area` (clipped to the image).
@@ -57,13 +60,16 @@ inline bool IsBlank(const wxImage& img) {
 }
 
 // Repaints and copies the window's client area into `shot` until `count` finds something in the copy or
-// `bound` passes; what `count` found in the last copy.
+// `bound` (or the case's deadline) passes; what `count` found in the last copy. A window larger than the
+// screen fails the test (see wx_screenshot.h).
 inline int CopyUntilPainted(wxWindow* window, wxBitmap& shot, const std::function<int(const wxImage&)>& count,
                             std::chrono::seconds bound = std::chrono::seconds(60)) {
   const wxSize size = window->GetClientSize();
   shot = wxBitmap(size.x, size.y);
   int found = 0;
-  const auto until = std::chrono::steady_clock::now() + bound;
+  if (!testsupport::CheckFitsScreen(window, "the picture of " + window->GetName().ToStdString())) return 0;
+  const auto until = testsupport::WaitEnd(bound);
+  testsupport::EventClock clock(until);
   while (found == 0 && std::chrono::steady_clock::now() < until) {
     window->Refresh();
     window->Update();
@@ -87,15 +93,12 @@ inline void KeepPaintedPicture(wxFrame* frame, const std::string& name,
   frame->Show();
   frame->Move(0, 0);
   frame->Raise();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!frame->IsShownOnScreen() && std::chrono::steady_clock::now() < until) wxTheApp->Yield(true);
+  EXPECT_TRUE(testsupport::RunGuiUntil([&] { return frame->IsShownOnScreen(); })) << name << ": never shown";
   wxBitmap shot;
   const int found = CopyUntilPainted(
       frame, shot, [&](const wxImage& img) { return IsBlank(img) ? 0 : shows(img); }, std::chrono::seconds(60));
   const wxImage picture = shot.ConvertToImage();
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  picture.SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+  testsupport::KeepPicture(frame, picture, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".png");
   EXPECT_FALSE(IsBlank(picture)) << name << ": the kept picture is blank";
   EXPECT_GT(found, 0) << name << ": the kept picture does not show what the test looks for";
 }

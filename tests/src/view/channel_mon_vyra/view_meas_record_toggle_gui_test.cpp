@@ -3,9 +3,6 @@
 // file the manager already closed at its first reset (recording counts as off, nothing closed twice).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -76,13 +73,13 @@ TEST_F(MeasRecordToggleGui, StartsAndStopsThroughTheSaveDialog) {
   EXPECT_TRUE(dialogs.styles[0] & wxFD_SAVE);
   FILE* file = manager->GetMeasRecordFile();
   ASSERT_NE(file, nullptr);
-  const int fd = fileno(file);
+  ASSERT_TRUE(testsupport::OpenInThisProcess(path));
 
   // Stopping closes the file without asking.
   EXPECT_FALSE(ToggleMeasRecording(frame));
   EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
-  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  EXPECT_FALSE(testsupport::OpenInThisProcess(path));
 
   // Cancelled: nothing starts.
   EXPECT_FALSE(ToggleMeasRecording(frame));
@@ -111,13 +108,13 @@ TEST_F(MeasRecordToggleGui, StatusTextsAndFilesThatCannotBeOpened) {
 
   EXPECT_TRUE(ToggleMeasRecording(*manager, ui));
   EXPECT_EQ(ui.shown.back(), "Recording all APCHANNEL_MONITOR.IND packets...");
-  const int fd = fileno(manager->GetMeasRecordFile());
+  ASSERT_TRUE(testsupport::OpenInThisProcess(dir.file("r.seq")));
 
   // The first login's reset closes the file: recording is off, and the next toggle starts anew
   // instead of closing the file a second time.
   manager->Reset();
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
-  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  EXPECT_FALSE(testsupport::OpenInThisProcess(dir.file("r.seq")));
   ui.paths = {dir.file("r2.seq")};
   EXPECT_TRUE(ToggleMeasRecording(*manager, ui));
   ASSERT_NE(manager->GetMeasRecordFile(), nullptr);

@@ -18,6 +18,7 @@
 #include "support/wx_test_support.h"
 #include "test_viewers.h"
 #include "wxPlotCtrlFrameBase.h"
+#include "support/wx_wait.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ DialogRun RunDialog(const Choice& c) {
     Click(c.ok ? dialog.GetOkButton() : dialog.GetCancelButton());
   });
   DialogRun r;
-  r.returned = dialog.ShowModal();
+  {
+    testsupport::ModalBound bound("the View Measure dialog");
+    r.returned = dialog.ShowModal();
+  }
   r.showK3Viewer = dialog.showK3Viewer;
   r.viewer = dialog.GetLastViewer();
   return r;

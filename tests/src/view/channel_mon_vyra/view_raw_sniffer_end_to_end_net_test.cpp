@@ -42,6 +42,7 @@
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrameData.h"
 #include "wxPlotCtrlFrameSniffer.h"
+#include "support/wx_wait.h"
 
 namespace {
 
@@ -129,7 +130,10 @@ wxPlotCtrlFrameBase* ViewMeasure(const std::string& label) {
     dialog.GetTypeRadioBox()->SetSelection(index);
     Click(dialog.GetOkButton());
   });
-  dialog.ShowModal();
+  {
+    testsupport::ModalBound bound("the View Measure dialog");
+    dialog.ShowModal();
+  }
   return dialog.GetLastViewer();
 }
 

@@ -24,6 +24,7 @@
 #include "gui_wait.h"
 #include "support/chmon/stats_records.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
 #include "viewer_commands.h"
@@ -72,6 +73,7 @@ void KeepPicture(wxFrame* frame, const std::string& name) {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
   frame->Move(0, 0);
   frame->Raise();
+  if (!testsupport::CheckFitsScreen(frame, name)) return;
   wxImage picture;
   EXPECT_TRUE(RunUntil([&] {
     if (!frame->IsShownOnScreen()) return false;

@@ -5,7 +5,6 @@
 // unregistering everything on the adapter and closing the record file.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -330,9 +329,9 @@ TEST_F(VyraManagerGui, OnlyTheFirstResetRemovesEverythingAndClosesTheRecordFile)
   wxWeakRef<wxFrame> viewer(list[0].viewer), progress(list[1].progressFrame);
 
   testsupport::ScratchDir dir;
-  FILE* file = std::fopen(dir.file("r.seq").c_str(), "w");
+  const std::string path = dir.file("r.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);
-  const int fd = fileno(file);
   manager->SetMeasRecordFile(file);
 
   // The first login went to another adapter: the registrations are withdrawn on theirs, then the
@@ -347,7 +346,7 @@ TEST_F(VyraManagerGui, OnlyTheFirstResetRemovesEverythingAndClosesTheRecordFile)
   manager->Reset();
   EXPECT_EQ(manager->Count(), 0u);
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
-  EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the record file was closed";
+  EXPECT_FALSE(testsupport::OpenInThisProcess(path)) << "the record file was closed";
   EXPECT_TRUE(RunUntil([&] { return !viewer && !progress; }));
   EXPECT_EQ(manager->GetAuthMacText(), kT2);
   EXPECT_EQ(logins, (std::vector<std::string>{kT1, kT2}));
@@ -439,15 +438,15 @@ TEST_F(VyraManagerGui, DestroyUnregistersEverythingAndClosesTheRecordFile) {
                 R(chmon::AMAP_MEASURE, kZero, kT1, 0)};
   for (Reg& r : regs) manager->Register(r);
   testsupport::ScratchDir dir;
-  FILE* file = std::fopen(dir.file("r.seq").c_str(), "w");
+  const std::string path = dir.file("r.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);
-  const int fd = fileno(file);
   manager->SetMeasRecordFile(file);
   sta.results = {2, 2, 2, 2};  // failures do not keep anything
   MeasHandlerVyra::Destroy();
   manager = MeasHandlerVyra::GetInstance();
   EXPECT_EQ(sta.Codes("unregister"), (std::vector<int>{1, 5, 19})) << "PRCD_FILT is not sent after PRCD failed";
-  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  EXPECT_FALSE(testsupport::OpenInThisProcess(path));
   std::array<uint8_t, 6> r2 = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x0b};
   EXPECT_EQ(sta.calls[1].mac, r2);
   EXPECT_EQ(manager->Count(), 0u);

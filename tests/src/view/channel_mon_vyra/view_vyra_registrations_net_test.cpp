@@ -11,7 +11,6 @@
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,7 +190,6 @@ TEST_F(VyraRegistrationsNet, RegistrationsRecordsRecordFileAndTeardownOnTheAdapt
   const std::string path = dir.file("all.seq");
   FILE* file = std::fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);
-  const int fd = fileno(file);
   manager->SetMeasRecordFile(file);
 
   // The data registration reports only when asked; the others at their periods as well.
@@ -251,7 +249,7 @@ TEST_F(VyraRegistrationsNet, RegistrationsRecordsRecordFileAndTeardownOnTheAdapt
   const size_t shown = snr1->given.size() + snr2->given.size() + fft->given.size() + data->given.size();
   MeasHandlerVyra::Destroy();
   forwarder.manager = nullptr;
-  EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the record file was closed";
+  EXPECT_FALSE(testsupport::OpenInThisProcess(path)) << "the record file was closed";
   requests = chmonSim->Requests();
   ASSERT_EQ(requests.size(), 2 * registered.size());
   for (size_t i = 0; i < registered.size(); ++i) {

@@ -36,6 +36,7 @@
 #include "support/simadapter/sim_upgrade.h"
 #include "support/simnet/sim_factory_flash.h"
 #include "support/test_paths.h"
+#include "support/wx_wait.h"
 #include "viewFrame.h"
 
 namespace enginetest {
@@ -151,14 +152,7 @@ class ViewFrameCustomNet : public EngineNetBase {
   }
   // Runs the GUI until the condition holds or the bound passes.
   bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      wxTheApp->Yield(true);
-      wxTheApp->ProcessPendingEvents();
-      std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return testsupport::RunGuiUntil(condition, bound, 20ms);
   }
   void Menu(long id) {
     wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));

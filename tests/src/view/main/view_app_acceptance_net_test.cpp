@@ -8,11 +8,16 @@
 // anything is loaded and again once the container holds the image of an adapter of its family. Every
 // window is pictured from its own painted image (a blank picture fails) and closed. The titles of the
 // top-level windows seen are checked against the list of the program's windows kept beside this file
-// (view_app_acceptance_windows.txt): a window of the list never seen fails the run.
+// (view_app_acceptance_windows.txt): a window of the list never seen fails the run. The live
+// measurement viewers run as a user runs them (each type at the period the panel proposes, a few types
+// recorded); one case runs the heaviest load a user can ask for and checks the program stays usable.
 //
-// The run is split into cases so that each stays well inside ctest's bound; each case starts the program,
-// runs its part inside the program's own main loop and closes the frame. The long waits of the program
-// are shortened through their seams.
+// The run is split into cases, each well inside ctest's bound even on a loaded machine. A case is a
+// sequence of named steps (Step, Visit), printed as the run goes; every wait of a case, those of the
+// picture helpers included, shares the case's one deadline, and a failure names the step it stopped at
+// (once the deadline passed, the steps left are not run). Each case starts the program, runs its steps
+// inside the program's own main loop and closes the frame. The long waits of the program are shortened
+// through their seams where nothing can answer.
 //
 // This program has a main() of its own: it enters the namespace first, then starts wxWidgets with the
 // application object itself, whose start-up the cases run.
@@ -81,6 +86,7 @@
 #include "IGMPWnd.h"
 #include "LocalInterfaces.h"
 #include "MeasHandlerVyra.h"
+#include "MeasPanelRules.h"
 #include "Log.h"
 #include "NetIsolationWnd.h"
 #include "PersistenceMode.h"
@@ -107,8 +113,8 @@
 #include "playback/ViewerFileRules.h"
 #include "interface/EngineImpl.h"
 #include "n2/l2_layer.h"
-#include "qos_utils.h"
 #include "src/view/windows/settings/param_window_driver.h"
+#include "support/case_watchdog.h"
 #include "support/netns.h"
 #include "support/private_display.h"
 #include "support/simnet/sim_network_rig.h"
@@ -213,17 +219,27 @@ class Dialogs : public wxModalDialogHook {
   void Exit(wxDialog*) override {}
 };
 
-// Runs the GUI (events and pending calls) until the condition holds or the bound passes.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound = 60s) {
-  const auto end = Clock::now() + bound;
-  while (!condition()) {
-    if (Clock::now() > end) return false;
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessPendingEvents();
-    NoteAllShown();
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
+// The time a case may take at most, all its waits together: well under ctest's 300 s, with room for a
+// loaded machine (a case takes a fraction of it alone).
+constexpr std::chrono::seconds kCaseBound{170};
+
+// Runs the GUI (events, pending calls, idle work) until the condition holds, at most `bound` and never
+// past the case's deadline; fails the test naming `what` when the time ran out. Between two events the
+// clock is looked at (support/wx_wait.h): a program that floods its own queue cannot hold the wait.
+bool WaitFor(const std::string& what, const std::function<bool()>& condition, std::chrono::milliseconds bound = 60s) {
+  testsupport::WaitingFor naming(what);
+  const auto started = Clock::now();
+  const bool held = testsupport::RunGuiUntil(
+      [&] {
+        NoteAllShown();
+        return condition();
+      },
+      bound, 10ms);
+  if (!held)
+    ADD_FAILURE() << "waited in vain for " << what << " ("
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count() << " ms"
+                  << (Clock::now() >= testsupport::CaseDeadline() ? ", the case's deadline passed)" : ")");
+  return held;
 }
 
 template <typename T>
@@ -279,6 +295,7 @@ class AcceptanceRun : public ::testing::Test {
  protected:
   void SetUp() override {
     REQUIRE_PRIVATE_NETNS();
+    deadline_ = std::make_unique<testsupport::ScopedCaseDeadline>(kCaseBound);
     SeenTitles().clear();
     app_ = viewApp::Get();
     ASSERT_NE(app_, nullptr);
@@ -292,8 +309,7 @@ class AcceptanceRun : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ::setenv("MYAPPDIR", prog.c_str(), 1);
     ASSERT_EQ(::chdir(work.c_str()), 0);
-    // A silent station's session gives up quickly; the station database refreshes every half second.
-    TL2Layer::SetTimeoutOverrideForTesting(150);
+    // The station database refreshes every half second.
     engine_app::EngineImpl::Options options;
     options.refresh_sleeper = [](int) { std::this_thread::sleep_for(500ms); };
     engine_app::EngineImpl::SetOptionsForTesting(options);
@@ -308,12 +324,6 @@ class AcceptanceRun : public ::testing::Test {
     frame_ = Frame();
     ASSERT_NE(frame_, nullptr);
     frame_->SetSaveRestartDelayForTesting(0);
-    // The simulated flash's rule blocks are zero; they hold no rule.
-    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                      std::vector<uint8_t>& types) {
-      types.clear();
-      return true;
-    });
   }
 
   void TearDown() override {
@@ -323,6 +333,7 @@ class AcceptanceRun : public ::testing::Test {
     net_.Stop();
     TL2Layer::SetTimeoutOverrideForTesting(-1);
     (void)::chdir("/");
+    deadline_.reset();
   }
 
   // The list of the program's windows kept beside this file holds one section per case ("[case name]"),
@@ -371,17 +382,52 @@ class AcceptanceRun : public ::testing::Test {
   }
 
   // Runs `script` inside the program's own main loop once the frame is up, then closes the frame; the
-  // loop's end ends the case.
+  // loop's end ends the case. After a failure the simulated channel monitors stop sending first: a
+  // program left behind by a flood of measurements still closes.
   void RunProgram(const std::function<void()>& script) {
     bool ran = false;
     frame_->CallAfter([&] {
       ran = true;
       script();
+      if (HasFailure() && net_.k7Monitor()) net_.k7Monitor()->Stop();
+      if (HasFailure() && net_.k3Monitor()) net_.k3Monitor()->Stop();
+      std::fprintf(stderr, "[ step     ] %6.1f s  (the frame closes)\n", Elapsed());
       if (viewFrame* f = Frame()) f->Close(true);
     });
-    wxTheApp->OnRun();
-    EXPECT_TRUE(ran);
+    {
+      testsupport::WaitingFor naming("the program's main loop to run the case and end");
+      wxTheApp->OnRun();
+    }
+    EXPECT_TRUE(ran) << "the program's main loop never ran the case";
     frame_ = nullptr;
+  }
+
+  // Seconds since the case began.
+  double Elapsed() const { return std::chrono::duration<double>(Clock::now() - started_).count(); }
+
+  // One step of the case: printed as the run goes and named in every failure inside it. A step after a
+  // fatal failure, or once the case's deadline has passed, is not run (the first one left out is named
+  // in a failure). False when the step did not run or its time ran out.
+  bool Step(const std::string& name, const std::function<void()>& body) {
+    const std::string indent(2 * static_cast<size_t>(depth_), ' ');
+    if (HasFatalFailure()) {
+      std::fprintf(stderr, "[ step     ] %6.1f s  %s%s: left out after a fatal failure\n", Elapsed(), indent.c_str(),
+                   name.c_str());
+      return false;
+    }
+    if (Clock::now() >= testsupport::CaseDeadline()) {
+      if (!deadlineNamed_)
+        ADD_FAILURE() << "the case's deadline (" << kCaseBound.count() << " s) passed before the step " << name;
+      deadlineNamed_ = true;
+      return false;
+    }
+    std::fprintf(stderr, "[ step     ] %6.1f s  %s%s\n", Elapsed(), indent.c_str(), name.c_str());
+    SCOPED_TRACE("in the step " + name);
+    testsupport::WaitingFor naming("the step " + name);
+    ++depth_;
+    body();
+    --depth_;
+    return !HasFatalFailure() && Clock::now() < testsupport::CaseDeadline();
   }
 
   std::string AuthDevice() {
@@ -396,24 +442,24 @@ class AcceptanceRun : public ::testing::Test {
   // every identified station.
   bool WaitLoggedIn(const simnet::Mac& mac) {
     const std::string text = MacText(mac);
-    return WaitFor(
-        [&] {
-          if (AuthDevice() != text || frame_->GetMacLabel()->GetLabel() != text) return false;
-          for (const auto& m : simnet::ProgramNetwork::IdentifiedOnDiscovery())
-            if (!NodeOf(frame_->GetNetworksTree(), MacText(m)).IsOk()) return false;
-          return true;
-        },
-        60s);
+    return WaitFor("the program logged in to " + text + " and showing every identified station", [&] {
+      if (AuthDevice() != text || frame_->GetMacLabel()->GetLabel() != text) return false;
+      for (const auto& m : simnet::ProgramNetwork::IdentifiedOnDiscovery())
+        if (!NodeOf(frame_->GetNetworksTree(), MacText(m)).IsOk()) return false;
+      return true;
+    });
   }
 
   // The user picks the adapter in the tree: the program logs in to it.
   void SwitchTo(const simnet::Mac& mac) {
     if (AuthDevice() == MacText(mac)) return;
-    wxTreeCtrl* tree = frame_->GetNetworksTree();
-    const wxTreeItemId node = NodeOf(tree, MacText(mac));
-    ASSERT_TRUE(node.IsOk()) << MacText(mac);
-    SendTreeEvent(tree, wxEVT_TREE_SEL_CHANGING, node);
-    ASSERT_TRUE(WaitLoggedIn(mac)) << "the program did not log in to " << MacText(mac);
+    Step("switch the tree to " + MacText(mac), [&] {
+      wxTreeCtrl* tree = frame_->GetNetworksTree();
+      const wxTreeItemId node = NodeOf(tree, MacText(mac));
+      ASSERT_TRUE(node.IsOk()) << MacText(mac);
+      SendTreeEvent(tree, wxEVT_TREE_SEL_CHANGING, node);
+      ASSERT_TRUE(WaitLoggedIn(mac));
+    });
   }
 
   // The command a click on the item sends; the item is in `menu` and the menu-bar rules left it
@@ -431,49 +477,55 @@ class AcceptanceRun : public ::testing::Test {
     SendMenu(frame_, id);
   }
 
-  // Sends `trigger` and, once a window passing `test` that was not shown before is shown (inside its
-  // modal loop when it is modal) and `ready` holds for it, pictures it as <name>, runs `step` on it (by
-  // default: closes it) and waits until it is no longer shown. False when no such window came.
+  // A step: sends `trigger` and, once a window passing `test` that was not shown before is shown (inside
+  // its modal loop when it is modal) and `ready` holds for it, pictures it as <name>, runs `step` on it
+  // (by default: closes it) and waits until it is no longer shown. False when no such window came.
   bool Visit(const std::string& name, WindowTest test, const std::function<void()>& trigger,
              const std::function<void(wxWindow*)>& step = nullptr,
              const std::function<bool(wxWindow*)>& ready = nullptr) {
-    const std::vector<wxWindow*> before = Shown(test);
-    const auto newWindow = [&]() -> wxWindow* {
-      for (wxWindow* w : Shown(test))
-        if (std::find(before.begin(), before.end(), w) == before.end()) return w;
-      return nullptr;
-    };
-    bool done = false, busy = false;
-    const auto visit = [&](wxWindow* window) {
-      busy = true;
-      if (ready) EXPECT_TRUE(WaitFor([&] { return ready(window); }, 60s)) << name << ": nothing came to show";
-      Picture(name, window);
-      DestroyWatch watch(window);
-      if (step)
-        step(window);
-      else
-        CloseWindow(window);
-      // Gone or hidden; a modal loop ends (the trigger returns) only once it is.
-      EXPECT_TRUE(WaitFor([&] { return watch.Gone() || !window->IsShown(); }, 30s)) << name << " stayed open";
-      done = true;
-      busy = false;
-    };
-    // A modal window is visited from inside its own loop: a timer looks for it there. Inside a wait
-    // (the toolkit's yield) nothing is visited, as the window could not paint from there; a window that
-    // is not modal is visited once the trigger returned.
-    wxTimer looker;
-    looker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (done || busy) return;
-      if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding()) return;
-      if (wxWindow* window = newWindow()) visit(window);
+    bool found = false;
+    Step(name, [&] {
+      const std::vector<wxWindow*> before = Shown(test);
+      const auto newWindow = [&]() -> wxWindow* {
+        for (wxWindow* w : Shown(test))
+          if (std::find(before.begin(), before.end(), w) == before.end()) return w;
+        return nullptr;
+      };
+      bool done = false, busy = false;
+      const auto visit = [&](wxWindow* window) {
+        busy = true;
+        if (ready) WaitFor(name + ": what the window shows", [&] { return ready(window); });
+        Picture(name, window);
+        DestroyWatch watch(window);
+        if (step)
+          step(window);
+        else
+          CloseWindow(window);
+        // Gone or hidden; a modal loop ends (the trigger returns) only once it is.
+        WaitFor(name + " closed", [&] { return watch.Gone() || !window->IsShown(); }, 30s);
+        done = true;
+        busy = false;
+      };
+      // A modal window is visited from inside its own loop: a timer looks for it there. Inside a wait
+      // (the toolkit's yield) nothing is visited, as the window could not paint from there; a window
+      // that is not modal is visited once the trigger returned. Should the case's deadline pass while
+      // the trigger runs, the event clock ends the modal loop it is held in.
+      wxTimer looker;
+      looker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done || busy) return;
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding()) return;
+        if (wxWindow* window = newWindow()) visit(window);
+      });
+      looker.Start(20);
+      {
+        testsupport::EventClock clock(testsupport::CaseDeadline());
+        trigger();
+      }
+      wxWindow* window = nullptr;
+      found = done || WaitFor(name + ": the window to open", [&] { return done || (window = newWindow()) != nullptr; });
+      looker.Stop();
+      if (!done && window) visit(window);
     });
-    looker.Start(20);
-    trigger();
-    wxWindow* window = nullptr;
-    const bool found = done || WaitFor([&] { return done || (window = newWindow()) != nullptr; }, 60s);
-    looker.Stop();
-    if (!done && window) visit(window);
-    EXPECT_TRUE(found) << name << ": the window never opened";
     return found;
   }
   // The window is raised and, when part of it lies off the screen, moved onto it: its picture is
@@ -483,12 +535,12 @@ class AcceptanceRun : public ::testing::Test {
     const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
     if (!screen.Contains(window->GetScreenRect())) window->Move(0, 0);
     window->Raise();
-    EXPECT_TRUE(WaitFor([&] { return window->IsShownOnScreen(); }, 30s)) << name;
+    WaitFor(name + " shown on the screen", [&] { return window->IsShownOnScreen(); }, 30s);
     // Painted by itself since it is on the screen where it stands: what is copied is its own image,
     // not what an earlier window left there.
     const int paints = watcher_.paints[window];
     window->Refresh();
-    EXPECT_TRUE(WaitFor([&] { return watcher_.paints[window] > paints; }, 30s)) << name << " was never painted";
+    WaitFor(name + " painted", [&] { return watcher_.paints[window] > paints; }, 30s);
     KeepScreenshot(window, "acceptance_" + name);
   }
   bool VisitCommand(const std::string& name, WindowTest test, wxMenu* menu, long id,
@@ -499,9 +551,11 @@ class AcceptanceRun : public ::testing::Test {
   // Loads the customisation container from the adapter the program is logged in to.
   void LoadFromAdapter(const simnet::Mac& mac) {
     SwitchTo(mac);
-    Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
-    ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), MacText(mac));
-    ASSERT_TRUE(frame_->GetContainer().IsFlashSVNRevisionSupported());
+    Step("load from " + MacText(mac), [&] {
+      Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+      ASSERT_EQ(viewFrame::GetCustomSourceNameLoaded(), MacText(mac));
+      ASSERT_TRUE(frame_->GetContainer().IsFlashSVNRevisionSupported());
+    });
   }
 
   // Tells whether a window is gone (destroyed) without touching it.
@@ -525,6 +579,10 @@ class AcceptanceRun : public ::testing::Test {
   std::vector<char*> argPtrs_;
   Dialogs dialogs_;
   ShowWatcher watcher_;
+  Clock::time_point started_ = Clock::now();
+  std::unique_ptr<testsupport::ScopedCaseDeadline> deadline_;
+  bool deadlineNamed_ = false;
+  int depth_ = 0;  // steps inside steps
 };
 
 // One parameter-window launcher: its identifier, the window, and whether it needs a K3 adapter's image
@@ -552,30 +610,44 @@ std::vector<ParamWindow> ParamWindows() {
       {"weak_sister", viewFrame::ID_MENUITEM_WEAK_SISTER, IsA<WeakSisterWnd>, false},
       {"igmp", viewFrame::ID_MENUITEM_IGMP, IsA<IGMPWnd>, false},
       {"qos", viewFrame::ID_MENUITEM_QOSCUSTOM, IsA<QosCustomWnd>, false},
-      {"tr069_master", viewFrame::ID_MENUITEM_TR69_MASTER, IsA<TR069MasterCFGWnd>, false},
+      {"tr069_master", viewFrame::ID_MENUITEM_TR69_MASTER, IsA<TR069MasterCFGWnd>, true},
   };
 }
 
-// Every parameter window with its initial controls before any load, and again with the image of an
-// adapter of its family (the tree switching to the K3 adapter for the K3 windows); the windows the
-// parameter windows open themselves (the amplitude map's preset and ramp dialogs, the QoS rule dialog)
-// once each.
-TEST_F(AcceptanceRun, ParameterWindowsBeforeAndAfterALoadAndTheWindowsTheyOpen) {
+// Every parameter window with its initial controls, before anything is loaded.
+TEST_F(AcceptanceRun, ParameterWindowsBeforeALoad) {
   RunProgram([&] {
-    ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
     wxMenu* custom = frame_->GetCustomisationMenu();
     ASSERT_FALSE(frame_->GetContainer().IsInit());
     for (const ParamWindow& w : ParamWindows()) {
-      SCOPED_TRACE(w.name);
       VisitCommand(std::string(w.name) + "_initial", w.test, custom, w.id);
-      EXPECT_FALSE(frame_->GetContainer().IsInit());
+      EXPECT_FALSE(frame_->GetContainer().IsInit()) << w.name;
     }
+  });
+}
+
+// Every parameter window again with the image of an adapter of its family (the tree switching to the
+// K3 adapter for the K3 windows); the windows the parameter windows open themselves (the amplitude
+// map's preset and ramp dialogs, the QoS rule dialog) once each.
+TEST_F(AcceptanceRun, ParameterWindowsWithAnAdaptersImageAndTheWindowsTheyOpen) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    wxMenu* custom = frame_->GetCustomisationMenu();
     for (bool k3 : {false, true}) {
       LoadFromAdapter(k3 ? simnet::ProgramNetwork::K3() : simnet::ProgramNetwork::Local());
       for (const ParamWindow& w : ParamWindows()) {
         if (w.k3 != k3) continue;
-        SCOPED_TRACE(w.name);
-        VisitCommand(std::string(w.name) + (k3 ? "_k3" : "_k7"), w.test, custom, w.id);
+        std::function<void(wxWindow*)> step;
+        // With a K3 image the TR-069 master's choices can be set.
+        if (w.id == viewFrame::ID_MENUITEM_TR69_MASTER)
+          step = [](wxWindow* window) {
+            auto* master = static_cast<TR069MasterCFGWnd*>(window);
+            EXPECT_TRUE(master->GetPowerChoice()->IsEnabled()) << "the power choice";
+            EXPECT_TRUE(master->GetResetChoice()->IsEnabled()) << "the reset choice";
+            CloseWindow(master);
+          };
+        VisitCommand(std::string(w.name) + (k3 ? "_k3" : "_k7"), w.test, custom, w.id, step);
       }
       if (k3) continue;
       // The K7 amplitude map's menus: the preset dialog and the ramp dialog.
@@ -588,9 +660,9 @@ TEST_F(AcceptanceRun, ParameterWindowsBeforeAndAfterALoadAndTheWindowsTheyOpen) 
       // The QoS window's "Add" button: the rule dialog.
       VisitCommand("qos_inner", IsA<QosCustomWnd>, custom, viewFrame::ID_MENUITEM_QOSCUSTOM, [&](wxWindow* qos) {
         wxButton* add = FindButton(qos, "Add");
-        ASSERT_NE(add, nullptr);
-        ASSERT_TRUE(add->IsEnabled());
-        Visit("qos_add_rule", IsA<QoSAddSingleRuleWnd>, [&] { Click(add); });
+        EXPECT_NE(add, nullptr);
+        EXPECT_TRUE(add && add->IsEnabled());
+        if (add && add->IsEnabled()) Visit("qos_add_rule", IsA<QoSAddSingleRuleWnd>, [&] { Click(add); });
         CloseWindow(qos);
       });
     }
@@ -604,9 +676,11 @@ TEST_F(AcceptanceRun, ParameterWindowsBeforeAndAfterALoadAndTheWindowsTheyOpen) 
 // from the menu), the K4 SSL certificates window (the tree switching to the TR-069 board) and the TR-069
 // remote management window (the tree switching to its entity).
 TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
+  std::string why;
+  ASSERT_TRUE(net_.StartChannelMonitors(&why)) << why;
   RunProgram([&] {
-    ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
-    Picture("main_frame", frame_);
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    Step("main_frame", [&] { Picture("main_frame", frame_); });
     wxMenu* tools = frame_->GetToolsMenu();
     VisitCommand("network_interfaces", IsA<LocalInterfaces>, frame_->GetMenuBar()->GetMenu(2),
                  viewFrame::ID_MENUITEM_NETINTF);
@@ -629,44 +703,66 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
     VisitCommand("unregister_k7", IsA<CHMUnregisterMeasVyra>, tools, viewFrame::ID_MENUITEM_UNREGISTERMEAS, hide);
     // "View Measure...": with the K3 origin the frame's own viewer once the dialog closed; with the K7
     // origin the dialog's viewer.
-    CHMViewMeas* own = frame_->GetViewMeas();
-    ASSERT_FALSE(own->IsShown());
-    VisitCommand("view_measure", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
-                 [&](wxWindow* w) { ChooseOrigin(w, "HVTK3A"); });
-    ASSERT_TRUE(WaitFor([&] { return own->IsShown(); }, 30s)) << "the older-path viewer did not show";
-    Picture("view_measure_k3_viewer", own);
-    own->Close();  // its close box hides it
-    EXPECT_TRUE(WaitFor([&] { return !own->IsShown(); }, 30s));
-    const std::vector<wxWindow*> viewersBefore = Shown(IsA<wxPlotCtrlFrameBase>);
-    VisitCommand("view_measure_k7", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
-                 [&](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
-    wxWindow* viewer = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
-            if (std::find(viewersBefore.begin(), viewersBefore.end(), w) == viewersBefore.end()) viewer = w;
-          return viewer != nullptr;
-        },
-        30s))
-        << "the dialog's viewer did not show";
-    Picture("view_measure_k7_viewer", viewer);
-    viewer->Close(true);
+    Step("view_measure_k3_viewer", [&] {
+      CHMViewMeas* own = frame_->GetViewMeas();
+      ASSERT_FALSE(own->IsShown());
+      VisitCommand("view_measure", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                   [&](wxWindow* w) { ChooseOrigin(w, "HVTK3A"); });
+      ASSERT_TRUE(WaitFor("the older-path viewer shown", [&] { return own->IsShown(); }, 30s));
+      Picture("view_measure_k3_viewer", own);
+      own->Close();  // its close box hides it
+      WaitFor("the older-path viewer hidden", [&] { return !own->IsShown(); }, 30s);
+    });
+    Step("view_measure_k7_viewer", [&] {
+      const std::vector<wxWindow*> viewersBefore = Shown(IsA<wxPlotCtrlFrameBase>);
+      VisitCommand("view_measure_k7", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                   [&](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
+      wxWindow* viewer = nullptr;
+      ASSERT_TRUE(WaitFor(
+          "the dialog's viewer shown",
+          [&] {
+            for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
+              if (std::find(viewersBefore.begin(), viewersBefore.end(), w) == viewersBefore.end()) viewer = w;
+            return viewer != nullptr;
+          },
+          30s));
+      Picture("view_measure_k7_viewer", viewer);
+      viewer->Close(true);
+    });
     // The diagnostics and tools windows, on the local adapter (selected in the tree).
     wxMenu* diag = frame_->GetDiagnosticsMenu();
     VisitCommand("read_memory_blocks", IsA<ReadMemBlocksWnd>, diag, viewFrame::ID_MENUITEM_READMEMBLOCKS);
     VisitCommand("test_hw", IsA<TestHWWnd>, diag, viewFrame::ID_MENUITEM_TESTHW);
-    VisitCommand("sniffer_enable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_ENABLE);
-    VisitCommand("sniffer_disable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE);
+    // The sniffer enabled on the local adapter for this host, then disabled.
+    const auto sniffing = [&] {
+      const auto active = net_.k7Monitor()->ActiveRegistrations();
+      return std::any_of(active.begin(), active.end(), [](const simadapter::SimChannelMonitor::Active& a) {
+        return a.sniffer && a.station == simnet::ProgramNetwork::Local() && a.peer == simnet::ProgramNetwork::HostMac();
+      });
+    };
+    const auto sendToHost = [](wxWindow* w) {
+      auto* host = dynamic_cast<wxTextCtrl*>(w->FindWindow(SnifferWnd::ID_TEXTCTRL_HLE));
+      ASSERT_NE(host, nullptr);
+      host->SetValue(MacText(simnet::ProgramNetwork::HostMac()));
+      Click(dynamic_cast<wxButton*>(w->FindWindow(SnifferWnd::ID_BUTTON_OK)));
+    };
+    if (VisitCommand("sniffer_enable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_ENABLE, sendToHost))
+      WaitFor("the sniffer enabled on the local adapter", sniffing);
+    if (VisitCommand("sniffer_disable", IsA<SnifferWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE,
+                     sendToHost))
+      WaitFor("the sniffer disabled on the local adapter", [&] { return !sniffing(); });
     VisitCommand("dsl_interference", IsA<DSLInterferenceWnd>, tools, viewFrame::ID_MENUITEM_TOOLS_DSL_INTERFERENCE);
     VisitCommand("traffic_generator", IsA<TrafficGenWnd>, tools, viewFrame::ID_MENUITEM_TRAFFIC_GEN);
     // The network tree's pop-up on the adapter: "Change Network..." opens the password window.
-    wxMenu* popup = nullptr;
-    frame_->SetPopupShowerForTesting([&](wxMenu* menu) { popup = menu; });
-    wxTreeCtrl* tree = frame_->GetNetworksTree();
-    SendTreeEvent(tree, wxEVT_TREE_ITEM_RIGHT_CLICK, NodeOf(tree, MacText(simnet::ProgramNetwork::Local())));
-    ASSERT_NE(popup, nullptr) << "no pop-up on the adapter";
-    VisitCommand("change_network_popup", IsA<ChangeNPW>, popup, viewFrame::ID_POPMENUITEM_CHANGENET);
-    frame_->SetPopupShowerForTesting(nullptr);
+    Step("change_network_popup", [&] {
+      wxMenu* popup = nullptr;
+      frame_->SetPopupShowerForTesting([&](wxMenu* menu) { popup = menu; });
+      wxTreeCtrl* tree = frame_->GetNetworksTree();
+      SendTreeEvent(tree, wxEVT_TREE_ITEM_RIGHT_CLICK, NodeOf(tree, MacText(simnet::ProgramNetwork::Local())));
+      EXPECT_NE(popup, nullptr) << "no pop-up on the adapter";
+      if (popup) VisitCommand("change_network", IsA<ChangeNPW>, popup, viewFrame::ID_POPMENUITEM_CHANGENET);
+      frame_->SetPopupShowerForTesting(nullptr);
+    });
     // The adapter password: the warning, then the password window.
     VisitCommand("change_adapter_password", IsA<ChangeNPW>, frame_->GetMenuBar()->GetMenu(1),
                  viewFrame::ID_MENUITEM_CHNET);
@@ -683,104 +779,255 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
   });
 }
 
+// The live measurement viewers: each entry of the Measurements Panel registered on the local adapter as
+// a user does (the type picked, the peer typed, the period the panel proposes for the type), its viewer
+// pictured once it drew what came, then hidden, and the registration withdrawn through "Unregister
+// All". Split over the cases below so that each stays short; one of them records what comes and loads
+// the recording through the MAC filter dialog, another adds the older path's live plot.
+class LiveViewers : public AcceptanceRun {
+ protected:
+  void SetUp() override {
+    AcceptanceRun::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string why;
+    ASSERT_TRUE(net_.StartChannelMonitors(&why)) << why;
+  }
 
-// The measurement viewers, live: every measurement of the K7 path registered from the Measurements
-// Panel on the local adapter (the simulated channel monitors answer and send), each viewer pictured once
-// it drew what came; every indication recorded to a sequence file meanwhile, which the saved-measurement
-// viewer then loads through the MAC filter dialog. The older path's live plot from a registration on
-// the K3 adapter (the tree switching to it).
-TEST_F(AcceptanceRun, MeasurementViewersLiveAndTheMacFilter) {
-  std::string why;
-  ASSERT_TRUE(net_.StartChannelMonitors(&why)) << why;
-  RunProgram([&] {
-    ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local()));
-    wxMenu* tools = frame_->GetToolsMenu();
-    // Recording every indication from now on.
-    const std::string sequence = home_ + "/all.seq";
-    dialogs_.files.push_back({sequence, 0});
-    Command(tools, viewFrame::ID_MENUITEM_RECORD);
+  // A registered live viewer and the measurements of its type received before its registration.
+  struct Live {
+    std::string name;  // of its picture
+    wxWindow* viewer = nullptr;
+    int type = -1;
+    int before = 0;
+  };
 
+  // The Measurements Panel, shown from the tools menu.
+  CHMRegisterMeasVyra* Panel() {
     CHMRegisterMeasVyra* panel = frame_->GetRegisterMeasVyra();
-    Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
-    ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
-    auto* entries = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_RADIOBOX1, panel));
-    auto* typed = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL2, panel));
-    auto* period = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL1, panel));
-    ASSERT_TRUE(entries && typed && period);
-    const std::string peer = MacText(simnet::ProgramNetwork::K7());
-    const std::string host = MacText(simnet::ProgramNetwork::HostMac());
-    std::map<wxWindow*, int> shownAt;  // the measurements of the viewer's type received when it showed
-    const auto typeOf = [](wxWindow* viewer) {
+    if (!panel->IsShown()) {
+      Command(frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_REGISTERMEAS);
+      WaitFor("the Measurements Panel shown", [&] { return panel->IsShown(); }, 30s);
+    }
+    return panel;
+  }
+
+  // A step: the panel's entry `label` registered as a user does (the type picked, the peer typed, the
+  // period the panel proposes unless `period` is given) and its live viewer shown.
+  Live Register(const std::string& label, const std::string& period = "") {
+    Live live;
+    live.name = "viewer_";
+    for (char c : label)
+      live.name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
+    Step("register " + label + (period.empty() ? "" : " every " + period + " ms"), [&] {
+      CHMRegisterMeasVyra* panel = Panel();
+      ASSERT_TRUE(panel->IsShown());
+      auto* typed = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL2, panel));
+      auto* periodField = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL1, panel));
+      ASSERT_TRUE(typed && periodField);
+      const std::vector<wxWindow*> before = Shown(IsA<wxPlotCtrlFrameBase>);
+      ASSERT_NO_FATAL_FAILURE(vyratest::PickType(panel, wxString(label)));
+      if (typed->IsEnabled())
+        typed->SetValue(MacText(label == "Sniffer" ? simnet::ProgramNetwork::HostMac() : simnet::ProgramNetwork::K7()));
+      if (!period.empty()) {
+        ASSERT_TRUE(periodField->IsEnabled());
+        periodField->SetValue(period);
+      }
+      // The viewer is made while the click is handled, before any measurement of its own can be.
+      auto* types = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_RADIOBOX1, panel));
+      ASSERT_NE(types, nullptr);
+      const meas_vyra::PanelEntry* entry = meas_vyra::PanelEntryAt(types->GetSelection());
+      ASSERT_NE(entry, nullptr);
+      live.type = static_cast<int>(entry->type);
+      live.before = watcher_.received[live.type];
+      ASSERT_NO_FATAL_FAILURE(vyratest::PressRegister(panel, wxString(label)));
+      ASSERT_TRUE(WaitFor(label + ": its live viewer shown", [&] {
+        for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
+          if (std::find(before.begin(), before.end(), w) == before.end()) live.viewer = w;
+        return live.viewer != nullptr;
+      }));
+      NoteShown(live.viewer);
       std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
       MeasHandlerVyra::GetInstance()->GetRegisteredMeasures(regs);
-      for (const auto& r : regs)
-        if (r.viewer == viewer) return static_cast<int>(r.type);
-      return -1;
-    };
-    for (unsigned i = 0; i < entries->GetCount(); ++i) {
-      const std::string label = entries->GetString(i).ToStdString();
-      SCOPED_TRACE(label);
-      std::string name = "viewer_";
-      for (char c : label)
-        name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
-      // The panel opened again (the last registration withdrawn through its "Unregister All").
-      Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
-      ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
-      if (MeasHandlerVyra::GetInstance()->Count() > 0) vyratest::Press(panel, CHMRegisterMeasVyra::ID_BUTTON4);
-      EXPECT_EQ(MeasHandlerVyra::GetInstance()->Count(), 0u);
-      Visit(
-          name, IsA<wxPlotCtrlFrameBase>,
-          [&] {
-            vyratest::PickType(panel, static_cast<int>(i));
-            if (typed->IsEnabled()) typed->SetValue(label == "Sniffer" ? host : peer);
-            if (period->IsEnabled()) period->SetValue("200");  // the least period the panel takes
-            vyratest::PressRegister(panel, label);
-            panel->Close();  // out of the viewer's way
-          },
-          [](wxWindow* viewer) { viewer->Close(); },  // a live viewer hides
-          [&](wxWindow* viewer) {
-            const int type = typeOf(viewer);
-            if (type < 0) return false;
-            if (!shownAt.count(viewer)) shownAt[viewer] = watcher_.received[type];
-            return watcher_.received[type] >= shownAt[viewer] + 2;
-          });
+      EXPECT_TRUE(std::any_of(regs.begin(), regs.end(), [&](const MeasHandlerVyra::tS_MeasVyraRegistered& r) {
+        return r.viewer == live.viewer && static_cast<int>(r.type) == live.type;
+      })) << label << ": no registration of its type holds the viewer";
+    });
+    return live;
+  }
+
+  // A step: once the viewer drew what came (a record of its type handled since its registration: the
+  // wait looks between events, so a record counted is one handled), its picture, taken on hold as a
+  // user holds the last measurement on the screen (what is copied is not redrawn meanwhile); then the
+  // hold released and the viewer hidden (a live viewer hides when closed).
+  void PictureLive(const Live& live) {
+    if (!live.viewer) return;
+    Step(live.name, [&] {
+      WaitFor(live.name + ": a record of its type", [&] { return watcher_.received[live.type] > live.before; });
+      auto* viewer = static_cast<wxPlotCtrlFrameBase*>(live.viewer);
+      SendMenu(viewer, ID_VIEWER_HOLD);
+      EXPECT_TRUE(viewer->hold) << "\"Hold/Release\" did not hold";
+      Picture(live.name, viewer);
+      SendMenu(viewer, ID_VIEWER_HOLD);
+      EXPECT_FALSE(viewer->hold) << "\"Hold/Release\" did not release";
+      live.viewer->Close();
+      WaitFor(live.name + " hidden", [&] { return !live.viewer->IsShown(); }, 30s);
+    });
+  }
+
+  // Each entry in turn: registered, its viewer pictured, the registration withdrawn.
+  void RegisterAndPicture(const std::vector<std::string>& labels) {
+    for (const std::string& label : labels) {
+      const Live live = Register(label);
+      PictureLive(live);
+      UnregisterAll();
     }
-    Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
-    ASSERT_TRUE(WaitFor([&] { return panel->IsShown(); }, 30s));
-    vyratest::Press(panel, CHMRegisterMeasVyra::ID_BUTTON4);
-    panel->Close();
-    EXPECT_TRUE(WaitFor([&] { return !panel->IsShown(); }, 30s));
-    Command(tools, viewFrame::ID_MENUITEM_RECORD);  // recording stopped
+  }
 
-    // The recorded sequence in a saved-measurement viewer: its MAC filter dialog.
-    const std::vector<wxWindow*> before = Shown(IsA<wxPlotCtrlFrameBase>);
-    VisitCommand("view_measure_for_sequence", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
-                 [](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
-    wxWindow* offline = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
-            if (std::find(before.begin(), before.end(), w) == before.end()) offline = w;
-          return offline != nullptr;
-        },
-        30s));
-    dialogs_.files.push_back({sequence, vyra_view::kFilterSeq});
-    Visit("mac_filter", IsA<measMACFilter>, [&] { SendMenu(offline, ID_VIEWER_LOAD_FILE); });
-    offline->Close(true);
+  // A step: the panel's "Unregister All": no registration left, the panel closed.
+  void UnregisterAll() {
+    Step("Unregister All", [&] {
+      CHMRegisterMeasVyra* panel = Panel();
+      ASSERT_NO_FATAL_FAILURE(vyratest::Press(panel, CHMRegisterMeasVyra::ID_BUTTON4));
+      EXPECT_EQ(MeasHandlerVyra::GetInstance()->Count(), 0u);
+      panel->Close();
+      WaitFor("the Measurements Panel hidden", [&] { return !panel->IsShown(); }, 30s);
+    });
+  }
 
-    // The older path: a registration on the K3 adapter and its live plot.
+  // Steps: recording every measurement received to `file` from now on; stopping it.
+  void StartRecording(const std::string& file) {
+    Step("record to " + file, [&] {
+      dialogs_.files.push_back({file, 0});
+      Command(frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_RECORD);
+      EXPECT_NE(MeasHandlerVyra::GetInstance()->GetMeasRecordFile(), nullptr) << "not recording";
+    });
+  }
+  void StopRecording() {
+    Step("recording stopped", [&] {
+      Command(frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_RECORD);
+      EXPECT_EQ(MeasHandlerVyra::GetInstance()->GetMeasRecordFile(), nullptr) << "still recording";
+    });
+  }
+};
+
+// The carrier measurements live while every measurement is recorded; the recording then loaded in a
+// saved-measurement viewer through its MAC filter dialog.
+TEST_F(LiveViewers, CarrierMeasurementsRecordedAndTheMacFilter) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    const std::string sequence = home_ + "/carriers.seq";
+    StartRecording(sequence);
+    RegisterAndPicture({"SNR", "CFR Module", "CFR Phase", "FFT", "Bit Loading Rx", "Bit Loading Tx"});
+    StopRecording();
+    wxMenu* tools = frame_->GetToolsMenu();
+    Step("mac_filter of the recording", [&] {
+      const std::vector<wxWindow*> before = Shown(IsA<wxPlotCtrlFrameBase>);
+      VisitCommand("view_measure_for_sequence", IsA<CHMViewMeasSelect>, tools, viewFrame::ID_MENUITEM_VIEWMEAS,
+                   [](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
+      wxWindow* offline = nullptr;
+      ASSERT_TRUE(WaitFor("the saved-measurement viewer shown", [&] {
+        for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
+          if (std::find(before.begin(), before.end(), w) == before.end()) offline = w;
+        return offline != nullptr;
+      }));
+      dialogs_.files.push_back({sequence, vyra_view::kFilterSeq});
+      Visit("mac_filter", IsA<measMACFilter>, [&] { SendMenu(offline, ID_VIEWER_LOAD_FILE); });
+      offline->Close(true);
+    });
+  });
+}
+
+// The tone-map and statistics measurements live.
+TEST_F(LiveViewers, ToneMapsAndStatistics) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    RegisterAndPicture({"PRCD TM Rx", "PRCD TM Tx", "PRCD Rx", "BLER stats", "Overview", "FLR stats"});
+  });
+}
+
+// The raw data, amplitude-map and sniffer measurements live; then the older path's live plot from a
+// registration on the K3 adapter (the tree switching to it).
+TEST_F(LiveViewers, RawDataAmplitudeMapSnifferAndTheOlderPath) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    RegisterAndPicture({"Data Curve", "Data Histo", "Data Log", "AMAP Vector", "Sniffer"});
     SwitchTo(simnet::ProgramNetwork::K3());
+    wxMenu* tools = frame_->GetToolsMenu();
     CHMRegisterMeas* older = frame_->GetRegisterMeas();
-    Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
-    ASSERT_TRUE(WaitFor([&] { return older->IsShown(); }, 30s));
-    auto* destination = dynamic_cast<wxComboBox*>(older->FindWindow(CHMRegisterMeas::ID_COMBOBOX1));
-    ASSERT_NE(destination, nullptr);
-    ASSERT_GT(destination->GetCount(), 0u);
+    Step("the older path's registration window", [&] {
+      Command(tools, viewFrame::ID_MENUITEM_REGISTERMEAS);
+      ASSERT_TRUE(WaitFor("the older path's registration window shown", [&] { return older->IsShown(); }, 30s));
+      auto* destination = dynamic_cast<wxComboBox*>(older->FindWindow(CHMRegisterMeas::ID_COMBOBOX1));
+      ASSERT_NE(destination, nullptr);
+      ASSERT_GT(destination->GetCount(), 0u);
+    });
     Visit(
         "viewer_k3_live", IsA<wxPlotCtrlFrame>,
         [&] { Click(dynamic_cast<wxButton*>(older->FindWindow(CHMRegisterMeas::ID_BUTTON1))); },
         [](wxWindow* viewer) { viewer->Close(); },
         [](wxWindow* viewer) { return static_cast<wxPlotCtrlFrame*>(viewer)->Records().HasRecord(); });
+  });
+}
+
+// The heaviest load a user can ask for: BLER stats (all eight intervals) every 200 ms, the least period
+// the panel takes, about 40 records a second, each recorded. The program stays usable meanwhile: the
+// frame and the viewer repaint when asked, and "Unregister All", clicked as a user clicks (the click
+// waits its turn behind what is queued), takes effect within a second: no registration left in the
+// program nor on the adapter.
+TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    StartRecording(home_ + "/bler.seq");
+    const Live bler = Register("BLER stats", "200");
+    ASSERT_NE(bler.viewer, nullptr);
+    // The flood under way: five rounds of the eight intervals sent by the adapter (a second at the
+    // registered period), and the program handling them.
+    Step("the flood runs", [&] {
+      WaitFor("five rounds of BLER indications sent", [&] {
+        unsigned rounds = 0;
+        for (const auto& a : net_.k7Monitor()->ActiveRegistrations()) rounds += a.rounds;
+        return rounds >= 5;
+      }, 30s);
+      WaitFor("BLER records handled", [&] { return watcher_.received[bler.type] > bler.before; }, 30s);
+    });
+    // The first paint since the viewer came draws every control of both windows anew (the frame's were
+    // hidden behind the panel and the viewer), which a loaded machine takes seconds for: not timed.
+    Step("the frame and the viewer painted once", [&] {
+      for (wxWindow* w : {static_cast<wxWindow*>(frame_), bler.viewer}) {
+        const int paints = watcher_.paints[w];
+        w->Refresh();
+        WaitFor("a paint of \"" + static_cast<wxTopLevelWindow*>(w)->GetTitle().ToStdString() + "\"",
+                [&] { return watcher_.paints[w] > paints; }, 30s);
+      }
+    });
+    for (int i = 1; i <= 3; ++i)
+      // A window that keeps up repaints at once; the bound leaves room for a loaded machine (a frame
+      // of this size took up to 1.3 s in the sanitizer build at load 25 on eight cores), while the
+      // window the flood starved stopped repainting altogether.
+      Step("repaints within 3 s under the flood (" + std::to_string(i) + " of 3)", [&] {
+        for (wxWindow* w : {static_cast<wxWindow*>(frame_), bler.viewer}) {
+          const std::string title = static_cast<wxTopLevelWindow*>(w)->GetTitle().ToStdString();
+          const int paints = watcher_.paints[w];
+          w->Refresh();
+          WaitFor("a repaint of \"" + title + "\" within 3 s", [&] { return watcher_.paints[w] > paints; }, 3s);
+        }
+      });
+    Step("Unregister All within a second", [&] {
+      CHMRegisterMeasVyra* panel = Panel();
+      ASSERT_TRUE(panel->IsShown());
+      auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_BUTTON4, panel));
+      ASSERT_TRUE(button && button->IsEnabled());
+      auto* click = new wxCommandEvent(wxEVT_BUTTON, button->GetId());
+      click->SetEventObject(button);
+      button->GetEventHandler()->QueueEvent(click);
+      WaitFor("Unregister All to take effect within a second (no registration in the program nor on the adapter)",
+              [&] {
+                return MeasHandlerVyra::GetInstance()->Count() == 0 && net_.k7Monitor()->ActiveRegistrations().empty();
+              },
+              1s);
+      panel->Close();
+    });
+    StopRecording();
   });
 }
 
@@ -799,10 +1046,10 @@ int main(int argc, char** argv) {
   if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  testsupport::InstallCaseWatchdog();
   // The pictures show only this process's windows: an X server of its own.
-  // Large enough for the largest viewer.
   std::string noDisplay;
-  if (!testsupport::UseDisplayOfOwn(&noDisplay, 1920, 1200))
+  if (!testsupport::UseDisplayOfOwn(&noDisplay))
     std::fprintf(stderr, "no display of its own (%s)\n", noDisplay.c_str());
   wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
     std::fprintf(stderr, "wxWidgets assertion at %s:%d: %s %s\n", file.ToStdString().c_str(), line,

@@ -60,6 +60,7 @@
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "interface/Engine.h"
 #include "interface/EngineImpl.h"
+#include "support/case_watchdog.h"
 #include "support/engine_test_access.h"
 #include "interface/ErrorHandler.h"
 #include "n2/l2_layer.h"
@@ -72,6 +73,7 @@
 #include "support/wx_screenshot.h"
 #include "support/wx_start.h"
 #include "support/wx_test_support.h"
+#include "support/wx_wait.h"
 #include "utils.h"
 #include "viewApp.h"
 #include "viewFrame.h"
@@ -118,12 +120,11 @@ size_t Colours(const wxImage& image, size_t enough) {
   return seen.size();
 }
 
-// Keeps a picture as a PNG file of the artefact folder.
+// Keeps a picture of the screen as a PNG file of the artefact folder; the screen holds the program's
+// windows, and each must fit on it.
 std::string KeepPng(const wxImage& image, const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  image.SaveFile(path, wxBITMAP_TYPE_PNG);
+  testsupport::KeepPicture(nullptr, image, path);
   return path;
 }
 // A picture of one window of this process, copied from the window itself once it is drawn (repainted
@@ -162,8 +163,6 @@ class ViewAppNet : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
     ::setenv("MYAPPDIR", prog_.c_str(), 1);
     ASSERT_EQ(::chdir(work_.c_str()), 0);
-    // New stations' sessions time out quickly when a simulated station stays silent.
-    TL2Layer::SetTimeoutOverrideForTesting(150);
     viewApp::SetStepObserverForTesting([this](const std::string& step) {
       std::lock_guard<std::mutex> lock(stepsLock_);
       steps_.push_back(step);
@@ -325,7 +324,11 @@ TEST_F(ViewAppNet, ProgramLogsInToTheLocalAdapterShowsTheNetworkAndReachesTheVer
   std::vector<std::string> all;
   for (uint8_t n = 1; n <= 6; ++n) all.push_back(simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Station(n)));
 
-  bool sawKind1 = false;  // the device commands disabled while nothing was logged in
+  // The device commands disabled while nothing was logged in: as the frame first shows (the login's
+  // result reaches it through the main loop, which on a loaded machine can run after the login ended),
+  // or seen later in the loop.
+  bool sawKind1 =
+      frame->GetMenuItemsState() != TREE_ITEM_AUTHENTICATED && !ItemEnabled(frame, viewFrame::ID_MENUITEM_UPG);
   int popups = 0;
   frame->SetPopupShowerForTesting([&](wxMenu*) { ++popups; });
   testsupport::DialogRecorder dialogs;
@@ -1087,7 +1090,10 @@ TEST_F(ViewAppNet, FatalErrorOnAnotherThreadShowsTheBoxAndEndsTheProgram) {
         return true;  // the box and wxExit end the loop
       },
       20s);
-  engineSide.join();
+  {
+    testsupport::WaitingFor naming("the engine thread's fatal-error report to return");
+    engineSide.join();
+  }
   EXPECT_EQ(rc, 1);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].caption, viewApp::kFatalCaption);
@@ -1123,7 +1129,10 @@ TEST_F(ViewAppNet, FatalErrorOfAWorkerThreadIsWrittenToViewLogInTheProgramFolder
         return true;
       },
       20s);
-  worker.join();
+  {
+    testsupport::WaitingFor naming("the worker thread's fatal-error report to return");
+    worker.join();
+  }
   EXPECT_EQ(rc, 1);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].message, viewApp::FatalErrorText("worker.cpp", 12, "lost the image"));
@@ -1169,7 +1178,8 @@ TEST_F(ViewAppNet, MeasurementFromTheChannelMonitorThreadReachesTheGuiThreadAsIt
   const chmon::tS_MeasData sent = full;
   full.values[0].y = -1;
   full.lostSOF.clear();
-  Pump(300ms);
+  ASSERT_TRUE(testsupport::RunGuiUntil([&] { return received.size() >= 2; }, 30s, 10ms))
+      << "waited in vain for both measurements to reach the GUI thread (" << received.size() << " came)";
 
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(receivedOn[0], std::this_thread::get_id());
@@ -1237,6 +1247,7 @@ int main(int argc, char** argv) {
   if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  testsupport::InstallCaseWatchdog();
   // The screen pictures kept by these tests must show only their own windows and the program they
   // start, so each process draws on an X server of its own rather than the display shared by the
   // tests running beside it. Without Xvfb the shared display is used, if there is one.

@@ -74,7 +74,9 @@ TEST_F(ViewEngineSinkNet, FatalErrorDuringAnExchangeLeavesTheEngineToTheShutdown
     engine_app::ErrorHandler::GetInstance()->fatalError("engine_thread.cpp", 41, "simulated failure");
   });
   std::vector<uint8_t> values;
+  TL2Layer::SetTimeoutOverrideForTesting(100);  // nothing answers the read: its two tries, quickly
   const int read = bridge.GetParam(statinfo_user_sta_hfid, values);
+  TL2Layer::SetTimeoutOverrideForTesting(-1);
   failing.join();
   ASSERT_TRUE(onTheWire);
   EXPECT_NE(read, engine_app::StaActions::kDone);  // no answer: a failure, and no crash

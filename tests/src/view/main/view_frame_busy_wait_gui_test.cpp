@@ -22,6 +22,7 @@
 #include "BusyWait.h"
 #include "ParamDescriptorLib.h"
 #include "frame_commands_fixture.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "viewFrame.h"
 
@@ -125,10 +126,8 @@ class SlowFlashBridge : public frametest::ScriptedBridge {
   }
 };
 
-void KeepPng(const wxImage& image, const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  image.SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
+void KeepPng(wxWindow* window, const wxImage& image, const std::string& name) {
+  testsupport::KeepPicture(window, image, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name);
 }
 
 class FrameBusyWait : public frametest::FrameCommandsWith<SlowFlashBridge> {
@@ -142,7 +141,7 @@ class FrameBusyWait : public frametest::FrameCommandsWith<SlowFlashBridge> {
     bridge_.chipLineKnown = true;
     bridge_.chipLine = engine_app::CHIP_LINE_K7;
     bridge_.frameTimer = &frame_->GetTimer();
-    BusyWait::SetShownObserverForTesting([](wxWindow* w) { KeepPng(SlowFlashBridge::Picture(w), "busy_wait_shown.png"); });
+    BusyWait::SetShownObserverForTesting([](wxWindow* w) { KeepPng(w, SlowFlashBridge::Picture(w), "busy_wait_shown.png"); });
   }
   void TearDown() override {
     BusyWait::SetShownObserverForTesting(nullptr);

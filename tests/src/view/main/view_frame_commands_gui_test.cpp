@@ -47,6 +47,7 @@
 #include "viewApp.h"
 #include "wxModalWindow.h"
 #include "viewMeasuresManager.h"
+#include "support/wx_wait.h"
 
 namespace {
 
@@ -678,7 +679,10 @@ TEST_F(FrameCommands, SslCertificatesWindowOpensModallyOverTheFrame) {
       modal->EndModal(wxID_CANCEL);
     }
   });
-  Menu(viewFrame::ID_MENUITEM_K4_SSL_CERT);
+  {
+    testsupport::ModalBound bound("the SSL Certificates window");
+    Menu(viewFrame::ID_MENUITEM_K4_SSL_CERT);
+  }
   EXPECT_EQ(title, "SSL Certificates");
   EXPECT_TRUE(frameDisabled);
   EXPECT_TRUE(frame_->IsEnabled());

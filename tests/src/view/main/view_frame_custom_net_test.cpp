@@ -191,7 +191,7 @@ class ViewFrameUpgradeNet : public ViewFrameCustomNet {
     dialogs.chosen = wxString::FromUTF8(file.c_str());
     Menu(viewFrame::ID_MENUITEM_UPG);
     watch.status = Status(0);
-    TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
+    TL2Layer::SetTimeoutOverrideForTesting(-1);
     upgrade.SetScript(nullptr);
     IUpgrader::s_pulseObserver = nullptr;
     watch.pulses = pulses.load();

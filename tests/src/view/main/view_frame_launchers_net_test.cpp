@@ -58,6 +58,7 @@
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
 #include "wxPlotCtrlFrameBase.h"
+#include "support/wx_wait.h"
 
 namespace enginetest {
 namespace {
@@ -197,7 +198,10 @@ class FrameLaunchersNet : public ViewFrameCustomNet {
       step(window);
       if (auto* modal = dynamic_cast<wxModalWindow*>(window); modal && modal->IsModal()) window->Close(false);
     });
-    Menu(id);
+    {
+      testsupport::ModalBound bound("the window of command " + std::to_string(id));
+      Menu(id);
+    }
     *returned = true;
     return *ran;
   }

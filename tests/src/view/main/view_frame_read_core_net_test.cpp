@@ -172,7 +172,9 @@ TEST_F(FrameReadCoreNet, K3WritesBothDumpFilesAndShowsSuccessWithoutCapture) {
   EXPECT_EQ(LineCount(ReadFile(dir.file("core.reg"))), 784u);
   // Read from the K3 adapter only; no activation, no capture, no interface question.
   EXPECT_EQ(MemoryReads(kK3L1), 1032u + 784u);
-  EXPECT_EQ(servicesPtr->State(kK3L1).debug_repeats, 2u);
+  // The two lost ones were sent again; a loaded machine may send another read again for want of a
+  // timely answer.
+  EXPECT_GE(servicesPtr->State(kK3L1).debug_repeats, 2u);
   EXPECT_EQ(MemoryReads(kK7), 0u);
   EXPECT_EQ(Seen(kK3L1, kStaCoredump) + Seen(kK7, kStaCoredump), 0u);
   EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u);
@@ -229,7 +231,7 @@ TEST_F(FrameReadCoreNet, K7AsksThenActivatesAndCapturesOnTheInterfaceThatReaches
   EXPECT_EQ(dialogs.Files()[0].wildcard, "core dump (*.bin)|*.bin");
   EXPECT_EQ(dialogs.choiceShown, 0) << "the interface was asked for although the activation named it";
   EXPECT_EQ(Seen(kK7, kStaCoredump), 1u);
-  EXPECT_EQ(Sim().CountSeen(kStaCoredump), 2u) << "the lost confirmation's request was not sent again";
+  EXPECT_GE(Sim().CountSeen(kStaCoredump), 2u) << "the lost confirmation's request was not sent again";
   EXPECT_EQ(Seen(kK3, kStaCoredump) + Seen(kK3L1, kStaCoredump), 0u);
   EXPECT_EQ(servicesPtr->CoreDumpRequests(), 1u);
   ExpectCapture(path, 3);

@@ -12,6 +12,7 @@
 #include <wx/checklst.h>
 
 #include "LocalInterfaces.h"
+#include "support/wx_wait.h"
 
 namespace {
 
@@ -52,7 +53,10 @@ bool RunModal(LocalInterfaces* window, std::function<void()> act) {
     acted = true;
     act();
   });
-  window->ShowModal();
+  {
+    testsupport::ModalBound bound("the Local interfaces window's modal run");
+    window->ShowModal();
+  }
   EXPECT_TRUE(acted);
   EXPECT_FALSE(window->IsModal());
   EXPECT_FALSE(window->IsShown());

@@ -171,8 +171,11 @@ TEST_F(ViewRestartGuiTest, ParameterWriteResultsAndTheProgressWhileTheWorkerRuns
     written = v;
     return p == statinfo_user_sta_hfid ? 1 : 2;
   };
+  // Released after three pulses, or after a minute without them (the check below then fails).
   std::thread releaser([&] {
-    while (fakes.waits.sleeps < 3) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fakes.waits.sleeps < 3 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     release = true;
   });
   const std::string name(64, 'n');

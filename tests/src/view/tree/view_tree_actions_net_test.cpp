@@ -113,6 +113,7 @@ class ViewTreeActionsNet : public EngineNetBase {
       actions.reset();
       treetest::ReleaseTreeActionHelpers();
     }
+    StopEngineAndSimulators();  // its capture thread calls into the services and the restarts
     restarts.reset();
     servicesPtr.reset();
     EngineNetBase::TearDown();

@@ -43,6 +43,7 @@
 #include "utils/utils.h"
 #include "wxTreeUIControl.h"
 #include "support/netns_wx_main.h"
+#include "support/wx_wait.h"
 
 namespace enginetest {
 namespace {
@@ -273,7 +274,10 @@ TEST_F(ViewTreePagesNet, BridgeTableListsAndRefreshes) {
     EXPECT_TRUE(window->IsModal());
     window->Close();
   });
-  window->ShowModal();
+  {
+    testsupport::ModalBound bound("the Bridge Table window's modal run");
+    window->ShowModal();
+  }
   EXPECT_FALSE(window->RefreshTimer().IsRunning());
   EXPECT_FALSE(window->IsModal());
   window->Destroy();

@@ -28,6 +28,7 @@
 #include "upgrade_dialogs.h"
 #include "upgrade_scripted_engine.h"
 #include "utils.h"
+#include "support/wx_wait.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ TEST_F(ViewSslCertificatesGuiTest, OkCancelAndCloseEndTheModalRun) {
       else
         Click(id);
     });
+    testsupport::ModalBound bound("the SSL Certificates window's modal run");
     EXPECT_EQ(window->ShowModal(), 40 + static_cast<int>(id % 7));
     EXPECT_FALSE(window->IsModal());
   }

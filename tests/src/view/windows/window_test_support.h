@@ -28,23 +28,14 @@
 #include <wx/toplevel.h>
 
 #include "support/wx_screenshot.h"
+#include "support/wx_wait.h"
 #include "utils.h"
 #include "wxModalWindow.h"
 
 namespace windowtest {
 
 // Runs pending events until the condition holds or a minute passes.
-inline bool RunUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-    wxTheApp->Yield(true);
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
+inline bool RunUntil(const std::function<bool()>& done) { return testsupport::RunGuiUntil(done); }
 
 // Distinct colours of a picture (up to 64); a blank one has a single colour.
 inline size_t Colours(const wxImage& image) {

@@ -34,7 +34,6 @@ constexpr uint32_t kSimK3Revision = 33608;
 class SimNetwork : public ::testing::Test {
  protected:
   static constexpr const char* kHostText[2] = {"02:00:00:00:ab:01", "02:00:00:00:ab:02"};
-  static constexpr int kTryTimeoutMs = 150;
 
   void SetUp() override {
     REQUIRE_PRIVATE_NETNS();
@@ -45,7 +44,6 @@ class SimNetwork : public ::testing::Test {
       sims_[i] = std::make_unique<simadapter::SimAdapter>(a);
       services_[i] = std::make_unique<simadapter::SimStationServices>(a);
     }
-    TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
   }
 
   void TearDown() override {
@@ -111,9 +109,10 @@ class SimNetwork : public ::testing::Test {
     ASSERT_TRUE(clock_.WaitForSleep(before + 1));
   }
 
+  // Requests of a type a station got, one sent again for want of a timely answer counted once.
   size_t Seen(int side, const Mac& station, uint16_t type) const {
     size_t n = 0;
-    for (const auto& e : sims_[side]->Log()) n += e.station == station && e.type == type;
+    for (const auto& e : sims_[side]->Log()) n += e.station == station && e.type == type && !e.repeat;
     return n;
   }
   void ClearLogs() {

@@ -36,6 +36,7 @@ class EngineK3ChannelMonitorNet : public EngineNetBase {
     actions_ = engine_->GetAuthStationHandler();
   }
   void TearDown() override {
+    StopEngineAndSimulators();  // the adapter's capture thread answers through the channel monitor
     chmon_.reset();
     EngineNetBase::TearDown();
   }

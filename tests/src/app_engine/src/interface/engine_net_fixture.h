@@ -1,7 +1,9 @@
 // Fixture of the engine's network tests: two host interfaces, each on a veth pair whose far end is a
 // simulated adapter of one logical network (its stations answer discovery, logins, parameters and the
 // station database's questions, and can send channel-monitor indications). The engine runs inside
-// the private network namespace with shortened time-outs and its log in a temporary file.
+// the private network namespace with its own request time-outs (a simulated adapter on a loaded machine
+// answers late; a test of a station that cannot answer shortens them itself) and its log in a
+// temporary file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -131,8 +133,6 @@ struct StationSpec {
 
 class EngineNetBase : public ::testing::Test {
  protected:
-  static constexpr int kTryTimeoutMs = 150;
-
   // The descriptor tables a station's flash follows, by its chip word.
   static t_param_channel ChannelOf(uint32_t chip) {
     return chip == simadapter::kChipWordK3             ? PARAM_CHANNEL_K3
@@ -194,20 +194,30 @@ class EngineNetBase : public ::testing::Test {
     logPath_ = name;
     engine_app::ErrorHandler::SetLogPathForTesting(logPath_);
     chmon::ErrorHandler::SetLogPathForTesting(logPath_);
-    TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
   }
 
   void TearDown() override {
-    if (engine_) {
-      engine_->Unregister(&sink_);
-      engine_app::Engine::Destroy();
-      engine_ = nullptr;
-    }
+    StopEngineAndSimulators();
     TL2Layer::SetTimeoutOverrideForTesting(-1);
     segments_.clear();
     engine_app::ErrorHandler::SetLogPathForTesting("");
     chmon::ErrorHandler::SetLogPathForTesting("engine.log");
     if (!logPath_.empty()) std::remove(logPath_.c_str());
+  }
+
+  // Ends the engine, then the simulated adapters' captures and senders: after it nothing calls the
+  // answers a fixture installed on the adapters, and the fixture may free them. TearDown does it too.
+  void StopEngineAndSimulators() {
+    if (engine_) {
+      engine_->Unregister(&sink_);
+      engine_app::Engine::Destroy();
+      engine_ = nullptr;
+    }
+    for (auto& seg : segments_) {
+      if (seg->extra) seg->extra->Stop();
+      if (seg->discovery) seg->discovery->Stop();
+      if (seg->sim) seg->sim->Stop();
+    }
   }
 
   // Starts the engine (all interfaces, or one by name) and enables the host ends of the segments.

@@ -24,6 +24,7 @@
 #include "support/netns_wx_main.h"
 #include "support/wx_screenshot.h"
 #include "utils.h"
+#include "support/wx_wait.h"
 
 namespace enginetest {
 namespace {
@@ -68,7 +69,10 @@ class LedButtonFrameNet : public ViewFrameCustomNet {
       step(*window);
       if (window->IsModal()) window->Close(false);
     });
-    Menu(viewFrame::ID_MENUITEM_LED);
+    {
+      testsupport::ModalBound bound("the Leds and Buttons window");
+      Menu(viewFrame::ID_MENUITEM_LED);
+    }
     EXPECT_TRUE(ran);
   }
   // The window's own picture once it painted more than a blank, kept.

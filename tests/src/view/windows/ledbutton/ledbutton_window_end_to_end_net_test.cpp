@@ -34,6 +34,7 @@
 #include "src/view/windows/settings/settings_test_support.h"
 #include "src/view/windows/window_test_support.h"
 #include "support/netns_wx_main.h"
+#include "support/wx_wait.h"
 
 namespace enginetest {
 namespace {
@@ -246,7 +247,10 @@ class LedWindowRig : public ViewFrameCustomNet {
       step(*window);
       if (window->IsModal()) window->Close(false);
     });
-    Menu(viewFrame::ID_MENUITEM_LED);
+    {
+      testsupport::ModalBound bound("the Leds and Buttons window");
+      Menu(viewFrame::ID_MENUITEM_LED);
+    }
     EXPECT_TRUE(ran);
   }
   void LogIn(const Mac& mac) {

@@ -20,6 +20,7 @@
 #include "PowerSavingWnd.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "src/view/windows/settings/settings_test_support.h"
+#include "support/case_watchdog.h"
 #include "support/wx_start.h"
 
 namespace {
@@ -80,6 +81,7 @@ TEST(PowerSavingFixtureRegistryGuiTest, WithoutTheOverheatScheduleItsGroupIsHidd
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  testsupport::InstallCaseWatchdog();
   if (const int started = testsupport::StartWxOnDisplay(argc, argv, [] { return new wxApp(); })) return started;
   delete wxLog::SetActiveTarget(new wxLogStderr());
   const int result = RUN_ALL_TESTS();

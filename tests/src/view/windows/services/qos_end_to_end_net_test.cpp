@@ -28,6 +28,7 @@
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "support/netns_wx_main.h"
 #include "../settings/param_window_driver.h"
+#include "support/wx_wait.h"
 
 namespace enginetest {
 namespace {
@@ -94,6 +95,7 @@ void AddRules(QosCustomWnd* wnd, const std::vector<Entered>& rules) {
       dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(QoSAddSingleRuleWnd::ID_TEXTCTRL1, dialog))->ChangeValue(e.text);
       Click(dynamic_cast<wxButton*>(wxWindow::FindWindowById(QoSAddSingleRuleWnd::ID_BUTTON1, dialog)));
     });
+    testsupport::ModalBound bound("the Add QoS Rule dialog");
     Click(dynamic_cast<wxButton*>(wxWindow::FindWindowById(QosCustomWnd::ID_BUTTON11, wnd)));
   }
 }
@@ -163,7 +165,10 @@ class QoSEndToEnd : public ViewFrameCustomNet {
       ran = true;
       if (wnd->IsModal()) Click(wnd->GetCancelButton());
     });
-    Menu(viewFrame::ID_MENUITEM_QOSCUSTOM);
+    {
+      testsupport::ModalBound bound("the QoS Settings window");
+      Menu(viewFrame::ID_MENUITEM_QOSCUSTOM);
+    }
     EXPECT_TRUE(ran);
   }
   static engine_app::tS_QoSConnectionDataParamInfo Info(t_param_channel channel, uint32_t revision, t_param first,

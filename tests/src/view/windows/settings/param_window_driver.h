@@ -30,6 +30,7 @@
 #include <wx/timer.h>
 
 #include "support/wx_screenshot.h"
+#include "support/wx_wait.h"
 #include "wxModalWindow.h"
 
 namespace settingstest {
@@ -132,15 +133,7 @@ inline void Type(wxTextCtrl* field, const wxString& text) {
 }
 
 // Runs the GUI until the condition holds or a minute passes.
-inline bool WaitFor(const std::function<bool()>& condition) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessPendingEvents();
-  }
-  return true;
-}
+inline bool WaitFor(const std::function<bool()>& condition) { return testsupport::RunGuiUntil(condition); }
 
 inline wxString Utf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 

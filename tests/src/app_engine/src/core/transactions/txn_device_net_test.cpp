@@ -177,7 +177,9 @@ TEST_P(TxnDeviceNet, NetworkKeyAndItsSilentAdapter) {
   expected.insert(expected.end(), {0, 0});
   EXPECT_EQ(Bytes(req[0].begin(), req[0].begin() + 18), expected);
   services_[0]->Configure(kK7Station, [](SimStationState& s) { s.set_key_silent = true; });
+  TL2Layer::SetTimeoutOverrideForTesting(30);  // nothing answers: the two tries of the key, quickly
   EXPECT_TRUE(tm_->SetNetwork("HomePlugAV0123", SECURITY_LEVEL_SIMPLE_CONNECT));
+  TL2Layer::SetTimeoutOverrideForTesting(-1);
   services_[0]->Configure(kK7Station, [](SimStationState& s) {
     s.set_key_silent = false;
     s.set_key_value = 1;

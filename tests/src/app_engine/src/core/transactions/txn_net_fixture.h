@@ -1,7 +1,8 @@
 // Fixture of the transactions network tests: two host interfaces, each on a veth pair with a
 // simulated adapter on its far end; stations of given chip, revision and protocol version; the
-// transactions manager started on them with a small station database. Time-outs are shortened
-// through the request layer's test seam.
+// transactions manager started on them with a small station database. Requests wait as long as the
+// program waits (a simulated adapter on a loaded machine answers late); a test of a station that cannot
+// answer shortens the tries itself through the request layer's test seam.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@ namespace txntest {
 using engine_app::TransactionsManager;
 using simadapter::Mac;
 
-constexpr int kTryTimeoutMs = 120;
 const Mac kHostMac0 = {0x02, 0, 0, 0, 0xAA, 0x01};
 const Mac kHostMac1 = {0x02, 0, 0, 0, 0xAA, 0x02};
 
@@ -41,7 +41,6 @@ class TxnNet : public ::testing::Test {
       testsupport::VethPair::SetMac(h, kHostText[i]);
       sims_[i] = std::make_unique<simadapter::SimAdapter>(a);
     }
-    TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
   }
 
   void TearDown() override {

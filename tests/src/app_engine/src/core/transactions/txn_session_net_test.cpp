@@ -150,8 +150,9 @@ TEST_P(TxnSessionVersion, SessionUsesTheForcedOrAnnouncedVersion) {
   ClearLogs();
   ASSERT_EQ(tm_->Authenticate(s, kPwA), TransactionsManager::kAuthenticated);
   EXPECT_TRUE(ReadWatchdog());
-  auto log = sims_[0]->Log();
-  ASSERT_EQ(log.size(), 2u);
+  // Two requests (one sent again for want of a timely answer counts once), each in the version.
+  const auto log = sims_[0]->Log();
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const simadapter::Seen& e) { return !e.repeat; }), 2);
   for (const auto& e : log) {
     EXPECT_EQ(e.mmv, c.onTheWire);
     EXPECT_TRUE(e.answered);

@@ -35,7 +35,6 @@ constexpr int kAnswerDelayMs = 3;
 class TxnStress : public TxnNet {};
 
 TEST_F(TxnStress, GuiRefreshAndNewStationThreadsNeverShareTheWire) {
-  TL2Layer::SetTimeoutOverrideForTesting(250);  // room for a slow sanitizer build; no answer is lost
   Sta* a = AddStation(0, kA, kPwA, simadapter::kChipWordK3, 33994, L2_CONFIG_PROTOCOL_V1,
                       LayoutOf(PARAM_CHANNEL_K3, 33994));
   Sta* b = AddStation(1, kB, kPwB, simadapter::kChipWordK7, 12538, L2_CONFIG_PROTOCOL_V1,

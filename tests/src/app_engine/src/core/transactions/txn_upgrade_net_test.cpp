@@ -186,9 +186,10 @@ TEST_F(TxnUpgradeNet, SilentAdapterEndsTheUpgradeAsLinkDown) {
   upgrade_.SetScript([](const UpgradeRequest& r) {
     UpgradeAnswer a;
     a.answer = !(r.operation == 4 && r.block >= 2);  // silent from block 2 on
+    // Nothing answers after block 1: the 100 tries of block 2, quickly.
+    if (r.operation == 4 && r.block == 1) TL2Layer::SetTimeoutOverrideForTesting(2);
     return a;
   });
-  TL2Layer::SetTimeoutOverrideForTesting(2);  // the 100 tries of a block, quickly
   tS_UpgradeErrorInfo details;
   EXPECT_FALSE(RunUpgrade(*tm_, File("fw.bin", Pattern(2048, 8)), engine_app::UPGRADE_FIRMWARE_IMAGE, &details));
   EXPECT_EQ(details.code, UPGRADE_ERR_LINK_DOWN);
