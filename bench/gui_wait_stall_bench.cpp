@@ -1,9 +1,13 @@
 // The longest time the GUI thread goes without running its event loop during the main frame's device
 // waits, against simulated adapters in a private network namespace whose answers come 5 to 20 ms late
 // as a real adapter's do: "Load from Adaptor", "Save to Adaptor" (with its pause and the restart),
-// restart, factory reset and the login of an adapter chosen in the tree. A 1 ms timer of the toolkit
+// restart, factory reset and the login of an adapter chosen in the tree; the diagnosis commands "Read
+// Core..." of a K3 adapter (1,816 reads), "Read Logs..." and "Read Memory..." (one read per line), and
+// the "DSL Interference" window's load of the whole K7 image. A 1 ms timer of the toolkit
 // notes each turn of the loop; the counter longest_stall_ms is the widest gap between two turns while
-// the command ran (the whole command when the loop never turns). Needs root (network namespace) and a
+// the command ran (the whole command when the loop never turns), and busy_stall_ms the widest one
+// between two turns that both came while the shared busy window was up (the device wait itself,
+// without the making of the file dialogs and message boxes around it). Needs root (network namespace) and a
 // display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
@@ -15,10 +19,17 @@
 #include <memory>
 #include <string>
 
+#include <fstream>
+
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/timer.h>
 
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+
+#include "BusyWait.h"
+#include "DSLInterferenceWnd.h"
 #include "frame_custom_net_fixture.h"
 #include "frame_tree_nodes.h"
 
@@ -39,7 +50,8 @@ class LoopProbe : public wxTimer {
  public:
   void Begin() {
     m_last = Clock::now();
-    m_longest = Clock::duration::zero();
+    m_longest = m_longestBusy = Clock::duration::zero();
+    m_lastInBusy = false;
     Start(1);
   }
   double EndMs() {
@@ -47,21 +59,34 @@ class LoopProbe : public wxTimer {
     Stop();
     return std::chrono::duration<double, std::milli>(m_longest).count();
   }
+  double BusyMs() const { return std::chrono::duration<double, std::milli>(m_longestBusy).count(); }
   void Notify() override {
     const auto now = Clock::now();
+    const bool inBusy = BusyWait::WindowForTesting() != nullptr;
     m_longest = std::max(m_longest, now - m_last);
+    if (m_lastInBusy && inBusy) m_longestBusy = std::max(m_longestBusy, now - m_last);
     m_last = now;
+    m_lastInBusy = inBusy;
   }
 
  private:
   Clock::time_point m_last;
-  Clock::duration m_longest{};
+  Clock::duration m_longest{}, m_longestBusy{};
+  bool m_lastInBusy = false;
 };
+
+// A K3-family adapter of the chip line whose core, log and memory the diagnosis commands read.
+const enginetest::Mac kK3Core = {0x02, 0x16, 0x0D, 0, 0, 0x03};
 
 // The frame network rig of the frame's tests, set up once for the whole program.
 class Rig : public enginetest::ViewFrameCustomNet {
  public:
   void TestBody() override {}
+  std::vector<enginetest::StationSpec> Stations() const override {
+    std::vector<enginetest::StationSpec> s = ViewFrameCustomNet::Stations();
+    s.push_back({kK3Core, "Cellar", AuthHelper::kFixedDefaultPassword, 0x00000003, enginetest::kK3Rev, 3, 2});
+    return s;
+  }
   bool Start() {
     SetUp();
     if (HasFailure() || IsSkipped() || !frame) return false;
@@ -76,8 +101,29 @@ class Rig : public enginetest::ViewFrameCustomNet {
       Sim().SetFaults(type, late);
     frame->SetSaveRestartDelayForTesting(5000);  // the program's own pause before the restart
     frame->GetTimer().Start(500);
+    if (!sink_.WaitUntil(
+            [](const std::vector<enginetest::RecordingSink::Event>& ev) {
+              return enginetest::RecordingSink::Count(ev, "connected", kK3Core) > 0;
+            },
+            std::chrono::seconds(10)))
+      return false;
+    // The program's first file chooser loads the toolkit's themes and icons, once: made here, so that
+    // the diagnosis commands measure their own waits, not that.
+    { wxFileDialog warm(frame, "", "", "", "*", wxFD_SAVE); }
+    servicesPtr->Configure(kK3Core, [](simadapter::SimStationState& st) {
+      st.memory_pattern = [](uint32_t a) { return a * 2654435761u; };
+      st.max_read_words = 256;
+      st.log_bytes.assign(4 * 256, 0x5A);
+    });
     return true;
   }
+  // Logs in to the adapter and waits until the tree names it (the diagnosis commands act on the
+  // selected adapter).
+  bool Use(const enginetest::Mac& mac) {
+    if (login->ConnectToDevice(enginetest::Text(mac)) != 1) return false;
+    return WaitFor([&] { return Selected() == enginetest::Text(mac); }, std::chrono::seconds(30));
+  }
+  std::string File(const std::string& name) { return dir.file(name); }
   void Stop() { TearDown(); }
   void Run(long menu) { Menu(menu); }
   bool Idle(std::chrono::milliseconds span) {
@@ -101,16 +147,18 @@ void Measure(benchmark::State& state, const std::function<void()>& command) {
     return;
   }
   LoopProbe probe;
-  double longest = 0;
+  double longest = 0, busy = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     probe.Begin();
     command();
     longest = std::max(longest, probe.EndMs());
+    busy = std::max(busy, probe.BusyMs());
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     g_rig->Idle(std::chrono::milliseconds(1500));  // the tree and the engine settle between commands
   }
   state.counters["longest_stall_ms"] = longest;
+  state.counters["busy_stall_ms"] = busy;
 }
 
 void BM_LoadFromAdaptor(benchmark::State& state) {
@@ -144,6 +192,76 @@ void BM_LoginOfTheChosenAdapter(benchmark::State& state) {
     g_rig->Choose(enginetest::Text(enginetest::kK7));
   });
 }
+// Answers each file dialog with the next path (none left: Cancel) and every other dialog with OK.
+class FileAnswers : public wxModalDialogHook {
+ public:
+  explicit FileAnswers(std::vector<std::string> paths) : m_paths(std::move(paths)) { Register(); }
+  ~FileAnswers() override { Unregister(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    auto* file = dynamic_cast<wxFileDialog*>(dialog);
+    if (!file) return wxID_OK;
+    if (m_next >= m_paths.size()) return wxID_CANCEL;
+    file->SetPath(wxString::FromUTF8(m_paths[m_next++].c_str()));
+    return wxID_OK;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::vector<std::string> m_paths;
+  size_t m_next = 0;
+};
+
+// The diagnosis commands, each with its file dialogs answered.
+void Diagnosis(benchmark::State& state, const enginetest::Mac& adapter, long menu, std::vector<std::string> paths) {
+  if (g_ready && !g_rig->Use(adapter)) {
+    state.SkipWithError("no login to the adapter");
+    return;
+  }
+  Measure(state, [&] {
+    FileAnswers dialogs(paths);
+    g_rig->Run(menu);
+  });
+  if (g_ready) g_rig->Use(enginetest::kK7);  // the frame's own commands act on the K7 adapter
+}
+void BM_K3ReadCore(benchmark::State& state) {
+  Diagnosis(state, kK3Core, viewFrame::ID_MENUITEM_READCORE, {g_rig ? g_rig->File("core.out") : ""});
+}
+void BM_K3ReadLogs(benchmark::State& state) {
+  Diagnosis(state, kK3Core, viewFrame::ID_MENUITEM_READLOGS, {g_rig ? g_rig->File("debug.log") : ""});
+}
+// 200 lines of four words each: one read per line.
+void BM_ReadMemoryLines(benchmark::State& state) {
+  const std::string in = g_rig ? g_rig->File("lines.txt") : "";
+  if (g_rig) {
+    std::ofstream out(in);
+    for (int i = 0; i < 200; ++i) out << std::hex << 0x1000 + 16 * i << ":4\n";
+  }
+  Diagnosis(state, kK3Core, viewFrame::ID_MENUITEM_READMEM, {in, g_rig ? g_rig->File("memory.txt") : ""});
+}
+// The whole K7 image read into the window's own container ("Load" > "Adaptor").
+void BM_DSLWindowLoad(benchmark::State& state) {
+  if (g_ready && !g_rig->Use(enginetest::kK7)) {
+    state.SkipWithError("no login to the K7 adapter");
+    return;
+  }
+  std::unique_ptr<DSLInterferenceWnd> window;
+  if (g_ready) {
+    window.reset(new DSLInterferenceWnd(g_rig->Frame()));
+    window->Show();
+  }
+  Measure(state, [&] {
+    FileAnswers dialogs({});
+    wxCommandEvent load(wxEVT_MENU, static_cast<int>(DSLInterferenceWnd::ID_MENUITEM_LOAD_ADAPTOR));
+    window->GetEventHandler()->ProcessEvent(load);
+  });
+  if (window) window->Destroy();
+}
+BENCHMARK(BM_K3ReadCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_K3ReadLogs)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMemoryLines)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DSLWindowLoad)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromAdaptor)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToAdaptorWithRestart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Restart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

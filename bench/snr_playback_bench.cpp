@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -85,6 +86,68 @@ void BM_ScanRemoteMacs(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_ScanRemoteMacs)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A BLER record of the 50 Hz layout with every series at its size.
+chmon::tS_MeasData BlerRecord(const char* mc, uint8_t interval) {
+  chmon::tS_MeasData r;
+  r.type = chmon::BLER_MEASURE;
+  r.family = chmon::kFamilyVyra;
+  r.chip_id = chmon::kChipHVTK7A;
+  r.MC = mc;
+  r.auth_node = "02:5e:07:00:00:01";
+  r.interval = interval;
+  chmon::tS_BLERData& d = r.BLERData;
+  double v = interval;
+  auto fill = [&v](std::vector<double>& series, size_t n) {
+    for (size_t i = 0; i < n; ++i) series.push_back(v += 0.37);
+  };
+  fill(d.BLERAverage, 8);
+  for (auto* s : {&d.BLERFirstBlocks, &d.BLERAllBlocks, &d.eoiBLERFirstBlocks, &d.eosBLERFirstBlocks,
+                  &d.eoiBLERAllBlocks, &d.eosBLERAllBlocks, &d.eoiNbFirstBlocks, &d.eosNbFirstBlocks,
+                  &d.eoiNbAllBlocks, &d.eosNbAllBlocks, &d.OkAllBlocks, &d.eoiOkAllBlocks, &d.eosOkAllBlocks})
+    fill(*s, 160);
+  for (auto* s : {&d.BLERFirstBlocksZoom, &d.eoiBLERFirstBlocksZoom, &d.eosBLERFirstBlocksZoom}) fill(*s, 40);
+  fill(d.NbFirstBlocks, 8 * 160);
+  fill(d.NbAllBlocks, 8 * 160);
+  return r;
+}
+
+// A recording of at least `megabytes` MB as the record file of a live flood holds it: rounds of BLER
+// records of the eight intervals and SNR records of two remote adapters, one round written and its
+// bytes repeated.
+std::string WriteBigRecording(size_t megabytes) {
+  char* round = nullptr;
+  size_t roundSize = 0;
+  FILE* memory = open_memstream(&round, &roundSize);
+  for (uint8_t i = 0; i < 8; ++i) chmon::SaveMeasToCsvFile(memory, BlerRecord("00:0b:3c:00:00:0a", i));
+  chmon::SaveMeasToCsvFile(memory, Record(chmon::SNR_MEASURE, 1536, 0, 20, "00:0b:3c:00:00:0a"));
+  chmon::SaveMeasToCsvFile(memory, Record(chmon::SNR_MEASURE, 1536, 0, 20, "00:0b:3c:00:00:0b"));
+  std::fclose(memory);
+  char name[] = "/tmp/mac_scan_bench_XXXXXX";
+  int fd = mkstemp(name);
+  close(fd);
+  FILE* f = std::fopen(name, "w");
+  for (size_t written = 0; written < megabytes * 1000000; written += roundSize) std::fwrite(round, 1, roundSize, f);
+  std::fclose(f);
+  std::free(round);
+  return name;
+}
+
+// The scan "View Meas MAC Filter" runs over a big recording (the file is in the page cache).
+void BM_ScanRemoteMacsBigRecording(benchmark::State& state) {
+  const std::string path = WriteBigRecording(static_cast<size_t>(state.range(0)));
+  std::ifstream probe(path, std::ios::binary | std::ios::ate);
+  const auto bytes = static_cast<int64_t>(probe.tellg());
+  for (auto _ : state) {
+    std::vector<std::string> macs;
+    vyra_view::ScanRemoteMACsInFile(path, chmon::SNR_MEASURE, macs);
+    if (macs.size() != 2) state.SkipWithError("the scan did not list the two remote adapters");
+    benchmark::DoNotOptimize(macs.data());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_ScanRemoteMacsBigRecording)->Arg(500)->Unit(benchmark::kMillisecond);
 
 class NoWait : public vyra_view::ISleeper, public vyra_view::IPlaybackSink {
  public:

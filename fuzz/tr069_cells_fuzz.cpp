@@ -1,6 +1,9 @@
 // The remote-management window's typed texts and alias slots: the number parser, the dotted-address
 // parser, the UTF-8 check and cut, the slot reader over arbitrary buffers and positions, and each
-// typed text stored into a parameter of every kind and read back.
+// typed text stored into a parameter of every kind and read back. Oracles: a parsed number printed
+// back parses to itself and a number cell shows it (cut to the cell's width); a text cell shows the
+// text cut to its field; an address cell shows the address the text makes; a refused text changes
+// nothing.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +43,9 @@ TR069CFGHelper& Helper() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   int32_t number = 0;
-  if (tr069cells::ParseDecimal(text, number) && std::to_string(number).empty()) __builtin_trap();
+  const bool parsed = tr069cells::ParseDecimal(text, number);
+  int32_t again = 0;
+  if (parsed && (!tr069cells::ParseDecimal(std::to_string(number), again) || again != number)) __builtin_trap();
   const uint32_t address = tr069cells::FormatIPAddr(text);
   // A formatted address parses back to itself.
   if (tr069cells::FormatIPAddr(tr069cells::IPv4ToText(address)) != address) __builtin_trap();
@@ -57,10 +62,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (t_param p : {url, manufacturerOUI, enableCWMP, stun_client_wait_time, periodic_inform_interval,
                     ip_interface_gateway, alias_buf}) {
     TR069CFGCustomParam* param = helper.GetCustomParam(p);
-    if (!param) continue;
-    tr069cells::TextToValue(param, text);
+    if (!param || !param->isSupported()) __builtin_trap();  // revision 34061 holds every one of them
+    std::string before;
+    const bool shownBefore = tr069cells::ValueToText(param, before);
+    const bool stored = tr069cells::TextToValue(param, text);
     std::string shown;
-    tr069cells::ValueToText(param, shown);
+    const bool shows = tr069cells::ValueToText(param, shown);
+    switch (param->getType()) {
+      case TR069CFGCustomParam::TYPE_TEXT: {
+        // The text up to the last whole character that fits the field, read up to its first zero byte.
+        std::string expected = tr069cells::CutUtf8(text, param->descriptor().elementCount);
+        expected = expected.substr(0, expected.find('\0'));
+        if (!stored || shows != tr069cells::IsValidUtf8(expected) || (shows && shown != expected)) __builtin_trap();
+        break;
+      }
+      case TR069CFGCustomParam::TYPE_U8:
+      case TR069CFGCustomParam::TYPE_U16:
+      case TR069CFGCustomParam::TYPE_U32: {
+        if (stored != parsed) __builtin_trap();
+        const uint32_t mask = param->getType() == TR069CFGCustomParam::TYPE_U8    ? 0xFFu
+                              : param->getType() == TR069CFGCustomParam::TYPE_U16 ? 0xFFFFu
+                                                                                  : 0xFFFFFFFFu;
+        const std::string expected =
+            parsed ? std::to_string(static_cast<int32_t>(static_cast<uint32_t>(number) & mask)) : before;
+        if (!shows || !shownBefore || shown != expected) __builtin_trap();
+        break;
+      }
+      case TR069CFGCustomParam::TYPE_IPV4:
+        if (!stored || !shows || shown != tr069cells::IPv4ToText(address)) __builtin_trap();
+        break;
+      case TR069CFGCustomParam::TYPE_BYTES:
+        if (stored || shows) __builtin_trap();  // alias buffers go through their slots only
+        break;
+    }
   }
   std::array<std::string, tr069cells::kSlots> texts;
   for (size_t s = 0; s < texts.size(); ++s) texts[s] = text.substr(0, s * 8);

@@ -1,5 +1,7 @@
-// Fuzz target over the GUI's readers of outside text: the stored "EnableAdapters" list, hexadecimal
-// and MAC texts, and UTF-8 text conversion (whatever converts must come back byte for byte).
+// Fuzz target over the GUI's readers of outside text: the stored "EnableAdapters" list and "FullMenus"
+// switch, hexadecimal and MAC texts, and UTF-8 text conversion (whatever converts must come back byte
+// for byte).
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t tokens = 0;
     for (char c : text) tokens += c == ';';
     if (indices.size() != tokens) std::abort();
+  }
+
+  if (deployment::ParseFullMenus(text)) {
+    // Only "1" or "true" in some case, with blanks or tabs around it, turns the full menus on.
+    std::string word;
+    for (char c : text)
+      if (c != ' ' && c != '\t') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word != "1" && word != "true") std::abort();
   }
 
   uint8_t buffer[6];

@@ -5,8 +5,9 @@
 # TR-069 board with its entity; a version-1 adapter whose device password, asked for when it is chosen
 # in the tree, is "Sim-V1-Secret") and two more veth pairs with N plain stations each (3 by default, at
 # most 32), all of one power-line network, enables those interfaces in a private settings file, and
-# runs the program there (it sees only these interfaces; no frame reaches the machine's own network).
-# Close the window or press Ctrl+C to end.
+# runs the program there as the full edition (--full-menus: every window within reach), where it sees
+# only these interfaces (no frame reaches the machine's own network). Close the window or press Ctrl+C
+# to end.
 #
 #   ./scripts/try-simulated.sh [--stations N] [interface]
 #
@@ -24,4 +25,4 @@ fi
 # The build of "./scripts/setup.sh run", with the simulator beside the program.
 source scripts/release-build.sh
 release_build corvanta corvanta_simnet
-exec "$release_dir/tests/support/simnet/corvanta_simnet" "${args[@]}" "$PWD/$release_dir/src/view/corvanta" "$@"
+exec "$release_dir/tests/support/simnet/corvanta_simnet" "${args[@]}" "$PWD/$release_dir/src/view/corvanta" --full-menus "$@"

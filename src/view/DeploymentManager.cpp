@@ -43,6 +43,8 @@ wxString AppName() { return utils::towxString(AppEnv::GetAppName()); }
 
 }  // namespace
 
+const char* const DeploymentManager::kFullMenusKey = "FullMenus";
+
 DeploymentManager* DeploymentManager::GetInstance() {
   if (!g_instance) g_instance = new DeploymentManager();
   return g_instance;
@@ -92,6 +94,12 @@ bool DeploymentManager::WriteValue(const wxString& key, const wxString& value) {
 bool DeploymentManager::GetTempOpt() {
   wxString value;
   return ReadVerInfo("Temperature", value) && value == "TRUE";
+}
+
+bool DeploymentManager::GetFullMenus() {
+  if (m_fullMenusRequested) return true;
+  wxString value;
+  return ReadVerInfo(kFullMenusKey, value) && deployment::ParseFullMenus(utils::tostdString(value));
 }
 
 void DeploymentManager::SetTempOpt(bool on) { WriteValue("Temperature", on ? "TRUE" : "FALSE"); }

@@ -1,5 +1,6 @@
 // DeploymentManager: where the program lives (program, resource and upgrade folders), the user mode,
-// and the settings of this subsystem: the temperature option and the enabled network interfaces.
+// the edition (whether the full menus are on), and the settings of this subsystem: the temperature
+// option and the enabled network interfaces.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ class IDeploymentManager {
   virtual void GetAppPath(wxFileName& path) = 0;
   virtual void GetAppPath(std::string& path) = 0;
   virtual tE_UserMode GetUserMode() = 0;
+  // The full edition: the diagnostics, tools and customization menus on the menu bar.
+  virtual bool GetFullMenus() = 0;
   virtual bool GetTempOpt() = 0;
   virtual void SetTempOpt(bool on) = 0;
   virtual void SaveNetAdapters() = 0;
@@ -56,6 +59,12 @@ class DeploymentManager : public IDeploymentManager {
   void GetAppPath(wxFileName& path) override;
   void GetAppPath(std::string& path) override;
   tE_UserMode GetUserMode() override { return USER_MODE_DEFAULT; }
+  // The settings value that turns the full menus on (see deployment::ParseFullMenus).
+  static const char* const kFullMenusKey;
+  // True when the command line asked for the full menus, or the settings value "FullMenus" does.
+  bool GetFullMenus() override;
+  // What the command line asked for; the application sets it at each start.
+  void SetFullMenusRequested(bool on) { m_fullMenusRequested = on; }
   // True when "Temperature" exists and is exactly "TRUE".
   bool GetTempOpt() override;
   void SetTempOpt(bool on) override;
@@ -81,5 +90,6 @@ class DeploymentManager : public IDeploymentManager {
   wxString m_appPath;
   IEngineNetAdapters* m_engine = nullptr;  // set by AppEngineStarted
   wxString m_upgradeDirectory;
+  bool m_fullMenusRequested = false;
   std::unique_ptr<IEngineNetAdapters> m_runningEngine;  // the running engine's view, once started
 };

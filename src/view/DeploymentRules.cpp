@@ -1,8 +1,9 @@
-// Program-folder search and the saved list of enabled interfaces.
+// Program-folder search, the saved list of enabled interfaces and the edition switch.
 #include "DeploymentRules.h"
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,15 @@ bool ParseEnabledAdapters(const std::string& text, std::vector<uint8_t>& indices
   }
   indices = found;
   return true;
+}
+
+bool ParseFullMenus(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  const size_t last = text.find_last_not_of(" \t");
+  std::string word = text.substr(first, last - first + 1);
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word == "1" || word == "true";
 }
 
 }  // namespace deployment

@@ -1,5 +1,5 @@
 // The rules of the deployment manager that need neither a window nor the engine: the program-folder
-// search and the "EnableAdapters" settings text.
+// search, the "EnableAdapters" settings text and the "FullMenus" edition switch.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +29,9 @@ std::string MergeEnabledAdapters(const std::string& savedText, const std::vector
 // False, and nothing in `indices`, when a token is not a number (an empty token included); characters
 // after the last ';' are ignored.
 bool ParseEnabledAdapters(const std::string& text, std::vector<uint8_t>& indices);
+
+// The "FullMenus" settings value: "1" or "true" (any case, blanks around it ignored) turns the full
+// menus on; any other text, or none, leaves the default edition.
+bool ParseFullMenus(const std::string& text);
 
 }  // namespace deployment

@@ -11,6 +11,9 @@ namespace {
 StatusBarHelper* g_instance = nullptr;
 
 wxString Wx(const std::string& text) { return utils::towxString(text); }
+
+// What a field needs besides its text: the text's margins and the field's border on both sides.
+constexpr int kFieldMargins = 16;
 }  // namespace
 
 void StatusBarHelper::Create(wxStatusBar* statusBar) {
@@ -25,11 +28,31 @@ void StatusBarHelper::Destroy() {
 }
 
 void StatusBarHelper::SetStatusText(const wxString& text) {
-  if (m_statusBar) m_statusBar->SetStatusText(text, 0);
+  if (!m_statusBar) return;
+  m_statusBar->SetStatusText(text, 0);
+  FitFields();
 }
 
 void StatusBarHelper::SetCustomStatusText(const wxString& text) {
-  if (m_statusBar) m_statusBar->SetStatusText(text, 1);
+  if (!m_statusBar) return;
+  m_statusBar->SetStatusText(text, 1);
+  FitFields();
+}
+
+void StatusBarHelper::FitFields() {
+  if (m_statusBar->GetFieldsCount() != 2) return;
+  // The bar spans its frame, whose width is known before the bar has been laid out.
+  wxWindow* frame = m_statusBar->GetParent();
+  const int total = frame ? frame->GetClientSize().x : m_statusBar->GetClientSize().x;
+  auto need = [this](int field) {
+    const wxString text = m_statusBar->GetStatusText(field);
+    return text.empty() ? 0 : m_statusBar->GetTextExtent(text).x + kFieldMargins;
+  };
+  const int first = status_texts::StatusFieldWidth(total, need(0), need(1));
+  const bool shared = first == total / 3;
+  const int widths[2] = {shared ? -1 : first, shared ? -2 : -1};
+  if (m_statusBar->GetStatusWidth(0) == widths[0] && m_statusBar->GetStatusWidth(1) == widths[1]) return;
+  m_statusBar->SetStatusWidths(2, widths);
 }
 
 void StatusBarHelper::ConnectToDevice(TreeItem* item) {

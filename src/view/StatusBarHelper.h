@@ -51,6 +51,8 @@ class StatusBarHelper : public IStatusBarHelper {
  private:
   explicit StatusBarHelper(wxStatusBar* statusBar) : m_statusBar(statusBar) {}
   ~StatusBarHelper() override = default;
+  // Shares the bar's width between the fields for the texts they show (status_texts::StatusFieldWidth).
+  void FitFields();
 
   wxStatusBar* m_statusBar;  // the main frame's, not owned
 };

@@ -1,6 +1,7 @@
-// The status-bar wording of every result code.
+// The status-bar wording of every result code and the share of the bar each field gets.
 #include "StatusTexts.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace status_texts {
@@ -39,6 +40,7 @@ const char* const kUpgradeTexts[] = {
     "Error: Cannot read adaptor's parameter",                                              // 21
     "Error: Cannot update loaded paramconfig file",                                        // 22
     "Error: Cannot save modified paramconfig file",                                        // 23
+    "Error: Files downloaded, but the adaptor could not be restarted",                     // 24
 };
 
 const char* const kAuthorizeTexts[] = {
@@ -99,5 +101,11 @@ std::string UkeText(int code) {
 std::string AuthenticatedText(const std::string& mac) { return "Adapter " + mac + " authenticated"; }
 std::string ConnectedText(const std::string& mac) { return "Adapter " + mac + " connected"; }
 std::string DisconnectedText(const std::string& mac) { return "Adapter " + mac + " disconnected"; }
+
+int StatusFieldWidth(int total, int need0, int need1) {
+  const int share = total / 3;
+  if (need0 <= share) return share;
+  return std::max(share, std::min(need0, total - need1));
+}
 
 }  // namespace status_texts

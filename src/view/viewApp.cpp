@@ -36,6 +36,9 @@
 const char* const viewApp::kFatalCaption = "Orvanto Configuration Tool problem";
 const char* const viewApp::kAnotherInstanceText = "Another Orvanto Tool instance is already running.";
 const char* const viewApp::kCmdLineParamText = "Run Corvanta using only one ethernet interface";
+const char* const viewApp::kFullMenusSwitch = "full-menus";
+const char* const viewApp::kFullMenusSwitchText =
+    "Show the diagnostics, tools and customization menus (also: FullMenus=1 in the settings)";
 const char* const viewApp::kDiscoveryConstantKey = "DiscoveryRequestConstant";
 
 namespace {
@@ -149,6 +152,7 @@ bool viewApp::OnInit() {
 
   // 6. The command line.
   processArgs();
+  deployment->SetFullMenusRequested(m_fullMenusRequested);
   TraceStep(std::string("start: interface ") + (m_interfaceName ? m_interfaceName : "(all)"));
 
   // Without the capture capability no adapter can be reached; the user is told once the window is up.
@@ -233,12 +237,16 @@ int viewApp::OnRun() {
 
 void viewApp::processArgs() {
   static const wxCmdLineEntryDesc desc[] = {
+      {wxCMD_LINE_SWITCH, nullptr, kFullMenusSwitch, kFullMenusSwitchText, wxCMD_LINE_VAL_NONE, 0},
       {wxCMD_LINE_PARAM, nullptr, nullptr, kCmdLineParamText, wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL},
       {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0}};
+  m_fullMenusRequested = false;
   wxCmdLineParser parser(argc, argv);
   parser.SetDesc(desc);
-  // Usage on errors; a command line that does not parse leaves all interfaces in use.
+  // Usage on errors; a command line that does not parse leaves all interfaces in use and the default
+  // menus.
   if (parser.Parse(true) != 0) return;
+  m_fullMenusRequested = parser.Found(kFullMenusSwitch);
   if (parser.GetParamCount() < 1) return;
   const wxCharBuffer local = parser.GetParam(0).mb_str(wxConvLibc);
   if (!local.data() || !*local.data()) return;

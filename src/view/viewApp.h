@@ -65,7 +65,8 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   bool OnExceptionInMainLoop() override;
   void OnUnhandledException() override;
 
-  // Reads the one optional parameter (the only Ethernet interface to use) into the interface name.
+  // Reads the one optional parameter (the only Ethernet interface to use) into the interface name, and
+  // the switch that turns the full menus on.
   void processArgs();
   // Null for all interfaces.
   const char* GetInterfaceName() const { return m_interfaceName; }
@@ -92,6 +93,11 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   static const char* const kFatalCaption;
   static const char* const kAnotherInstanceText;
   static const char* const kCmdLineParamText;
+  // The switch of the full edition ("--full-menus") and its description.
+  static const char* const kFullMenusSwitch;
+  static const char* const kFullMenusSwitchText;
+  // The command line asked for the full menus (the settings may ask too: DeploymentManager).
+  bool FullMenusRequested() const { return m_fullMenusRequested; }
   // The settings value that holds the discovery request constant (32 hexadecimal digits).
   static const char* const kDiscoveryConstantKey;
 
@@ -118,6 +124,7 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   std::atomic<bool> m_viewReady{false};
   std::atomic<bool> m_fatal{false};
   char* m_interfaceName = nullptr;  // owned copy of the command-line parameter, or null
+  bool m_fullMenusRequested = false;
   bool m_anotherRunning = false;
   bool m_shutDown = false;
   bool m_started = false;  // OnInit got past the single-instance check

@@ -45,7 +45,11 @@ def list_cases(command):
             # Suite lines end with a dot; anything else is output of the program's main().
             suite = text if text.endswith(".") and " " not in text else None
         elif suite and line.startswith("  ") and " " not in text.strip():
-            cases.append(suite + text.strip())
+            name = text.strip()
+            # GoogleTest lists disabled cases but never runs them: they are neither run nor reported.
+            if suite.startswith("DISABLED_") or name.startswith("DISABLED_"):
+                continue
+            cases.append(suite + name)
     return cases, 0
 
 

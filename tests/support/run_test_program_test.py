@@ -2,7 +2,8 @@
 """Checks run_test_program.py against a stand-in test program (this file run with --program), whose
 case Order.Second fails after Order.First in one process and passes alone: the runner counts it as
 passed, names it as one that passes only alone, and appends it to the file named by
-CORVANTA_PASSED_ALONE_FILE; a case that fails alone as well is a failure and is not listed there."""
+CORVANTA_PASSED_ALONE_FILE; a case that fails alone as well is a failure and is not listed there.
+Disabled cases, listed but never run, are left out."""
 import os
 import subprocess
 import sys
@@ -16,6 +17,10 @@ def program(args):
         print("Order.")
         for c in CASES:
             print("  " + c.split(".")[1])
+        # Disabled cases are listed, as GoogleTest lists them, but never run: not a failure.
+        print("  DISABLED_Later")
+        print("DISABLED_Reworked/Order.")
+        print("  First  # GetParam() = 1")
         return 0
     wanted = CASES
     for a in args:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "n2/encryption_manager.h"
+#include "n2/l2_layer.h"
 #include "n2/n2.h"
 #include "n2/pcap_wrapper.h"
 #include "n2/raw_device.h"
@@ -124,6 +125,8 @@ void l2driver_set_mmv(uint8_t mmv) {
   else
     L2_TRACE("message version %u ignored: only 1 and 2 exist", mmv);
 }
+
+void l2driver_set_wait_pump(void (*pump)()) { TL2Layer::SetWaitPump(pump); }
 
 tS_l2driver_version* l2driver_version(tS_l2driver_version* record) {
   if (record) *record = tS_l2driver_version{1, 50, 19215, 0};

@@ -57,6 +57,9 @@ bool l2driver_checkMacAddrFormat(const char* text);
 void l2driver_ConvertMACAddress(const char* text, uint8_t* mac_out);
 // Sets the version (1 or 2) of every following transaction; any other value is ignored.
 void l2driver_set_mmv(uint8_t mmv);
+// A function called on the waiting thread every few milliseconds while a transaction waits for its
+// confirmation, e.g. a GUI's repaint; it must not start a transaction. Null: none.
+void l2driver_set_wait_pump(void (*pump)());
 tS_l2driver_version* l2driver_version(tS_l2driver_version* record);
 const char* l2driver_pcap_version();
 

@@ -1,13 +1,13 @@
 // The Vyra path's registration manager: registrations, record routing, record file, request masks.
 #include "MeasHandlerVyra.h"
 
-#include <stdio_ext.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 
@@ -15,16 +15,50 @@
 #include "CHMCapInProgress.h"
 #include "CHMReUnregisterMeasVyraBase.h"
 #include "DeploymentManager.h"
+#include "MeasRecordWriter.h"
 #include "StatusBarHelper.h"
 #include "VyraStaActions.h"
 #include "VyraViewerTable.h"
-#include "files/meas_csv_file.h"
 #include "utils/utils.h"
 #include "wxPlotCtrlFrameBase.h"
+
+// The manager's side that the threads receiving records reach: the registrations as the GUI thread
+// last changed them (copies without their windows, never touched by those threads) and the record
+// file's writer.
+class MeasRecorder {
+ public:
+  using Registrations = std::vector<MeasHandlerVyra::tS_MeasVyraRegistered>;
+
+  void Publish(std::shared_ptr<const Registrations> list) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_accepting = std::move(list);
+  }
+  // Queues the record for the file when a registration accepts it.
+  void Offer(const std::shared_ptr<const chmon::tS_MeasData>& meas) {
+    if (!meas || !writer.Recording()) return;
+    std::shared_ptr<const Registrations> accepting;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      accepting = m_accepting;
+    }
+    if (!accepting || MeasHandlerVyra::AcceptingPositions(*accepting, *meas).empty()) return;
+    writer.Append(meas);
+  }
+
+  live_meas::MeasRecordWriter writer;
+
+ private:
+  std::mutex m_mutex;
+  std::shared_ptr<const Registrations> m_accepting;
+};
 
 namespace {
 
 MeasHandlerVyra* s_instance = nullptr;
+// The live manager's recorder, for the threads that receive records.
+std::mutex s_recorderLock;
+std::shared_ptr<MeasRecorder> s_recorder;
+std::atomic<uint64_t> s_serials{0};
 constexpr int kDone = 1;
 MeasHandlerVyra::AdapterLogin s_login;
 MeasHandlerVyra::Clock s_clock;
@@ -82,15 +116,82 @@ void MeasHandlerVyra::Destroy() {
 
 // The manager holds the application environment for its whole life: the deployment manager is the
 // environment's.
-MeasHandlerVyra::MeasHandlerVyra() : staActions(VyraStaActions()) {
+MeasHandlerVyra::MeasHandlerVyra()
+    : staActions(VyraStaActions()), recorder(std::make_shared<MeasRecorder>()), serial(++s_serials) {
   deploymentManager = AppEnv::GetInstance()->GetDeploymentManager();
   snapshotDir = utils::towxString(ProgramFolder(deploymentManager));
+  PublishRegistrations();
+  std::lock_guard<std::mutex> lock(s_recorderLock);
+  s_recorder = recorder;
 }
 
 MeasHandlerVyra::~MeasHandlerVyra() {
+  {
+    std::lock_guard<std::mutex> lock(s_recorderLock);
+    if (s_recorder == recorder) s_recorder.reset();
+  }
   destroyActiveMeas();
   AppEnv::ReleaseInstance();
 }
+
+void MeasHandlerVyra::PublishRegistrations() {
+  auto copies = std::make_shared<std::vector<tS_MeasVyraRegistered>>(registrations);
+  for (tS_MeasVyraRegistered& r : *copies) {
+    r.viewer = nullptr;
+    r.progressFrame = nullptr;
+  }
+  recorder->Publish(std::move(copies));
+}
+
+void MeasHandlerVyra::RecordFromAnyThread(const std::shared_ptr<const chmon::tS_MeasData>& meas) {
+  std::shared_ptr<MeasRecorder> live;
+  {
+    std::lock_guard<std::mutex> lock(s_recorderLock);
+    live = s_recorder;
+  }
+  if (live) live->Offer(meas);
+}
+
+void MeasHandlerVyra::SetMeasRecordFile(FILE* file) {
+  if (recordFile) StopRecording();
+  recordFile = file;
+  if (!file) return;
+  const uint64_t mine = serial;
+  // The notice comes on the writer's thread: the GUI thread stops the recording and tells the user.
+  recordingNumber = recorder->writer.Start(file, [mine](uint64_t number, int error) {
+    if (wxTheApp)
+      wxTheApp->CallAfter([mine, number, error] {
+        if (s_instance && s_instance->serial == mine) s_instance->OnRecordFailed(number, error);
+      });
+  });
+}
+
+void MeasHandlerVyra::StopRecording() {
+  const int error = recorder->writer.Stop();
+  if (error) TellRecordFailure(error);
+}
+
+void MeasHandlerVyra::OnRecordFailed(uint64_t number, int error) {
+  // Told already when the recording stopped since.
+  if (!recordFile || number != recordingNumber) return;
+  recorder->writer.Stop();
+  std::fclose(recordFile);
+  recordFile = nullptr;
+  TellRecordFailure(error);
+}
+
+void MeasHandlerVyra::TellRecordFailure(int error) {
+  // The user learns that the recording stopped instead of believing it goes on; the file keeps every
+  // whole record before the failed one.
+  const wxString text = wxString::Format("Recording Stopped: the record file refused a write (%s)",
+                                         wxString::FromUTF8(std::strerror(error ? error : EIO)));
+  StatusBar_SetStatusText(text);
+  StatusBar_MsgBoxFailed(text);
+}
+
+uint64_t MeasHandlerVyra::RecordsWritten() const { return recorder->writer.GetCounts().written; }
+
+size_t MeasHandlerVyra::MostRecordsWaiting() const { return recorder->writer.GetCounts().mostWaiting; }
 
 uint64_t MeasHandlerVyra::MacKey(const wxString& text) { return static_cast<uint64_t>(utils::ToLongLong(text)); }
 
@@ -164,6 +265,7 @@ void MeasHandlerVyra::addMeasure(tS_MeasVyraRegistered& registration) {
   registration.targetMacKey = MacKey(registration.targetMac);
   registration.viewer->Show(true);
   registrations.push_back(registration);
+  PublishRegistrations();
 }
 
 void MeasHandlerVyra::DestroyWindows(tS_MeasVyraRegistered& registration) {
@@ -184,6 +286,7 @@ void MeasHandlerVyra::UnRegister(const tS_MeasVyraRegistered& key) {
   if (it == registrations.end()) return;
   DestroyWindows(*it);
   registrations.erase(it);
+  PublishRegistrations();
 }
 
 void MeasHandlerVyra::GetRegisteredMeasures(std::vector<tS_MeasVyraRegistered>& out) const { out = registrations; }
@@ -234,38 +337,18 @@ std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> MeasHandlerVyra::AcceptMeas(
 }
 
 void MeasHandlerVyra::OnMeasDataRecv(const chmon::tS_MeasData& meas) {
-  const std::vector<size_t> positions = AcceptingPositions(registrations, meas);
-  if (positions.empty()) return;
-  if (recordFile && !AppendToRecordFile(recordFile, meas)) {
-    // The first failed append ends the recording: the file keeps every whole record before it, and
-    // the user learns that the recording stopped instead of believing it goes on.
-    const int e = errno;
-    std::fclose(recordFile);
-    recordFile = nullptr;
-    const wxString text = wxString::Format("Recording Stopped: the record file refused a write (%s)",
-                                           wxString::FromUTF8(std::strerror(e ? e : EIO)));
-    StatusBar_SetStatusText(text);
-    StatusBar_MsgBoxFailed(text);
-  }
-  for (size_t i : positions) {
+  if (AcceptingPositions(registrations, meas).empty()) return;
+  if (recordFile) recorder->writer.Append(std::make_shared<const chmon::tS_MeasData>(meas));
+  ShowMeas(meas);
+}
+
+void MeasHandlerVyra::ShowMeas(const chmon::tS_MeasData& meas) {
+  for (size_t i : AcceptingPositions(registrations, meas)) {
     wxPlotCtrlFrameBase* viewer = registrations[i].viewer;
     if (!viewer) continue;
     if (!viewer->IsShown()) viewer->Show(true);
     viewer->SetMeas(meas);
   }
-}
-
-bool MeasHandlerVyra::AppendToRecordFile(FILE* file, const chmon::tS_MeasData& meas) {
-  errno = 0;
-  const long start = std::ftell(file);
-  if (chmon::SaveMeasToCsvFile(file, meas)) return true;
-  const int e = errno;
-  // Cut the file back to the end of the last whole record: what stdio still holds is dropped, so
-  // closing the file writes no more of the refused record.
-  __fpurge(file);
-  if (start >= 0) (void)::ftruncate(fileno(file), start);
-  errno = e;
-  return false;
 }
 
 void MeasHandlerVyra::SetAdapterLogin(AdapterLogin login) { s_login = std::move(login); }
@@ -319,7 +402,9 @@ void MeasHandlerVyra::destroyActiveMeas() {
   for (tS_MeasVyraRegistered& r : registrations) DestroyWindows(r);
   registrations.clear();
   registrations.shrink_to_fit();
+  PublishRegistrations();
   if (recordFile) {
+    StopRecording();
     std::fclose(recordFile);
     recordFile = nullptr;
   }

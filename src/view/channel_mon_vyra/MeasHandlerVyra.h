@@ -1,7 +1,10 @@
 // MeasHandlerVyra: the Vyra (K7) path's measurement registrations. Keeps the measurements registered on
 // adapters with one viewer frame each, decides for every received record which registrations accept
 // it, appends accepted records to the record file while recording, hands them to the viewers, and
-// keeps the interval mask last sent to an adapter per firmware request code. GUI thread only.
+// keeps the interval mask last sent to an adapter per firmware request code. GUI thread only, but for
+// RecordFromAnyThread: the record file is written on a thread of its own, fed from the thread that
+// receives the records, so that every accepted record reaches it in order however far the GUI thread
+// is behind.
 #pragma once
 
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@ class wxFrame;
 class wxPlotCtrlFrameBase;
 class IDeploymentManager;
 class IVyraStaActions;
+class MeasRecorder;
 
 class MeasHandlerVyra {
  public:
@@ -56,8 +61,15 @@ class MeasHandlerVyra {
   std::vector<tS_MeasVyraRegistered>::iterator FindMeas(const tS_MeasVyraRegistered& key);
   void GetRegisteredMeasures(std::vector<tS_MeasVyraRegistered>& out) const;
 
-  // Delivers one record: recorded once and shown by every accepting registration's viewer.
+  // Delivers one record: recorded once (queued for the record file's writer) and shown by every
+  // accepting registration's viewer.
   void OnMeasDataRecv(const chmon::tS_MeasData& meas);
+  // Shows a record in every accepting registration's viewer, without recording it: the live path, whose
+  // records RecordFromAnyThread took to the record file as they came.
+  void ShowMeas(const chmon::tS_MeasData& meas);
+  // Any thread: queues the record for the record file when a registration accepts it (the registrations
+  // as the GUI thread last changed them). Nothing while no manager exists or nothing is recorded.
+  static void RecordFromAnyThread(const std::shared_ptr<const chmon::tS_MeasData>& meas);
   // Copies of the registrations that accept the record, in list order.
   std::vector<tS_MeasVyraRegistered> AcceptMeas(const chmon::tS_MeasData& meas) const;
   // The accepting rules over any list: positions of the accepting registrations, in order.
@@ -73,11 +85,15 @@ class MeasHandlerVyra {
   uint8_t BuildAndGetNewReqIntervalMask(chmon::ChannelMeasureType type, const wxString& targetMac,
                                         const wxString& remoteMac);
 
-  // The record file (null: not recording). The caller opens it; once set the manager closes it when
-  // it removes everything, and when an append fails: recording then stops and the user is told on the
-  // status bar and in a box.
-  void SetMeasRecordFile(FILE* file) { recordFile = file; }
+  // The record file (null: not recording). The caller opens it; the manager's writer appends to it until
+  // it is set to null (every record queued until then is written first) or replaced. Once set the
+  // manager closes it when it removes everything, and when an append fails: recording then stops and
+  // the user is told on the status bar and in a box (also when the failure is found as recording stops).
+  void SetMeasRecordFile(FILE* file);
   FILE* GetMeasRecordFile() const { return recordFile; }
+  // Records appended to record files, and records queued to be appended at most at once.
+  uint64_t RecordsWritten() const;
+  size_t MostRecordsWaiting() const;
 
   // Screenshot folder shared by all viewers (the program folder at first).
   void SetMeasSnapshotDir(const wxString& folder) { snapshotDir = folder; }
@@ -112,17 +128,25 @@ class MeasHandlerVyra {
 
   void addMeasure(tS_MeasVyraRegistered& registration);
   void destroyActiveMeas();
+  // Hands the registrations, as they are now, to the record file's side.
+  void PublishRegistrations();
+  // Stops the writer (every queued record written); tells the user when an append failed.
+  void StopRecording();
+  // The writer found a failed append while recording `recordingNumber`: recording stops, the user is told.
+  void OnRecordFailed(uint64_t recordingNumber, int error);
+  static void TellRecordFailure(int error);
   // Withdraws every registration on its own adapter (logging in to each, then back to the one logged in
   // at the start); results are not checked.
   void UnregisterOnTheirAdapters();
   static void DestroyWindows(tS_MeasVyraRegistered& registration);
-  // Appends one record; on failure cuts the file back to where the record started (errno kept).
-  static bool AppendToRecordFile(FILE* file, const chmon::tS_MeasData& meas);
 
   IVyraStaActions* staActions = nullptr;
   IDeploymentManager* deploymentManager = nullptr;
   std::string authMacText;
   FILE* recordFile = nullptr;
+  std::shared_ptr<MeasRecorder> recorder;  // shared with the threads that receive records
+  uint64_t recordingNumber = 0;            // the writer's number of the recording into recordFile
+  const uint64_t serial;                   // tells this manager's failure notices from an earlier one's
   wxString snapshotDir;
   bool resetDone = false;
   uint8_t fwReqIntervalMask[chmon::kDatadumpMeasureTypeCount] = {};

@@ -9,6 +9,12 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "BusyWait.h"
 #include "MeasMacScan.h"
 
 const long measMACFilter::ID_COMBOBOX1 = wxNewId();
@@ -63,8 +69,23 @@ void measMACFilter::ErrorFileCorrupted(const wxString& text) {
 }
 
 bool measMACFilter::scanRemoteMACs(const wxString& path) {
+  const std::string file(path.fn_str());
   std::vector<std::string> macs;
-  if (!vyra_view::ScanRemoteMACsInFile(std::string(path.fn_str()), measType, macs)) return false;
+  // A recording of hundreds of megabytes takes a while even in large blocks: the user sees how far the
+  // scan got instead of a window that stopped answering.
+  std::unique_ptr<BusyWait> busy;
+  vyra_view::MacScanProgress progress;
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_size) >= kLongScanBytes) {
+    busy = std::make_unique<BusyWait>("Scanning file...");
+    const auto mebibytes = [](uint64_t bytes) { return static_cast<unsigned>((bytes + (1u << 20) - 1) >> 20); };
+    const unsigned total = mebibytes(static_cast<uint64_t>(info.st_size));
+    BusyWait* wait = busy.get();
+    progress = [wait, total, mebibytes](uint64_t read) { wait->SetProgress(std::min(mebibytes(read), total), total); };
+  }
+  const bool opened = vyra_view::ScanRemoteMACsInFile(file, measType, macs, progress);
+  busy.reset();
+  if (!opened) return false;
   if (macs.empty()) {
     ErrorFileCorrupted(vyra_view::kNoRemoteMacText);
     return false;

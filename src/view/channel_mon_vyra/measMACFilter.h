@@ -3,6 +3,7 @@
 // whether to replay the file in a loop. The scan itself is MeasMacScan (no display needed).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ class measMACFilter : public wxModalWindow {
 
   // Fills the combo box with the remote MAC texts of the file, in the order first found, and selects
   // the first. False without a message when the file cannot be opened; false after the "Measure file is
-  // corrupted" box when it holds no remote MAC.
+  // corrupted" box when it holds no remote MAC. A file of kLongScanBytes or more is scanned under a busy
+  // window ("Scanning file...", the mebibytes read of the file's), painted before the first block is read.
   bool scanRemoteMACs(const wxString& path);
+  static constexpr uint64_t kLongScanBytes = uint64_t{16} << 20;
   // True when `text` is already among `found`.
   static bool foundRemoteMACInVector(const std::string& text, const std::vector<std::string>& found);
   // "Measure file is corrupted\n" + text, caption "Reading measure...", OK, exclamation, no parent.

@@ -312,14 +312,20 @@ bool TR069CFGHelper::GetUIValues() {
   return true;
 }
 
-bool TR069CFGHelper::SaveToL2(bool /*flag*/, const std::vector<t_param>& params) {
+bool TR069CFGHelper::SaveToL2(bool /*flag*/, std::vector<t_param>& params) {
   if (!GetUIValues()) return false;
-  for (t_param p : params) {
-    TR069CFGCustomParam* param = GetCustomParam(p);
-    if (!param || !param->isSupported()) continue;
-    if (!param->SaveL2Param()) return false;
+  while (!params.empty()) {
+    TR069CFGCustomParam* param = GetCustomParam(params.front());
+    // A parameter the images do not hold can never be written: it leaves the list like a written one.
+    if (param && param->isSupported() && !param->SaveL2Param()) return false;
+    params.erase(params.begin());
   }
   return true;
+}
+
+bool TR069CFGHelper::SaveToL2(bool flag, const std::vector<t_param>& params) {
+  std::vector<t_param> left = params;
+  return SaveToL2(flag, left);
 }
 
 bool TR069CFGHelper::SaveToTVK(const std::string& path) {
@@ -341,9 +347,10 @@ bool TR069CFGHelper::SaveToTVK(const std::string& path) {
     ok = ok && writer.AddMember(FileNameOf(name), bytes, now);
   }
   ok = ok && ParamFlashWriteFile(path, writer.Finish(), nullptr);
+  if (!ok) return false;  // the members stay: the user may try another folder
   for (const std::string& file : m_extracted) ::unlink(file.c_str());
   m_membersRemoved = true;
-  return ok;
+  return true;
 }
 
 bool TR069CFGHelper::SaveToCastelor(const std::string& path) {

@@ -95,11 +95,15 @@ class TR069CFGHelper {
 
   // Asks the window to write its cells back; false when either image is missing.
   bool GetUIValues();
-  // Writes the listed parameters (those existing and supported) to the adapter, in list order.
+  // Writes the listed parameters (those existing and supported) to the adapter, in list order; false
+  // at the first write that fails. The list keeps what is still to write: the failed parameter and
+  // those after it (nothing when all went), so that the same call again goes on where this one stopped.
+  bool SaveToL2(bool flag, std::vector<t_param>& params);
   bool SaveToL2(bool flag, const std::vector<t_param>& params);
   // Writes the package again with both images over their members; written beside the target and
   // renamed over it. False, nothing written, when a member file is gone (a package is never written
-  // without its members).
+  // without its members). The members are removed once a package was written; after a failure they
+  // stay for another try.
   bool SaveToTVK(const std::string& path);
   // Image A's full flash image with the 4,096 bytes at 0x1F2000 from image B; only after a full flash
   // image load.

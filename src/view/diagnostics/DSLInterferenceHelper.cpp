@@ -29,7 +29,7 @@ bool DSLInterferenceHelper::AddParamsToContainer() { return AddAll(Params()); }
 
 void DSLInterferenceHelper::GetParams(std::vector<t_param>& params) { params = Params(); }
 
-bool DSLInterferenceHelper::Init() {
+bool DSLInterferenceHelper::Init(const std::function<void(unsigned done, unsigned total)>& progress) {
   CustomParamContainer* container = GetCustomParamContainer();
   if (!container) return false;
   if (container->IsInit()) container->Unload();
@@ -38,7 +38,8 @@ bool DSLInterferenceHelper::Init() {
   if (!m_engine->GetChipType(chip)) return false;
   std::vector<uint8_t> buffer(kImageBytes, 0);
   unsigned int length = 0;
-  EngineDumpBridge dump(*m_engine);
+  EngineDumpBridge engineDump(*m_engine);
+  ProgressDumpBridge dump(engineDump, progress);
   if (!dumpParamsFromAdaptor(&dump, buffer.data(), length) || length > buffer.size()) return false;
   return LoadFromL2(buffer.data(), length, chip);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ class DSLInterferenceHelper : public IMyCustomHelper {
   void GetParams(std::vector<t_param>& params) override;
 
   // Unloads the container, then reads the authenticated adapter's chip information and whole image
-  // and loads it (which adds the seven parameters). False, container empty, on any failure.
-  bool Init();
+  // and loads it (which adds the seven parameters). False, container empty, on any failure. The
+  // progress, when given, hears how many of the image's parameters are read, around each read.
+  bool Init(const std::function<void(unsigned done, unsigned total)>& progress = nullptr);
   // The defaults, the FW 3.1.6 map, then the window's refresh (its result).
   bool LoadFW316AMAP();
   // The defaults over the adapter's own map, then the window's refresh.

@@ -2,8 +2,6 @@
 // the adapter the map came from, which is then restarted.
 #include "DSLInterferenceWnd.h"
 
-#include <wx/app.h>
-#include <wx/busyinfo.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
@@ -17,7 +15,9 @@
 #include <wx/utils.h>
 
 #include "AppEnv.h"
+#include "BusyWait.h"
 #include "DSLInterferenceRules.h"
+#include "EngineQuiet.h"
 #include "IEngineWrapper.h"
 #include "RestartHelper.h"
 #include "common_ui.h"
@@ -76,20 +76,6 @@ const tS_BandRow kBandRows[DSLInterferenceWnd::kBands] = {
 
 constexpr double kSecondPathMax = 10000000000.0;
 
-// Every other window disabled, the busy cursor and the text, painted before the GUI thread waits.
-class DSLBusy {
- public:
-  explicit DSLBusy(const wxString& text) : m_info(text) {
-    if (wxTheApp)
-      for (int i = 0; i < 3; ++i) wxSafeYield(nullptr, true);
-  }
-
- private:
-  wxWindowDisabler m_disabler;
-  wxBusyCursor m_cursor;
-  wxBusyInfo m_info;
-};
-
 std::string Std(const wxString& text) { return text.ToStdString(wxConvUTF8); }
 
 }  // namespace
@@ -140,26 +126,30 @@ bool DSLInterferenceWnd::TargetBridge::OnTarget() {
   return m_engine && !m_target.empty() && m_engine->IsAuthenticated() && m_engine->GetAuthDevice(mac) &&
          mac == m_target;
 }
+bool DSLInterferenceWnd::TargetBridge::WriteAllowed() {
+  BusyWait::Pump();  // the busy window repaints between the writes
+  return OnTarget();
+}
 bool DSLInterferenceWnd::TargetBridge::GetChipLine(engine_app::tE_ChipLine& line) {
   return OnTarget() && m_engine->GetChipLine(line);
 }
 bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const uint8_t& v) {
-  return OnTarget() && m_engine->SetParam(p, v);
+  return WriteAllowed() && m_engine->SetParam(p, v);
 }
 bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const uint16_t& v) {
-  return OnTarget() && m_engine->SetParam(p, v);
+  return WriteAllowed() && m_engine->SetParam(p, v);
 }
 bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const uint32_t& v) {
-  return OnTarget() && m_engine->SetParam(p, v);
+  return WriteAllowed() && m_engine->SetParam(p, v);
 }
 bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const std::vector<uint8_t>& v) {
-  return OnTarget() && m_engine->SetParam(p, v);
+  return WriteAllowed() && m_engine->SetParam(p, v);
 }
 bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const std::vector<uint16_t>& v) {
-  return OnTarget() && m_engine->SetParam(p, v);
+  return WriteAllowed() && m_engine->SetParam(p, v);
 }
 bool DSLInterferenceWnd::TargetBridge::SetParam(const t_param& p, const std::vector<uint32_t>& v) {
-  return OnTarget() && m_engine->SetParam(p, v);
+  return WriteAllowed() && m_engine->SetParam(p, v);
 }
 
 // --- the window ----------------------------------------------------------------------------------------
@@ -325,14 +315,15 @@ void DSLInterferenceWnd::OnSecondPathSpin(bool up) {
 bool DSLInterferenceWnd::LoadImage() {
   bool read = false;
   {
-    DSLBusy busy("Loading data...");
+    EngineQuiet quiet;
+    BusyWait busy("Loading data...");
     // The adapter the image is read from is the one every later write goes to.
     std::string mac;
     if (m_engine && m_engine->IsAuthenticated() && m_engine->GetAuthDevice(mac))
       m_bridge.SetTarget(mac);
     else
       m_bridge.SetTarget(std::string());
-    read = m_dslHelper.Init();
+    read = m_dslHelper.Init([&busy](unsigned done, unsigned total) { busy.SetProgress(done, total); });
     // A login to another adapter while the image was read: it is not that adapter's image.
     if (read && !m_bridge.OnTarget()) {
       m_container.Unload();
@@ -386,12 +377,18 @@ void DSLInterferenceWnd::OnSaveToAdaptor(wxCommandEvent&) {
     return;
   }
   if (!m_container.IsInit()) return;
-  // Every write checks first that the image's adapter is still the authenticated one.
-  if (!m_container.SaveContentToAdaptor()) {
+  bool saved;
+  {
+    // Every write checks first that the image's adapter is still the authenticated one, and lets the
+    // busy window repaint.
+    BusyWait busy("Saving data...");
+    saved = m_container.SaveContentToAdaptor();
+  }
+  if (!saved) {
     FailureBox("Cannot save data to Adaptor");
     return;
   }
-  DSLBusy busy("Restarting...");
+  BusyWait busy("Restarting...");
   if (m_bridge.OnTarget()) RestartHelper::GetInstance()->Restart();
 }
 

@@ -98,6 +98,7 @@ class DSLInterferenceWnd : public wxModalWindow, public CustomWndBase {
     bool SetParam(const t_param& p, const std::vector<uint32_t>& v) override;
 
    private:
+    bool WriteAllowed();
     IEngineWrapper* m_engine;
     std::string m_target;
   };

@@ -1,15 +1,18 @@
 // The diagnosis actions: read core, logs and memory of the authenticated adapter into files.
 #include "DiagnosisActionHandlerBase.h"
 
-#include <wx/app.h>
-#include <wx/busyinfo.h>
+#include <chrono>
+#include <future>
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include "AppEnv.h"
+#include "BusyWait.h"
 #include "DiagnosisFormats.h"
+#include "EngineQuiet.h"
 #include "IEngineWrapper.h"
 #include "ParamFlash.h"
 #include "TreeItem.h"
@@ -21,21 +24,6 @@ namespace formats = diagnosis_formats;
 namespace {
 
 constexpr int kDone = 1, kCancelled = 0, kNotSupported = -1, kRefused = -2;
-
-// Every top-level window disabled, the busy cursor and the busy text, shown before the work starts.
-class DiagnosisBusy {
- public:
-  explicit DiagnosisBusy(const wxString& text) : m_info(text) {
-    // GTK paints from its event loop only: let the text reach the screen before the GUI thread waits.
-    if (wxTheApp)
-      for (int i = 0; i < 3; ++i) wxSafeYield(nullptr, true);
-  }
-
- private:
-  wxWindowDisabler m_disabler;
-  wxBusyCursor m_cursor;
-  wxBusyInfo m_info;
-};
 
 std::string Utf8(const wxString& text) { return text.ToStdString(wxConvUTF8); }
 
@@ -52,6 +40,43 @@ bool FolderWritable(const std::string& path) {
   const wxFileName name(wxString::FromUTF8(path.c_str()));
   return wxFileName::IsDirWritable(name.GetPath().empty() ? wxString(".") : name.GetPath());
 }
+
+// A count with thousands separated by commas, as the messages give sizes.
+std::string Grouped(uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+  return digits;
+}
+
+// The system's reason at the end of a failed write's text ("cannot write <path>: <reason>").
+std::string WriteReason(const std::string& why) {
+  const size_t colon = why.rfind(": ");
+  return colon == std::string::npos ? why : why.substr(colon + 2);
+}
+
+std::string NotWritten(const std::string& path, const std::string& why) {
+  return "Cannot write " + path + " (" + WriteReason(why) + "). A former file of that name is kept as it was.";
+}
+
+std::string NoNewFile(const std::string& path) {
+  return "Cannot write " + path + ": its folder does not take new files. Nothing was read from the Adaptor.";
+}
+
+// Writes the file beside its path and renames it, on a worker thread while the busy window repaints:
+// flushing a megabyte to a slow disk takes longer than a repaint may wait. The thread touches no
+// window and only the bytes it was given.
+bool WriteRepainting(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
+  std::string reason;
+  std::future<bool> writing = std::async(std::launch::async, [&] { return ParamFlashWriteFile(path, bytes, &reason); });
+  while (writing.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
+  const bool written = writing.get();
+  if (why) *why = reason;
+  return written;
+}
+
+// Counts for the busy window: the progress of Read Memory moves at most this often (a file of
+// millions of lines that read nothing would otherwise spend its time redrawing the count).
+constexpr auto kCountEvery = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -76,6 +101,15 @@ bool DiagnosisActionHandlerBase::TargetStillAuthenticated() {
   std::string authenticated;
   return !m_target.empty() && m_engineWrapper && m_engineWrapper->IsAuthenticated() &&
          m_engineWrapper->GetAuthDevice(authenticated) && authenticated == m_target;
+}
+
+std::string DiagnosisActionHandlerBase::WhyReadFailed() {
+  return TargetStillAuthenticated() ? "the Adaptor gave no full answer" : "another Adaptor was logged in";
+}
+
+int DiagnosisActionHandlerBase::Failed(const std::string& text) {
+  m_failure = text;
+  return kRefused;
 }
 
 bool DiagnosisActionHandlerBase::read_size(unsigned int address, unsigned int length, unsigned char* buffer) {
@@ -115,44 +149,78 @@ int ReadCoreActionHandler::exec(TreeItem* item, bool waitAfterActivation, unsign
 
 bool ReadCoreActionHandler::cannotOpenCoreDumpFile() { return !FolderWritable(m_path); }
 
-void ReadCoreActionHandler::readMemory() {
+uint32_t ReadCoreActionHandler::readMemory() {
   std::vector<unsigned char> block(formats::kDumpBlockBytes);
-  for (uint32_t k = 0; k < formats::kDumpBlocks; ++k) {
+  const unsigned total = formats::kDumpBlocks + static_cast<unsigned>(formats::RegisterAddresses().size());
+  uint32_t k = 0;
+  for (; k < formats::kDumpBlocks; ++k) {
     if (!read_size(k * formats::kDumpBlockBytes, formats::kDumpBlockBytes, block.data())) break;
     // The adapter sends each word least significant byte first; the dump holds it the other way round.
     for (size_t w = 0; w < formats::kDumpBlockWords; ++w)
       for (int b = 3; b >= 0; --b) m_dump.push_back(block[4 * w + static_cast<size_t>(b)]);
+    if (m_busy) m_busy->SetProgress(k + 1, total);
   }
+  return k;
 }
 
 bool ReadCoreActionHandler::cannotOpenRegsFile() { return !FolderWritable(formats::RegisterPath(m_path)); }
 
-void ReadCoreActionHandler::readRegs() {
+size_t ReadCoreActionHandler::readRegs() {
+  const std::vector<uint32_t> addresses = formats::RegisterAddresses();
+  const unsigned total = formats::kDumpBlocks + static_cast<unsigned>(addresses.size());
   unsigned char word[4];
-  for (uint32_t address : formats::RegisterAddresses()) {
-    if (!read_size(address, 4, word)) break;
+  size_t n = 0;
+  for (; n < addresses.size(); ++n) {
+    if (!read_size(addresses[n], 4, word)) break;
     const uint32_t value = static_cast<uint32_t>(word[0]) | (static_cast<uint32_t>(word[1]) << 8) |
                            (static_cast<uint32_t>(word[2]) << 16) | (static_cast<uint32_t>(word[3]) << 24);
-    m_regs += formats::RegisterLine(address, value);
+    m_regs += formats::RegisterLine(addresses[n], value);
+    if (m_busy) m_busy->SetProgress(formats::kDumpBlocks + static_cast<unsigned>(n) + 1, total);
   }
+  return n;
 }
 
 int ReadCoreActionHandler::execPensa() {
   m_path = Utf8(getOutputFilePath("core dump (*.out)|*.out"));
   if (m_path.empty()) return kCancelled;
-  if (cannotOpenCoreDumpFile()) return kCancelled;
-  DiagnosisBusy busy("Please wait...");
+  const std::string regsPath = formats::RegisterPath(m_path);
+  // Told before the long read, not after it.
+  if (cannotOpenCoreDumpFile()) return Failed(NoNewFile(m_path));
+  const size_t registers = formats::RegisterAddresses().size();
   m_dump.clear();
   m_dump.reserve(formats::kDumpBlocks * formats::kDumpBlockBytes);
-  readMemory();
-  // Written beside and renamed: a dump that cannot be written leaves any former file as it was.
-  if (!ParamFlashWriteFile(m_path, m_dump, nullptr)) return kCancelled;
-  if (cannotOpenRegsFile()) return kRefused;
   m_regs.clear();
-  readRegs();
-  if (!ParamFlashWriteFile(formats::RegisterPath(m_path), std::vector<uint8_t>(m_regs.begin(), m_regs.end()), nullptr))
-    return kRefused;
-  return kDone;
+  std::string failure;
+  {
+    EngineQuiet quiet;
+    BusyWait busy("Please wait...", formats::kDumpBlocks + static_cast<unsigned>(registers));
+    m_busy = &busy;
+    const uint32_t blocks = readMemory();
+    std::string why;
+    if (blocks < formats::kDumpBlocks) {
+      // Part of a dump is no dump: the user's file keeps what it held.
+      failure = "Cannot generate core dump: " + Grouped(blocks) + " of the " + Grouped(formats::kDumpBlocks) +
+                " memory blocks (" + Grouped(m_dump.size()) + " of " +
+                Grouped(uint64_t(formats::kDumpBlocks) * formats::kDumpBlockBytes) + " bytes) were read, then " +
+                WhyReadFailed() + ". Nothing was written to " + m_path + ".";
+    } else if (!WriteRepainting(m_path, m_dump, &why)) {
+      failure = NotWritten(m_path, why);
+    } else if (cannotOpenRegsFile()) {
+      failure = "The memory dump " + m_path + " was written, but its folder no longer takes new files: the " +
+                "registers were not read and nothing was written to " + regsPath + ".";
+    } else {
+      const size_t read = readRegs();
+      if (read < registers)
+        failure = "The memory dump " + m_path + " was written, but only " + Grouped(read) + " of the " +
+                  Grouped(registers) + " registers were read, then " + WhyReadFailed() + ". Nothing was written to " +
+                  regsPath + ".";
+      else if (!WriteRepainting(regsPath, std::vector<uint8_t>(m_regs.begin(), m_regs.end()), &why))
+        failure = "The memory dump " + m_path + " was written, but " + regsPath + " could not be (" +
+                  WriteReason(why) + "). A former file of that name is kept as it was.";
+    }
+    m_busy = nullptr;
+  }
+  return failure.empty() ? kDone : Failed(failure);
 }
 
 int ReadCoreActionHandler::execVyra(bool waitAfterActivation, unsigned char (&hostMac)[6]) {
@@ -165,7 +233,8 @@ int ReadCoreActionHandler::execVyra(bool waitAfterActivation, unsigned char (&ho
   engine_app::Engine* engine = engine_app::Engine::Current();
   // The dialog may have let the user log in to another adapter meanwhile.
   if (!engine || !TargetStillAuthenticated()) return kRefused;
-  DiagnosisBusy busy("Please wait...");
+  // The engine's pause after the request repaints this window as it goes.
+  BusyWait busy("Please wait...");
   uint8_t mac[6] = {0, 0, 0, 0, 0, 0};
   if (!engine->ActivateCoreDump(waitAfterActivation, mac)) return kRefused;
   for (int i = 0; i < 6; ++i) hostMac[i] = mac[i];
@@ -182,28 +251,39 @@ int ReadLogsActionHandler::exec(TreeItem* item) {
   return execPensa();
 }
 
-std::vector<unsigned int> ReadLogsActionHandler::readLogs() {
-  std::vector<uint32_t> words;
-  // A failed read leaves the list empty; the result is not looked at further.
-  if (TargetStillAuthenticated()) m_staActions->ReadLogs(words);
-  return std::vector<unsigned int>(words.begin(), words.end());
+bool ReadLogsActionHandler::readLogs(std::vector<unsigned int>& words) {
+  std::vector<uint32_t> read;
+  if (!TargetStillAuthenticated() || m_staActions->ReadLogs(read) != 1) return false;
+  words.assign(read.begin(), read.end());
+  return true;
 }
 
-bool ReadLogsActionHandler::writeLogFile(const std::string& path, const std::vector<unsigned int>& words) {
-  DiagnosisBusy busy("Please wait...");
+bool ReadLogsActionHandler::writeLogFile(const std::string& path, const std::vector<unsigned int>& words,
+                                         std::string* why) {
   const std::string text = formats::LogText(std::vector<uint32_t>(words.begin(), words.end()));
-  return ParamFlashWriteFile(path, std::vector<uint8_t>(text.begin(), text.end()), nullptr);
+  return WriteRepainting(path, std::vector<uint8_t>(text.begin(), text.end()), why);
 }
 
 int ReadLogsActionHandler::execPensa() {
   m_path = Utf8(getOutputFilePath("debug log (*.log)|*.log"));
   if (m_path.empty()) return kCancelled;
-  const std::vector<unsigned int> words = readLogs();
+  if (!FolderWritable(m_path)) return Failed(NoNewFile(m_path));
+  std::vector<unsigned int> words;
+  std::string why;
+  bool read = false, written = false;
+  {
+    BusyWait busy("Please wait...", 1);
+    read = readLogs(words);
+    busy.SetProgress(1, 1);
+    written = read && !words.empty() && writeLogFile(m_path, words, &why);
+  }
+  if (!read) return Failed("Cannot read the log: " + WhyReadFailed() + ". Nothing was written to " + m_path + ".");
   if (words.empty()) {
     wxMessageBox("There isn't log information", "Information", wxOK);
     return kDone;
   }
-  if (writeLogFile(m_path, words)) wxMessageBox("Log file created", "Information", wxOK);
+  if (!written) return Failed(NotWritten(m_path, why));
+  wxMessageBox("Log file created", "Information", wxOK);
   return kDone;
 }
 
@@ -227,9 +307,10 @@ std::string ReadMemActionHandler::ReadAddress(const std::string& line) {
   return formats::ReadMemOutputLine(request, words);
 }
 
-bool ReadMemActionHandler::cannotCreateOutputFile(const std::vector<std::string>& lines) {
+bool ReadMemActionHandler::cannotCreateOutputFile(const std::vector<std::string>& lines, std::string* why) {
   // The former contents are replaced only once every line is written.
-  return !ParamFlashWriteFile(m_path, formats::ReadMemOutputBytes(lines), nullptr);
+  BusyWait busy("Please wait...");
+  return !WriteRepainting(m_path, formats::ReadMemOutputBytes(lines), why);
 }
 
 int ReadMemActionHandler::exec(TreeItem* item) {
@@ -237,14 +318,39 @@ int ReadMemActionHandler::exec(TreeItem* item) {
   m_path = Utf8(getInputFilePath("Choose a text input file", "txt file (*.txt)|*.txt"));
   if (m_path.empty()) return kCancelled;
   if (cannotOpenInputFile()) return kRefused;
-  std::vector<std::string> output;
-  {
-    DiagnosisBusy busy("Please wait...");
-    for (const std::string& line : m_input) output.push_back(ReadAddress(line));
-  }
   if (m_input.empty()) return kDone;
+  const size_t total = m_input.size();
+  std::vector<std::string> output;
+  output.reserve(total);
+  {
+    // One adapter read per line, hours for a long file: the count moves and "Stop" ends the reads.
+    EngineQuiet quiet;
+    BusyWait busy("Please wait...", static_cast<unsigned>(total), true);
+    auto counted = std::chrono::steady_clock::now();
+    while (output.size() < total && !BusyWait::StopRequested()) {
+      output.push_back(ReadAddress(m_input[output.size()]));
+      const auto now = std::chrono::steady_clock::now();
+      if (now - counted >= kCountEvery || output.size() == total) {
+        busy.SetProgress(static_cast<unsigned>(output.size()), static_cast<unsigned>(total));
+        counted = now;
+      } else {
+        BusyWait::Pump();
+      }
+    }
+  }
+  const size_t read = output.size();
+  if (read == 0) {
+    wxMessageBox("Read Memory was stopped before any line was read. Nothing was saved.", "Read Memory", wxOK);
+    return kDone;
+  }
   m_path = Utf8(getOutputFilePath("txt file (*.txt)|*.txt"));
   if (m_path.empty()) return kCancelled;
-  if (cannotCreateOutputFile(output)) return kRefused;
+  if (read < total) output.push_back(formats::ReadMemStoppedLine(read, total));
+  std::string why;
+  if (cannotCreateOutputFile(output, &why)) return Failed(NotWritten(m_path, why));
+  if (read < total)
+    wxMessageBox("Read Memory was stopped after " + Grouped(read) + " of " + Grouped(total) + " lines. " + m_path +
+                     " holds the lines read and ends with a line that marks it incomplete.",
+                 "Read Memory", wxOK);
   return kDone;
 }

@@ -6,6 +6,11 @@
 // Every action runs on the adapter of the tree item it was given, which must be the authenticated one;
 // that is checked again after every dialog and before every read, so that a login to another adapter
 // meanwhile makes the action stop rather than read the other adapter.
+//
+// A file the user chose is written beside and renamed, and only when what it holds is whole (or, for
+// a stopped Read Memory, marked as not whole): a dump the adapter did not give whole, or a file that
+// cannot be written, leaves a former file of that name as it was and ends in -2 with FailureText()
+// saying what happened and how far the action got.
 #pragma once
 
 #include <wx/string.h>
@@ -15,6 +20,7 @@
 #include <vector>
 
 class AppEnv;
+class BusyWait;
 class IEngineWrapper;
 class TreeItem;
 namespace engine_app {
@@ -41,13 +47,22 @@ class DiagnosisActionHandlerBase {
   wxString getOutputFilePath(const wxString& wildcard);
   wxString getInputFilePath(const wxString& message, const wxString& wildcard);
 
+  // After an exec that gave -2 for a failure rather than a refusal: what the user is told in place of
+  // the frame's own text. Empty otherwise.
+  const std::string& FailureText() const { return m_failure; }
+
  protected:
   // The target is still the authenticated adapter.
   bool TargetStillAuthenticated();
+  // Why a read failed, as the end of a sentence: the adapter's answer, or another adapter logged in.
+  std::string WhyReadFailed();
+  // Keeps the text for FailureText() and gives -2.
+  int Failed(const std::string& text);
 
   engine_app::StaActions* m_staActions = nullptr;  // not owned: the engine's
   IEngineWrapper* m_engineWrapper = nullptr;       // not owned: the environment's
   std::string m_target;                            // the item's MAC text once accepted
+  std::string m_failure;
 
  private:
   AppEnv* m_env;
@@ -66,13 +81,16 @@ class ReadCoreActionHandler : public DiagnosisActionHandlerBase {
   int execPensa();
   int execVyra(bool waitAfterActivation, unsigned char (&hostMac)[6]);
   bool cannotOpenCoreDumpFile();
-  void readMemory();
+  // The memory blocks read whole, in order until the first that is not; their count.
+  uint32_t readMemory();
   bool cannotOpenRegsFile();
-  void readRegs();
+  // The register lines, in table order until the first register not read; their count.
+  size_t readRegs();
 
   std::string m_path;
   std::vector<uint8_t> m_dump;
   std::string m_regs;
+  BusyWait* m_busy = nullptr;  // the busy window while the dump is read
 };
 
 class ReadLogsActionHandler : public DiagnosisActionHandlerBase {
@@ -82,8 +100,9 @@ class ReadLogsActionHandler : public DiagnosisActionHandlerBase {
 
  private:
   int execPensa();
-  std::vector<unsigned int> readLogs();
-  bool writeLogFile(const std::string& path, const std::vector<unsigned int>& words);
+  // The log words; false when the adapter gave no log (an empty one is a log).
+  bool readLogs(std::vector<unsigned int>& words);
+  bool writeLogFile(const std::string& path, const std::vector<unsigned int>& words, std::string* why);
 
   std::string m_path;
 };
@@ -99,7 +118,7 @@ class ReadMemActionHandler : public DiagnosisActionHandlerBase {
  private:
   bool cannotOpenInputFile();
   std::string ReadAddress(const std::string& line);
-  bool cannotCreateOutputFile(const std::vector<std::string>& lines);
+  bool cannotCreateOutputFile(const std::vector<std::string>& lines, std::string* why);
 
   std::string m_path;
   std::vector<std::string> m_input;

@@ -48,7 +48,10 @@ std::string RegisterPath(const std::string& dumpPath) {
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   // A leading dot names a hidden file, not an extension.
   if (dot == std::string::npos || dot <= nameStart) return dumpPath + ".reg";
-  return dumpPath.substr(0, dot) + ".reg";
+  // A dump named "x.reg" keeps its own name: the registers go beside it, never over it.
+  std::string path = dumpPath.substr(0, dot) + ".reg";
+  if (path == dumpPath) path += ".reg";
+  return path;
 }
 
 std::string LogText(const std::vector<uint32_t>& words) {
@@ -244,6 +247,10 @@ bool ParseReadMemLine(const std::string& line, tS_ReadMemLine& out) {
   if (!ReadWhole(hex, 16, parsed.address) || !ReadWhole(parsed.countText, 10, parsed.count)) return false;
   out = parsed;
   return true;
+}
+
+std::string ReadMemStoppedLine(size_t read, size_t total) {
+  return "# incomplete: stopped after " + std::to_string(read) + " of " + std::to_string(total) + " lines";
 }
 
 bool CountFitsOneRead(uint32_t count) { return count <= kMaxWordsPerRead; }

@@ -31,7 +31,7 @@ std::string RegisterLine(uint32_t address, uint32_t word);
 void AppendDumpWords(std::vector<uint8_t>& out, const std::vector<uint32_t>& words);
 
 // The register dump's path: the memory dump's with its extension replaced by "reg" (".reg" added to
-// a name without one).
+// a name without one, and to a name whose extension already is "reg": the two files never share a path).
 std::string RegisterPath(const std::string& dumpPath);
 
 // The device log's text: eleven summary lines and an empty line, every word as "%.8x ", a line feed.
@@ -62,6 +62,9 @@ bool CountFitsOneRead(uint32_t count);
 // The output line of a parsed input line: both pieces, each followed by ":", then each word as "%.8x "
 // (no words: a failed read).
 std::string ReadMemOutputLine(const tS_ReadMemLine& line, const std::vector<uint32_t>& words);
+// The last line of an output file whose reads were stopped: "# incomplete: stopped after <read> of
+// <total> lines" (no output line of a read begins with "#").
+std::string ReadMemStoppedLine(size_t read, size_t total);
 // The output file's bytes: every line followed by CR LF.
 std::vector<uint8_t> ReadMemOutputBytes(const std::vector<std::string>& lines);
 

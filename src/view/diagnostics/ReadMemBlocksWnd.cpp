@@ -192,8 +192,9 @@ int ReadMemBlocksWnd::getIterations() const { return wxAtoi(m_iterations->GetVal
 void ReadMemBlocksWnd::OnButtonOKClick(wxCommandEvent&) {
   ReadMemBlocksActionHandler handler;
   // The reads go to the adapter authenticated now, and stop reading (entries marked failed) if another
-  // one is logged in meanwhile. Without one nothing is asked.
+  // one is logged in meanwhile. Without one no file is asked for, and the user is told why.
   if (!handler.TargetTheAuthenticatedAdapter()) {
+    StatusBar_MsgBoxFailed("Cannot connect to the Adaptor");
     EndModal(wxID_CANCEL);
     return;
   }

@@ -22,6 +22,14 @@ engine_app::StaActions* CurrentStaActions() {
   return engine ? engine->GetAuthStationHandler() : nullptr;
 }
 
+// The menu's rules by its title; -1 (a plain handler) for a menu without rules of its own.
+int MenuIdOf(const wxString& title) {
+  if (title == "Adapter") return MENU_ID_ADAPTER;
+  if (title == "Configuration") return MENU_ID_CONFIGURATION;
+  if (title == "Tool Settings") return MENU_ID_SETTINGS;
+  return -1;
+}
+
 void SetEnabled(wxMenu* menu, int id, bool on) {
   if (!menu) return;
   if (wxMenuItem* item = menu->FindItem(id)) item->Enable(on);
@@ -124,21 +132,22 @@ MenuBarHandler::MenuBarHandler(wxMenuBar* menuBar, wxMenu* popup, IEngineWrapper
       m_engine(engine ? engine : m_env->GetEngineWrapper()) {
   if (!m_menuBar) return;
   IDeploymentManager* deployment = m_env->GetDeploymentManager();
+  // Each menu gets its rules by its title: the full edition puts three more menus between
+  // "Configuration" and "Tool Settings", which keep their rules all the same.
   for (size_t pos = 0; pos < m_menuBar->GetMenuCount(); ++pos) {
     wxMenu* menu = m_menuBar->GetMenu(pos);
-    const int id = static_cast<int>(pos);
-    switch (pos) {
+    switch (MenuIdOf(m_menuBar->GetMenuLabelText(pos))) {
       case MENU_ID_ADAPTER:
-        m_handlers.emplace_back(new AdaptorMenuHandler(menu, id, m_engine, deployment));
+        m_handlers.emplace_back(new AdaptorMenuHandler(menu, MENU_ID_ADAPTER, m_engine, deployment));
         break;
       case MENU_ID_CONFIGURATION:
-        m_handlers.emplace_back(new ConfigurationMenuHandler(menu, id, m_engine, deployment));
+        m_handlers.emplace_back(new ConfigurationMenuHandler(menu, MENU_ID_CONFIGURATION, m_engine, deployment));
         break;
       case MENU_ID_SETTINGS:
-        m_handlers.emplace_back(new SettingsMenuHandler(menu, id, m_engine, deployment));
+        m_handlers.emplace_back(new SettingsMenuHandler(menu, MENU_ID_SETTINGS, m_engine, deployment));
         break;
       default:
-        m_handlers.emplace_back(new MenuHandler(menu, id, m_engine, deployment));
+        m_handlers.emplace_back(new MenuHandler(menu, static_cast<int>(pos), m_engine, deployment));
         break;
     }
   }

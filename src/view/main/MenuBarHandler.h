@@ -21,7 +21,9 @@ namespace engine_app {
 class StaActions;
 }
 
-// The menus of the bar by position.
+// The menus with rules of their own, known by their titles ("Adapter", "Configuration", "Tool
+// Settings"); the numbers are their positions in the default edition. Any other menu's handler carries
+// its position on the bar.
 enum tE_MenuId : int { MENU_ID_ADAPTER = 0, MENU_ID_CONFIGURATION = 1, MENU_ID_SETTINGS = 2 };
 
 // Chip type codes of the TR-069 slave chips.

@@ -3,6 +3,7 @@
 #include "BusyWait.h"
 #include "viewFrame.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include <wx/busyinfo.h>
@@ -64,6 +65,7 @@ const long viewFrame::ID_GRID2 = wxNewId();
 const long viewFrame::ID_TREECTRL3 = wxNewId();
 const long viewFrame::ID_STATUSBAR1 = wxNewId();
 const long viewFrame::ID_TIMER = wxNewId();
+static const long ID_LIVE_MEAS_TIMER = wxNewId();
 
 const long viewFrame::ID_MENUITEM_UPG = wxNewId();
 const long viewFrame::ID_MENUITEM_RESTART = wxNewId();
@@ -142,6 +144,10 @@ const long viewFrame::ID_POPMENUITEM_CHANGE_DPW = wxNewId();
 const long viewFrame::ID_POPMENUITEM_VIEWDPW = wxNewId();
 const long viewFrame::ID_POPMENUITEM_MUTE_PLC = wxNewId();
 
+const char* const viewFrame::kDiagnosticsTitle = "Diagnostics";
+const char* const viewFrame::kToolsTitle = "Tools";
+const char* const viewFrame::kCustomisationTitle = "Customization";
+
 int viewFrame::m_customSourceTypeLoaded = DATA_SOURCE_NONE;
 wxString viewFrame::m_customSourceNameLoaded;
 
@@ -164,10 +170,12 @@ wxEND_EVENT_TABLE()
 
 viewFrame::viewFrame(wxWindow* parent, wxWindowID)
     : m_timer(this, ID_TIMER),
+      m_liveTimer(this, ID_LIVE_MEAS_TIMER),
       m_tvkDir(wxGetHomeDir()),
       m_binDir(wxGetHomeDir()) {
   m_deployment = AppEnv::GetInstance()->GetDeploymentManager();
   m_userMode = m_deployment ? m_deployment->GetUserMode() : USER_MODE_DEFAULT;
+  m_fullMenus = m_deployment && m_deployment->GetFullMenus();
   m_customSourceTypeLoaded = DATA_SOURCE_NONE;
   m_customSourceNameLoaded.clear();
   m_customState = 0;
@@ -290,7 +298,7 @@ void viewFrame::BuildMenus() {
   AddItem(m_menuConfig, ID_MENUITEM_CHANGEHFID, "Change Adapter Name...", "edit.png");
   AddItem(m_menuConfig, ID_MENUITEM_CHNET, "Change Adapter Password...", "network_local.png");
 
-  // Built, kept and bound, but not on the bar.
+  // Built, kept and bound; on the bar in the full edition only.
   m_menuDiag = new wxMenu();
   AddItem(m_menuDiag, ID_MENUITEM_VIEWTEMP, "View Temperature", nullptr, wxITEM_CHECK);
   AddItem(m_menuDiag, ID_MENUITEM_READMEM, "Read Memory...");
@@ -322,6 +330,8 @@ void viewFrame::BuildMenus() {
   m_menuTools->Append(static_cast<int>(ID_MENUITEM_TOOLS_UKE), "UKE", uke);
   AddItem(m_menuTools, ID_MENUITEM_TOOLS_DSL_INTERFERENCE, "DSL interference");
   AddItem(m_menuTools, ID_MENUITEM_TOOLS_PATCH_K7C_BTN, "Patch K7C Buttons");
+  // The TR-069 remote-management window has a handler but no item of its own in the default edition.
+  if (m_fullMenus) AddItem(m_menuTools, ID_MENUITEM_TR69, "Remote Management...");
 
   m_menuCustom = new wxMenu();
   auto* loadFrom = new wxMenu();
@@ -375,6 +385,11 @@ void viewFrame::BuildMenus() {
 
   m_menuBar->Append(m_menuAdapter, "Adapter");
   m_menuBar->Append(m_menuConfig, "Configuration");
+  if (m_fullMenus) {
+    m_menuBar->Append(m_menuDiag, kDiagnosticsTitle);
+    m_menuBar->Append(m_menuTools, kToolsTitle);
+    m_menuBar->Append(m_menuCustom, kCustomisationTitle);
+  }
   m_menuBar->Append(m_menuSettings, "Tool Settings");
   m_menuBar->Append(m_menuHelp, "Help");
   SetMenuBar(m_menuBar);
@@ -468,9 +483,12 @@ void viewFrame::BindHandlers() {
   m_networks->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &viewFrame::OnNetworksItemRightClick, this);
   m_networks->Bind(wxEVT_TREE_SEL_CHANGING, &viewFrame::OnNetworksSelectionChanged, this);
   Bind(wxEVT_CLOSE_WINDOW, &viewFrame::OnClose, this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnLiveMeasTimer(); }, static_cast<int>(ID_LIVE_MEAS_TIMER));
 }
 
 viewFrame::~viewFrame() {
+  m_liveMeas.Close();
+  m_liveTimer.Stop();
   m_timer.Stop();
   BusyWait::ForgetFrameTimer(&m_timer);
   if (viewApp* app = viewApp::Get()) app->FrameGone(this);
@@ -486,10 +504,12 @@ viewFrame::~viewFrame() {
         dynamic_cast<CHMUnregisterMeasVyra*>(child) || dynamic_cast<CHMUnregisterMeas*>(child))
       delete child;
   if (CHMViewMeas* viewer = m_viewMeas.get()) delete viewer;
-  // The menus that were never attached to the bar are the frame's.
-  delete m_menuDiag;
-  delete m_menuTools;
-  delete m_menuCustom;
+  // The menus that were never attached to the bar are the frame's; the bar deletes those it holds.
+  if (!m_fullMenus) {
+    delete m_menuDiag;
+    delete m_menuTools;
+    delete m_menuCustom;
+  }
   // The frame's use of the environment (taken in the constructor) ends here.
   m_deployment = nullptr;
   AppEnv::ReleaseInstance();
@@ -593,19 +613,65 @@ void viewFrame::SetMenuItemsState(TreeItemType type) {
 }
 
 void viewFrame::OnChannelMeasureRecv(const chmon::tS_MeasData& meas) {
-  wxCHMeasEvent event(wxEVT_CH_MEAS_RECV_ACTION, GetId());
-  event.SetEventObject(this);
-  event.SetMeas(meas);
-  // Queues a clone for the GUI thread and returns at once.
-  wxPostEvent(GetEventHandler(), event);
+  auto record = std::make_shared<const chmon::tS_MeasData>(meas);
+  // Every accepted record is recorded as it comes, by the record file's own thread; the window shows
+  // the newest of each measurement when it gets to it.
+  if (record->family == chmon::kFamilyVyra) MeasHandlerVyra::RecordFromAnyThread(record);
+  if (m_liveMeas.Push(std::move(record))) CallAfter(&viewFrame::OnLiveMeasWake);
+}
+
+void viewFrame::OnLiveMeasWake() {
+  // While a slice is paced its timer takes whatever came meanwhile.
+  if (m_livePacer.Free()) DrainLiveMeas();
+}
+
+void viewFrame::OnLiveMeasTimer() {
+  if (m_closing) return;
+  std::chrono::milliseconds rest{};
+  if (!m_livePacer.TimerCame(std::chrono::steady_clock::now(), rest)) {
+    m_liveTimer.StartOnce(static_cast<int>(rest.count()));
+    return;
+  }
+  DrainLiveMeas();
+}
+
+void viewFrame::DrainLiveMeas() {
+  if (m_closing || m_draining) return;
+  // Not in the middle of a device wait (its repaints may run this timer): after it.
+  if (BusyWait::Active()) {
+    m_liveTimer.StartOnce(kLiveGapMs);
+    return;
+  }
+  m_draining = true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLiveSliceMs);
+  int shown = 0;
+  for (;;) {
+    const live_meas::Record record = m_liveMeas.Take();
+    if (!record) break;  // none left: the next record wakes the GUI thread again
+    // As an event, so that whatever watches the frame's measurement events sees each record shown.
+    wxCHMeasEvent event(wxEVT_CH_MEAS_RECV_ACTION, GetId());
+    event.SetEventObject(this);
+    event.SetMeas(*record);
+    GetEventHandler()->ProcessEvent(event);
+    ++shown;
+    if (m_closing || std::chrono::steady_clock::now() >= until) break;
+  }
+  m_draining = false;
+  if (shown == 0 || m_closing) {
+    m_livePacer.Reset();
+    return;
+  }
+  // Looked at again after the gap: how long the loop stayed away tells how long the next slice waits.
+  m_livePacer.SliceEnded(std::chrono::steady_clock::now());
+  m_liveTimer.StartOnce(kLiveGapMs);
 }
 
 void viewFrame::OnCHMeasRecv(wxCHMeasEvent& event) {
   if (m_closing) return;
   chmon::tS_MeasData meas;
   event.GetMeas(meas);
-  if (meas.family == 2)
-    MeasHandlerVyra::GetInstance()->OnMeasDataRecv(meas);
+  if (meas.family == chmon::kFamilyVyra)
+    MeasHandlerVyra::GetInstance()->ShowMeas(meas);
   else
     viewMeasuresManager::GetInstance()->OnMeasDataRecv(meas);
   if (m_measReceiver) m_measReceiver(meas);
@@ -667,6 +733,8 @@ void viewFrame::Dealloc() {
   viewApp::TraceStep("frame: recording stopped");
   // 3. From here on queued measurements and timer ticks do nothing.
   m_closing = true;
+  m_liveMeas.Close();
+  m_liveTimer.Stop();
   BusyWait::ForgetFrameTimer(&m_timer);
   viewApp::TraceStep("frame: closing");
   {

@@ -26,6 +26,8 @@
 #include "CustomParamContainer.h"
 #include "ITreeItemActionsHandler.h"
 #include "IMyCustomHelper.h"
+#include "LatestMeasQueue.h"
+#include "LivePacer.h"
 #include "TreeItemType.h"
 #include "interface/StaInfo.h"
 #include "meas_data.h"
@@ -204,9 +206,20 @@ class viewFrame : public wxFrame {
   static wxString UptimeText(uint32_t seconds);
 
   // --- Measurements ---------------------------------------------------------------------------------
-  // Engine thread: queues a copy of the record for the GUI thread; touches no frame state.
+  // Engine thread: takes a copy of the record to the record file when a Vyra registration accepts it and
+  // leaves it for the GUI thread as its measurement's newest record (a newer one of the same measurement
+  // replaces it while it waits); wakes the GUI thread when nothing was waiting. Touches no frame state.
   void OnChannelMeasureRecv(const chmon::tS_MeasData& meas);
-  // GUI thread: hands the record to the Vyra-path handler (family 2) or the older-path manager,
+  // GUI thread: hands the waiting records, the longest waiting first, to OnCHMeasRecv as measurement
+  // events, for at most kLiveSliceMs. The next slice comes after kLiveGapMs, or, when the loop stayed
+  // away longer (the repaints of the records shown), after as long again (at most kLiveRestMaxMs): the
+  // windows repaint and take input in between however fast records come and however long the viewers
+  // take to paint. Not while a device wait runs (it comes back after).
+  void DrainLiveMeas();
+  // GUI thread: records came while none waited; they are shown at once unless a slice is being paced.
+  void OnLiveMeasWake();
+  void OnLiveMeasTimer();
+  // GUI thread: shows the record through the Vyra-path handler (family 2) or the older-path manager,
   // unless the frame is closing.
   void OnCHMeasRecv(wxCHMeasEvent& event);
 
@@ -359,7 +372,19 @@ class viewFrame : public wxFrame {
   wxMenu* GetDiagnosticsMenu() const { return m_menuDiag; }
   wxMenu* GetToolsMenu() const { return m_menuTools; }
   wxMenu* GetCustomisationMenu() const { return m_menuCustom; }
+  // The full edition: the diagnostics, tools and customization menus are on the menu bar, and the
+  // tools menu has "Remote Management...".
+  bool HasFullMenus() const { return m_fullMenus; }
+  // Their titles on the bar in the full edition.
+  static const char* const kDiagnosticsTitle;
+  static const char* const kToolsTitle;
+  static const char* const kCustomisationTitle;
   wxTimer& GetTimer() { return m_timer; }
+  // The live records waiting for the GUI thread (what was pushed, taken, replaced while waiting).
+  live_meas::LatestMeasQueue::Counts GetLiveMeasCounts() const { return m_liveMeas.GetCounts(); }
+  static constexpr int kLiveSliceMs = 40;     // the longest the GUI thread hands records on at a time
+  static constexpr int kLiveGapMs = 15;       // then what it leaves for the loop before it goes on
+  static constexpr int kLiveRestMaxMs = 1000;  // the longest rest after the loop stayed away long
   CustomParamContainer& GetContainer() { return m_container; }
   const std::vector<IMyCustomHelper*>& GetHelpers() const { return m_helpers; }
   // The saved-measurement viewer; null once the GUI library has deleted it at the program's end.
@@ -397,6 +422,11 @@ class viewFrame : public wxFrame {
   wxMenu m_popup;
   wxWeakRef<CHMViewMeas> m_viewMeas;
   wxTimer m_timer;
+  // Live records waiting for the GUI thread, and the timer that takes the rest after a slice.
+  live_meas::LatestMeasQueue m_liveMeas;
+  wxTimer m_liveTimer;
+  live_meas::LivePacer m_livePacer{std::chrono::milliseconds(kLiveGapMs), std::chrono::milliseconds(kLiveRestMaxMs)};
+  bool m_draining = false;
   CustomParamContainer m_container;
   ButtonsHelper m_buttonsHelper;
   ExtPhyLedHelper m_extPhyLedHelper;
@@ -450,6 +480,7 @@ class viewFrame : public wxFrame {
   bool SaveToFile(custom_rules::SaveTarget target, const wxString& path);
 
   int m_userMode = 0;
+  bool m_fullMenus = false;  // read from the deployment manager at construction
   std::atomic<bool> m_closing{false};
   bool m_deallocated = false;
   bool m_started = false;

@@ -25,6 +25,7 @@
 #include "MeasRecordToggle.h"
 #include "RestartHelper.h"
 #include "StatusBarHelper.h"
+#include "StatusTexts.h"
 #include "TreeController.h"
 #include "TreeItem.h"
 #include "wxTreeUIControl.h"
@@ -152,7 +153,17 @@ void viewFrame::RunUpgrade(TreeItem* target) {
   StatusBar_SetStatusText(static_cast<upgrade_utils::tE_ExitCode>(code), message);
 }
 void viewFrame::OnMenuItemUpgradeSelected(wxCommandEvent&) { RunUpgrade(SelectedTarget()); }
-void viewFrame::OnMenuPopUpUpgradeFW(wxCommandEvent&) { RunUpgrade(PopupTarget()); }
+void viewFrame::OnMenuPopUpUpgradeFW(wxCommandEvent&) {
+  TreeItem* target = PopupTarget();
+  if (!target && !m_popupMac.empty()) {
+    // The node went while its pop-up was open: said as the status bar says an adapter left the network.
+    const wxString text = wxString::FromUTF8(status_texts::DisconnectedText(m_popupMac).c_str());
+    StatusBar_SetStatusText(text);
+    StatusBar_MsgBoxFailed(text);
+    return;
+  }
+  RunUpgrade(target);
+}
 
 void viewFrame::OnMenuItemToolsPatchK7CBtn(wxCommandEvent&) {
   TreeItem* target = SelectedTarget();

@@ -71,24 +71,32 @@ class ProgramDiagnosisActions : public IFrameDiagnosisActions {
  public:
   int ReadMem(TreeItem* item) override {
     ReadMemActionHandler handler;
-    return handler.exec(item);
+    return Kept(handler, handler.exec(item));
   }
   int ReadLogs(TreeItem* item) override {
     ReadLogsActionHandler handler;
-    return handler.exec(item);
+    return Kept(handler, handler.exec(item));
   }
   int ReadCore(TreeItem* item, bool waitAfterActivation, unsigned char (&hostMac)[6], std::string& path) override {
     ReadCoreActionHandler handler;
     const int result = handler.exec(item, waitAfterActivation, hostMac);
     path = handler.GetCoreDumpFile();
-    return result;
+    return Kept(handler, result);
   }
+  std::string LastFailureText() const override { return m_failure; }
   int CaptureCoreDump(unsigned char (&hostMac)[6], const std::string& path) override {
     CoreDumpHandler handler;
     handler.SetMacAddr(hostMac);
     handler.SetCoreDumpPath(path);
     return handler.exec();
   }
+
+ private:
+  int Kept(const DiagnosisActionHandlerBase& handler, int result) {
+    m_failure = handler.FailureText();
+    return result;
+  }
+  std::string m_failure;
 };
 
 // What a result shows: a warning box with the text (StatusBar_MsgBoxFailed), or for a capture's
@@ -114,8 +122,13 @@ constexpr ResultText kCaptureTexts[] = {
     {kNotSupported, "Operation is not supported"},
 };
 
+// `detail`, when not empty, tells a failure (-2) in place of the table's text.
 template <size_t N>
-void ShowFailure(const ResultText (&table)[N], int result) {
+void ShowFailure(const ResultText (&table)[N], int result, const std::string& detail = std::string()) {
+  if (result == kRefused && !detail.empty()) {
+    StatusBar_MsgBoxFailed(wxString::FromUTF8(detail.c_str()));
+    return;
+  }
   for (const ResultText& entry : table)
     if (entry.result == result) StatusBar_MsgBoxFailed(entry.text);
 }
@@ -139,12 +152,14 @@ void viewFrame::OnMenuItemViewTempSelected1(wxCommandEvent&) {}
 
 // "Read Memory...": the ranges a text file lists, from the selected adapter.
 void viewFrame::OnMenuItemReadMemSelected(wxCommandEvent&) {
-  ShowFailure(kReadMemTexts, Diagnosis().ReadMem(SelectedTarget()));
+  const int result = Diagnosis().ReadMem(SelectedTarget());
+  ShowFailure(kReadMemTexts, result, Diagnosis().LastFailureText());
 }
 
 // "Read Logs...": the K3 device log of the selected adapter.
 void viewFrame::OnMenuItemReadLogsSelected(wxCommandEvent&) {
-  ShowFailure(kReadLogsTexts, Diagnosis().ReadLogs(SelectedTarget()));
+  const int result = Diagnosis().ReadLogs(SelectedTarget());
+  ShowFailure(kReadLogsTexts, result, Diagnosis().LastFailureText());
 }
 
 // "Read Core...": a K3 adapter's memory and register dump, written by the action itself; a K7
@@ -173,7 +188,7 @@ void viewFrame::OnMenuItemReadCoreSelected(wxCommandEvent&) {
     }
     const int result = Diagnosis().ReadCore(item, !extmem, hostMac, path);
     if (result != kDone) {
-      ShowFailure(kReadCoreTexts, result);
+      ShowFailure(kReadCoreTexts, result, Diagnosis().LastFailureText());
       return;
     }
     if (k3) {

@@ -3,8 +3,12 @@
 #include "Chart.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include "ChartGeometry.h"
 
@@ -19,6 +23,14 @@ FillAreaDraw::FillAreaDraw(wxPen borderPen, wxBrush fillBrush) {
 }
 
 void FillAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
+  // A border in the fill's own colour covers no pixel the fill does not: filling alone spares a stroke
+  // per bar, the dearest part of a chart of a thousand bars.
+  if (!transparentFill_ && borderColour_ == fillColour_) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(fillColour_));
+    dc.DrawRectangle(rect);
+    return;
+  }
   dc.SetPen(wxPen(borderColour_, borderWidth_));
   dc.SetBrush(transparentFill_ ? *wxTRANSPARENT_BRUSH : wxBrush(fillColour_));
   dc.DrawRectangle(rect);
@@ -38,6 +50,47 @@ void GradientAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   dc.DrawRectangle(rect);
 }
+
+namespace {
+
+const wxPen& GridPen() {
+  static const wxPen pen(wxColour(200, 200, 200), 1, wxPENSTYLE_DOT);
+  return pen;
+}
+
+// One dotted grid line of a length and direction, drawn once into a bitmap that keeps its coverage in
+// alpha (a pixel around it for the dots' round ends), and copied to every line of that length: the
+// statistics charts are redrawn with every record, and stroking a line of hundreds of dots costs many
+// times what copying it does.
+const wxBitmap& GridLineBitmap(int length, bool vertical) {
+  // Kept to the program's end (never freed after the toolkit); a few sizes at a time, as many as the
+  // shown charts have, so that resizing a window again and again does not pile them up.
+  static auto* cache = new std::map<std::pair<int, bool>, wxBitmap>();
+  if (cache->size() >= 64 && !cache->count({length, vertical})) cache->clear();
+  wxBitmap& bitmap = (*cache)[{length, vertical}];
+  if (!bitmap.IsOk()) {
+    const wxSize size = vertical ? wxSize(3, length + 3) : wxSize(length + 3, 3);
+    wxImage clear(size);
+    clear.InitAlpha();
+    std::fill(clear.GetAlpha(), clear.GetAlpha() + size.x * size.y, 0);
+    bitmap = wxBitmap(clear, 32);
+    wxMemoryDC dc(bitmap);
+    dc.SetPen(GridPen());
+    if (vertical)
+      dc.DrawLine(1, 1, 1, length + 1);
+    else
+      dc.DrawLine(1, 1, length + 1, 1);
+  }
+  return bitmap;
+}
+
+// A dotted grid line from `from`, `length` pixels to the right or down.
+void DrawGridLine(wxDC& dc, const wxPoint& from, int length, bool vertical) {
+  if (length <= 0) return;
+  dc.DrawBitmap(GridLineBitmap(length, vertical), from.x - 1, from.y - 1, true);
+}
+
+}  // namespace
 
 BarRenderer::BarRenderer(BarType* barType) : barType_(barType), defaultDraw_(wxColour(80, 80, 80), wxColour(160, 160, 160)) {}
 
@@ -173,10 +226,9 @@ void Chart::Draw(wxDC& dc, const wxRect& rect) const {
   const wxRect& a = L.area;
 
   // Grid lines of the value axis, then of the categories.
-  dc.SetPen(wxPen(wxColour(200, 200, 200), 1, wxPENSTYLE_DOT));
   if (L.gridValue)
-    for (int y : L.valueLabelY) dc.DrawLine(a.x, y, a.GetRight() + 1, y);
-  for (int x : L.categoryGridX) dc.DrawLine(x, a.y, x, a.GetBottom() + 1);
+    for (int y : L.valueLabelY) DrawGridLine(dc, wxPoint(a.x, y), a.GetRight() + 1 - a.x, false);
+  for (int x : L.categoryGridX) DrawGridLine(dc, wxPoint(x, a.y), a.GetBottom() + 1 - a.y, true);
 
   {
     wxDCClipper clip(dc, a);

@@ -375,8 +375,10 @@ int TreeItemActionsHandler::Upgrade(TreeItem* item, wxString&) {
   const upgrade_utils::tE_ExitCode result = manager.Upgrade(mac);
   switch (static_cast<int>(result)) {
     case 0:
-      if (common_ui::YesNoDlg("Files downloaded successfully.\nWould you like to restart the adapter?", "Upgrade"))
-        RestartTarget();
+      // A restart asked for and not done is told: the new firmware does not run yet.
+      if (common_ui::YesNoDlg("Files downloaded successfully.\nWould you like to restart the adapter?", "Upgrade") &&
+          !RestartTarget())
+        return upgrade_utils::EXIT_RESTART_FAILED;
       break;
     case 10:
     case 11:

@@ -1,4 +1,4 @@
-// Result of a firmware upgrade or of a parameter-image operation of the upgrade path: 0 to 23, named
+// Result of a firmware upgrade or of a parameter-image operation of the upgrade path: 0 to 24, named
 // by the status texts (StatusTexts.h). 0 and 15 report success, 2 a cancellation by the user, every
 // other code a failure.
 #pragma once
@@ -30,6 +30,8 @@ enum tE_ExitCode : int {
   EXIT_PARAMETER_UNREADABLE = 21,
   EXIT_PARAMCONFIG_UPDATE_FAILED = 22,
   EXIT_PARAMCONFIG_SAVE_FAILED = 23,
+  // Every file was sent and the restart the user asked for did not happen (the adapter was gone).
+  EXIT_RESTART_FAILED = 24,
 };
 
 }  // namespace upgrade_utils

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -28,7 +29,7 @@ constexpr int kPaintBoundMs = 3000;   // the longest the constructor waits for t
 const wxSize kWindowSize(320, 96);
 
 // The busy window: the message and the count in labels, the bar of what is done drawn by the panel,
-// which thereby knows when it was painted.
+// which thereby knows when it was painted, and the "Stop" button when the work offers one.
 class BusyPanel : public wxPanel {
  public:
   BusyPanel(wxWindow* parent, const wxString& message)
@@ -36,13 +37,27 @@ class BusyPanel : public wxPanel {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     m_text = new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     m_count = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    m_stop = new wxButton(this, wxID_ANY, "Stop");
+    m_stop->Hide();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->AddStretchSpacer();
     sizer->Add(m_text, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, 8);
     sizer->Add(m_count, 0, wxALIGN_CENTRE_HORIZONTAL | wxTOP, 4);
-    sizer->AddSpacer(kBarHeight + 12);
+    m_bar = sizer->AddSpacer(kBarHeight + 12);
+    sizer->Add(m_stop, 0, wxALIGN_CENTRE_HORIZONTAL | wxBOTTOM, 8);
     SetSizer(sizer);
     Bind(wxEVT_PAINT, &BusyPanel::OnPaint, this);
+  }
+  wxButton* StopButton() const { return m_stop; }
+  // Shows the button, the window grown to hold it.
+  void ShowStop() {
+    if (m_stop->IsShown()) return;
+    m_stop->Show();
+    const wxSize grown(kWindowSize.x, kWindowSize.y + m_stop->GetBestSize().y + 8);
+    SetSize(grown);
+    GetParent()->SetClientSize(grown);
+    Layout();
+    Refresh(false);
   }
   void SetText(const wxString& message, unsigned done, unsigned total) {
     if (done > total) done = total;
@@ -62,7 +77,7 @@ class BusyPanel : public wxPanel {
     wxPaintDC dc(this);
     if (m_total > 0) {
       const wxSize size = GetClientSize();
-      const wxRect bar(12, size.y - kBarHeight - 8, size.x - 24, kBarHeight);
+      const wxRect bar(12, m_bar->GetRect().y + 6, size.x - 24, kBarHeight);
       dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT)));
       dc.SetBrush(*wxTRANSPARENT_BRUSH);
       dc.DrawRectangle(bar);
@@ -76,6 +91,8 @@ class BusyPanel : public wxPanel {
 
   wxStaticText* m_text;
   wxStaticText* m_count;
+  wxButton* m_stop;
+  wxSizerItem* m_bar;  // the room the bar is drawn in
   unsigned m_done = 0, m_total = 0;
   bool m_painted = false;
 };
@@ -87,16 +104,18 @@ void SyncWithDisplay() {
   if (Display* display = wxGetX11Display()) XSync(display, False);
 }
 
-// Paint and size events only: user input and the timers' and threads' events stay queued.
-void YieldForRepaint() {
+// Paint and size events only: user input and the timers' and threads' events stay queued. With
+// `input`, the user's clicks and keys as well: only the busy window, the one left enabled, takes them.
+void YieldForRepaint(bool input = false) {
+  const long categories = input ? wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT : wxEVT_CATEGORY_UI;
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   if (loop) {
-    if (!loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
+    if (!loop->IsYielding()) loop->YieldFor(categories);
     return;
   }
   wxGUIEventLoop temporary;
   wxEventLoopActivator activate(&temporary);
-  temporary.YieldFor(wxEVT_CATEGORY_UI);
+  temporary.YieldFor(categories);
 }
 
 }  // namespace
@@ -113,7 +132,10 @@ struct BusyWait::Shared {
   wxString message;
   unsigned done = 0, total = 0;
   Clock::time_point lastPump{};
+  bool stopOffered = false;
+  bool stopRequested = false;
   std::function<void(wxWindow*)> shownObserver;
+  std::function<void()> pumpObserver;
 };
 
 BusyWait::Shared& BusyWait::State() {
@@ -121,16 +143,23 @@ BusyWait::Shared& BusyWait::State() {
   return state;
 }
 
-BusyWait::BusyWait(const wxString& message) {
+BusyWait::BusyWait(const wxString& message) : BusyWait(message, 0, false) {}
+
+BusyWait::BusyWait(const wxString& message, unsigned total) : BusyWait(message, total, false) {}
+
+BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable) {
   Shared& s = State();
   if (!OnGuiThread()) return;  // nothing to show without the toolkit's thread
   m_previousMessage = s.message;
   m_previousDone = s.done;
   m_previousTotal = s.total;
   s.message = message;
-  s.done = s.total = 0;
+  s.done = 0;
+  s.total = total;
   if (s.depth++ > 0) {
-    if (s.panel) s.panel->SetText(s.message, 0, 0);
+    if (s.panel) s.panel->SetText(s.message, 0, total);
+    if (stoppable) OfferStop();
+    s.lastPump = Clock::time_point{};
     Pump();
     return;
   }
@@ -147,7 +176,9 @@ BusyWait::BusyWait(const wxString& message) {
                         wxDefaultSize, wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT |
                                            wxBORDER_NONE);
   s.panel = new BusyPanel(s.frame, message);
+  s.panel->SetText(message, 0, total);
   s.frame->SetClientSize(kWindowSize);
+  if (stoppable) OfferStop();
   s.frame->CentreOnParent(wxBOTH);
   s.disabler.reset(new wxWindowDisabler(s.frame));
   wxBeginBusyCursor();
@@ -194,6 +225,7 @@ BusyWait::~BusyWait() {
   }
   s.frame = nullptr;
   s.panel = nullptr;
+  s.stopOffered = s.stopRequested = false;
   if (s.frameTimer && s.timerWasRunning && !s.frameTimer->IsRunning()) s.frameTimer->Start(s.timerPeriod);
   s.timerWasRunning = false;
 }
@@ -210,19 +242,39 @@ void BusyWait::SetMessage(const wxString& message) {
 void BusyWait::SetProgress(unsigned done, unsigned total) {
   Shared& s = State();
   if (!OnGuiThread() || s.depth == 0) return;
+  // A count that appears (or changes its total) is drawn at once, before the work goes on.
+  if (total != s.total) s.lastPump = Clock::time_point{};
   s.done = done;
   s.total = total;
   if (s.panel) s.panel->SetText(s.message, done, total);
   Pump();
 }
 
-void BusyWait::Pump() {
+void BusyWait::OfferStop() {
   Shared& s = State();
-  if (s.depth == 0 || !OnGuiThread()) return;
+  if (!s.panel || s.stopOffered) return;
+  s.stopOffered = true;
+  s.stopRequested = false;
+  s.panel->StopButton()->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+    Shared& state = State();
+    state.stopRequested = true;
+    if (state.panel) state.panel->StopButton()->Disable();  // one press is enough
+  });
+  s.panel->ShowStop();
+}
+
+bool BusyWait::StopRequested() { return State().stopOffered && State().stopRequested; }
+
+void BusyWait::Pump() {
+  // The engine's threads call it too while they wait for an adapter: nothing to do there.
+  if (!OnGuiThread()) return;
+  Shared& s = State();
+  if (s.depth == 0) return;
   const auto now = Clock::now();
   if (now - s.lastPump < std::chrono::milliseconds(kPumpEveryMs)) return;
   s.lastPump = now;
-  YieldForRepaint();
+  YieldForRepaint(s.stopOffered);
+  if (s.pumpObserver) s.pumpObserver();
 }
 
 void BusyWait::SleepMs(int ms) {
@@ -251,4 +303,9 @@ wxWindow* BusyWait::WindowForTesting() { return State().frame; }
 bool BusyWait::PaintedForTesting() { return State().panel && State().panel->Painted(); }
 void BusyWait::SetShownObserverForTesting(std::function<void(wxWindow*)> observer) {
   State().shownObserver = std::move(observer);
+}
+void BusyWait::SetPumpObserverForTesting(std::function<void()> observer) { State().pumpObserver = std::move(observer); }
+wxWindow* BusyWait::StopButtonForTesting() {
+  const Shared& s = State();
+  return s.stopOffered && s.panel ? s.panel->StopButton() : nullptr;
 }

@@ -4,7 +4,9 @@
 // window names the operation, with "done of all" for work that counts. The window is painted before
 // the constructor returns (GTK paints only from its event loop), and Pump() and SleepMs() let it and
 // the disabled windows repaint between exchanges and through pauses. Scopes nest: an inner one only
-// changes the text, and gives the outer one's back when it ends.
+// changes the text, and gives the outer one's back when it ends. Work that can end early offers a
+// "Stop" button in the busy window; the waits then also take the user's clicks, which can reach that
+// window alone (every other one is disabled).
 #pragma once
 
 #include <functional>
@@ -18,6 +20,10 @@ class wxWindow;
 class BusyWait {
  public:
   explicit BusyWait(const wxString& message);
+  // The same with "0 of <total>" under the message from the first paint on (total 0: no count).
+  BusyWait(const wxString& message, unsigned total);
+  // The same, with a "Stop" button in the window when `stoppable` (see StopRequested).
+  BusyWait(const wxString& message, unsigned total, bool stoppable);
   ~BusyWait();
   BusyWait(const BusyWait&) = delete;
   BusyWait& operator=(const BusyWait&) = delete;
@@ -25,6 +31,9 @@ class BusyWait {
   void SetMessage(const wxString& message);
   // Shows "<done> of <total>" under the message (total 0: no count) and repaints.
   void SetProgress(unsigned done, unsigned total);
+  // The "Stop" button of a stoppable scope was pressed (it stays offered, and this true, until the
+  // outermost scope ends). The work asks between its steps and ends itself.
+  static bool StopRequested();
 
   // Lets the busy window and the disabled windows repaint (paint and size events only: no user input,
   // no queued calls). At most once every few milliseconds; nothing without a running toolkit, off the
@@ -46,10 +55,15 @@ class BusyWait {
   static bool PaintedForTesting();
   // Tests: called once the busy window is painted, before the constructor returns.
   static void SetShownObserverForTesting(std::function<void(wxWindow*)> observer);
+  // Tests: called on the GUI thread after every repaint the waits let through.
+  static void SetPumpObserverForTesting(std::function<void()> observer);
+  // Tests: the "Stop" button (null when none is offered).
+  static wxWindow* StopButtonForTesting();
 
  private:
   struct Shared;
   static Shared& State();
+  static void OfferStop();
   wxString m_previousMessage;
   unsigned m_previousDone = 0, m_previousTotal = 0;
   bool m_outermost = false;

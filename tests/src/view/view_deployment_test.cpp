@@ -215,6 +215,26 @@ TEST_F(ViewSettingsTest, TemperatureOptionRoundTripAndExactMatch) {
   EXPECT_FALSE(dm->ReadVerInfo("NoSuchValue", value));
 }
 
+// The edition switch: the settings value in each of its spellings, and the command line's request,
+// which turns the full menus on whatever the settings say.
+TEST_F(ViewSettingsTest, FullMenusFromTheSettingsOrTheCommandLine) {
+  struct Case {
+    const char* settings;  // null: no value
+    bool full;
+  };
+  const Case cases[] = {{nullptr, false}, {"1", true},     {"true", true},  {"TRUE", true}, {" True ", true},
+                        {"0", false},     {"false", false}, {"yes", false}, {"", false},    {"11", false}};
+  DeploymentManager* dm = DeploymentManager::GetInstance();
+  for (const Case& c : cases) {
+    WriteLocal(c.settings ? std::string("FullMenus=") + c.settings + "\n" : std::string("Temperature=TRUE\n"));
+    dm->SetFullMenusRequested(false);
+    EXPECT_EQ(dm->GetFullMenus(), c.full) << (c.settings ? c.settings : "(none)");
+    dm->SetFullMenusRequested(true);
+    EXPECT_TRUE(dm->GetFullMenus()) << (c.settings ? c.settings : "(none)");
+  }
+  dm->SetFullMenusRequested(false);
+}
+
 TEST_F(ViewSettingsTest, FileIsPrivateToTheUser) {
   DeploymentManager::GetInstance()->SetTempOpt(true);
   struct stat st {};

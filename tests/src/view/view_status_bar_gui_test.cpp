@@ -50,8 +50,8 @@ TEST_F(ViewStatusBarGuiTest, UpgradeResults) {
   StatusBar_SetStatusText(upgrade_utils::EXIT_DONE_15, "ignored");
   EXPECT_EQ(Field(0), wxString("Operation done"));
   EXPECT_TRUE(boxes.shown.empty());
-  StatusBar_SetStatusText(static_cast<upgrade_utils::tE_ExitCode>(24), "");
-  EXPECT_EQ(Field(0), wxString("Operation done"));  // 24 changes nothing
+  StatusBar_SetStatusText(static_cast<upgrade_utils::tE_ExitCode>(25), "");
+  EXPECT_EQ(Field(0), wxString("Operation done"));  // 25 changes nothing
   EXPECT_TRUE(boxes.shown.empty());
   StatusBar_SetStatusText(upgrade_utils::EXIT_TR069_NOT_FOUND, "");
   EXPECT_EQ(Field(0), wxString("Warning: TR-069 entity it is not found.\nPlease try again."));

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{20, "Error: Adaptor's paramconfig version not supported by Corvanta", true},
         Expected{21, "Error: Cannot read adaptor's parameter", true},
         Expected{22, "Error: Cannot update loaded paramconfig file", true},
-        Expected{23, "Error: Cannot save modified paramconfig file", true}, Expected{24, nullptr, false},
+        Expected{23, "Error: Cannot save modified paramconfig file", true},
+        Expected{24, "Error: Files downloaded, but the adaptor could not be restarted", true}, Expected{25, nullptr, false},
         Expected{-3, nullptr, false}));
 
 TEST(ViewResultTextTest, AuthorisationTexts) {
@@ -98,3 +99,23 @@ TEST(ViewResultTextTest, StationTexts) {
 }
 
 }  // namespace
+
+// The first field's width for the texts shown: the 1:2 share while the status fits it, more (taken from
+// the customisation field, never below what that field's text needs) for a longer status.
+TEST(StatusFieldWidth, TheStatusTakesWhatItNeedsFromTheCustomisationField) {
+  struct Case {
+    const char* what;
+    int total, need0, need1, expected;
+  };
+  const Case cases[] = {
+      {"fits its share", 900, 200, 0, 300},
+      {"exactly its share", 900, 300, 600, 300},
+      {"the first start's hint, nothing customised", 942, 563, 0, 563},
+      {"a long status beside a customisation source", 900, 560, 400, 500},
+      {"the source needs more than the rest: the share stays", 900, 560, 700, 300},
+      {"longer than the bar: the whole bar", 900, 1000, 0, 900},
+      {"an empty bar", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(status_texts::StatusFieldWidth(c.total, c.need0, c.need1), c.expected) << c.what;
+}

@@ -44,6 +44,8 @@ struct DeviceProfile {
 
 // Chip identification words: K3 (older chip, low byte 1), K7 (HVTK7A, 590 under the K7 mask).
 constexpr uint32_t kChipWordK3 = 0x00000001;
+// HVTK3A: an older chip of code 3, of the chip line whose core, logs and memory the diagnostics read.
+constexpr uint32_t kChipWordK3A = 0x00000003;
 constexpr uint32_t kChipWordK7 = 0x017F024E;
 constexpr uint32_t kChipWordK7B = 0x017F024F;  // HVTK7B, 591 under the K7 mask
 // The TR-069 entity of a TR-069 board: an older chip of code 7.
@@ -121,16 +123,26 @@ class SimFlashDevices {
     d->second.values[index].assign(size_t(s->count) * s->item_size, fill);
     return true;
   }
+  // Every stored slot of a station by flash index (empty for an unknown station).
+  std::map<uint16_t, Bytes> Snapshot(const Mac& mac) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto d = m_devices.find(mac);
+    return d == m_devices.end() ? std::map<uint16_t, Bytes>() : d->second.values;
+  }
   // Writes taken, and writes refused, by one station.
   size_t Writes(const Mac& mac) const { return Count(mac, &Device::writes); }
   size_t RefusedWrites(const Mac& mac) const { return Count(mac, &Device::refused); }
 
-  // Answers every message the engine's sessions, queries and parameter commands use.
   // The answer to parameter reads, for a test that wraps it in a handler of its own.
   Handler ParamReads() {
     return [this](Station& st, const Request& q, Reply& r) { return GetParam(st, q, r); };
   }
+  // The same for parameter writes.
+  Handler ParamWrites() {
+    return [this](Station& st, const Request& q, Reply& r) { return SetParam(st, q, r); };
+  }
 
+  // Answers every message the engine's sessions, queries and parameter commands use.
   void Install(SimAdapter& adapter, SimWireMonitor* monitor = nullptr) {
     auto put = [&](uint16_t type, Handler h) {
       if (monitor)
@@ -144,7 +156,7 @@ class SimFlashDevices {
     });
     put(kStationInfo, [this](Station& st, const Request&, Reply& r) { return StationInfo(st, r); });
     put(kGetParam, ParamReads());
-    put(kSetParam, [this](Station& st, const Request& q, Reply& r) { return SetParam(st, q, r); });
+    put(kSetParam, ParamWrites());
     put(kRestart, [](Station&, const Request&, Reply& r) {
       r.payload = {0};
       return true;

@@ -3,7 +3,7 @@
 // networks it belongs to, new stations, debug reads (status block, counters, memory, GPIO registers,
 // logs), authorisation with its indication, the network key, the flash header (MAC address, backup
 // mark), UKE, the set-event message, factory reset, the core-dump preparation and the core dump itself
-// as numbered indications.
+// as numbered indications, and the traffic generator's loopback test with its counters.
 //
 // Indications are sent through a capture handle of this object's own on the adapter's interface,
 // after the confirm that announced them. Everything a station was asked is recorded for the tests.
@@ -75,11 +75,18 @@ struct SimStationState {
   // gap us), and the five counters a counter query answers.
   std::vector<Bytes> traffic_starts;
   uint32_t traffic_counters[5] = {0, 0, 0, 0, 0};
+  // The rate (Mbps) this station's test traffic reaches its peer with; 0: the counters move only when a
+  // test sets them. With a rate, a start adds the packets of the whole test at once: to counter 1 of
+  // the peer (received from this station) and, both ways, to counter 3 of this station (received back),
+  // each as many as the rate carries in the test's duration, and never more than its gap lets go.
+  uint32_t traffic_mbps = 0;
   std::map<uint32_t, uint32_t> memory;  // word address -> word
   // Words not in `memory`: this pattern of the word address (none: 0).
   std::function<uint32_t(uint32_t)> memory_pattern;
   uint32_t max_read_words = 64;          // most words one memory read answers
   std::set<uint32_t> failing_reads;      // memory reads from these addresses get an error confirm
+  int memory_answers = -1;               // memory reads answered before the station falls silent to them (-1: all)
+  bool log_silent = false;               // log reads get no answer
   std::vector<uint32_t> counters;
   Bytes log_bytes;
   std::map<uint8_t, uint32_t> gpio;  // register (bank x 16 + 1) -> value
@@ -184,6 +191,22 @@ class SimStationServices {
     m_pcap = nullptr;
   }
 
+  // A dump of `count` pieces of 100 bytes each, numbered from 0 (piece n holds the byte 0x40 + n at the
+  // addresses from 0x80000000 + 100 n), as a K7 adapter sends it after a core-dump request.
+  static std::vector<SimDumpPiece> SampleDump(uint16_t count) {
+    std::vector<SimDumpPiece> out;
+    for (uint16_t n = 0; n < count; ++n) {
+      SimDumpPiece p;
+      p.sequence = n;
+      p.address = 0x80000000u + 100u * n;
+      p.data.assign(100, static_cast<uint8_t>(0x40 + n));
+      out.push_back(p);
+    }
+    return out;
+  }
+  // A word for every address (a memory_pattern): no two neighbouring words alike, none zero-filled.
+  static uint32_t SampleMemory(uint32_t address) { return (address * 2654435761u) ^ 0x01020304u; }
+
   // A core-dump indication body: [0][sequence BE16][address BE32][length BE16][data].
   static Bytes DumpIndication(const SimDumpPiece& p) {
     const uint16_t n = static_cast<uint16_t>(p.declared_length >= 0 ? p.declared_length : p.data.size());
@@ -212,6 +235,7 @@ class SimStationServices {
     return it->second;
   }
   static bool Has(const Bytes& p, size_t at, size_t n) { return at <= p.size() && n <= p.size() - at; }
+  static uint32_t Rd16(const Bytes& p, size_t at) { return static_cast<uint32_t>(p[at] | (p[at + 1] << 8)); }
   static uint32_t Rd32(const Bytes& p, size_t at) {
     return static_cast<uint32_t>(p[at] | (p[at + 1] << 8) | (p[at + 2] << 16)) | (static_cast<uint32_t>(p[at + 3]) << 24);
   }
@@ -344,7 +368,8 @@ class SimStationServices {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    if (req.repeat)
+    const bool repeat = req.repeat;
+    if (repeat)
       ++s.debug_repeats;
     else
       s.debug_requests.push_back(q);
@@ -353,6 +378,7 @@ class SimStationServices {
     const uint8_t len = q.size() > 1 ? q[1] : 0;
     const uint8_t what = q.size() > 2 ? q[2] : 0;
     if (op == 1) {
+      if (s.log_silent) return false;
       data = s.log_bytes;
     } else if (op == 4 && len == 1 && what == 2) {
       data = s.debug_status;
@@ -364,6 +390,8 @@ class SimStationServices {
         Error(reply, 3);
         return true;
       }
+      if (s.memory_answers == 0) return false;
+      if (s.memory_answers > 0 && !repeat) --s.memory_answers;
       for (uint32_t i = 0; i < count && i < s.max_read_words; ++i) {
         const uint32_t at = address + 4 * i;
         auto it = s.memory.find(at);
@@ -477,6 +505,16 @@ class SimStationServices {
     } else {
       s.traffic_starts.emplace_back(q.payload.begin(), q.payload.begin() + 15);
       reply.payload = {1, 0, 0, 0, 0};
+      if (s.traffic_mbps) {
+        const Bytes& p = q.payload;
+        const uint32_t ms = Rd16(p, 0), length = Rd16(p, 2), gapUs = Rd16(p, 10) * 1000u + Rd16(p, 13);
+        const Mac peer = {p[4], p[5], p[6], p[7], p[8], p[9]};
+        double perSecond = length ? s.traffic_mbps * 1e6 / (length * 8.0) : 0;
+        if (gapUs) perSecond = std::min(perSecond, 1e6 / gapUs);
+        const uint32_t packets = static_cast<uint32_t>(perSecond * ms / 1000.0);
+        StateOf(peer).traffic_counters[1] += packets;
+        if (p[12] == 1) StateOf(st.mac).traffic_counters[3] += packets;
+      }
     }
     return true;
   }

@@ -2,16 +2,17 @@
 // namespace (as root, or as a user where unprivileged user namespaces are allowed), makes the
 // program's simulated network (the local adapter behind the Ethernet port, K3 and K7 adapters, a K4
 // TR-069 board and a version-1 adapter whose device password is "Sim-V1-Secret", see
-// sim_program_network.h) and two more veth pairs with a simulated adapter and its plain stations
-// behind each (members of the same power-line network, so the tree shows them all), enables the host
-// ends in a private settings file, and runs the program there with the given arguments; the program
-// sees only these interfaces. Ctrl+C or SIGTERM is passed on to the program, which then shuts down in
+// sim_program_network.h, with the channel monitors that answer measurements and the sniffer) and two
+// more veth pairs with a simulated adapter and its plain stations behind each (members of the same
+// power-line network, so the tree shows them all), enables the host ends in a private settings file,
+// and runs the program there with the given arguments (./scripts/try-simulated.sh passes --full-menus);
+// the program sees only these interfaces. Ctrl+C or SIGTERM is passed on to the program, which then shuts down in
 // order.
 // Once every station that the program identifies on its own has been asked for its station
 // information, it prints how long after the first discovery broadcast that was (or, after a minute,
 // which stations are still waiting).
 //
-//   corvanta_simnet [--stations N] <program> [interface]      N: 1 to 32 stations behind each extra pair
+//   corvanta_simnet [--stations N] <program> [program arguments]      N: 1 to 32 stations behind each extra pair
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,7 +43,7 @@ void PassOn(int sig) {
 constexpr unsigned long kMaxStations = 32;
 
 int Usage() {
-  std::fprintf(stderr, "usage: corvanta_simnet [--stations N] <program> [interface]\n");
+  std::fprintf(stderr, "usage: corvanta_simnet [--stations N] <program> [program arguments]\n");
   return 2;
 }
 
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   // that the adapter logged in lists them all and the tree shows every one.
   const std::vector<simnet::Mac> extra = simnet::SimNetworkRig::StationMacs(2, perSegment);
   simnet::ProgramNetwork program;
-  if (!program.Start("simp", &why, extra)) {
+  if (!program.Start("simp", &why, extra) || !program.StartChannelMonitors(&why)) {
     std::fprintf(stderr, "corvanta_simnet: the simulated network did not start: %s\n", why.c_str());
     return 1;
   }

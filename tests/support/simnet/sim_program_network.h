@@ -3,16 +3,21 @@
 // these stations, all members of one logical network:
 //   - the local adapter, behind the Ethernet port (discovery interface 0), a K7 board: the program
 //     logs in to it at start with the factory phrase;
-//   - a K3 adapter and a K7 adapter of real firmware revisions, with their flash parameters;
+//   - a K3 adapter (HVTK3A, whose core Read Core reads: it answers whole memory reads) and a K7 adapter
+//     (which sends a core dump when asked for one) of real firmware revisions, with their flash
+//     parameters;
 //   - a K4 TR-069 board: its power-line adapter (an older chip on a TR-069 board) and its TR-069
 //     entity (chip type 7);
 //   - a version-1 adapter that refuses the factory phrase and whose device password is not the one
 //     derived from its MAC address: a login to it ends at the password prompt.
 // Every station answers the station database (versions, network, PHY rates of the others) and the
-// bridge table (two bridged addresses), and restarts like an adapter that reboots (silent for a
-// second). StartChannelMonitors grows it with the measurement tests' channel monitors: the K7 stations
-// answer every measurement of the K7 path and the sniffer, the older-chip stations send Pensa
-// indications. Must run inside a private network namespace.
+// bridge table (two bridged addresses), restarts like an adapter that reboots (silent for a second),
+// keeps its QoS settings as an adapter fresh from the factory does (erased rule blocks, quotas that
+// share out a block's rules; the software pause bit of its Ethernet flow control clear), so that its
+// parameters load and save back unchanged, and runs the traffic generator's loopback test at 150 Mbps
+// (the peer's counters move). StartChannelMonitors grows it with the measurement tests' channel
+// monitors: the K7 stations answer every measurement of the K7 path and the sniffer, the older-chip
+// stations send Pensa indications. Must run inside a private network namespace.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +36,7 @@
 #include "support/simadapter/sim_station_services.h"
 #include "support/simadapter/sim_stats_indications.h"
 #include "support/simadapter/sim_tonemap_kinds.h"
+#include "support/simnet/sim_factory_flash.h"
 #include "support/simnet/sim_network_rig.h"
 
 namespace simnet {
@@ -41,6 +47,10 @@ class ProgramNetwork {
   static constexpr uint32_t kK3Revision = 33994;
   static constexpr uint32_t kK7Revision = 12538;
   static constexpr const char* kVersion1Password = "Sim-V1-Secret";
+  // The loopback test's rate between any two of its stations, and the pieces of the K7 adapter's core
+  // dump.
+  static constexpr uint32_t kTrafficMbps = 150;
+  static constexpr uint16_t kDumpPieces = 8;
 
   // The stations: 02:5e:50:00:00:<n>.
   static Mac Station(uint8_t n) { return Mac{0x02, 0x5E, 0x50, 0, 0, n}; }
@@ -105,28 +115,33 @@ class ProgramNetwork {
     struct Entry {
       Mac mac;
       const char* name;
+      t_param_channel channel;
       simadapter::DeviceProfile profile;
       uint8_t interface;
       uint8_t mmv;
       std::string password;
     };
     const std::vector<Entry> entries = {
-        {Local(), "Desk", Profile(simadapter::kChipWordK7, kK7Revision, PARAM_CHANNEL_K7), 0, 2,
+        {Local(), "Desk", PARAM_CHANNEL_K7, Profile(simadapter::kChipWordK7, kK7Revision, PARAM_CHANNEL_K7), 0, 2,
          SimNetworkRig::DefaultPassword(Local())},
-        {K3(), "Kitchen K3", Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3), 2, 2,
+        {K3(), "Kitchen K3", PARAM_CHANNEL_K3, Profile(simadapter::kChipWordK3A, kK3Revision, PARAM_CHANNEL_K3), 2, 2,
          SimNetworkRig::DefaultPassword(K3())},
-        {K7(), "Attic K7", Profile(simadapter::kChipWordK7B, kK7Revision, PARAM_CHANNEL_K7), 2, 2,
+        {K7(), "Attic K7", PARAM_CHANNEL_K7, Profile(simadapter::kChipWordK7B, kK7Revision, PARAM_CHANNEL_K7), 2, 2,
          SimNetworkRig::DefaultPassword(K7())},
-        {TR069Board(), "Gateway", Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3,
-                                           simadapter::kHwWordTR069Board),
-         2, 2, SimNetworkRig::DefaultPassword(TR069Board())},
-        {TR069Entity(), "Gateway CPE", Profile(simadapter::kChipWordTR069Entity, entityRevision, PARAM_CHANNEL_K4_TR069),
-         2, 2, SimNetworkRig::DefaultPassword(TR069Entity())},
-        {Version1(), "Old V1", Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3), 2, 1, kVersion1Password},
+        {TR069Board(), "Gateway", PARAM_CHANNEL_K3,
+         Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3, simadapter::kHwWordTR069Board), 2, 2,
+         SimNetworkRig::DefaultPassword(TR069Board())},
+        {TR069Entity(), "Gateway CPE", PARAM_CHANNEL_K4_TR069,
+         Profile(simadapter::kChipWordTR069Entity, entityRevision, PARAM_CHANNEL_K4_TR069), 2, 2,
+         SimNetworkRig::DefaultPassword(TR069Entity())},
+        {Version1(), "Old V1", PARAM_CHANNEL_K3, Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3), 2, 1,
+         kVersion1Password},
     };
     std::vector<Mac> members;
     for (const Entry& e : entries) {
       devices_.AddDevice(*sim_, e.mac, e.password, e.profile);
+      PresetFactoryQoS(devices_, e.mac, e.channel, e.profile.revision);
+      ClearPauseBit(e.mac, e.channel, e.profile.revision);
       simadapter::DiscoveryResponder::RespondingStation r;
       r.mac = e.mac;
       r.hfid = e.name;
@@ -139,6 +154,14 @@ class ProgramNetwork {
     devices_.Install(*sim_);
     services_ = std::make_unique<simadapter::SimStationServices>(adapter_);
     services_->Install(*sim_);
+    for (const Entry& e : entries)
+      services_->Configure(e.mac, [](simadapter::SimStationState& st) { st.traffic_mbps = kTrafficMbps; });
+    // The K3 adapter's memory and registers: a word for every address, read a block of 256 at a time.
+    services_->Configure(K3(), [](simadapter::SimStationState& st) {
+      st.memory_pattern = simadapter::SimStationServices::SampleMemory;
+      st.max_read_words = 256;
+    });
+    services_->SetCoreDump(*sim_, K7(), simadapter::SimStationServices::SampleDump(kDumpPieces));
     members.insert(members.end(), moreMembers.begin(), moreMembers.end());
     network_ = std::make_unique<simadapter::EngineNetwork>(Nid(), members, Bridged());
     network_->Install(*sim_);
@@ -156,6 +179,18 @@ class ProgramNetwork {
       if (d->name && host_ == d->name) text += std::to_string(d->index) + ";";
     l2driver_freealldevs(list);
     return text;
+  }
+
+  // The software pause bit (0x20 of the first item) of the Ethernet flow control clear, as every save
+  // of the program leaves it.
+  void ClearPauseBit(const Mac& mac, t_param_channel channel, uint32_t revision) {
+    t_ParamDescriptorAttributes d;
+    simadapter::Bytes raw;
+    if (!ParamDescriptorLibGetParamAttribs(channel, flow_control_config, revision, d) ||
+        !devices_.Stored(mac, static_cast<uint16_t>(d.flashIndex), &raw) || raw.empty())
+      return;
+    raw[0] = static_cast<uint8_t>(raw[0] & ~0x20);
+    devices_.Preset(mac, static_cast<uint16_t>(d.flashIndex), raw);
   }
 
   // The stations of an older chip (their channel monitor speaks the Pensa form).
@@ -210,6 +245,7 @@ class ProgramNetwork {
   simadapter::DiscoveryResponder& discovery() { return *discovery_; }
   const simadapter::SimFlashDevices& devices() const { return devices_; }
   const simadapter::SimRestarts& restarts() const { return *restarts_; }
+  simadapter::SimStationServices& services() { return *services_; }
 
  private:
   std::string host_, adapter_;

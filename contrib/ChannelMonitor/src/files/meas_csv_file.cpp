@@ -252,6 +252,10 @@ bool LineError(LineRead result, std::string& error) {
 }  // namespace
 
 bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& r) {
+  return SaveMeasToCsvFile(file, r, measfile::DateText());
+}
+
+bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& r, const std::string& date) {
   if (!file) return false;
   const int32_t type = r.type;
   if (!measfile::IsKnownType(type)) return false;
@@ -262,7 +266,7 @@ bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& r) {
   if (measfile::HasMC(type)) line(Format("MC;%s\n", CsvText(r.MC, kMcTextMax, false).c_str()));
   if (measfile::HasRxGain(type)) line(Format("rx_gain;%d\n", r.rx_gain));
   line(Format("<auth_node>%s</auth_node>\n", CsvText(r.auth_node, kAuthNodeTextMax, true).c_str()));
-  line(Format("date;%s\n", measfile::DateText().c_str()));
+  line(Format("date;%s\n", date.c_str()));
   line(Format("chip_id;%s\n", measfile::ChipName(r.chip_id)));
   if (measfile::HasInterval(r.family, type)) line(Format("interval;%u\n", unsigned{r.interval}));
   if (measfile::HasPath(r.family, type)) line(Format("path;%u\n", unsigned{r.path}));

@@ -14,6 +14,9 @@ namespace chmon {
 // characters and always ends with its line end. Returns false when nothing was written or the file
 // refused a write.
 bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& record);
+// The same with the "date;" line's text given (as measfile::DateText() makes it), for a record written
+// some time after it was received: a recording dates each record when it arrived.
+bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& record, const std::string& date);
 
 // Reads the record that starts at the file's current position. True when a record was read: the
 // file is then positioned at the start of the next record's "type;" line and `end` tells whether

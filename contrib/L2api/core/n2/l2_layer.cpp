@@ -13,9 +13,14 @@ TL2Layer* g_layer = nullptr;
 
 constexpr uint16_t kMinPlainBody = 38;  // 60-byte minimum frame less the 22 header bytes
 
+bool Before(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
 }  // namespace
 
 std::atomic<int> TL2Layer::s_timeoutOverrideMs{-1};
+std::atomic<void (*)()> TL2Layer::s_waitPump{nullptr};
 
 TL2Layer* TL2Layer::GetInstance() {
   if (!g_layer) {
@@ -34,6 +39,8 @@ TL2Layer::TL2Layer() = default;
 TL2Layer::~TL2Layer() = default;
 
 void TL2Layer::SetTimeoutOverrideForTesting(int milliseconds) { s_timeoutOverrideMs = milliseconds; }
+
+void TL2Layer::SetWaitPump(void (*pump)()) { s_waitPump = pump; }
 
 uint8_t TL2Layer::CurrentMessageId() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -102,7 +109,18 @@ void TL2Layer::Transmit(TTxPacket& tx) {
     lower->Transmit(copy);
     struct timespec deadline = platform_deadline_after_ms(timeout);
     for (;;) {
-      bool woken = m_wait.wait_until(deadline);
+      // With a pump, the try's wait goes in slices, the pump between them.
+      void (*pump)() = s_waitPump.load();
+      struct timespec until = deadline;
+      if (pump) {
+        const struct timespec slice = platform_deadline_after_ms(kPumpEveryMs);
+        if (Before(slice, deadline)) until = slice;
+      }
+      bool woken = m_wait.wait_until(until);
+      if (!woken && pump && Before(until, deadline)) {
+        pump();
+        continue;  // a slice ended, not the try
+      }
       std::lock_guard<std::recursive_mutex> lock(m_mutex);
       if (m_status == PROPERLY_CNF_RECV || m_status == ERRORCNF_RECV) {
         m_exchangeOpen = false;

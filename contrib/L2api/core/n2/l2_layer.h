@@ -57,6 +57,11 @@ class TL2Layer : public IProtocolLayer {
   // Tests only: every request waits this many milliseconds per try instead of its type's time-out
   // (negative: the real table). Production never calls it.
   static void SetTimeoutOverrideForTesting(int milliseconds);
+  // Called on the thread that waits for a confirmation, every kPumpEveryMs or so until it comes or
+  // the try times out (a GUI that waits repaints meanwhile). It runs while the exchange is held, so it
+  // must not start an exchange itself. Null: none.
+  static void SetWaitPump(void (*pump)());
+  static constexpr unsigned long kPumpEveryMs = 10;
 
   TL2Layer();
   ~TL2Layer() override;
@@ -92,4 +97,5 @@ class TL2Layer : public IProtocolLayer {
   uint8_t m_msgid = 2;
 
   static std::atomic<int> s_timeoutOverrideMs;
+  static std::atomic<void (*)()> s_waitPump;
 };

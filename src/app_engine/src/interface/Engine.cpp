@@ -80,6 +80,7 @@ void Engine::ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& vers
   m_impl->ForceL2ConfigProtocolVersion(version);
 }
 void Engine::Mute(const bool& on) { m_impl->Mute(on); }
+bool Engine::IsMuted() const { return m_impl->IsMuted(); }
 
 void Engine::SetCallerPump(void (*pump)()) { m_impl->SetCallerPump(pump); }
 

@@ -72,8 +72,13 @@ class Engine {
   void ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& version);
   // True suspends the discovery broadcasts and the refresh thread.
   void Mute(const bool& on);
+  // As the last Mute left it.
+  bool IsMuted() const;
   // Called on the caller's thread between the steps of the station-database refresh that a login
-  // runs there (never under the transactions lock), so that a waiting window can repaint. Null: none.
+  // runs there (never under the transactions lock), and every few milliseconds while a transaction
+  // waits for its confirmation and through the fixed pauses of the core-dump commands (under that
+  // lock: the pump must not call the engine), so that a waiting window can repaint. Every thread that
+  // waits calls it: the pump decides by itself whether it has anything to do there. Null: none.
   void SetCallerPump(void (*pump)());
 
   // Opens a session with the station: kAuthAuthenticated (the station database is refreshed at once,

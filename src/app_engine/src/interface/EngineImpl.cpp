@@ -11,9 +11,11 @@
 #include "core/MacAddr.h"
 #include "core/NID.h"
 #include "core/Sta.h"
+#include "core/transactions/CommandWaits.h"
 #include "core/transactions/TransactionsManager.h"
 #include "error_handler.h"
 #include "l2driver_discovery.h"
+#include "main.h"
 #include "interface/ErrorHandler.h"
 #include "interface/StaActionsImpl.h"
 #include "interface/StaInfoImpl.h"
@@ -320,11 +322,18 @@ void EngineImpl::ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& 
 }
 
 void EngineImpl::Mute(const bool& on) {
+  m_muted = on;
   m_discovery->Suspend(on);
   m_stations->Mute(on);
 }
 
-void EngineImpl::SetCallerPump(void (*pump)()) { m_stations->SetCallerPump(pump); }
+void EngineImpl::SetCallerPump(void (*pump)()) {
+  m_stations->SetCallerPump(pump);
+  // The fixed waits of the device commands (the core-dump preparation's pause, the capture's
+  // collection) and every wait for a confirmation run on the caller's thread too.
+  SetCommandSleepPump(pump);
+  l2driver_set_wait_pump(pump);
+}
 
 // Login ------------------------------------------------------------------------------------------
 

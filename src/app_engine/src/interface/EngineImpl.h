@@ -64,6 +64,7 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   void IgnoreStationsDiscoveredFrom(tE_DiscoveryIF intf);
   void ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& version);
   void Mute(const bool& on);
+  bool IsMuted() const { return m_muted.load(); }
   void SetCallerPump(void (*pump)());
 
   int AuthenticateStation(const uint8_t (&mac)[6], const std::string& devicePassword);
@@ -109,6 +110,7 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   DiscoveryManager* m_discovery = nullptr;
   chmon::Monitor* m_monitor = nullptr;
   std::unique_ptr<TransactionsRequestLock> m_requestLock;
+  std::atomic<bool> m_muted{false};  // as the last Mute set it
 
   std::mutex m_actionsLock;
   std::unique_ptr<StaActions> m_actions;

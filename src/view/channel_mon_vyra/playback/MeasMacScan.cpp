@@ -2,6 +2,8 @@
 #include "MeasMacScan.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 
 #include "files/meas_file_common.h"
@@ -11,6 +13,8 @@ namespace vyra_view {
 const char* const kNoRemoteMacText = "Could not find any Remote MAC label";
 
 namespace {
+
+constexpr size_t kUnknown = SIZE_MAX;
 
 bool IsUtf8(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
@@ -40,31 +44,95 @@ std::string Latin1ToUtf8(const std::string& s) {
 }
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool Contains(std::string_view s, const char* part) { return s.find(part) != std::string_view::npos; }
 
 const std::string kAuthOpen = "<auth_node>";
 const std::string kAuthClose = "</auth_node>";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-bool MacScanLineReader::Next(std::string& line) {
-  line.clear();
-  bool any = false;
-  for (;;) {
-    int c = m_in.get();
-    if (c == std::char_traits<char>::eof()) break;
-    any = true;
-    if (c == '\n') break;
-    if (c == '\r') {
-      if (m_in.peek() == '\n') m_in.get();
-      break;
-    }
-    if (line.size() < kMacScanLineMax) line.push_back(static_cast<char>(c));
+MacScanLineReader::MacScanLineReader(std::istream& in, size_t blockSize)
+    : m_in(in),
+      m_block(new char[std::max<size_t>(blockSize, 1)]),
+      m_size(std::max<size_t>(blockSize, 1)),
+      m_lf(kUnknown),
+      m_cr(kUnknown) {}
+
+bool MacScanLineReader::Fill() {
+  m_pos = m_end = 0;
+  m_lf = m_cr = kUnknown;
+  if (!m_in) return false;
+  m_in.read(m_block.get(), static_cast<std::streamsize>(m_size));
+  m_end = static_cast<size_t>(m_in.gcount());
+  if (m_end == 0) return false;
+  m_read += m_end;
+  if (m_progress) m_progress(m_read);
+  return true;
+}
+
+// A position found for an earlier m_pos still holds while it is not behind m_pos: nothing lay between.
+size_t MacScanLineReader::Find(char c, size_t& cached) const {
+  if (cached == kUnknown || cached < m_pos) {
+    const void* at = std::memchr(m_block.get() + m_pos, c, m_end - m_pos);
+    cached = at ? static_cast<size_t>(static_cast<const char*>(at) - m_block.get()) : m_end;
   }
-  if (!any) return false;
+  return cached;
+}
+
+bool MacScanLineReader::NextRaw(std::string_view& line) {
+  if (m_skipLf) {
+    // The "\n" of a "\r\n" whose "\r" ended the last block.
+    if (m_pos == m_end && !Fill()) return false;
+    m_skipLf = false;
+    if (m_block[m_pos] == '\n') ++m_pos;
+  }
+  if (m_pos == m_end && !Fill()) return false;
+  m_carry.clear();
+  bool carried = false;
+  for (;;) {
+    const size_t stop = std::min(Find('\n', m_lf), Find('\r', m_cr));
+    const char* start = m_block.get() + m_pos;
+    const size_t length = stop - m_pos;
+    if (stop == m_end) {
+      // The line goes on in the next block, or ends the text.
+      m_carry.append(start, std::min(length, kMacScanLineMax - m_carry.size()));
+      carried = true;
+      if (!Fill()) {
+        line = m_carry;
+        break;
+      }
+      continue;
+    }
+    if (carried) {
+      m_carry.append(start, std::min(length, kMacScanLineMax - m_carry.size()));
+      line = m_carry;
+    } else {
+      line = std::string_view(start, std::min(length, kMacScanLineMax));
+    }
+    m_pos = stop + 1;
+    if (m_block[stop] == '\r') {
+      if (m_pos == m_end)
+        m_skipLf = true;
+      else if (m_block[m_pos] == '\n')
+        ++m_pos;
+    }
+    break;
+  }
   if (m_first) {
     m_first = false;
-    if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) line.remove_prefix(kByteOrderMark.size());
   }
+  return true;
+}
+
+bool MacScanLineReader::Next(std::string& line) {
+  std::string_view raw;
+  if (!NextRaw(raw)) {
+    line.clear();
+    return false;
+  }
+  line.assign(raw.data(), raw.size());
   if (!IsUtf8(line)) line = Latin1ToUtf8(line);
   return true;
 }
@@ -73,12 +141,17 @@ bool foundRemoteMACInVector(const std::string& text, const std::vector<std::stri
   return std::find(found.begin(), found.end(), text) != found.end();
 }
 
-std::vector<std::string> ScanRemoteMACs(std::istream& in, chmon::ChannelMeasureType viewerType) {
+std::vector<std::string> ScanRemoteMACs(std::istream& in, chmon::ChannelMeasureType viewerType,
+                                        const MacScanProgress& progress, size_t blockSize) {
   std::vector<std::string> found;
-  MacScanLineReader reader(in);
+  MacScanLineReader reader(in, blockSize);
+  if (progress) reader.SetProgress(progress);
   const bool sniffer = viewerType == chmon::SNIFFER_MEASURE;
-  std::string line, next;
-  while (found.size() < kMacScanTextsMax && reader.Next(line)) {
+  // The type lines are tested as read: converting a line changes none of its ASCII characters and adds
+  // none, so the tests below read the same on it, and only the lines whose text is taken are converted.
+  std::string_view line;
+  std::string next;
+  while (found.size() < kMacScanTextsMax && reader.NextRaw(line)) {
     std::string text;
     bool taken = false;
     if (sniffer) {
@@ -103,10 +176,10 @@ std::vector<std::string> ScanRemoteMACs(std::istream& in, chmon::ChannelMeasureT
 }
 
 bool ScanRemoteMACsInFile(const std::string& path, chmon::ChannelMeasureType viewerType,
-                          std::vector<std::string>& macs) {
+                          std::vector<std::string>& macs, const MacScanProgress& progress) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  macs = ScanRemoteMACs(in, viewerType);
+  macs = ScanRemoteMACs(in, viewerType, progress);
   return true;
 }
 

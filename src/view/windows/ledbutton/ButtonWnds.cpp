@@ -474,9 +474,10 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
       (tab == LedButtonPages::TAB_SC_LED ? m_scScroll : m_linkQtyScroll) = scroll;
       holder = scroll;
     } else if (tab == LedButtonPages::TAB_GENERAL || tab == LedButtonPages::TAB_FACTORY_RESET ||
-               tab == LedButtonPages::TAB_GEN_NEW_NMK) {
-      // The General page, and the two pages with an indication per LED, are taller than the window:
-      // they scroll too.
+               tab == LedButtonPages::TAB_GEN_NEW_NMK || tab == LedButtonPages::TAB_STANDBY_BUTTON ||
+               tab == LedButtonPages::TAB_SC_BUTTON) {
+      // The General page, the two pages with an indication per LED and the two button pages with
+      // options below their triggers are taller than the window: they scroll too.
       auto* scroll = new wxScrolledWindow(m_pages[k], wxID_ANY);
       scroll->SetScrollRate(20, 20);
       auto* fill = new wxBoxSizer(wxVERTICAL);

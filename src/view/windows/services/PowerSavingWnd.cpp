@@ -245,6 +245,9 @@ PowerSavingWnd::PowerSavingWnd(wxWindow* parent, IMyCustomHelper* helper, int, c
     HideHiddenPages();
     GetMenuBar()->Enable(ID_MENUITEM1, false);
     for (size_t page : {3u, 1u, 0u}) m_notebook->SetPageText(page, wxEmptyString);
+    // Open on the one page this mode shows anything of, not on an empty tab.
+    m_notebook->ChangeSelection(2);
+    HideK7Groups();
   }
 }
 

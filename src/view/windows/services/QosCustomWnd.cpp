@@ -104,14 +104,17 @@ QosCustomWnd::QosCustomWnd(wxWindow* parent, IMyCustomHelper* helper, int, qos_r
   m_grid = new wxGrid(rules, ID_GRID1);
   rulesBox->Add(m_grid, 1, wxALL | wxEXPAND, 5);
   wxBoxSizer* below = new wxBoxSizer(wxHORIZONTAL);
+  // The boxes' controls sit on the page beside the boxes, not inside them: the page is laid out at a
+  // placeholder size until its notebook first shows it, and a box squeezed below its label there makes
+  // GTK warn as the window opens when the box holds controls of its own.
   wxStaticBoxSizer* levelBox = new wxStaticBoxSizer(wxHORIZONTAL, rules, _("Parameter Level"));
   const wxString levels[] = {_("User"), _("Manufacturer")};
-  m_level = new wxChoice(levelBox->GetStaticBox(), ID_CHOICE_PARAM_LEVEL, wxDefaultPosition, wxDefaultSize, 2, levels);
+  m_level = new wxChoice(rules, ID_CHOICE_PARAM_LEVEL, wxDefaultPosition, wxDefaultSize, 2, levels);
   m_level->SetSelection(0);
   levelBox->Add(m_level, 1, wxALL, 5);
   wxStaticBoxSizer* actions = new wxStaticBoxSizer(wxHORIZONTAL, rules, _("Actions"));
-  m_add = new wxButton(actions->GetStaticBox(), ID_BUTTON11, _("Add"));
-  m_delete = new wxButton(actions->GetStaticBox(), ID_BUTTON12, _("Delete"));
+  m_add = new wxButton(rules, ID_BUTTON11, _("Add"));
+  m_delete = new wxButton(rules, ID_BUTTON12, _("Delete"));
   actions->Add(m_add, 0, wxALL, 5);
   actions->Add(m_delete, 0, wxALL, 5);
   below->Add(levelBox, 1, wxALL | wxEXPAND, 5);

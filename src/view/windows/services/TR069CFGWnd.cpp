@@ -2,8 +2,8 @@
 // a TVK package or a full flash image.
 #include "TR069CFGWnd.h"
 
-#include <wx/app.h>
-#include <wx/busyinfo.h>
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -16,9 +16,11 @@
 #include <wx/utils.h>
 
 #include "AppEnv.h"
+#include "BusyWait.h"
 #include "EngineDumpBridge.h"
 #include "IEngineWrapper.h"
 #include "ParamConfigDumper.h"
+#include "ParamDescriptorLib.h"
 #include "RestartHelper.h"
 #include "StatusBarHelper.h"
 #include "common_ui.h"
@@ -138,15 +140,38 @@ const Page kPages[] = {
     {TR069CFGWnd::GRID_MISC, "Misc", 5, false},
 };
 
-// Every top-level window disabled, the busy cursor and "Please wait..." for the object's lifetime.
+// Every top-level window disabled, the hourglass, the frame's timer stopped and a painted "Please
+// wait..." window for the object's lifetime, with the count of exchanges done of all; it repaints
+// between the exchanges.
 class BusyDisplay {
  public:
-  BusyDisplay() : m_info("Please wait...") { wxTheApp->Yield(true); }
+  // `total` exchanges to come (0: not known): painted as "0 of <total>" before the first one leaves.
+  explicit BusyDisplay(unsigned total) : m_wait("Please wait...", total), m_total(total) {}
+  void Done() {
+    ++m_done;
+    m_wait.SetProgress(m_done, std::max(m_total, m_done));
+  }
 
  private:
-  wxWindowDisabler m_disabler;
-  wxBusyCursor m_cursor;
-  wxBusyInfo m_info;
+  BusyWait m_wait;
+  unsigned m_total = 0, m_done = 0;
+};
+
+// The dump's reads, counted in the busy window: each read is one exchange with the adapter.
+class CountingDumpBridge : public IParamDumpBridge {
+ public:
+  CountingDumpBridge(IParamDumpBridge& inner, BusyDisplay& busy) : m_inner(inner), m_busy(busy) {}
+  bool GetChipLine(engine_app::tE_ChipLine& line) override { return m_inner.GetChipLine(line); }
+  bool GetParamConfigSVNver(uint32_t& revision) override { return m_inner.GetParamConfigSVNver(revision); }
+  bool GetParam(uint32_t revision, t_param param, t_param_channel channel, tS_ParamRawRead& result) override {
+    const bool read = m_inner.GetParam(revision, param, channel, result);
+    m_busy.Done();
+    return read;
+  }
+
+ private:
+  IParamDumpBridge& m_inner;
+  BusyDisplay& m_busy;
 };
 
 std::string FilePath(const wxString& path) { return std::string(path.fn_str()); }
@@ -169,18 +194,20 @@ bool TR069TargetBridge::OnTarget() {
 }
 
 bool TR069TargetBridge::GetChipLine(engine_app::tE_ChipLine& line) { return OnTarget() && m_engine->GetChipLine(line); }
-bool TR069TargetBridge::SetParam(const t_param& p, const uint8_t& v) { return OnTarget() && m_engine->SetParam(p, v); }
-bool TR069TargetBridge::SetParam(const t_param& p, const uint16_t& v) { return OnTarget() && m_engine->SetParam(p, v); }
-bool TR069TargetBridge::SetParam(const t_param& p, const uint32_t& v) { return OnTarget() && m_engine->SetParam(p, v); }
-bool TR069TargetBridge::SetParam(const t_param& p, const std::vector<uint8_t>& v) {
-  return OnTarget() && m_engine->SetParam(p, v);
+
+template <class T>
+bool TR069TargetBridge::Write(const t_param& param, const T& value) {
+  const bool written = OnTarget() && m_engine->SetParam(param, value);
+  if (m_afterWrite) m_afterWrite();
+  return written;
 }
-bool TR069TargetBridge::SetParam(const t_param& p, const std::vector<uint16_t>& v) {
-  return OnTarget() && m_engine->SetParam(p, v);
-}
-bool TR069TargetBridge::SetParam(const t_param& p, const std::vector<uint32_t>& v) {
-  return OnTarget() && m_engine->SetParam(p, v);
-}
+
+bool TR069TargetBridge::SetParam(const t_param& p, const uint8_t& v) { return Write(p, v); }
+bool TR069TargetBridge::SetParam(const t_param& p, const uint16_t& v) { return Write(p, v); }
+bool TR069TargetBridge::SetParam(const t_param& p, const uint32_t& v) { return Write(p, v); }
+bool TR069TargetBridge::SetParam(const t_param& p, const std::vector<uint8_t>& v) { return Write(p, v); }
+bool TR069TargetBridge::SetParam(const t_param& p, const std::vector<uint16_t>& v) { return Write(p, v); }
+bool TR069TargetBridge::SetParam(const t_param& p, const std::vector<uint32_t>& v) { return Write(p, v); }
 
 // ---- the window
 
@@ -209,7 +236,6 @@ TR069CFGWnd::~TR069CFGWnd() {
 void TR069CFGWnd::Build(wxWindow* parent, int id) {
   m_bridge = TR069TargetBridge(m_engine);
   Create(parent, id, kCaption, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, wxFrameNameStr);
-  SetClientSize(wxSize(600, 500));
   auto* root = new wxPanel(this, wxID_ANY);
   auto* column = new wxBoxSizer(wxVERTICAL);
   m_notebook = new wxNotebook(root, ID_NOTEBOOK1);
@@ -255,6 +281,8 @@ void TR069CFGWnd::Build(wxWindow* parent, int id) {
   file->Append(ID_MENUITEM2, "Save to", saveMenu);
   menuBar->Append(file, "File");
   SetMenuBar(menuBar);
+  // Sized once the menu bar is in: the menu bar takes its height from the client area.
+  SetClientSize(wxSize(600, 500));
 
   // Each menu item acts like its button.
   Bind(wxEVT_BUTTON, &TR069CFGWnd::OnLoadAdaptorButtonClick, this, ID_BUTTON6);
@@ -481,8 +509,15 @@ bool TR069CFGWnd::LoadAdaptor() {
   std::string mac;
   bool read = false;
   if (m_engine && m_engine->IsAuthenticated() && m_engine->GetAuthDevice(mac)) {
-    BusyDisplay busy;
-    EngineDumpBridge dumpBridge(*m_engine);
+    // The revision comes from the station database (no exchange): the count of reads is known first.
+    uint32_t revision = 0;
+    const unsigned reads = m_engine->GetParamConfigSVNver(revision)
+                               ? static_cast<unsigned>(
+                                     ParamDescriptorLibGetParamOrderedByFlashIndex(PARAM_CHANNEL_K4_TR069, revision).size())
+                               : 0;
+    BusyDisplay busy(reads);
+    EngineDumpBridge engineDump(*m_engine);
+    CountingDumpBridge dumpBridge(engineDump, busy);
     TR69ParamConfigDumper dumper(&dumpBridge);
     read = dumper.Exec() == TR69ParamConfigDumper::DONE;
     // Every value must come from the adapter the read started on.
@@ -570,11 +605,15 @@ bool TR069CFGWnd::SaveAdaptor(bool flag) {
   m_bridge.SetTarget(target);
   bool saved = false;
   {
-    BusyDisplay busy;
+    unsigned writes = 0;
+    for (t_param p : m_pending) writes += isParamGridCellSupported(p) ? 1 : 0;
+    BusyDisplay busy(writes);
+    m_bridge.SetAfterEachWrite([&busy] { busy.Done(); });
+    // The helper takes off the list what it wrote: a failed save leaves the rest for the next press.
     saved = m_helper && m_bridge.OnTarget() && m_helper->SaveToL2(flag, m_pending);
+    m_bridge.SetAfterEachWrite(nullptr);
   }
   if (!saved) FailureBox(kSaveAdaptorFailed);
-  m_pending.clear();
   return saved;
 }
 
@@ -599,7 +638,8 @@ void TR069CFGWnd::OnSaveTVKButtonClick(wxCommandEvent&) { SaveTVK(); }
 void TR069CFGWnd::OnSaveBinimgButtonClick(wxCommandEvent&) { SaveCastelor(); }
 
 void TR069CFGWnd::OnSaveAdaptorButtonClick(wxCommandEvent&) {
-  SaveAdaptor(true);
+  // After a failure there is nothing new to take effect: the failure box said so, no restart is offered.
+  if (!SaveAdaptor(true)) return;
   if (!common_ui::YesNoDlg(kRestartQuestion, kCaption)) return;
   // The restart goes to the adapter just written to, and only while it is still the one logged in.
   if (!m_bridge.OnTarget()) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class TR069TargetBridge : public IParamEngineBridge {
  public:
   explicit TR069TargetBridge(IEngineWrapper* engine) : m_engine(engine) {}
   void SetTarget(const std::string& mac) { m_target = mac; }
+  // Called after each write, done or not (null: nothing).
+  void SetAfterEachWrite(std::function<void()> afterWrite) { m_afterWrite = std::move(afterWrite); }
   const std::string& Target() const { return m_target; }
   // The logged-in adapter is the target.
   bool OnTarget();
@@ -47,8 +50,12 @@ class TR069TargetBridge : public IParamEngineBridge {
   bool SetParam(const t_param& param, const std::vector<uint32_t>& values) override;
 
  private:
+  template <class T>
+  bool Write(const t_param& param, const T& value);
+
   IEngineWrapper* m_engine;
   std::string m_target;
+  std::function<void()> m_afterWrite;
 };
 
 class TR069CFGWnd : public wxModalWindow, public ITR069CFGWnd {
@@ -95,6 +102,7 @@ class TR069CFGWnd : public wxModalWindow, public ITR069CFGWnd {
   bool SaveTVK();
   bool SaveCastelor();
   bool LoadAdaptor();
+  // Writes the pending parameters; what a failed save did not write stays pending for the next one.
   bool SaveAdaptor(bool flag);
 
   void AddParamGridCell(const int& grid, const t_param& param, const int& row, const int& column);

@@ -64,6 +64,8 @@ void TR069GridHandler::FillValue(wxGrid* grid, int row, int column, t_param para
     return;
   }
   m_unreadable.insert(param);
+  // Nothing of an earlier load may stay: the cell would show a value these images do not hold.
+  grid->SetCellValue(row, column, wxEmptyString);
   grid->SetReadOnly(row, column, true);
 }
 
@@ -119,7 +121,16 @@ bool TR069AliasWrapper::GetAliases(wxArrayString& texts) {
 
 void TR069AliasWrapper::UpdateUI() {
   wxArrayString texts;
-  if (!GetAliases(texts)) return;
+  if (!GetAliases(texts)) {
+    // Images without both alias buffers: no row to show, and no alias to type that a save could keep.
+    for (int r = 0; r < tr069cells::kAliasRows; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        m_grid->SetCellValue(r, c, wxEmptyString);
+        m_grid->SetReadOnly(r, c, true);
+      }
+    }
+    return;
+  }
   for (int r = 0; r < tr069cells::kAliasRows; ++r) {
     const tr069cells::AliasRow& row = tr069cells::kAliasRowTable[r];
     m_handler->UpdateCellGrid(m_grid, r, 0, row.label);

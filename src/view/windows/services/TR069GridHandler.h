@@ -35,8 +35,8 @@ class TR069GridHandler {
   unsigned FormatIPAddr(const wxString& text);
   bool SetCustomParamValue(const t_param& param, const wxString& text);
 
-  // Fills a row: label (or the user parameter's name), value(s); a value that cannot be read turns its
-  // cell read-only and keeps the cell's text. `manufacturer` t_param(-1): a single value.
+  // Fills a row: label (or the user parameter's name), value(s); a value that cannot be read empties
+  // its cell and turns it read-only. `manufacturer` t_param(-1): a single value.
   void UpdateGrid(wxGrid* grid, const int& row, const t_param& param, const wxString& label);
   void UpdateGrid(wxGrid* grid, const int& row, const t_param& user, const t_param& manufacturer,
                   const wxString& label);
@@ -66,8 +66,9 @@ class TR069AliasWrapper {
 
   // The twelve slot texts (alias_buf 0-3, alias_buf2 0-7); false unless both buffers are held.
   bool GetAliases(wxArrayString& texts);
-  // Fills the six rows; the grid is left as it was when the buffers cannot be read. A slot that is not
-  // UTF-8 shows no text, its cell turns read-only and its bytes are written back as they were.
+  // Fills the six rows. When the buffers cannot be read every cell is emptied and turns read-only. A
+  // slot that is not UTF-8 shows no text, its cell turns read-only and its bytes are written back as
+  // they were.
   void UpdateUI();
   // Writes both buffers from the twelve slot texts.
   void UpdateBuffer(const wxArrayString& texts);

@@ -440,7 +440,9 @@ CapsModesWnd::CapsModesWnd(wxWindow* parent, IMyCustomHelper* helper, int, const
   auto* miscSizer = new wxBoxSizer(wxVERTICAL);
   const auto group = [&](const wxString& label, std::initializer_list<std::pair<long, wxString>> boxes) {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, misc, label);
-    for (const auto& b : boxes) box->Add(new wxCheckBox(box->GetStaticBox(), b.first, b.second), 0, wxALL, 3);
+    // Rows close together: the page holds nine controls in the window's 450 pixels of height.
+    for (const auto& b : boxes)
+      box->Add(new wxCheckBox(box->GetStaticBox(), b.first, b.second), 0, wxLEFT | wxRIGHT, 3);
     miscSizer->Add(box, 0, wxALL | wxEXPAND, 3);
   };
   group(_("IOT"), {{ID_CHECKBOX_IOT_SIGMA, _("Interoperable with Sigma IP522CGv2")}});

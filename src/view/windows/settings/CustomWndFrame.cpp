@@ -58,6 +58,16 @@ void CustomWndFrame::FinishLayout() {
   Centre(wxBOTH);
 }
 
+void CustomWndFrame::KeepContentWhole() {
+  m_panel->GetSizer()->Layout();
+  wxSize least = ClientToWindowSize(m_panel->GetBestSize());
+  least.IncTo(GetMinSize());
+  SetMinSize(least);
+  wxSize size = GetSize();
+  size.IncTo(least);
+  if (size != GetSize()) SetSize(size);
+}
+
 void CustomWndFrame::OnOkButtonClick(wxCommandEvent&) { Save(); }
 
 void CustomWndFrame::OnCancelButtonClick(wxCommandEvent&) { Close(false); }

@@ -53,6 +53,10 @@ class CustomWndFrame : public wxModalWindow, public CustomWndBase {
   wxBoxSizer* GetContentSizer() const { return m_content; }
   // Lays the panel out and centres the frame on the display.
   void FinishLayout();
+  // Keeps the client area at least as large as the window's own controls need (a size given in outer
+  // terms loses a window manager's title bar, and a larger font needs more room): the frame grows to
+  // that and cannot be shrunk below it. For windows whose controls all show at once, without scrolling.
+  void KeepContentWhole();
 
  private:
   wxPanel* m_panel = nullptr;

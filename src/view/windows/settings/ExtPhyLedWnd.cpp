@@ -33,11 +33,11 @@ ExtPhyLedWnd::ExtPhyLedWnd(wxWindow* parent, IMyCustomHelper* helper, int, const
   GetContentSizer()->Add(row, 0, wxALL | wxEXPAND, 5);
   EnableViewControls(false);
   SetMinSize(wxSize(600, 300));
-  FinishLayout();
-  wxSize size = GetMinSize();
-  size.IncTo(GetBestSize());
+  // The row is wider than 600: the window opens wide enough to show both choices whole.
+  wxSize size = ClientToWindowSize(panel->GetBestSize());
+  size.IncTo(GetMinSize());
   SetSize(size);
-  Centre(wxBOTH);
+  FinishLayout();
 }
 
 ExtPhyLedWnd::~ExtPhyLedWnd() = default;

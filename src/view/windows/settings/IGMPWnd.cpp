@@ -70,17 +70,24 @@ IGMPWnd::IGMPWnd(wxWindow* parent, IMyCustomHelper* helper, int, const wxPoint&,
                               "client connected to the powerline network."),
                             wxDefaultPosition, wxSize(-1, 60), wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP),
              1, wxALL | wxEXPAND, 5);
-  dumpSizer->Add(about, 0, wxALL | wxEXPAND, 5);
+  // Boxes close together: the two notes take seven lines each.
+  dumpSizer->Add(about, 0, wxALL | wxEXPAND, 3);
   const wxString policies[] = {_("Forward unknown multicast data packets"), _("Discard unknown multicast data packets"),
                                _("Intelligent choice A"), _("Intelligent choice B")};
   m_dumpUnknown = new wxRadioBox(dump, ID_RADIOBOX2, wxEmptyString, wxDefaultPosition, wxDefaultSize, 4, policies, 1,
                                  wxRA_SPECIFY_COLS);
   m_dumpUnknown->SetSelection(0);
-  dumpSizer->Add(m_dumpUnknown, 0, wxALL | wxEXPAND, 5);
+  dumpSizer->Add(m_dumpUnknown, 0, wxALL | wxEXPAND, 3);
+  // The notes are wider than the page: each wraps to the width its box gets in the 500-pixel window
+  // (less the borders around the notebook, the page, the box and the text, and the box's frame), so
+  // all three of their lines show.
+  const int noteWidth = 500 - 2 * (5 + 5 + 3 + 5 + 5) - 20;
   const auto note = [&](const wxString& title, long id, const wxString& text) {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, dump, title);
-    box->Add(new wxStaticText(box->GetStaticBox(), id, text), 0, wxALL, 5);
-    dumpSizer->Add(box, 0, wxALL | wxEXPAND, 5);
+    auto* label = new wxStaticText(box->GetStaticBox(), id, text);
+    label->Wrap(noteWidth);
+    box->Add(label, 0, wxALL, 5);
+    dumpSizer->Add(box, 0, wxALL | wxEXPAND, 3);
   };
   note(_("Notes - Intelligent choice A"), ID_STATICTEXT3,
        _("1) After a reset or no client joined: Discard unknown multicast data packets.\n2) After the reception of a "

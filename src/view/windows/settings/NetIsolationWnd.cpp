@@ -53,6 +53,8 @@ NetIsolationWnd::NetIsolationWnd(wxWindow* parent, IMyCustomHelper* helper, int)
   label->Wrap(300);
   row->Add(label, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   m_sinr = new wxTextCtrl(k7, ID_TEXTCTRL_NNI_SINR_THR, wxEmptyString);
+  // As wide as the three digits it takes: the label beside it keeps room for its two lines.
+  m_sinr->SetMinSize(m_sinr->GetSizeFromTextSize(m_sinr->GetTextExtent("0000")));
   row->Add(m_sinr, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   k7Sizer->Add(row, 0, wxEXPAND);
   k7Sizer->Add(new wxStaticText(k7, ID_STATICTEXT3, _("(Note: 0 is disabled, >0 is enabled, default is 12dB)")), 0,

@@ -88,9 +88,9 @@ UserSettingsWnd::UserSettingsWnd(wxWindow* parent, IMyCustomHelper* helper, int,
   page(ID_LED_OFF_PANEL, _("Switch Off Leds"), kLedBoxes, sizeof kLedBoxes / sizeof kLedBoxes[0]);
   page(ID_GMII_OFF_PANEL, _("Disable GMII"), kGmiiBoxes, sizeof kGmiiBoxes / sizeof kGmiiBoxes[0]);
   GetContentSizer()->Add(m_notebook, 1, wxALL | wxEXPAND, 5);
-  FinishLayout();
   SetSize(350, 400);
-  Centre(wxBOTH);
+  KeepContentWhole();
+  FinishLayout();
 }
 
 UserSettingsWnd::~UserSettingsWnd() = default;

@@ -1,6 +1,8 @@
 // The "Weak Sister" window: layout, and the rules' view and save bound to the two boxes.
 #include "WeakSisterWnd.h"
 
+#include <algorithm>
+
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -24,11 +26,13 @@ WeakSisterWnd::WeakSisterWnd(wxWindow* parent, IMyCustomHelper* helper, int, con
     auto* line = new wxBoxSizer(wxHORIZONTAL);
     auto* text = new wxTextCtrl(panel, labelId, label, wxDefaultPosition, wxDefaultSize,
                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
-    text->SetMinSize(wxSize(250, 50));
-    line->Add(text, 1, wxALL | wxEXPAND, 5);
+    // Tall enough for the four lines the longer label takes at the window's width, and the frame drawn
+    // around them: a label cut after three lines loses the parameter's name.
+    text->SetMinSize(wxSize(250, std::max(50, 4 * text->GetCharHeight() + 4)));
+    line->Add(text, 1, wxRIGHT | wxEXPAND, 5);
     box = new wxTextCtrl(panel, boxId, wxEmptyString);
-    line->Add(box, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    line->Add(new wxStaticText(panel, unitId, _("mbps")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    line->Add(box, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+    line->Add(new wxStaticText(panel, unitId, _("mbps")), 0, wxALIGN_CENTER_VERTICAL);
     GetContentSizer()->Add(line, 0, wxALL | wxEXPAND, 5);
   };
   row(ID_LABEL_WEAK_SYSTER_LOW_THR,
@@ -39,14 +43,17 @@ WeakSisterWnd::WeakSisterWnd(wxWindow* parent, IMyCustomHelper* helper, int, con
       _("Minimum average phy rate threshold to the other nodes in the network to consider the previous node a "
         "weak sister (WEAK_SYSTER_AVG_THR)"),
       ID_TEXTCTRL_WEAK_SYSTER_AVG_THR, ID_STATICTEXT2, m_avg);
-  GetContentSizer()->Add(
-      new wxStaticText(panel, ID_STATICTEXT3, _("Note: to disable Weak Sister then set WEAK_SYSTER_LOW_THR parameter to 0")),
-      0, wxALL, 5);
+  auto* note = new wxStaticText(panel, ID_STATICTEXT3,
+                                _("Note: to disable Weak Sister then set WEAK_SYSTER_LOW_THR parameter to 0"));
+  GetContentSizer()->Add(note, 0, wxALL, 5);
   SetClientSize(400, 400);
   SetMinSize(wxSize(450, 300));
-  FinishLayout();
   SetSize(450, 300);
-  Centre(wxBOTH);
+  // The note is wider than the window: it wraps within the two borders of 5 on each side, so that how
+  // to switch the function off shows whole.
+  note->Wrap(GetClientSize().x - 4 * 5);
+  KeepContentWhole();
+  FinishLayout();
 }
 
 WeakSisterWnd::~WeakSisterWnd() = default;

@@ -85,7 +85,9 @@ DynamicNotchesWnd::DynamicNotchesWnd(wxWindow* parent, IMyCustomHelper* helper, 
 
   m_bandBox = new wxStaticBox(panel, wxID_ANY, "Signal to noise floor threshold");
   m_bandSizer = new wxStaticBoxSizer(m_bandBox, wxVERTICAL);
-  auto* bands = new wxFlexGridSizer(4, 5, 8);
+  // Three bands a row: at two a row the window's rows take more than its 600 pixels, and the last
+  // bands fall over the box's edge and onto the buttons.
+  auto* bands = new wxFlexGridSizer(6, 5, 8);
   for (int b = 0; b < rules::kBands; ++b) {
     bands->Add(new wxStaticText(panel, wxID_ANY, rules::kBandLabels[b]), 0, wxALIGN_CENTER_VERTICAL);
     auto* f = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(60, -1));

@@ -1,24 +1,32 @@
 // The viewer frame base under a display, driven through menu commands and close events: a live viewer's
 // status line, File and "&PlotCtrl" menus with their identifiers and labels, hold and interval toggles,
-// hiding on close; an offline viewer's menu, destruction on close with its playback thread ended, and
-// the playback events posted from another thread; the plot configuration.
+// hiding on close; an offline viewer's menu, destruction on close with its playback thread ended, the
+// playback events posted from another thread, and the busy window of a long scan for remote adapters;
+// the plot configuration.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <wx/menu.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/weakref.h>
 
+#include "BusyWait.h"
 #include "gui_wait.h"
 #include "painted_window.h"
 #include "support/wx_test_support.h"
 #include "test_viewers.h"
+#include "support/test_paths.h"
 #include "viewer_commands.h"
+#include "viewer_file_dialogs.h"
+#include "ViewerFileRules.h"
 #include "utils/utils.h"
 #include "wxPlotCtrl.h"
 
@@ -247,6 +255,66 @@ TEST_F(ViewerFrameGui, PlaybackEventsFromAnotherThreadReachStatusLineAndSetMeas)
   ASSERT_TRUE(RunUntil([&] { return v->given.size() == 1; }));
   EXPECT_EQ(Status(v), "Playing measurements sequence..");
   EXPECT_EQ(v->taken.size(), 1u);
+  v->Close();
+  EXPECT_TRUE(RunUntil([&] { return !alive; }));
+}
+
+// "Load file" of a sequence file as long as a recording of some minutes: the scan for its remote adapters
+// runs under a busy window, "Scanning file...", painted before the scan has read anything (no count of
+// mebibytes read yet); a short file is scanned without one. Both list their adapters.
+TEST_F(ViewerFrameGui, LongSequenceScanShowsItsBusyWindowPaintedFirst) {
+  testsupport::ScratchDir dir;
+  const char kOther[] = "00:0b:3c:00:00:0b";
+  const std::string small = dir.file("small.seq"), big = dir.file("big.seq");
+  {
+    FILE* f = std::fopen(small.c_str(), "w");
+    std::fprintf(f, "type;SNR_MEASURE\nMC;%s\n", kRemote);
+    std::fclose(f);
+    f = std::fopen(big.c_str(), "w");
+    std::fprintf(f, "type;SNR_MEASURE\nMC;%s\n", kRemote);
+    std::string values;
+    while (values.size() < (1u << 20)) values += "val;1.8066;-3.2500\n";
+    for (uint64_t written = 0; written < measMACFilter::kLongScanBytes; written += values.size())
+      std::fwrite(values.data(), 1, values.size(), f);
+    std::fprintf(f, "type;SNR_MEASURE\nMC;%s\n", kOther);
+    std::fclose(f);
+  }
+  struct Seen {
+    int shown = 0;
+    bool painted = false;
+    std::vector<wxString> labels;
+  } seen;
+  BusyWait::SetShownObserverForTesting([&seen](wxWindow* window) {
+    ++seen.shown;
+    seen.painted = BusyWait::PaintedForTesting();
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+      if (auto* text = dynamic_cast<wxStaticText*>(w)) seen.labels.push_back(text->GetLabel());
+      for (wxWindow* child : w->GetChildren()) collect(child);
+    };
+    collect(window);
+  });
+  auto* v = new PlainTestViewer(Registration(chmon::SNR_MEASURE, 0xFF), "Viewer", true);
+  wxWeakRef<wxFrame> alive(v);
+  v->Show();
+  struct Case {
+    std::string path;
+    std::vector<wxString> remotes;
+    int busyWindows;
+  };
+  for (const Case& c : {Case{small, {kRemote}, 0}, Case{big, {kRemote, kOther}, 1}}) {
+    SCOPED_TRACE(c.path);
+    vyratest::ViewerDialogs dialogs;
+    dialogs.answers.push_back({wxString::FromUTF8(c.path.c_str()), vyra_view::kFilterSeq});
+    std::vector<wxString> listed;
+    vyratest::ClickMacFilter(false, nullptr, &listed);  // Cancel: nothing is played
+    Menu(v, ID_VIEWER_LOAD_FILE);
+    EXPECT_EQ(listed, c.remotes);
+    EXPECT_EQ(seen.shown, c.busyWindows);
+  }
+  BusyWait::SetShownObserverForTesting(nullptr);
+  EXPECT_TRUE(seen.painted);
+  EXPECT_EQ(seen.labels, (std::vector<wxString>{"Scanning file...", ""}));
+  EXPECT_EQ(BusyWait::WindowForTesting(), nullptr) << "the busy window went with the scan";
   v->Close();
   EXPECT_TRUE(RunUntil([&] { return !alive; }));
 }

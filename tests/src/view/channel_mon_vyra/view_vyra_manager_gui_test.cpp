@@ -227,7 +227,8 @@ TEST_F(VyraManagerGui, RecordsReachExactlyTheAcceptingViewersAndTheFileOnce) {
 
 // Recording onto a disk that fills up: the first failed append ends the recording, the file keeps the
 // whole records before it (not a page of the refused one), and the user is told in a box; later
-// records reach the viewers and no file.
+// records reach the viewers and no file. The file is written on the writer's thread: the test waits for
+// what it checks.
 TEST_F(VyraManagerGui, FirstFailedAppendStopsRecordingAndTellsTheUser) {
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
   manager->Register(snr);
@@ -242,20 +243,48 @@ TEST_F(VyraManagerGui, FirstFailedAppendStopsRecordingAndTellsTheUser) {
 
   testsupport::DialogRecorder boxes;
   manager->OnMeasDataRecv(big);
+  ASSERT_TRUE(RunUntil([&] { return manager->RecordsWritten() == 1; })) << "waited for the first record's write";
   ASSERT_EQ(manager->GetMeasRecordFile(), file);
   const std::string first = testsupport::ReadFile(path);
   ASSERT_FALSE(first.empty());
   ASSERT_TRUE(disk.Fill());
   manager->OnMeasDataRecv(big);
-  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
-  ASSERT_EQ(boxes.shown.size(), 1u);
+  ASSERT_TRUE(RunUntil([&] { return manager->GetMeasRecordFile() == nullptr; })) << "waited for recording to stop";
+  ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); })) << "waited for the box";
+  EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(boxes.shown[0].message.StartsWith("Recording Stopped: the record file refused a write"))
       << boxes.shown[0].message;
   EXPECT_EQ(testsupport::ReadFile(path), first);
 
   manager->OnMeasDataRecv(big);  // no longer recording: nothing told twice
+  RunUntil([] { return true; });
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(IntFilt(0)->given.size(), 3u);
+}
+
+// A failed append found as the user stops recording, before the writer's notice reached the GUI
+// thread: told when recording stops, and once only.
+TEST_F(VyraManagerGui, FailedAppendFoundAsRecordingStopsIsToldOnce) {
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+  manager->Register(snr);
+  testsupport::SmallDisk disk(256 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  FILE* file = std::fopen(disk.file("record.seq").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(disk.Fill());
+  manager->SetMeasRecordFile(file);
+  chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
+  big.values.assign(1000, {1.8, -3});
+  testsupport::DialogRecorder boxes;
+  manager->OnMeasDataRecv(big);
+  manager->SetMeasRecordFile(nullptr);  // writes what was queued first
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].message.StartsWith("Recording Stopped: the record file refused a write"))
+      << boxes.shown[0].message;
+  std::fclose(file);
+  RunUntil([] { return true; });  // the writer's late notice
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
 }
 
 TEST_F(VyraManagerGui, RequestMaskIsTheOrOfOneCodeOnOneAdapter) {

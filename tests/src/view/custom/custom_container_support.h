@@ -2,6 +2,7 @@
 // folder, TVK packages built around them, and containers loaded from them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "CustomParamContainer.h"
 #include "ParamDescriptorLib.h"
 #include "paramflash_image_support.h"
+#include "qos_utils.h"
 #include "support/tar_builder.h"
 #include "support/test_paths.h"
 
@@ -45,6 +47,44 @@ inline std::vector<uint8_t> Image(t_flash_type kind) {
     paramflashtest::SealK7(b, 0, RevisionOf(kind), paramflashtest::kK7DataLength);
   }
   return b;
+}
+
+// An image of the kind and revision (as Image or paramflashtest::BuildImage make it) with its QoS rule
+// blocks erased, every byte 0xFF (no rule), as an adapter's come from the factory, and sealed again:
+// the pattern of a fixture image is no rule encoding, so parameters loaded from it fail the QoS check of
+// a save. K4 images are returned as they are.
+inline std::vector<uint8_t> WithErasedRuleBlocks(std::vector<uint8_t> b, t_flash_type kind, uint32_t revision) {
+  const bool k7 = kind == FLASH_TYPE_K7_PARAMCONFIG || kind == FLASH_TYPE_K7_FULL;
+  if (!k7 && kind != FLASH_TYPE_K3_PARAMCONFIG && kind != FLASH_TYPE_K3_FULL) return b;
+  // Where the parameter image lies in the file (BuildImage's header positions).
+  const size_t base = kind == FLASH_TYPE_K7_FULL ? 0x9000 : kind == FLASH_TYPE_K3_FULL ? 0x1000 : 0;
+  for (t_param p : {connectionmgr_connection_data, connectionmgr_connection_data_user,
+                    connectionmgr_connection_data_manufacturer, connectionmgr_connection_data_manufacturer_1,
+                    connectionmgr_connection_data_manufacturer_2}) {
+    t_ParamDescriptorAttributes d;
+    if (!ParamDescriptorLibGetParamAttribs(flashTypeChannel(kind), p, revision, d)) continue;
+    const size_t at = base + d.offset, length = size_t(d.elementCount) * size_t(d.elementSize);
+    if (at + length <= b.size()) std::fill(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + length), 0xFF);
+  }
+  if (k7)
+    paramflashtest::SealK7(b, base, revision, paramflashtest::kK7DataLength);
+  else
+    paramflashtest::SealK3(b, base, revision, paramflashtest::kK3DataLength);
+  return b;
+}
+inline std::vector<uint8_t> ImageWithErasedRuleBlocks(t_flash_type kind) {
+  return WithErasedRuleBlocks(Image(kind), kind, RevisionOf(kind));
+}
+
+// For an image without rule blocks the QoS check of a save can decode (a K4 image, whose tables have
+// none, or one of a revision without tables): every block counts as holding no rule, so that a case
+// reaches what it checks after the QoS check. Until the next SetRuleBlockDecoder.
+inline void ReadRuleBlocksAsEmpty() {
+  qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
+                                    std::vector<uint8_t>& types) {
+    types.clear();
+    return true;
+  });
 }
 
 // The descriptor of a parameter in a fixture image's family and revision.

@@ -235,6 +235,18 @@ TEST(TR069CFGHelperTest, SaveToL2WritesOnlyTheListedParameters) {
   bridge.refuse = url;
   EXPECT_FALSE(helper.SaveToL2(true, {enableCWMP, url, stun_client_wait_time}));
   EXPECT_EQ(bridge.writes.size(), 2u);
+  // A list the caller keeps is left with the refused parameter and those after it; the same call again
+  // goes on from there, writing nothing twice but the refused one.
+  bridge.writes.clear();
+  std::vector<t_param> left = {enableCWMP, url, stun_client_wait_time};
+  EXPECT_FALSE(helper.SaveToL2(true, left));
+  EXPECT_EQ(left, (std::vector<t_param>{url, stun_client_wait_time}));
+  bridge.refuse = t_param(-1);
+  EXPECT_TRUE(helper.SaveToL2(true, left));
+  EXPECT_TRUE(left.empty());
+  ASSERT_EQ(bridge.writes.size(), 4u);
+  EXPECT_EQ(bridge.writes[2].param, url);
+  EXPECT_EQ(bridge.writes[3].param, stun_client_wait_time);
   // Without both images nothing is saved.
   TR069CFGHelper empty(nullptr, &bridge);
   EXPECT_FALSE(empty.LoadFromL2(a.data(), nullptr));

@@ -1,27 +1,42 @@
 // The diagnosis actions end to end: "Read Core...", "Read Logs..." and "Read Memory..." run through
 // exec against simulated adapters in a private network namespace, through the running engine, with
 // every file dialog answered through the dialog hook. A K3 adapter serves its memory, registers and
-// log from a pattern (reads of 256 words, blocks and registers made to fail); K7 adapters with and
-// without external memory take the core-dump activation. Each simulated station records what it was
-// asked, so a read that reached the wrong adapter fails the test.
+// log from a pattern (reads of 256 words, blocks and registers made to fail, answers cut short or not
+// given); K7 adapters with and without external memory take the core-dump activation. Each simulated
+// station records what it was asked, so a read that reached the wrong adapter fails the test. Files
+// are also written to a small disk of the test's own, full, read-only or under a size limit; the busy
+// window of each action is checked painted before its first request leaves, and Read Memory is stopped
+// from its busy window.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <wx/button.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "BusyWait.h"
 #include "DiagnosisActionHandlerBase.h"
 #include "DiagnosisFormats.h"
 #include "core/transactions/CommandWaits.h"
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
+#include "support/small_disk.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 
 namespace enginetest {
 namespace {
@@ -38,6 +53,26 @@ using testsupport::FileExists;
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+// A click of the pointer's first button at the window's centre, made by the display server's test
+// extension as the user's mouse makes one: it reaches the program only through its event loop. False
+// when the display offers no such extension.
+bool ClickThroughTheDisplay(wxWindow* window) {
+  // Looked up at run time: the toolkit loaded the extension's library, whose headers the tests lack.
+  using Motion = int (*)(_XDisplay*, int screen, int x, int y, unsigned long delay);
+  using Button = int (*)(_XDisplay*, unsigned button, int press, unsigned long delay);
+  using Flush = int (*)(_XDisplay*);
+  static const auto motion = reinterpret_cast<Motion>(::dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
+  static const auto button = reinterpret_cast<Button>(::dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+  static const auto flush = reinterpret_cast<Flush>(::dlsym(RTLD_DEFAULT, "XFlush"));
+  _XDisplay* display = wxGetX11Display();
+  if (!motion || !button || !flush || !display) return false;
+  const wxRect r = window->GetScreenRect();
+  const bool sent =
+      motion(display, -1, r.x + r.width / 2, r.y + r.height / 2, 0) && button(display, 1, 1, 0) && button(display, 1, 0, 0);
+  flush(display);
+  return sent;
 }
 
 // Dialogs answered as ScriptedDialogs does; `beforeFile` runs as a file dialog opens (the user doing
@@ -104,22 +139,38 @@ class DiagnosisActionsNet : public ViewFrameCustomNet {
     for (const simadapter::Seen& s : Sim().Log()) n += s.station == m && s.type == type && !s.repeat;
     return n;
   }
-  int ReadCore(const Mac& item, uint8_t (&host)[6], bool wait = true, std::string* chosen = nullptr) {
+  // Each action; `told` receives its failure text.
+  int ReadCore(const Mac& item, uint8_t (&host)[6], bool wait = true, std::string* chosen = nullptr,
+               std::string* told = nullptr) {
     ReadCoreActionHandler handler;
     TreeItem t = ItemOf(item);
     const int r = handler.exec(&t, wait, host);
     if (chosen) *chosen = handler.GetCoreDumpFile();
+    if (told) *told = handler.FailureText();
     return r;
   }
-  int ReadLogs(const Mac& item) {
+  int ReadLogs(const Mac& item, std::string* told = nullptr) {
     ReadLogsActionHandler handler;
     TreeItem t = ItemOf(item);
-    return handler.exec(&t);
+    const int r = handler.exec(&t);
+    if (told) *told = handler.FailureText();
+    return r;
   }
-  int ReadMem(const Mac& item) {
+  int ReadMem(const Mac& item, std::string* told = nullptr) {
     ReadMemActionHandler handler;
     TreeItem t = ItemOf(item);
-    return handler.exec(&t);
+    const int r = handler.exec(&t);
+    if (told) *told = handler.FailureText();
+    return r;
+  }
+  // The K3 adapter answers every memory read whole again.
+  void AnswersWhole() {
+    servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) {
+      s.failing_reads.clear();
+      s.max_read_words = 256;
+      s.memory_answers = -1;
+      s.log_silent = false;
+    });
   }
   // The golden memory dump: every word of the pattern from address 0, most significant byte first.
   static std::string GoldenDump(uint32_t blocks) {
@@ -146,6 +197,14 @@ class DiagnosisActionsNet : public ViewFrameCustomNet {
 
 TEST_F(DiagnosisActionsNet, K3CoreDumpAndRegistersAgainstTheGoldenFiles) {
   LoginTo(kK3L1);
+  // Whether the engine was muted (no discovery broadcast, no refresh pass) at each read it answered.
+  std::atomic<int> loud{0}, quiet{0};
+  servicesPtr->Configure(kK3L1, [&](simadapter::SimStationState& s) {
+    s.memory_pattern = [&](uint32_t a) {
+      (engine_app::Engine::Current()->IsMuted() ? quiet : loud)++;
+      return Pattern(a);
+    };
+  });
   const std::string path = dir.file("core.out");
   dialogs.paths = {settingstest::Utf8(path)};
   uint8_t host[6] = {};
@@ -180,34 +239,165 @@ TEST_F(DiagnosisActionsNet, K3CoreDumpAndRegistersAgainstTheGoldenFiles) {
   EXPECT_EQ(reads[1031], 1031u * 1024u);
   EXPECT_EQ(reads[1032 + static_cast<size_t>(at)], 0x00500028u);
   EXPECT_TRUE(MemoryReads(kK7).empty());
+  // Nothing else reached an adapter meanwhile; the engine speaks again afterwards.
+  EXPECT_EQ(loud.load(), 0) << "reads answered while the engine's own traffic ran";
+  EXPECT_GT(quiet.load(), 0);
+  EXPECT_FALSE(engine_app::Engine::Current()->IsMuted());
 }
 
-TEST_F(DiagnosisActionsNet, K3CoreDumpStopsAtTheFirstFailedBlockAndRegister) {
+// A dump the adapter does not give whole is no dump: the action ends in a failure that says how far
+// it got, and the files of the chosen name keep what they held. A register dump that stops keeps the
+// memory dump written whole.
+TEST_F(DiagnosisActionsNet, K3CoreDumpNotReadWholeIsToldAndTheFormerFilesStay) {
+  const std::string noAnswer = "the Adaptor gave no full answer";
   const struct {
     const char* name;
-    std::vector<uint32_t> failing;
-    uint32_t blocks;   // blocks in the .out
-    size_t registers;  // lines in the .reg
+    std::function<void(simadapter::SimStationState&)> adapter;
+    std::string told;  // the failure text up to the file's name
+    bool dumpWritten;  // else the former .out stays
+    size_t blockReads, registerReads;
   } cases[] = {
-      {"first block", {0}, 0, 784},
-      {"block 5 and register 100", {5 * 1024, 0x00404000u + 4 * 100}, 5, 100},
-      {"first register", {0x00404000u}, 1032, 0},
+      {"an error at the first block", [](simadapter::SimStationState& s) { s.failing_reads = {0}; },
+       "Cannot generate core dump: 0 of the 1,032 memory blocks (0 of 1,056,768 bytes) were read, then " + noAnswer +
+           ". Nothing was written to ",
+       false, 1, 0},
+      {"an error at block 5", [](simadapter::SimStationState& s) { s.failing_reads = {5 * 1024}; },
+       "Cannot generate core dump: 5 of the 1,032 memory blocks (5,120 of 1,056,768 bytes) were read, then " +
+           noAnswer + ". Nothing was written to ",
+       false, 6, 0},
+      {"answers of at most 64 words", [](simadapter::SimStationState& s) { s.max_read_words = 64; },
+       "Cannot generate core dump: 0 of the 1,032 memory blocks (0 of 1,056,768 bytes) were read, then " + noAnswer +
+           ". Nothing was written to ",
+       false, 1, 0},
+      {"silent from the start", [](simadapter::SimStationState& s) { s.memory_answers = 0; },
+       "Cannot generate core dump: 0 of the 1,032 memory blocks (0 of 1,056,768 bytes) were read, then " + noAnswer +
+           ". Nothing was written to ",
+       false, 1, 0},
+      {"silent after 300 reads", [](simadapter::SimStationState& s) { s.memory_answers = 300; },
+       "Cannot generate core dump: 300 of the 1,032 memory blocks (307,200 of 1,056,768 bytes) were read, then " +
+           noAnswer + ". Nothing was written to ",
+       false, 301, 0},
+      {"an error at register 100", [](simadapter::SimStationState& s) { s.failing_reads = {0x00404000u + 4 * 100}; },
+       "", true, 1032, 101},
   };
   LoginTo(kK3L1);
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    servicesPtr->Configure(kK3L1, [&](simadapter::SimStationState& s) {
-      s.failing_reads = std::set<uint32_t>(c.failing.begin(), c.failing.end());
-    });
-    const std::string path = dir.file("dump" + std::to_string(++n) + ".out");
+    AnswersWhole();
+    servicesPtr->Configure(kK3L1, c.adapter);
+    const std::string base = "dump" + std::to_string(++n);
+    const std::string path = dir.file(base + ".out"), regs = dir.file(base + ".reg");
+    WriteFile(path, "former dump");
+    WriteFile(regs, "former registers");
     dialogs.paths = {settingstest::Utf8(path)};
+    const size_t before = MemoryReads(kK3L1).size();
     uint8_t host[6] = {};
-    EXPECT_EQ(ReadCore(kK3L1, host), 1);
-    const std::string dump = ReadFile(path);
-    EXPECT_EQ(dump.size(), c.blocks * 1024u);
-    EXPECT_TRUE(dump == GoldenDump(c.blocks));
-    EXPECT_EQ(Lines(ReadFile(dir.file("dump" + std::to_string(n) + ".reg"))).size(), c.registers);
+    std::string told;
+    EXPECT_EQ(ReadCore(kK3L1, host, true, nullptr, &told), -2);
+    const std::string expected =
+        c.dumpWritten ? "The memory dump " + path + " was written, but only 100 of the 784 registers were read, then " +
+                            noAnswer + ". Nothing was written to " + regs + "."
+                      : c.told + path + ".";
+    EXPECT_EQ(told, expected);
+    if (c.dumpWritten)
+      EXPECT_TRUE(ReadFile(path) == GoldenDump(1032)) << "the whole memory dump was not written";
+    else
+      EXPECT_EQ(ReadFile(path), "former dump");
+    EXPECT_EQ(ReadFile(regs), "former registers");
+    EXPECT_EQ(MemoryReads(kK3L1).size() - before, c.blockReads + c.registerReads);
+    EXPECT_TRUE(dialogs.Boxes().empty());
+  }
+  EXPECT_TRUE(MemoryReads(kK7).empty());
+}
+
+// A dump the user names "x.reg": the registers go beside it, and both files are whole.
+TEST_F(DiagnosisActionsNet, K3CoreDumpNamedRegKeepsItsRegistersApart) {
+  LoginTo(kK3L1);
+  const std::string path = dir.file("core.reg");
+  dialogs.paths = {settingstest::Utf8(path)};
+  uint8_t host[6] = {};
+  ASSERT_EQ(ReadCore(kK3L1, host), 1);
+  EXPECT_TRUE(ReadFile(path) == GoldenDump(1032)) << "the memory dump is not whole";
+  const std::vector<std::string> regs = Lines(ReadFile(dir.file("core.reg.reg")));
+  ASSERT_EQ(regs.size(), 784u);
+  char first[32];
+  std::snprintf(first, sizeof first, "00404000 = %08x", Pattern(0x00404000u));
+  EXPECT_EQ(regs[0], first);
+}
+
+// Files that cannot be written, for Read Core and Read Logs alike: a folder that takes no new file is
+// told before anything is read; a disk that fills up or a size limit is told after the read. Either
+// way the former files stay as they were and nothing is left beside them. A log the adapter does not
+// give is told too.
+TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
+  enum Spoil { kFull, kReadOnly, kLimit, kSilentLog };
+  const struct {
+    const char* name;
+    bool core;
+    Spoil spoil;
+    std::string told;  // after "Cannot write <path>" (or the whole text for a silent log)
+    size_t reads;      // memory or log reads asked of the adapter
+  } cases[] = {
+      {"core, full disk", true, kFull, " (No space left on device). A former file of that name is kept as it was.",
+       1032},
+      {"core, read-only disk", true, kReadOnly,
+       ": its folder does not take new files. Nothing was read from the Adaptor.", 0},
+      {"core, 64 KiB size limit", true, kLimit, " (File too large). A former file of that name is kept as it was.",
+       1032},
+      {"log, full disk", false, kFull, " (No space left on device). A former file of that name is kept as it was.", 1},
+      {"log, read-only disk", false, kReadOnly,
+       ": its folder does not take new files. Nothing was read from the Adaptor.", 0},
+      {"log, 1 KiB size limit", false, kLimit, " (File too large). A former file of that name is kept as it was.", 1},
+      {"log not answered", false, kSilentLog, "Cannot read the log: the Adaptor gave no full answer. Nothing was written to ",
+       1},
+  };
+  LoginTo(kK3L1);
+  Bytes log;
+  for (int i = 0; i < 256; ++i) log.insert(log.end(), {0, 0, uint8_t(i >> 8), uint8_t(i)});  // one frame's worth
+  servicesPtr->Configure(kK3L1, [&](simadapter::SimStationState& s) { s.log_bytes = log; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnswersWhole();
+    testsupport::SmallDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    // Under a size limit the files are on the test's ordinary folder (the small disk is full anyway).
+    const std::string folder = c.spoil == kLimit ? dir.path() : disk.path();
+    const std::string path = folder + (c.core ? "/core.out" : "/debug.log");
+    const std::string regs = folder + "/core.reg";
+    WriteFile(path, "former file");
+    if (c.core) WriteFile(regs, "former registers");
+    if (c.spoil == kFull) ASSERT_TRUE(disk.Fill());
+    if (c.spoil == kReadOnly) ASSERT_TRUE(disk.MakeReadOnly());
+    if (c.spoil == kSilentLog)
+      servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.log_silent = true; });
+    dialogs.paths = {settingstest::Utf8(path)};
+    dialogs.shown.clear();
+    const size_t before = c.core ? MemoryReads(kK3L1).size() : LogReads(kK3L1);
+    struct rlimit limit {};
+    void (*handler)(int) = SIG_DFL;
+    if (c.spoil == kLimit) {
+      // Past the limit a write fails instead of ending the program.
+      handler = ::signal(SIGXFSZ, SIG_IGN);
+      ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+      struct rlimit lower = limit;
+      lower.rlim_cur = c.core ? 64 * 1024 : 1024;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lower), 0);
+    }
+    std::string told;
+    uint8_t host[6] = {};
+    const int result = c.core ? ReadCore(kK3L1, host, true, nullptr, &told) : ReadLogs(kK3L1, &told);
+    if (c.spoil == kLimit) {
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::signal(SIGXFSZ, handler);
+    }
+    EXPECT_EQ(result, -2);
+    EXPECT_EQ(told, c.spoil == kSilentLog ? c.told + path + "." : "Cannot write " + path + c.told);
+    EXPECT_TRUE(dialogs.Boxes().empty()) << "a box besides the failure: " << dialogs.Boxes().front();
+    EXPECT_EQ(ReadFile(path), "former file");
+    if (c.core) EXPECT_EQ(ReadFile(regs), "former registers");
+    if (c.spoil != kLimit) EXPECT_EQ(disk.Files(), c.core ? "core.out core.reg" : "debug.log");
+    EXPECT_EQ((c.core ? MemoryReads(kK3L1).size() : LogReads(kK3L1)) - before, c.reads);
   }
 }
 
@@ -307,6 +497,161 @@ TEST_F(DiagnosisActionsNet, ReadMemoryOutputsAndInputEncodings) {
   EXPECT_TRUE(MemoryReads(kK7).empty());
 }
 
+// Read Memory's busy window offers "Stop": pressed while the lines are read, the reads end, the lines
+// read so far are saved in a file that ends with a line marking it incomplete, and the message says so.
+// With the output dialog cancelled nothing is written. While the lines are read the engine's own
+// traffic is muted; a mute the user chose stays.
+TEST_F(DiagnosisActionsNet, ReadMemoryStopsOnRequestAndMutesTheEngineWhileItReads) {
+  LoginTo(kK3L1);
+  const std::string in = dir.file("in.txt"), out = dir.file("out.txt");
+  std::string input;
+  for (int i = 0; i < 400; ++i) input += "1000:2\n";
+  WriteFile(in, input);
+  char words[40];
+  std::snprintf(words, sizeof words, "%08x %08x ", Pattern(0x1000), Pattern(0x1004));
+  const std::string line = std::string("1000:2:") + words + "\r\n";
+  // The user clicks Stop once a few lines are read; the click reaches the button through the waits.
+  bool clicked = false;
+  size_t before = 0;
+  BusyWait::SetPumpObserverForTesting([&] {
+    wxWindow* stop = BusyWait::StopButtonForTesting();
+    if (stop && !clicked && MemoryReads(kK3L1).size() >= before + 5) {
+      ASSERT_TRUE(ClickThroughTheDisplay(stop)) << "the toolkit made no click";
+      clicked = true;
+    }
+  });
+  for (bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "output dialog cancelled");
+    WriteFile(out, "former contents");
+    dialogs.paths = {settingstest::Utf8(in)};
+    if (saved) dialogs.paths.push_back(settingstest::Utf8(out));
+    dialogs.shown.clear();
+    clicked = false;
+    before = MemoryReads(kK3L1).size();
+    EXPECT_EQ(ReadMem(kK3L1), saved ? 1 : 0);
+    const size_t read = MemoryReads(kK3L1).size() - before;
+    EXPECT_GE(read, 5u);
+    EXPECT_LT(read, 400u) << "Stop did not end the reads";
+    ASSERT_EQ(dialogs.Files().size(), 2u);
+    if (!saved) {
+      EXPECT_TRUE(dialogs.Boxes().empty());
+      EXPECT_EQ(ReadFile(out), "former contents");
+      continue;
+    }
+    std::string expected;
+    for (size_t i = 0; i < read; ++i) expected += line;
+    expected += "# incomplete: stopped after " + std::to_string(read) + " of 400 lines\r\n";
+    EXPECT_TRUE(ReadFile(out) == expected) << "the file does not hold the " << read << " lines read and the mark";
+    EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Read Memory was stopped after " + std::to_string(read) +
+                                                        " of 400 lines. " + out +
+                                                        " holds the lines read and ends with a line that marks it "
+                                                        "incomplete."});
+  }
+  BusyWait::SetPumpObserverForTesting(nullptr);
+
+  std::atomic<int> loud{0}, quiet{0};
+  servicesPtr->Configure(kK3L1, [&](simadapter::SimStationState& s) {
+    s.memory_pattern = [&](uint32_t a) {
+      (engine_app::Engine::Current()->IsMuted() ? quiet : loud)++;
+      return Pattern(a);
+    };
+  });
+  WriteFile(in, "1000:2\n2000:2\n");
+  for (bool mutedBefore : {false, true}) {
+    SCOPED_TRACE(mutedBefore ? "muted by the user" : "not muted");
+    engine_app::Engine::Current()->Mute(mutedBefore);
+    loud = quiet = 0;
+    dialogs.paths = {settingstest::Utf8(in), settingstest::Utf8(out)};
+    EXPECT_EQ(ReadMem(kK3L1), 1);
+    EXPECT_EQ(loud.load(), 0) << "lines read while the engine's own traffic ran";
+    EXPECT_EQ(quiet.load(), 4);  // two words on each line
+    EXPECT_EQ(engine_app::Engine::Current()->IsMuted(), mutedBefore);
+  }
+  engine_app::Engine::Current()->Mute(false);
+}
+
+// What the user saw when each action's first request left: its busy window shown and painted, not
+// blank, with the count of done of all where the action counts.
+TEST_F(DiagnosisActionsNet, EachActionsBusyWindowIsPaintedBeforeItsFirstRequest) {
+  using Clock = std::chrono::steady_clock;
+  struct Shown {
+    Clock::time_point at{};
+    bool painted = false;
+    bool blank = true;
+    std::string count;
+  };
+  Shown shown;
+  int shots = 0;
+  BusyWait::SetShownObserverForTesting([&](wxWindow* w) {
+    if (shown.at != Clock::time_point{}) return;
+    shown.at = Clock::now();
+    shown.painted = BusyWait::PaintedForTesting();
+    shown.blank = !testsupport::NotBlank(testsupport::ClientPicture(w));
+    std::function<std::string(wxWindow*)> count = [&](wxWindow* x) -> std::string {
+      if (auto* t = dynamic_cast<wxStaticText*>(x))
+        if (t->GetLabel().Find(" of ") != wxNOT_FOUND) return t->GetLabel().ToStdString();
+      for (wxWindow* child : x->GetChildren())
+        if (std::string found = count(child); !found.empty()) return found;
+      return "";
+    };
+    shown.count = count(w);
+    settingstest::KeepScreenshot(w, "diagnosis_busy_" + std::to_string(++shots));
+  });
+  // The first request of its kind a station got at or after `since` (the engine's own requests, such
+  // as its refresh's debug status, are not the action's).
+  auto firstRequest = [&](const Mac& m, uint16_t type, const Bytes& head, Clock::time_point since) {
+    for (const simadapter::Seen& seen : Sim().Log())
+      if (seen.station == m && seen.type == type && seen.when >= since && seen.payload.size() >= head.size() &&
+          std::equal(head.begin(), head.end(), seen.payload.begin()))
+        return seen.when;
+    return Clock::time_point{};
+  };
+  const std::string in = dir.file("in.txt");
+  WriteFile(in, "1000:2\n2000:2\n3000:2\n");
+  const struct {
+    const char* name;
+    const Mac& adapter;
+    std::function<int()> action;
+    std::vector<std::string> paths;
+    uint16_t type;
+    Bytes head;  // the request's first payload bytes: 04 09 07 a memory read, 01 the log
+    const char* count;
+    int result;
+  } cases[] = {
+      // The adapter refuses block 5: the window is the same, the dump shorter.
+      {"Read Core", kK3L1, [&] { uint8_t h[6]; return ReadCore(kK3L1, h); }, {dir.file("core.out")},
+       simadapter::SimStationServices::kGetDebug, {4, 9, 7}, "0 of 1816", -2},
+      {"Read Logs", kK3L1, [&] { return ReadLogs(kK3L1); }, {dir.file("debug.log")},
+       simadapter::SimStationServices::kGetDebug, {1}, "0 of 1", 1},
+      {"Read Memory", kK3L1, [&] { return ReadMem(kK3L1); }, {in, dir.file("out.txt")},
+       simadapter::SimStationServices::kGetDebug, {4, 9, 7}, "0 of 3", 1},
+      {"K7 activation", kK7, [&] { uint8_t h[6]; return ReadCore(kK7, h); }, {dir.file("core.bin")}, kStaCoredump, {},
+       "", 1},
+  };
+  servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) {
+    s.log_bytes = {0, 0, 0, 7};
+    s.failing_reads = {5 * 1024};
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoginTo(c.adapter);
+    shown = Shown{};
+    dialogs.paths.clear();
+    for (const std::string& p : c.paths) dialogs.paths.push_back(settingstest::Utf8(p));
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(c.action(), c.result);
+    const Clock::time_point first = firstRequest(c.adapter, c.type, c.head, start);
+    ASSERT_NE(first, Clock::time_point{}) << "no request left";
+    ASSERT_NE(shown.at, Clock::time_point{}) << "no busy window was shown";
+    EXPECT_LT(shown.at, first) << "the request left before the busy window was shown";
+    EXPECT_TRUE(shown.painted);
+    EXPECT_FALSE(shown.blank) << "the busy window was blank when shown";
+    EXPECT_EQ(shown.count, c.count);
+    EXPECT_EQ(BusyWait::WindowForTesting(), nullptr) << "the busy window outlived the action";
+  }
+  BusyWait::SetShownObserverForTesting(nullptr);
+}
+
 TEST_F(DiagnosisActionsNet, RefusalsComeBeforeAnyDialogAndCancelledDialogsEndSilently) {
   // The K7 adapter is the authenticated one.
   uint8_t host[6] = {};
@@ -360,9 +705,15 @@ TEST_F(DiagnosisActionsNet, ALoginToAnotherAdapterDuringTheDialogStopsTheReads) 
   };
   dialogs.paths = {settingstest::Utf8(dir.file("moved.out"))};
   uint8_t host[6] = {};
-  EXPECT_EQ(ReadCore(kK3L1, host), 1);
-  EXPECT_EQ(ReadFile(dir.file("moved.out")), "");
-  EXPECT_EQ(ReadFile(dir.file("moved.reg")), "");
+  // Nothing was read: told, and no empty dump is left under the chosen name.
+  std::string told;
+  EXPECT_EQ(ReadCore(kK3L1, host, true, nullptr, &told), -2);
+  EXPECT_EQ(told,
+            "Cannot generate core dump: 0 of the 1,032 memory blocks (0 of 1,056,768 bytes) were read, then another "
+            "Adaptor was logged in. Nothing was written to " +
+                dir.file("moved.out") + ".");
+  EXPECT_FALSE(FileExists(dir.file("moved.out")));
+  EXPECT_FALSE(FileExists(dir.file("moved.reg")));
   EXPECT_TRUE(MemoryReads(kK7).empty());
   EXPECT_TRUE(MemoryReads(kK3L1).empty());
 }

@@ -46,8 +46,15 @@ TEST(DiagnosisFormats, RegisterPathReplacesOrAddsTheExtension) {
                {"/tmp/a/core", "/tmp/a/core.reg"},
                {"/tmp/a.d/core", "/tmp/a.d/core.reg"},
                {"/tmp/a/core.x.out", "/tmp/a/core.x.reg"},
-               {"/tmp/a/.hidden", "/tmp/a/.hidden.reg"}};
-  for (const auto& c : cases) EXPECT_EQ(f::RegisterPath(c.dump), c.reg) << c.dump;
+               {"/tmp/a/.hidden", "/tmp/a/.hidden.reg"},
+               // A dump already named ".reg" would be overwritten by its own registers.
+               {"/tmp/a/core.reg", "/tmp/a/core.reg.reg"},
+               {"/tmp/a/core.reg.reg", "/tmp/a/core.reg.reg.reg"},
+               {"/tmp/a/core.REG", "/tmp/a/core.reg"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(f::RegisterPath(c.dump), c.reg) << c.dump;
+    EXPECT_NE(f::RegisterPath(c.dump), c.dump);
+  }
 }
 
 const char kSummaryHead[] = "------------ GENERAL ------------\n";

@@ -13,10 +13,13 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "AMAPK7Model.h"
+#include "BusyWait.h"
 #include "DSLInterferenceHelper.h"
 #include "DSLInterferenceRules.h"
 #include "DSLInterferenceWnd.h"
@@ -27,6 +30,7 @@
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
+#include "support/wx_screenshot.h"
 
 namespace enginetest {
 namespace {
@@ -220,6 +224,61 @@ TEST_F(DSLWindowNet, ControlsLoadsRoundingValidatorAndSpins) {
   });
   EXPECT_FALSE(wnd.IsShown());
   EXPECT_TRUE(dialogs.Boxes().empty());
+}
+
+// The load's busy window is on screen and painted before the first parameter read leaves, and counts
+// the parameters read of all the image holds; the engine's own traffic is muted meanwhile.
+TEST_F(DSLWindowNet, LoadShowsAPaintedCountingBusyWindowBeforeTheFirstRead) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point shownAt{};
+  bool painted = false, blank = true;
+  std::vector<std::string> counts;
+  std::function<std::string(wxWindow*)> countOf = [&](wxWindow* w) -> std::string {
+    if (auto* t = dynamic_cast<wxStaticText*>(w))
+      if (t->GetLabel().Find(" of ") != wxNOT_FOUND) return t->GetLabel().ToStdString();
+    for (wxWindow* child : w->GetChildren())
+      if (std::string found = countOf(child); !found.empty()) return found;
+    return "";
+  };
+  BusyWait::SetShownObserverForTesting([&](wxWindow* w) {
+    shownAt = Clock::now();
+    painted = BusyWait::PaintedForTesting();
+    blank = !testsupport::NotBlank(testsupport::ClientPicture(w));
+    KeepScreenshot(w, "dsl_interference_loading");
+  });
+  int loud = 0;
+  BusyWait::SetPumpObserverForTesting([&] {
+    if (wxWindow* w = BusyWait::WindowForTesting())
+      if (std::string c = countOf(w); !c.empty()) counts.push_back(c);
+    loud += !engine_app::Engine::Current()->IsMuted();
+  });
+  const Clock::time_point start = Clock::now();
+  DSLInterferenceWnd wnd(frame);
+  RunModal(wnd, [&] {
+    MenuItem(&wnd, DSLInterferenceWnd::ID_MENUITEM_LOAD_ADAPTOR);
+    Click(wnd.GetCancel());
+  });
+  BusyWait::SetShownObserverForTesting(nullptr);
+  BusyWait::SetPumpObserverForTesting(nullptr);
+  EXPECT_EQ(wnd.GetStatusLabel()->GetLabel(), "Loaded amplitude map from Adaptor");
+  Clock::time_point firstRead{};
+  for (const simadapter::Seen& seen : Sim().Log())
+    if (seen.station == kK7 && seen.type == simadapter::SimFlashDevices::kGetParam && seen.when >= start) {
+      firstRead = seen.when;
+      break;
+    }
+  ASSERT_NE(firstRead, Clock::time_point{}) << "no parameter was read";
+  ASSERT_NE(shownAt, Clock::time_point{}) << "no busy window was shown";
+  EXPECT_LT(shownAt, firstRead);
+  EXPECT_TRUE(painted);
+  EXPECT_FALSE(blank);
+  const std::string all = " of " + std::to_string(ImageParams());
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.front(), "0" + all) << "the count did not show before the first read";
+  for (const std::string& c : counts) EXPECT_NE(c.find(all), std::string::npos) << c;
+  EXPECT_EQ(BusyWait::WindowForTesting(), nullptr);
+  EXPECT_EQ(loud, 0) << "the engine's own traffic ran during the load";
+  EXPECT_FALSE(engine_app::Engine::Current()->IsMuted());
 }
 
 TEST_F(DSLWindowNet, FW316SavedWithEveryFieldAtZeroWritesTheGainAndDefaultsThenRestarts) {

@@ -110,8 +110,9 @@ class ReadMemBlocksNet : public ViewFrameCustomNet {
 };
 
 // Runs first: a modal loop after the fixture's frame went away can meet what it left behind.
-// Without a running engine Start asks for nothing and the window closes.
-TEST(ReadMemBlocksWithoutEngine, StartAsksNothing) {
+// Without a running engine (so no adapter logged in) Start asks for no file, says why and the window
+// closes.
+TEST(ReadMemBlocksWithoutEngine, StartAsksForNoFileAndSaysWhy) {
   testsupport::ScratchDir dir;
   SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
   ASSERT_EQ(engine_app::Engine::Current(), nullptr);
@@ -125,7 +126,8 @@ TEST(ReadMemBlocksWithoutEngine, StartAsksNothing) {
                                      }),
               wxID_CANCEL);
   }
-  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(dialogs.Files().empty());
+  EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot connect to the Adaptor"});
   SettingsStore::SetPathsForTesting("", "");
 }
 

@@ -34,6 +34,7 @@
 #include "support/simadapter/sim_restart.h"
 #include "support/simadapter/sim_station_services.h"
 #include "support/simadapter/sim_upgrade.h"
+#include "support/simnet/sim_factory_flash.h"
 #include "support/test_paths.h"
 #include "support/wx_wait.h"
 #include "viewFrame.h"
@@ -99,6 +100,9 @@ class ViewFrameCustomNet : public EngineNetBase {
     SettingsStore::SetPathsForTesting(dir.file("user/Corvanta.conf"), dir.file("etc/Corvanta.conf"));
     env = AppEnv::GetInstance();
     MakeSegments("vfc", {Stations()});
+    // QoS settings as an adapter keeps them from the factory, which the real rule decoder reads.
+    for (const StationSpec& s : Stations())
+      ASSERT_TRUE(simnet::PresetFactoryQoS(devices_, s.mac, ChannelOf(s.chip), s.revision));
     servicesPtr = std::make_unique<simadapter::SimStationServices>(segments_[0]->adapter);
     servicesPtr->Install(Sim());
     segments_[0]->network->Install(Sim());
@@ -118,12 +122,6 @@ class ViewFrameCustomNet : public EngineNetBase {
     frame->AppEngineStarted();
     frame->SetSaveRestartDelayForTesting(0);
     frame->Show();
-    // The simulated flash's rule blocks are zero; they hold no rule.
-    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                      std::vector<uint8_t>& types) {
-      types.clear();
-      return true;
-    });
     ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK7); }, 15s)) << "the tree never showed the adapter";
   }
   void TearDown() override {

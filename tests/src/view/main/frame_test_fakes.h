@@ -1,14 +1,17 @@
 // Test equipment of the main-frame tests: an engine bridge scripted like an engine with one station
 // database (the authenticated station's information comes from a real engine station record, so the
 // management-message version, the name and the uptime are what the frame reads from it), and a
-// device-login double that records every login.
+// device-login double that records every login; what the bridges that keep parameters like a flash
+// hold in an adapter's QoS rule blocks.
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ParamDescriptorLib.h"
 #include "../tree/fake_engine_wrapper.h"
 #include "../tree/fake_tree_actions.h"
 #include "core/ISTAUpdateStatusHandler.h"
@@ -39,6 +42,18 @@ inline engine_app::tS_DiscoveredSTA Station(uint8_t last, const std::string& hfi
   s.firmware_type = static_cast<engine_app::tE_FirmwareType>(1);
   s.chip_info.chip_type = 8;
   return s;
+}
+
+// An adapter's QoS rule blocks as they come from the factory, erased (every byte 0xFF: no rule), in a
+// flash kept by parameter (one value per item).
+inline void EraseRuleBlocks(std::map<t_param, std::vector<uint32_t>>& flash, t_param_channel channel,
+                            uint32_t revision) {
+  for (t_param p : {connectionmgr_connection_data, connectionmgr_connection_data_user,
+                    connectionmgr_connection_data_manufacturer, connectionmgr_connection_data_manufacturer_1,
+                    connectionmgr_connection_data_manufacturer_2}) {
+    t_ParamDescriptorAttributes d;
+    if (ParamDescriptorLibGetParamAttribs(channel, p, revision, d)) flash[p].assign(d.elementCount, 0xFF);
+  }
 }
 
 inline std::string MacText(uint8_t last) {

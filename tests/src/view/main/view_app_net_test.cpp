@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -56,7 +57,6 @@
 #include "../upgrade/upgrade_dialogs.h"
 #include "CustomParamContainer.h"
 #include "frame_tree_nodes.h"
-#include "qos_utils.h"
 #include "src/app_engine/src/core/transactions/txn_test_support.h"
 #include "interface/Engine.h"
 #include "interface/EngineImpl.h"
@@ -418,13 +418,6 @@ TEST_F(ViewAppNet, ProgramLoadsChangesSavesRestartsAndReadsBackTheLocalAdapter) 
   viewFrame* frame = Frame();
   ASSERT_NE(frame, nullptr);
   frame->SetSaveRestartDelayForTesting(0);
-  // The simulated flash holds zero bytes where an adapter keeps its QoS rule blocks, which is no
-  // encoding the engine reads: they count as holding no rule (as the frame's network tests do).
-  qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                    std::vector<uint8_t>& types) {
-    types.clear();
-    return true;
-  });
   const simnet::Mac localMac = simnet::ProgramNetwork::Local();
   const std::string local = simnet::SimNetworkRig::MacText(localMac);
   const t_ParamDescriptorAttributes d =
@@ -492,6 +485,93 @@ TEST_F(ViewAppNet, ProgramLoadsChangesSavesRestartsAndReadsBackTheLocalAdapter) 
   EXPECT_EQ(othersAfter, otherWrites);
   // No failure box on the way.
   for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.kind, "file") << shown.message;
+  net.Stop();
+}
+
+// Each adapter of the simulated network whose parameters the program edits (the local K7 adapter, the
+// K3 and the K7 adapter behind the power line), chosen in the tree, its parameters loaded and saved
+// back without an edit, to the adapter and to a parameter image file, through the program's own
+// commands and its own QoS check: no box on the way, the file written, the adapter's flash as it was.
+TEST_F(ViewAppNet, ParametersLoadedAndSavedWithoutAnEditChangeNoAdapter) {
+  simnet::ProgramNetwork net;
+  std::string why;
+  ASSERT_TRUE(net.Start("vs", &why)) << why;
+  enabled_ = net.EnableAdaptersText();
+  ASSERT_FALSE(enabled_.empty());
+  std::ofstream(SettingsPath()) << "EnableAdapters=" << enabled_ << "\n";
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  viewFrame* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  frame->SetSaveRestartDelayForTesting(0);
+  struct Case {
+    const char* what;
+    simnet::Mac mac;
+  };
+  const Case cases[] = {{"local K7 adapter", simnet::ProgramNetwork::Local()},
+                        {"K3 adapter", simnet::ProgramNetwork::K3()},
+                        {"K7 adapter", simnet::ProgramNetwork::K7()}};
+  std::vector<std::map<uint16_t, simadapter::Bytes>> before;
+  for (const Case& c : cases) before.push_back(net.devices().Snapshot(c.mac));
+  upgradetest::ScriptedDialogs dialogs(wxID_OK);
+  auto menu = [&](long id) {
+    wxCommandEvent event(wxEVT_MENU, static_cast<int>(id));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+  };
+  auto authenticated = [] {
+    std::string mac;
+    AppEnv* env = AppEnv::GetInstance();
+    IEngineWrapper* bridge = env->GetEngineWrapper();
+    const bool known = bridge->IsAuthenticated() && bridge->GetAuthDevice(mac);
+    AppEnv::ReleaseInstance();
+    return known ? mac : std::string();
+  };
+  wxTreeCtrl* tree = frame->GetNetworksTree();
+  size_t at = 0;
+  bool chosen = false;
+  std::vector<std::string> files;
+  RunMainLoop(
+      [&] {
+        if (at == std::size(cases)) {
+          frame->Close(true);
+          return false;
+        }
+        const Case& c = cases[at];
+        const std::string mac = simnet::SimNetworkRig::MacText(c.mac);
+        if (!chosen) {
+          // Chosen in the tree once it shows the adapter (the local one is logged in at start).
+          if (!NodeOf(tree, mac).IsOk() || authenticated().empty()) return true;
+          if (authenticated() != mac) SendTreeEvent(tree, wxEVT_TREE_SEL_CHANGING, NodeOf(tree, mac));
+          chosen = true;
+          return true;
+        }
+        if (authenticated() != mac || frame->GetMacLabel()->GetLabel() != mac) return true;
+        SCOPED_TRACE(c.what);
+        const size_t boxesBefore = dialogs.shown.size();
+        menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Customizing " + mac);
+        EXPECT_EQ(frame->GetContainer().GetNumParamsModified(), 0);
+        menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+        files.push_back(work_ + "/saved-" + std::to_string(at) + ".bin");
+        dialogs.chosen = files.back();
+        menu(viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG);
+        dialogs.chosen.clear();
+        for (size_t i = boxesBefore; i < dialogs.shown.size(); ++i)
+          EXPECT_EQ(dialogs.shown[i].kind, "file") << dialogs.shown[i].message;
+        ++at;
+        chosen = false;
+        return true;
+      },
+      120s);
+  EXPECT_EQ(at, std::size(cases)) << "not every adapter was reached";
+  app_->ShutDown();
+  for (size_t i = 0; i < at; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_GT(testsupport::ReadFile(files[i]).size(), 0u) << files[i];
+    EXPECT_EQ(net.devices().Writes(cases[i].mac), 0u);
+    EXPECT_TRUE(net.devices().Snapshot(cases[i].mac) == before[i]) << "the flash changed";
+  }
   net.Stop();
 }
 
@@ -599,6 +679,32 @@ TEST_F(ViewAppNet, FirstStartHintsAtNetworkInterfacesWhoseChoiceFindsTheAdapters
   const wxString hint = interface_report::NoneEnabledStatusText();
   EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), hint);
   EXPECT_NE(hint.Find("Network Interfaces..."), wxNOT_FOUND);
+  // The hint is read whole in the frame as it first opens: its field holds the text and its margins,
+  // and the bar as painted shows text right up to where the hint ends (a cut text stops at the field's
+  // edge, short of it).
+  {
+    wxStatusBar* bar = frame->GetStatusBar();
+    wxRect field;
+    ASSERT_TRUE(bar->GetFieldRect(0, field));
+    const int textWidth = bar->GetTextExtent(hint).x;
+    EXPECT_GE(field.width, textWidth + 4) << "the first field is " << field.width << " px for a hint of " << textWidth
+                                          << " px in a frame " << frame->GetSize().x << " px wide";
+    auto lastInk = [&](const wxImage& image) {
+      int last = -1;
+      for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+          if (image.GetRed(x, y) < 100) last = std::max(last, x);
+      return last;
+    };
+    const wxImage picture = testsupport::WaitForPainted(bar, "view_program_first_start_hint.png", [&](const wxImage& image) {
+      return testsupport::NotBlank(image) && lastInk(image) >= field.x + textWidth - 8;
+    });
+    KeepPng(picture, "view_program_first_start_hint.png");
+    KeepPng(testsupport::WaitForPicture(frame, "view_program_first_start.png", [] { return ScreenImage(); },
+                                        [](const wxImage& image) { return Colours(image, 8) >= 8; })
+                .GetSubImage(frame->GetScreenRect()),
+            "view_program_first_start.png");
+  }
 
   const simnet::Segment& chosen = *rig_.segments()[1];
   const simnet::Segment& other = *rig_.segments()[0];
@@ -776,6 +882,40 @@ TEST_F(ViewAppNet, OneNamedInterfaceOnly) {
   // not use, stays saved as enabled.
   EXPECT_EQ(std::count(enabled_.begin(), enabled_.end(), ';'), 2) << enabled_;
   EXPECT_EQ(SavedEnableAdapters(), enabled_);
+}
+
+// The full edition's switch on the command line, alone and beside the one interface name, before or
+// after it: the frame's bar holds the seven menus and the name still names the interface; without the
+// switch the four menus of the default edition.
+TEST_F(ViewAppNet, TheFullMenusSwitchBesideTheInterfaceName) {
+  struct Case {
+    std::vector<std::string> args;
+    bool full;
+    const char* interfaceName;  // null: all interfaces
+  };
+  StartRig("vm", 1, 1);
+  const std::string named = rig_.segments()[0]->host;
+  const Case cases[] = {{{"corvanta", "--full-menus"}, true, nullptr},
+                        {{"corvanta", "--full-menus", named}, true, named.c_str()},
+                        {{"corvanta", named, "--full-menus"}, true, named.c_str()},
+                        {{"corvanta", named}, false, named.c_str()}};
+  testsupport::DialogRecorder boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    SetArgs(c.args);
+    ASSERT_TRUE(app_->OnInit());
+    EXPECT_EQ(app_->FullMenusRequested(), c.full);
+    EXPECT_EQ(app_->GetInterfaceName() ? std::string(app_->GetInterfaceName()) : std::string("(all)"),
+              c.interfaceName ? c.interfaceName : "(all)");
+    viewFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->HasFullMenus(), c.full);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), c.full ? 7u : 4u);
+    frame->Close(true);
+    Pump(100ms);
+    app_->ShutDown();
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().message;
 }
 
 TEST_F(ViewAppNet, MisspeltInterfaceNameIsLoggedToldAndTheSavedInterfacesAreKept) {

@@ -14,6 +14,7 @@
 #include "IMyCustomHelper.h"
 #include "IParamEngineBridge.h"
 #include "ParamDescriptorLib.h"
+#include "interface/StaActions.h"
 #include "qos_utils.h"
 #include "support/tar_builder.h"
 
@@ -69,21 +70,17 @@ bool ChangeSomeScalar(CustomParamContainer& c, uint32_t value, t_param& changed)
 class CustomRules : public testing::Test {
  protected:
   void SetUp() override {
-    // The fixture images' rule blocks are a fill pattern: read them as holding no rule, so that the
-    // QoS check passes unless a case says otherwise.
-    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                      std::vector<uint8_t>& types) {
-      types.clear();
-      return true;
-    });
+    // The engine's own decoding, over fixture images whose rule blocks are erased (no rule), so that
+    // the QoS check passes unless a case says otherwise.
+    qos_utils::SetRuleBlockDecoder(&engine_app::DecodeQoSRuleTypes);
     package = dir.file("p.tvk");
     testsupport::TarBuilder tar;
     tar.Add("hw_version.txt", "chip:K7\n");
-    tar.Add("paramconfig.bin", AsString(Image(FLASH_TYPE_K7_PARAMCONFIG)));
+    tar.Add("paramconfig.bin", AsString(ImageWithErasedRuleBlocks(FLASH_TYPE_K7_PARAMCONFIG)));
     const std::string bytes = tar.Finish();
     WriteBytes(package, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    WriteBytes(dir.file("k3.bin"), Image(FLASH_TYPE_K3_PARAMCONFIG));
-    WriteBytes(dir.file("k7full.bin"), Image(FLASH_TYPE_K7_FULL));
+    WriteBytes(dir.file("k3.bin"), ImageWithErasedRuleBlocks(FLASH_TYPE_K3_PARAMCONFIG));
+    WriteBytes(dir.file("k7full.bin"), ImageWithErasedRuleBlocks(FLASH_TYPE_K7_FULL));
   }
   void TearDown() override { qos_utils::SetRuleBlockDecoder(nullptr); }
 
@@ -267,6 +264,7 @@ TEST_F(CustomRules, AnImageWithoutTheFlowControlParameterCannotBeSavedAnywhere) 
     paramflashtest::SealK7(image, 0, revision, paramflashtest::kK7DataLength);
   }
   WriteBytes(dir.file("old.bin"), image);
+  ReadRuleBlocksAsEmpty();
   CustomParamContainer box;
   Helpers h(box);
   ASSERT_FALSE(custom_rules::ItFailsLoadCustomHelpers(h.list, dir.file("old.bin"), DATA_SOURCE_PARAMCONFIG));

@@ -1,11 +1,15 @@
 // Device actions reach the adapter the user chose, or nothing: the remote adapter drops out while the
 // action's question is open, the frame's timer keeps running (as in a dialog's modal loop) and the
 // tree logs in to the local adapter meanwhile; the answer must then send nothing to the local adapter.
-// Also the pop-up menu's node deleted while the pop-up is open.
+// Also the pop-up menu's node deleted while the pop-up is open, and the restart after an upgrade asked
+// for once the upgraded adapter stopped answering.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
@@ -13,7 +17,9 @@
 #include "IEngineWrapper.h"
 #include "frame_custom_net_fixture.h"
 #include "frame_tree_nodes.h"
+#include "src/view/custom/paramflash_image_support.h"
 #include "support/netns_wx_main.h"
+#include "support/tar_builder.h"
 
 namespace enginetest {
 namespace {
@@ -147,8 +153,72 @@ TEST_F(ViewFrameActionTargetNet, APopUpCommandWhoseNodeWentRefuses) {
   }
   EXPECT_EQ(WritesToLocal(), 0u);
   EXPECT_EQ(restarts->Restarts(kK7), 0u);
-  // No file dialog or question was shown for the upgrade: it had no adapter to work on.
+  // No file dialog or question was shown for the upgrade: it had no adapter to work on. It said why, as
+  // the status bar says that an adapter left the network.
   for (const std::string& caption : boxes.captions) EXPECT_NE(caption, "Upgrade");
+  EXPECT_EQ(Status(0), wxString("Adapter " + Text(kK3) + " disconnected"));
+  ASSERT_FALSE(boxes.messages.empty());
+  EXPECT_EQ(boxes.messages.back(), "Adapter " + Text(kK3) + " disconnected");
+}
+
+// Answers the upgrade's dialogs: the package, No to keeping the settings, and Yes to the restart once
+// `beforeRestart` ran; records every message box.
+class UpgradeDialogs : public wxModalDialogHook {
+ public:
+  UpgradeDialogs(std::string package, std::function<void()> beforeRestart)
+      : m_package(std::move(package)), m_beforeRestart(std::move(beforeRestart)) {
+    Register();
+  }
+  ~UpgradeDialogs() override { Unregister(); }
+  std::vector<std::string> messages;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+      file->SetPath(wxString::FromUTF8(m_package.c_str()));
+      return wxID_OK;
+    }
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    messages.push_back(box ? box->GetMessage().ToStdString() : std::string());
+    if (!box) return wxID_CANCEL;
+    if (box->GetCaption().StartsWith("tvk: ")) return wxID_NO;
+    if (box->GetCaption() == "Upgrade") {
+      if (m_beforeRestart) m_beforeRestart();
+      return wxID_YES;
+    }
+    return wxID_OK;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  std::string m_package;
+  std::function<void()> m_beforeRestart;
+};
+
+TEST_F(ViewFrameActionTargetNet, RestartAfterAnUpgradeAskedOnceTheAdapterDroppedOutIsToldAsAFailure) {
+  const std::vector<uint8_t> image = paramflashtest::BuildImage(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev);
+  const std::string package = dir.file("k3.tvk");
+  std::ofstream(package, std::ios::binary) << testsupport::TarBuilder()
+                                                  .Add("paramconfig.bin", std::string(image.begin(), image.end()))
+                                                  .Add("fw_upgrade.bin", std::string(1500, 'F'))
+                                                  .Add("bin_upgrade.bin", "M")
+                                                  .Finish();
+  UpgradeDialogs dialogs(package, [&] {
+    // The files went; now the adapter answers nothing more.
+    const auto never = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    segments_[0]->discovery->SilenceUntil(kK3, never);
+    Sim().SilenceUntil(kK3, never);
+  });
+  Menu(viewFrame::ID_MENUITEM_UPG);
+  ASSERT_FALSE(upgrade.Files().empty()) << "the upgrade sent nothing";
+  ASSERT_GE(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1], "Files downloaded successfully.\nWould you like to restart the adapter?");
+  const std::string told = "Error: Files downloaded, but the adaptor could not be restarted";
+  EXPECT_EQ(Status(0), wxString(told));
+  EXPECT_EQ(dialogs.messages.back(), told);
+  EXPECT_EQ(restarts->Restarts(kK3), 0u);
+  EXPECT_EQ(restarts->Restarts(kK7), 0u);
+  EXPECT_EQ(WritesToLocal(), 0u);
 }
 
 }  // namespace

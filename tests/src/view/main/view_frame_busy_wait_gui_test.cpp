@@ -22,7 +22,6 @@
 #include "BusyWait.h"
 #include "ParamDescriptorLib.h"
 #include "frame_commands_fixture.h"
-#include "qos_utils.h"
 #include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "viewFrame.h"
@@ -135,11 +134,7 @@ class FrameBusyWait : public frametest::FrameCommandsWith<SlowFlashBridge> {
  protected:
   void SetUp() override {
     FrameCommandsWith<SlowFlashBridge>::SetUp();
-    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                      std::vector<uint8_t>& types) {
-      types.clear();
-      return true;
-    });
+    frametest::EraseRuleBlocks(bridge_.flash, PARAM_CHANNEL_K7, 12538);
     bridge_.chipKnown = true;
     bridge_.chip.chip_line = engine_app::CHIP_LINE_K7;
     bridge_.chip.chip_type = 8;

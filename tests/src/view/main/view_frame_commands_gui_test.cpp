@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
@@ -21,6 +23,10 @@
 #include <wx/stdpaths.h>
 #include <wx/treectrl.h>
 
+#include "../channel_mon_vyra/gui_wait.h"
+#include "../channel_mon_vyra/meas_panel_driver.h"
+#include "../channel_mon_vyra/scripted_vyra_actions.h"
+#include "../channel_mon_vyra/test_viewers.h"
 #include "../custom/custom_container_support.h"
 #include "../upgrade/upgrade_dialogs.h"
 #include "CHMRegisterMeas.h"
@@ -314,7 +320,9 @@ TEST_F(FrameCommands, RecordsGoToTheOlderPathUnlessTheirFamilyIsTwoAndNoneAfterD
     frame_->OnChannelMeasureRecv(meas);
     expected += c.expected;
     EXPECT_EQ(received, expected - c.expected);  // queued, not handled yet
-    for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
+    // Shown at once, or after the pause the frame leaves the loop after showing the one before.
+    EXPECT_TRUE(vyratest::RunUntil([&] { return frame_->GetLiveMeasCounts().waiting == 0 && received == expected; }))
+        << "waited for the record to be handled";
     EXPECT_EQ(received, expected);
   }
   // Queued before the teardown, handled after it: ignored.
@@ -327,6 +335,121 @@ TEST_F(FrameCommands, RecordsGoToTheOlderPathUnlessTheirFamilyIsTwoAndNoneAfterD
   frame_->Dealloc();
   for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
   EXPECT_EQ(received, expected);
+  viewMeasuresManager::SetWindowFactory(nullptr);
+  viewMeasuresManager::SetAuthMacReader(nullptr);
+}
+
+// A K3 plot window that keeps the receive gain of each record it is given.
+class GainPlot : public IK3PlotWindow {
+ public:
+  explicit GainPlot(std::vector<int>* gains) : m_gains(gains) {}
+  bool IsPlotShown() const override { return true; }
+  void ShowPlot(bool) override {}
+  void SetMeas(const chmon::tS_MeasData& m) override { m_gains->push_back(m.rx_gain); }
+  void HideAndDestroy() override { delete this; }
+
+ private:
+  std::vector<int>* m_gains;
+};
+class GainFactory : public viewMeasuresManager::IWindowFactory {
+ public:
+  explicit GainFactory(std::vector<int>* gains) : m_gains(gains) {}
+  IK3PlotWindow* CreatePlotWindow(const viewMeasuresManager::tS_MeasRegistered&, const std::string&) override {
+    return new GainPlot(m_gains);
+  }
+  IK3ProgressWindow* CreateProgressWindow() override { return new NoProgress; }
+
+ private:
+  std::vector<int>* m_gains;
+};
+
+// While the window is behind (its thread busy: here it does not run the loop), records of the same
+// measurements keep coming from an engine thread. When the loop runs again each viewer is handed the
+// newest record of each measurement it shows, in both paths, the older ones skipped; the record file
+// holds every accepted record, in the order received, and no other.
+TEST_F(FrameCommands, BehindTheViewersGetTheNewestRecordsAndTheRecordFileEveryOne) {
+  const char kTarget[] = "00:0b:3c:00:00:01";  // the scripted station's
+  const char kRemote[] = "00:0b:3c:00:00:0a";
+  vyratest::ScriptedVyraActions sta;
+  vyratest::TestViewerTable viewers{{chmon::SNR_MEASURE}, {}};
+  MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+  MeasHandlerVyra::tS_MeasVyraRegistered snr;
+  snr.type = chmon::SNR_MEASURE;
+  snr.remoteMac = kRemote;
+  snr.targetMac = kTarget;
+  snr.intervalMask = 0xFF;
+  manager->Register(snr);
+  auto* viewer = vyratest::RegisteredViewer<vyratest::IntFiltTestViewer>(manager, chmon::SNR_MEASURE);
+  ASSERT_NE(viewer, nullptr);
+
+  std::vector<int> k3Gains;
+  viewMeasuresManager::SetWindowFactory(std::make_shared<GainFactory>(&k3Gains));
+  viewMeasuresManager::SetAuthMacReader([](uint8_t (&mac)[6]) {
+    const uint8_t m[6] = {0x02, 0x5e, 0, 0, 0, 1};
+    std::copy(m, m + 6, mac);
+    return 1;
+  });
+  viewMeasuresManager::Destroy();
+  viewMeasuresManager::tS_MeasRegistered k3;
+  k3.type = chmon::SNR_MEASURE;
+  k3.band = chmon::HPAV;
+  k3.remoteMac = MacText(2);
+  viewMeasuresManager::GetInstance()->Register(k3);
+  ASSERT_EQ(viewMeasuresManager::GetInstance()->Count(), 1u);
+
+  FILE* record = std::fopen(dir_.file("behind.seq").c_str(), "w");
+  ASSERT_NE(record, nullptr);
+  manager->SetMeasRecordFile(record);
+
+  auto vyra = [&](uint8_t interval, int seq, const char* sender) {
+    chmon::tS_MeasData m;
+    m.family = chmon::kFamilyVyra;
+    m.type = chmon::SNR_MEASURE;
+    m.auth_node = sender;
+    m.MC = kRemote;
+    m.interval = interval;
+    m.rx_gain = seq;
+    m.values = {{1.8, static_cast<double>(seq)}};
+    return m;
+  };
+  constexpr int kRounds = 30;
+  std::thread engine([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      frame_->OnChannelMeasureRecv(vyra(static_cast<uint8_t>(i % 2), i, kTarget));
+      frame_->OnChannelMeasureRecv(vyra(0, 100 + i, "00:0b:3c:00:00:02"));  // no registration's: dropped
+      chmon::tS_MeasData older;
+      older.family = chmon::kFamilyPensa;
+      older.type = chmon::SNR_MEASURE;
+      older.band = chmon::HPAV;
+      older.MC = MacText(2);
+      older.rx_gain = i;
+      frame_->OnChannelMeasureRecv(older);
+    }
+  });
+  engine.join();
+  ASSERT_TRUE(vyratest::RunUntil([&] {
+    const live_meas::LatestMeasQueue::Counts c = frame_->GetLiveMeasCounts();
+    return c.waiting == 0 && c.taken > 0;
+  })) << "waited for the waiting records to be shown";
+
+  // The newest SNR record of each interval (28 on interval 0, 29 on interval 1), the newest K3 record.
+  std::vector<int> shown;
+  for (const chmon::tS_MeasData& m : viewer->given)
+    if (m.auth_node == kTarget) shown.push_back(m.rx_gain);
+  EXPECT_EQ(shown, (std::vector<int>{kRounds - 2, kRounds - 1}));
+  EXPECT_EQ(k3Gains, std::vector<int>{kRounds - 1});
+
+  // Every accepted record in the file, in order.
+  manager->SetMeasRecordFile(nullptr);
+  std::fclose(record);
+  const std::string text = testsupport::ReadFile(dir_.file("behind.seq"));
+  std::vector<int> recorded;
+  for (size_t at = text.find("\nrx_gain;"); at != std::string::npos; at = text.find("\nrx_gain;", at + 1))
+    recorded.push_back(std::atoi(text.c_str() + at + 9));
+  std::vector<int> expected;
+  for (int i = 0; i < kRounds; ++i) expected.push_back(i);
+  EXPECT_EQ(recorded, expected);
+  manager->UnRegister(snr);  // withdrawn here, while the scripted station answers
   viewMeasuresManager::SetWindowFactory(nullptr);
   viewMeasuresManager::SetAuthMacReader(nullptr);
 }

@@ -92,13 +92,7 @@ class FrameCustom : public frametest::FrameCommandsWith<FlashBridge> {
  protected:
   void SetUp() override {
     FrameCommandsWith<FlashBridge>::SetUp();
-    // The fixture images' and the zeroed flash's rule blocks hold no rule as far as these tests go
-    // (the QoS check itself is tested with the parameter model).
-    qos_utils::SetRuleBlockDecoder([](const std::vector<uint8_t>&, const engine_app::tS_QoSConnectionDataParamInfo&,
-                                      std::vector<uint8_t>& types) {
-      types.clear();
-      return true;
-    });
+    frametest::EraseRuleBlocks(bridge_.flash, PARAM_CHANNEL_K7, bridge_.revision);
     frame_->SetSaveRestartDelayForTesting(0);
     bridge_.chipKnown = true;
     bridge_.chip.chip_line = engine_app::CHIP_LINE_K7;
@@ -205,11 +199,11 @@ TEST_F(FrameCustom, EachFileKindLoadsThroughItsDialogAndSavesBackToItsKind) {
   // A parameter image, a full flash image and a package in a folder of their own.
   const std::string in = dir_.path() + "/in";
   ASSERT_EQ(::mkdir(in.c_str(), 0700), 0);
-  WriteBytes(in + "/a.bin", Image(FLASH_TYPE_K3_PARAMCONFIG));
-  WriteBytes(in + "/full.bin", Image(FLASH_TYPE_K7_FULL));
+  WriteBytes(in + "/a.bin", ImageWithErasedRuleBlocks(FLASH_TYPE_K3_PARAMCONFIG));
+  WriteBytes(in + "/full.bin", ImageWithErasedRuleBlocks(FLASH_TYPE_K7_FULL));
   const std::string package = testsupport::TarBuilder()
                                   .Add("hw_version.txt", "chip:K7\n")
-                                  .Add("paramconfig.bin", AsString(Image(FLASH_TYPE_K7_PARAMCONFIG)))
+                                  .Add("paramconfig.bin", AsString(ImageWithErasedRuleBlocks(FLASH_TYPE_K7_PARAMCONFIG)))
                                   .Finish();
   WriteBytes(in + "/p.tvk", std::vector<uint8_t>(package.begin(), package.end()));
 
@@ -312,6 +306,7 @@ TEST_F(FrameCustom, DamagedPackageFailsWithStateZeroAndAnEmptyField) {
 }
 
 TEST_F(FrameCustom, WithoutTheFlowControlParameterEverySaveStops) {
+  ReadRuleBlocksAsEmpty();
   // An image of a revision no table knows: it has no flow_control_config.
   WriteBytes(dir_.file("old.bin"), paramflashtest::BuildImage(FLASH_TYPE_K3_PARAMCONFIG, 1));
   ASSERT_TRUE(frame_->LoadFromParamconfig(W(dir_.file("old.bin"))));

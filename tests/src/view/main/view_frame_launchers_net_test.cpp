@@ -121,8 +121,9 @@ bool IsA(wxWindow* w) {
 }
 
 // One parameter-window launcher: its identifier, the window and the helper it must get, the adapter
-// whose parameters the window edits, and whether that adapter's image puts values into the controls
-// that differ from the initial ones (so the test sees the image arrive).
+// whose parameters the window edits, whether that adapter's image puts values into the controls that
+// differ from the initial ones (so the test sees the image arrive), and what else the window shows
+// once that image is loaded.
 struct Launcher {
   long id;
   const char* name;
@@ -130,7 +131,16 @@ struct Launcher {
   IMyCustomHelper* (*helper)(viewFrame*);
   bool k3;
   bool imageShows;
+  void (*whenLoaded)(wxWindow*) = nullptr;
 };
+
+// Parameter 216 is held by K3 images only: there the two pin choices are the user's to change.
+void Tr069MasterChoicesEnabled(wxWindow* window) {
+  auto* master = dynamic_cast<TR069MasterCFGWnd*>(window);
+  ASSERT_NE(master, nullptr);
+  EXPECT_TRUE(master->GetPowerChoice()->IsEnabled());
+  EXPECT_TRUE(master->GetResetChoice()->IsEnabled());
+}
 
 // Made at run time: the frame's identifiers are given out while the program starts.
 std::vector<Launcher> Launchers() {
@@ -156,8 +166,8 @@ std::vector<Launcher> Launchers() {
     {viewFrame::ID_MENUITEM_WEAK_SISTER, "weak_sister", IsA<WeakSisterWnd>, HelperOf<WeakSisterHelper>, false, true},
     {viewFrame::ID_MENUITEM_IGMP, "igmp", IsA<IGMPWnd>, HelperOf<IGMPHelper>, false, true},
     {viewFrame::ID_MENUITEM_QOSCUSTOM, "qos", IsA<QosCustomWnd>, HelperOf<QoSCustomHelper>, false, true},
-    {viewFrame::ID_MENUITEM_TR69_MASTER, "tr069_master", IsA<TR069MasterCFGWnd>, HelperOf<TR069MasterCFGHelper>, false,
-     true},
+    {viewFrame::ID_MENUITEM_TR69_MASTER, "tr069_master", IsA<TR069MasterCFGWnd>, HelperOf<TR069MasterCFGHelper>, true,
+     true, Tr069MasterChoicesEnabled},
   };
 }
 
@@ -213,7 +223,7 @@ class FrameLaunchersNet : public ViewFrameCustomNet {
   }
   // Opens the window through the frame and checks what every launch must give; the controls as the
   // user first saw them.
-  std::vector<std::string> Launch(const Launcher& l, const std::string& shot) {
+  std::vector<std::string> Launch(const Launcher& l, const std::string& shot, bool loaded = false) {
     ExpectEnabled(frame->GetCustomisationMenu(), l.id);
     IMyCustomHelper* helper = l.helper(frame);
     EXPECT_NE(helper, nullptr);
@@ -229,6 +239,7 @@ class FrameLaunchersNet : public ViewFrameCustomNet {
       // The image was put in before the window showed: filling it again changes nothing.
       helper->UpdateView();
       EXPECT_EQ(Fingerprint(window), shown) << "the window showed before it was filled";
+      if (loaded && l.whenLoaded) l.whenLoaded(window);
       KeepScreenshot(window, "frame_launcher_" + shot);
       Click(dynamic_cast<CustomWndFrame*>(window)->GetCancelButton());
     });
@@ -263,7 +274,7 @@ TEST_F(FrameLaunchersNet, EachParameterWindowOpensOnItsHelperWithInitialControls
       const Launcher& l = launchers[i];
       if (l.k3 != k3) continue;
       SCOPED_TRACE(l.name);
-      const std::vector<std::string> loaded = Launch(l, std::string(l.name) + (k3 ? "_k3" : "_k7"));
+      const std::vector<std::string> loaded = Launch(l, std::string(l.name) + (k3 ? "_k3" : "_k7"), true);
       if (l.imageShows) EXPECT_NE(loaded, initial[i]) << "the image never reached the controls";
     }
   }

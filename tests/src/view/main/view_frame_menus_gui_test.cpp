@@ -3,6 +3,11 @@
 // the timer with a scripted login, and the network tree's right click and selection change.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +20,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include "../custom/custom_container_support.h"
@@ -23,16 +29,21 @@
 #include "CHMRegisterMeasVyra.h"
 #include "CHMUnregisterMeas.h"
 #include "CHMUnregisterMeasVyra.h"
+#include "DeploymentManager.h"
+#include "HardwareSettingsWnd.h"
 #include "Log.h"
 #include "MenuBarHandler.h"
 #include "SettingsStore.h"
+#include "TestHWWnd.h"
 #include "TreeController.h"
 #include "TreeItem.h"
 #include "frame_test_fakes.h"
 #include "frame_tree_nodes.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "viewFrame.h"
+#include "wxModalWindow.h"
 
 namespace {
 
@@ -287,6 +298,203 @@ TEST_F(FrameFixture, NoTickBeforeTheStartThenEveryPartMadeAndTheRegistrationWind
   env = AppEnv::GetInstance();
   EXPECT_EQ(env->GetMenuBarHandler(), nullptr);
   AppEnv::ReleaseInstance();
+}
+
+// --- the editions ------------------------------------------------------------------------------------
+
+// The frame of each edition, started over the scripted bridge: the default edition's bar is the four
+// menus of the frame as specified; the full edition's puts the diagnostics, tools and customization
+// menus between "Configuration" and "Tool Settings" and adds "Remote Management..." to the tools menu.
+// Everything else is the same in both: the menus' items, the rules each menu's handler applies (known
+// by its title, wherever the menu stands), the removal of "Authentication Mode...".
+TEST(FrameEditions, FourMenusByDefaultSevenInTheFullEditionWithTheSameRules) {
+  struct Edition {
+    bool full;
+    std::vector<std::string> titles;
+  };
+  const Edition editions[] = {
+      {false, {"Adapter", "Configuration", "Tool Settings", "Help"}},
+      {true, {"Adapter", "Configuration", "Diagnostics", "Tools", "Customization", "Tool Settings", "Help"}},
+  };
+  std::vector<std::vector<std::string>> offBarLabels;  // the three menus' items, per edition
+  for (const Edition& e : editions) {
+    SCOPED_TRACE(e.full ? "full edition" : "default edition");
+    testsupport::ScratchDir dir;
+    SettingsStore::SetPathsForTesting(dir.file("user.conf"), dir.file("machine.conf"));
+    DeploymentManager::GetInstance()->SetFullMenusRequested(e.full);
+    ScriptedBridge bridge;
+    auto* frame = new viewFrame(nullptr, wxID_ANY);
+    EXPECT_EQ(frame->HasFullMenus(), e.full);
+    frame->AppEngineStarted(&bridge, std::unique_ptr<ITreeItemActionsHandler>(new ScriptedLogin));
+    frame->GetTimer().Stop();
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) titles.push_back(bar->GetMenuLabelText(i).ToStdString());
+    EXPECT_EQ(titles, e.titles);
+    EXPECT_EQ(bar->FindMenu("Diagnostics") != wxNOT_FOUND, e.full);
+    if (e.full) {
+      EXPECT_EQ(bar->GetMenu(2), frame->GetDiagnosticsMenu());
+      EXPECT_EQ(bar->GetMenu(3), frame->GetToolsMenu());
+      EXPECT_EQ(bar->GetMenu(4), frame->GetCustomisationMenu());
+    }
+    // "Remote Management..." in the tools menu of the full edition only, on the identifier whose
+    // handler opens the remote-management window.
+    wxMenuItem* remote = frame->GetToolsMenu()->FindItem(static_cast<int>(viewFrame::ID_MENUITEM_TR69));
+    ASSERT_EQ(remote != nullptr, e.full);
+    if (remote) EXPECT_EQ(remote->GetItemLabelText(), "Remote Management...");
+
+    // The rules of each menu by its title; the others have none.
+    MenuBarHandler* handler = MenuBarHandler::GetInstance();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->Handlers().size(), e.titles.size());
+    for (size_t i = 0; i < e.titles.size(); ++i) {
+      const MenuHandler* h = handler->Handlers()[i].get();
+      EXPECT_EQ(h->GetMenu(), bar->GetMenu(i)) << e.titles[i];
+      EXPECT_EQ(dynamic_cast<const AdaptorMenuHandler*>(h) != nullptr, e.titles[i] == "Adapter") << e.titles[i];
+      EXPECT_EQ(dynamic_cast<const ConfigurationMenuHandler*>(h) != nullptr, e.titles[i] == "Configuration") << e.titles[i];
+      EXPECT_EQ(dynamic_cast<const SettingsMenuHandler*>(h) != nullptr, e.titles[i] == "Tool Settings") << e.titles[i];
+    }
+    wxMenu* settings = bar->GetMenu(bar->FindMenu("Tool Settings"));
+    ASSERT_EQ(settings->GetMenuItemCount(), 1u);
+    EXPECT_EQ(settings->FindItemByPosition(0)->GetItemLabelText(), "Network Interfaces...");
+    // The rules of the adapter commands: with an authenticated adapter they are on, without it off.
+    bridge.SetStation(1, engine_app::L2_CONFIG_PROTOCOL_V2, "x", 0);
+    frame->SetMenuItemsState(TREE_ITEM_AUTHENTICATED);
+    EXPECT_TRUE(bar->IsEnabled(static_cast<int>(viewFrame::ID_MENUITEM_UPG)));
+    EXPECT_TRUE(bar->IsEnabled(static_cast<int>(viewFrame::ID_MENUITEM_CHANGEHFID)));
+    frame->SetMenuItemsState(TREE_ITEM_NONE);
+    EXPECT_FALSE(bar->IsEnabled(static_cast<int>(viewFrame::ID_MENUITEM_UPG)));
+    EXPECT_FALSE(bar->IsEnabled(static_cast<int>(viewFrame::ID_MENUITEM_CHANGEHFID)));
+    // "View Temperature" is reached through the bar only where its menu is on the bar.
+    EXPECT_EQ(handler->GetMenuItem(IMenuBarHandler::MENU_ITEM_VIEW_TEMPERATURE) != nullptr, e.full);
+
+    std::vector<std::string> labels;
+    for (wxMenu* m : {frame->GetDiagnosticsMenu(), frame->GetToolsMenu(), frame->GetCustomisationMenu()})
+      for (wxMenuItem* item : m->GetMenuItems())
+        if (item->GetId() != viewFrame::ID_MENUITEM_TR69) labels.push_back(item->GetItemLabelText().ToStdString());
+    offBarLabels.push_back(labels);
+
+    frame->Dealloc();
+    frame->Destroy();
+    for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    DeploymentManager::GetInstance()->SetFullMenusRequested(false);
+    SettingsStore::SetPathsForTesting("", "");
+  }
+  ASSERT_EQ(offBarLabels.size(), 2u);
+  EXPECT_EQ(offBarLabels[0], offBarLabels[1]);
+}
+
+// The full edition chosen in the settings file rather than on the command line.
+TEST(FrameEditions, TheSettingsValueTurnsTheFullMenusOn) {
+  testsupport::ScratchDir dir;
+  SettingsStore::SetPathsForTesting(dir.file("user.conf"), dir.file("machine.conf"));
+  {
+    std::ofstream(dir.file("user.conf")) << "FullMenus=1\n";
+  }
+  DeploymentManager::GetInstance()->SetFullMenusRequested(false);
+  auto* frame = new viewFrame(nullptr, wxID_ANY);
+  EXPECT_TRUE(frame->HasFullMenus());
+  EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 7u);
+  frame->Destroy();
+  for (int i = 0; i < 3; ++i) wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+  SettingsStore::SetPathsForTesting("", "");
+}
+
+// A user's choice of a menu item: the toolkit's own menu item is activated, which is what a click on it
+// does; the toolkit then hands the selection to the menu, which passes it to the window it belongs to.
+// A menu that is on no bar belongs to no window, so its items reach nothing this way.
+void Choose(wxMenu* menu, long id) {
+  wxMenuItem* item = menu->FindItem(static_cast<int>(id));
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->IsEnabled()) << item->GetItemLabelText();
+  using ActivateFn = void (*)(void*);
+  static const auto activate = reinterpret_cast<ActivateFn>(dlsym(RTLD_DEFAULT, "gtk_menu_item_activate"));
+  ASSERT_NE(activate, nullptr);
+  ASSERT_NE(item->GetMenuItem(), nullptr);
+  activate(item->GetMenuItem());
+}
+
+class FullEdition : public FrameFixture {
+ protected:
+  void SetUp() override {
+    DeploymentManager::GetInstance()->SetFullMenusRequested(true);
+    FrameFixture::SetUp();
+  }
+  void TearDown() override {
+    FrameFixture::TearDown();
+    DeploymentManager::GetInstance()->SetFullMenusRequested(false);
+  }
+};
+
+TEST_F(FullEdition, AMenuChosenOnTheBarOpensAParameterWindowAndADiagnosticsWindow) {
+  Start();
+  frame_->GetTimer().Stop();
+  frame_->Show();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  struct Case {
+    const char* what;
+    wxMenu* menu;
+    long id;
+    std::function<bool(wxWindow*)> isWindow;
+  };
+  const Case cases[] = {
+      {"Customization > Hardware Settings", frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_HARDWARESETTINGS,
+       [](wxWindow* w) { return dynamic_cast<HardwareSettingsWnd*>(w) != nullptr; }},
+      {"Diagnostics > Test HW...", frame_->GetDiagnosticsMenu(), viewFrame::ID_MENUITEM_TESTHW,
+       [](wxWindow* w) { return dynamic_cast<TestHWWnd*>(w) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string title;
+    bool seen = false;
+    // The window runs its own modal loop inside the selection; it is looked at and closed from there.
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* window = dynamic_cast<wxModalWindow*>(w);
+        if (!window || !c.isWindow(w) || !window->IsModal() || !window->IsShown()) continue;
+        poll.Stop();
+        title = window->GetTitle().ToStdString();
+        testsupport::WaitForPainted(window, c.what);
+        seen = true;
+        window->EndModal(wxID_CANCEL);
+        return;
+      }
+      if (std::chrono::steady_clock::now() > deadline) poll.Stop();
+    });
+    poll.Start(20);
+    Choose(c.menu, c.id);
+    poll.Stop();
+    EXPECT_TRUE(seen) << "no window opened";
+    EXPECT_FALSE(title.empty());
+  }
+}
+
+// The same choice in the default edition, whose diagnostics and customization menus are on no bar,
+// reaches nothing: the frame opens no window.
+TEST_F(FrameFixture, TheMenusOffTheBarReachNothing) {
+  Start();
+  frame_->GetTimer().Stop();
+  frame_->Show();
+  bool opened = false;
+  wxTimer poll;
+  poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* window = dynamic_cast<wxModalWindow*>(w))
+        if (window->IsModal()) {
+          opened = true;
+          window->EndModal(wxID_CANCEL);
+        }
+  });
+  poll.Start(20);
+  Choose(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_HARDWARESETTINGS);
+  Choose(frame_->GetDiagnosticsMenu(), viewFrame::ID_MENUITEM_TESTHW);
+  for (int i = 0; i < 10; ++i) wxTheApp->Yield(true);
+  poll.Stop();
+  EXPECT_FALSE(opened);
 }
 
 TEST(FrameClassInfo, RegisteredUnderItsNameWithADefaultCreator) {

@@ -91,16 +91,13 @@ const Box kWritten = {"Coredump file has been created successfully", "Coredump"}
 
 // A K3-family adapter of chip line 1 (chip code 3), the line whose core is read from its memory.
 const Mac kK3L1 = {0x02, 0x16, 0x0D, 0, 0, 0x03};
-constexpr uint32_t kChipWordCode3 = 0x00000003;
 constexpr uint16_t kStaCoredump = simadapter::SimStationServices::kStaCoredump;
-
-uint32_t Pattern(uint32_t address) { return (address * 2654435761u) ^ 0x01020304u; }
 
 class FrameReadCoreNet : public ViewFrameCustomNet {
  protected:
   std::vector<StationSpec> Stations() const override {
     std::vector<StationSpec> s = ViewFrameCustomNet::Stations();
-    s.push_back({kK3L1, "Cellar", AuthHelper::kFixedDefaultPassword, kChipWordCode3, kK3Rev, 3, 2});
+    s.push_back({kK3L1, "Cellar", AuthHelper::kFixedDefaultPassword, simadapter::kChipWordK3A, kK3Rev, 3, 2});
     return s;
   }
   void SetUp() override {
@@ -112,7 +109,7 @@ class FrameReadCoreNet : public ViewFrameCustomNet {
         [](const std::vector<RecordingSink::Event>& ev) { return RecordingSink::Count(ev, "connected", kK3L1) > 0; },
         10s));
     servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) {
-      s.memory_pattern = Pattern;
+      s.memory_pattern = simadapter::SimStationServices::SampleMemory;
       s.max_read_words = 256;
     });
     // The dump leaves through the adapter's side of the pair.
@@ -146,17 +143,6 @@ class FrameReadCoreNet : public ViewFrameCustomNet {
     return n;
   }
   std::string HostMacText() const { return Text(segments_[0]->hostMac); }
-  static std::vector<simadapter::SimDumpPiece> Pieces(uint16_t count) {
-    std::vector<simadapter::SimDumpPiece> out;
-    for (uint16_t s = 0; s < count; ++s) {
-      simadapter::SimDumpPiece p;
-      p.sequence = s;
-      p.address = 0x80000000u + 100u * s;
-      p.data.assign(100, static_cast<uint8_t>(0x40 + s));
-      out.push_back(p);
-    }
-    return out;
-  }
   // A capture file: 524,288 zero bytes, then the pieces in order.
   static void ExpectCapture(const std::string& path, uint16_t pieces) {
     const std::string content = ReadFile(path);
@@ -195,9 +181,31 @@ TEST_F(FrameReadCoreNet, K3WritesBothDumpFilesAndShowsSuccessWithoutCapture) {
   EXPECT_EQ(dialogs.choiceShown, 0);
 }
 
+// A K3 adapter that answers at most 64 words per read gives no block whole: the frame tells how far
+// the dump got in place of its own text, claims nothing written, and the former file stays.
+TEST_F(FrameReadCoreNet, K3DumpNotReadWholeIsToldAndNotClaimedWritten) {
+  LoginTo(kK3L1);
+  servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.max_read_words = 64; });
+  const std::string path = dir.file("core.out");
+  {
+    std::ofstream former(path, std::ios::binary);
+    former << "former dump";
+  }
+  dialogs.paths = {settingstest::Utf8(path)};
+  ReadCore();
+  EXPECT_EQ(dialogs.boxes, (std::vector<Box>{{"Cannot generate core dump: 0 of the 1,032 memory blocks (0 of "
+                                              "1,056,768 bytes) were read, then the Adaptor gave no full answer. "
+                                              "Nothing was written to " +
+                                                  path + ".",
+                                              ""}}));
+  EXPECT_EQ(ReadFile(path), "former dump");
+  EXPECT_FALSE(FileExists(dir.file("core.reg")));
+  EXPECT_EQ(MemoryReads(kK3L1), 1u);
+}
+
 TEST_F(FrameReadCoreNet, K7AsksThenActivatesAndCapturesOnTheInterfaceThatReachesIt) {
   ASSERT_EQ(Selected(), Text(kK7));
-  servicesPtr->SetCoreDump(Sim(), kK7, Pieces(3));
+  servicesPtr->SetCoreDump(Sim(), kK7, simadapter::SimStationServices::SampleDump(3));
   const std::string path = dir.file("core.bin");
 
   // No: nothing is asked further and nothing reaches the adapter.
@@ -231,7 +239,7 @@ TEST_F(FrameReadCoreNet, K7AsksThenActivatesAndCapturesOnTheInterfaceThatReaches
 
 TEST_F(FrameReadCoreNet, AnotherLoginWhileTheQuestionIsOpenActivatesNothing) {
   ASSERT_EQ(Selected(), Text(kK7));
-  servicesPtr->SetCoreDump(Sim(), kK7, Pieces(2));
+  servicesPtr->SetCoreDump(Sim(), kK7, simadapter::SimStationServices::SampleDump(2));
   dialogs.paths = {settingstest::Utf8(dir.file("never.bin"))};
   dialogs.whileAsked = [this] { ASSERT_EQ(login->ConnectToDevice(Text(kK3L1)), 1); };
   ReadCore();
@@ -245,7 +253,7 @@ TEST_F(FrameReadCoreNet, AnotherLoginWhileTheQuestionIsOpenActivatesNothing) {
 
 TEST_F(FrameReadCoreNet, NothingSelectedOnK7GoesStraightToTheInterfaceChoice) {
   ASSERT_EQ(Selected(), Text(kK7));
-  servicesPtr->SetCoreDump(Sim(), kK7, Pieces(2));
+  servicesPtr->SetCoreDump(Sim(), kK7, simadapter::SimStationServices::SampleDump(2));
   // The timer selects the authenticated adapter again at every tick: held while nothing is selected.
   frame->GetTimer().Stop();
   frame->GetNetworksTree()->Unselect();

@@ -9,6 +9,10 @@
 // withdraws that peer and sends the code again for the other peer only; closing the main frame with
 // registrations on both adapters withdraws each on its own adapter and logs the last adapter in again.
 // Every withdrawal must reach the adapter that holds the registration it names (the wire check).
+// "BLER stats" at the least period, on all eight intervals, with recording on (about 40 indications of
+// some 100 KB of record a second): the main frame still repaints, also right after its thread fell
+// behind, "Unregister All" takes effect within a second of the click, the viewer shows the newest record,
+// and the record file holds every record in order.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include <gtest/gtest.h>
@@ -17,12 +21,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/eventfilter.h>
 #include <wx/grid.h>
 #include <wx/textctrl.h>
 
@@ -36,15 +45,18 @@
 #include "../channel_mon_vyra/gui_wait.h"
 #include "../channel_mon_vyra/meas_panel_driver.h"
 #include "../channel_mon_vyra/painted_window.h"
+#include "../channel_mon_vyra/viewer_file_dialogs.h"
 #include "../tree/fake_tree_actions.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_channel_monitor.h"
+#include "support/simadapter/sim_stats_indications.h"
 #include "support/simadapter/sim_wire_monitor.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
 #include "viewFrame.h"
 #include "wxPlotCtrl.h"
+#include "wxChartCtrlFrameBLER.h"
 #include "wxPlotCtrlFrameSNR.h"
 #include "support/netns_wx_main.h"
 
@@ -62,14 +74,51 @@ const Mac kPeer = {0x02, 0x5E, 0x35, 0x00, 0x00, 0x0A};  // the remote end of th
 
 std::string Text(const Mac& m) { return simadapter::MacText(m); }
 
+// The round a simulated BLER record was sent in (its throughput is 150 + the round).
+unsigned BlerRound(uint32_t channelInfo) { return (channelInfo >> 16) - 150; }
+
 // Hands the engine's measures to the main frame, as the program's engine sink does; the frame passes
-// them to the registration manager on the GUI thread.
+// them to the registration manager on the GUI thread. Counts the BLER records handed over per round.
 class MeasToFrame : public vyratest::MeasListener {
  public:
   void ChannelMeasureRecv(const chmon::tS_MeasData& m) override {
+    if (m.type == chmon::BLER_MEASURE) {
+      std::lock_guard<std::mutex> lock(mutex);
+      ++blerPerRound[BlerRound(m.BLERData.channel_info)];
+      ++bler;
+      lastBler = m;
+    }
     if (viewFrame* frame = live.load()) frame->OnChannelMeasureRecv(m);
   }
+  size_t Bler() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return bler;
+  }
   std::atomic<viewFrame*> live{nullptr};
+  std::mutex mutex;
+  std::map<unsigned, int> blerPerRound;
+  size_t bler = 0;
+  chmon::tS_MeasData lastBler;
+};
+
+// Paint events of a top-level window and its children, and the measurement events the main frame
+// handles (one per record it shows).
+class PaintCounter : public wxEventFilter {
+ public:
+  explicit PaintCounter(wxWindow* top) : m_top(top) { wxEvtHandler::AddFilter(this); }
+  ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_PAINT)
+      if (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        if (wxGetTopLevelParent(w) == m_top) ++paints;
+    if (event.GetEventType() == wxEVT_CH_MEAS_RECV_ACTION) ++shown;
+    return Event_Skip;
+  }
+  int paints = 0;
+  int shown = 0;
+
+ private:
+  wxWindow* m_top;
 };
 
 void Command(viewFrame* frame, long id) {
@@ -338,6 +387,124 @@ TEST_F(MeasPanelEndToEnd, ShutdownWithdrawsEachRegistrationOnItsOwnAdapter) {
   EXPECT_EQ(AuthDevice(), Text(kB)) << "the adapter logged in at shutdown is logged in again";
   EXPECT_TRUE(chmonSim->ActiveRegistrations().empty());
   EXPECT_EQ(chmonSim->SendRoundNow(), 0u) << "neither adapter sends any more";
+  EXPECT_EQ(monitor->Refused(), 0u) << (monitor->Problems().empty() ? "" : monitor->Problems().front());
+}
+
+TEST_F(MeasPanelEndToEnd, BlerFloodWithRecordingLeavesTheWindowAnswering) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + 120s;  // every wait of the case
+  const auto left = [&] {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  };
+  for (const Mac& m : {kA, kB, kPeer}) ASSERT_TRUE(sink_.WaitFor("connected", m, left())) << Text(m);
+  simadapter::SimStatsKinds::AddTo(*chmonSim, {});
+  ASSERT_NO_FATAL_FAILURE(StartFrameOn(kA));
+  frame->Show();
+  ASSERT_TRUE(RunUntil([&] { return frame->IsShownOnScreen(); }, left())) << "waited for the main frame on screen";
+
+  // Recording on, as the user starts it.
+  const std::string sequence = dir.file("flood.seq");
+  {
+    vyratest::ViewerDialogs dialogs;
+    dialogs.answers.push_back({wxString::FromUTF8(sequence.c_str()), 0});
+    Command(frame, viewFrame::ID_MENUITEM_RECORD);
+  }
+  ASSERT_NE(manager->GetMeasRecordFile(), nullptr);
+
+  // "BLER stats" (all intervals) at 200 ms.
+  vyratest::PickType(panel, "BLER stats");
+  TypeRemote(Text(kPeer));
+  dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_TEXTCTRL1, panel))->SetValue("200");
+  vyratest::PressRegister(panel, "BLER stats");
+  ASSERT_EQ(manager->Count(), 1u);
+  auto* viewer = vyratest::RegisteredViewer<wxChartCtrlFrameBLER>(manager, chmon::BLER_MEASURE);
+  ASSERT_NE(viewer, nullptr);
+  const std::vector<simadapter::ChMonRequest> sent = chmonSim->Requests();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back().mask, 0xFF);
+  EXPECT_EQ(sent.back().period, 200);
+
+  // The adapter sends at the registered period: eight indications every 200 ms.
+  chmonSim->Start();
+  ASSERT_TRUE(RunUntil([&] { return toFrame.Bler() >= 40; }, left())) << "waited for a second of indications";
+
+  // The main frame repaints while they keep coming (over the viewer, which is larger). A repaint waits
+  // at most for the viewer's own, a fraction of a second even under the sanitizers on a loaded machine.
+  frame->Raise();
+  PaintCounter painted(frame);
+  for (int i = 0; i < 3; ++i) {
+    const int before = painted.paints;
+    const auto asked = Clock::now();
+    frame->Refresh();
+    ASSERT_TRUE(RunUntil([&] { return painted.paints > before; }, left())) << "waited for repaint " << i;
+    EXPECT_LT(Clock::now() - asked, 2s) << "repaint " << i << " came late";
+  }
+
+  // The window falls behind (its thread does not run the loop while two seconds of indications come):
+  // once it runs again it repaints, having shown a few of those records, not each one.
+  const size_t behindFrom = toFrame.Bler();
+  while (toFrame.Bler() < behindFrom + 80 && Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  {
+    const int before = painted.paints, shownBefore = painted.shown;
+    const auto asked = Clock::now();
+    frame->Refresh();
+    ASSERT_TRUE(RunUntil([&] { return painted.paints > before; }, left())) << "waited for the repaint after falling behind";
+    EXPECT_LT(Clock::now() - asked, 2s) << "the repaint after falling behind came late";
+    EXPECT_LT(painted.shown - shownBefore, 20) << "the records of the time behind were shown one by one";
+  }
+
+  // Once the adapter stops, the viewer shows the newest record it sent.
+  chmonSim->Stop();
+  size_t delivered = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const size_t now = toFrame.Bler();
+        const bool settled = now == delivered && frame->GetLiveMeasCounts().waiting == 0;
+        delivered = now;
+        return settled && viewer->GetLogic().LastMeas().type == chmon::BLER_MEASURE;
+      },
+      left()))
+      << "waited for the last record to be shown";
+  {
+    std::lock_guard<std::mutex> lock(toFrame.mutex);
+    EXPECT_EQ(viewer->GetLogic().LastMeas().BLERData.channel_info, toFrame.lastBler.BLERData.channel_info);
+  }
+  const live_meas::LatestMeasQueue::Counts counts = frame->GetLiveMeasCounts();
+  EXPECT_LE(counts.mostWaiting, 8u) << "no more than one record of each interval waited";
+
+  // "Unregister All" under the flood: the click comes through the event loop like the others.
+  chmonSim->Start();
+  const size_t resumed = toFrame.Bler();
+  ASSERT_TRUE(RunUntil([&] { return toFrame.Bler() >= resumed + 16; }, left())) << "waited for the flood again";
+  auto* all = dynamic_cast<wxButton*>(wxWindow::FindWindowById(CHMRegisterMeasVyra::ID_BUTTON4, panel));
+  ASSERT_NE(all, nullptr);
+  wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CHMRegisterMeasVyra::ID_BUTTON4));
+  click.SetEventObject(all);
+  const auto clicked = Clock::now();
+  all->GetEventHandler()->AddPendingEvent(click);
+  ASSERT_TRUE(RunUntil([&] { return manager->Count() == 0; }, left())) << "waited for Unregister All";
+  EXPECT_LT(Clock::now() - clicked, 1s) << "Unregister All took effect late";
+  EXPECT_TRUE(chmonSim->ActiveRegistrations().empty());
+  chmonSim->Stop();
+
+  // Recording stopped: every record handed over while registered is in the file, in order (the rounds
+  // follow one another, each with the records of its eight intervals).
+  Command(frame, viewFrame::ID_MENUITEM_RECORD);
+  ASSERT_EQ(manager->GetMeasRecordFile(), nullptr);
+  const std::string text = testsupport::ReadFile(sequence);
+  std::vector<unsigned> rounds;
+  for (size_t at = text.find("\nchannel_info;"); at != std::string::npos; at = text.find("\nchannel_info;", at + 1))
+    rounds.push_back(BlerRound(static_cast<uint32_t>(std::strtoul(text.c_str() + at + 14, nullptr, 10))));
+  ASSERT_GE(rounds.size(), 40u);
+  std::map<unsigned, int> inFile;
+  for (size_t i = 0; i < rounds.size(); ++i) {
+    ++inFile[rounds[i]];
+    if (i > 0) ASSERT_GE(rounds[i], rounds[i - 1]) << "record " << i << " out of order";
+  }
+  std::lock_guard<std::mutex> lock(toFrame.mutex);
+  for (unsigned r = rounds.front() + 1; r < rounds.back(); ++r)
+    EXPECT_EQ(inFile[r], toFrame.blerPerRound[r]) << "round " << r;
   EXPECT_EQ(monitor->Refused(), 0u) << (monitor->Problems().empty() ? "" : monitor->Problems().front());
 }
 

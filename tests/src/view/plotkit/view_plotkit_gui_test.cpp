@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,7 @@ struct ChartSpec {
   bool fixed = false;
   bool legend = false;
   int catMarginMin = 5, catMarginMax = 0;
+  bool categoryGrid = false;  // grid lines of the categories as well as of the values
 };
 
 // A chart built the way the viewers build theirs.
@@ -425,7 +427,7 @@ Chart* BuildChart(ChartSpec s) {
   plot->AddDataset(ds);
   plot->LinkDataHorizontalAxis(0, 0);
   plot->LinkDataVerticalAxis(0, 0);
-  plot->SetDrawGrid(true, false);
+  plot->SetDrawGrid(true, s.categoryGrid);
   if (s.legend) plot->SetLegend(new Legend(wxCENTER, wxRIGHT, new FillAreaDraw(*wxBLACK_PEN, *wxWHITE_BRUSH), 2, 2));
   return new Chart(plot, wxEmptyString);
 }
@@ -536,6 +538,83 @@ TEST_F(PlotKitWindow, StackedSlotChartDrawsEachSeriesInItsColour) {
     EXPECT_TRUE(At(img, b.rect.x + 3, b.rect.y + b.rect.height / 2) == colours[b.serie]) << b.category;
   }
   EXPECT_EQ(l.valueTexts, (std::vector<wxString>{"0", "25", "50"}));
+}
+
+// The bars of the statistics charts have a border in their fill colour, which is drawn as a fill alone:
+// it covers exactly the bar's rectangle, as a bar with a border of another colour does.
+TEST_F(PlotKitWindow, BarBorderInItsFillColourCoversExactlyItsRectangle) {
+  const wxColour fill(255, 140, 0);
+  const FillAreaDraw sameBorder(fill, fill), blackBorder(*wxBLACK, fill);
+  for (const wxRect& bar : {wxRect(10, 5, 6, 17), wxRect(3, 20, 1, 1), wxRect(20, 2, 13, 2)}) {
+    for (const FillAreaDraw* look : {&sameBorder, &blackBorder}) {
+      SCOPED_TRACE(std::string(look == &sameBorder ? "border in the fill colour" : "black border") + " at " +
+                   std::to_string(bar.x) + "," + std::to_string(bar.y));
+      wxBitmap bmp(40, 30);
+      {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        look->Draw(dc, bar);
+      }
+      const wxImage img = bmp.ConvertToImage();
+      int outside = 0, missing = 0;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+          const bool white = At(img, x, y) == (Rgb{255, 255, 255});
+          if (bar.Contains(x, y)) {
+            missing += white;
+          } else {
+            outside += !white;
+          }
+        }
+      EXPECT_EQ(missing, 0);
+      EXPECT_EQ(outside, 0);
+      if (look == &sameBorder) EXPECT_EQ(Count(img, bar, Rgb{255, 140, 0}), bar.width * bar.height);
+    }
+  }
+}
+
+// The grid's dotted lines are laid down from a line drawn once: they look as the dotted lines stroked one
+// by one at their places do.
+TEST_F(PlotKitWindow, GridLinesLookAsDottedLinesStrokedInPlace) {
+  auto* panel = new wxChartPanel(frame_, wxID_ANY, nullptr, wxDefaultPosition, wxSize(900, 260));
+  panel->SetSize(900, 260);
+  ChartSpec s;
+  for (unsigned int i = 0; i < 40; ++i) s.labels.push_back(i % 5 == 0 ? wxString::Format("i%u", i / 5) : "");
+  s.series = {std::vector<double>(40, 0.0)};  // no bar over the grid
+  s.names = {"x"};
+  s.fixed = true;
+  s.categoryGrid = true;
+  panel->SetChart(BuildChart(s));
+  const wxImage chart = panel->RenderToBitmap().ConvertToImage();
+  const chartkit::ChartLayout l = LayoutOf(panel);
+  ASSERT_TRUE(l.drawable);
+  ASSERT_FALSE(l.valueLabelY.empty());
+  ASSERT_FALSE(l.categoryGridX.empty());
+  ASSERT_TRUE(l.bars.empty());
+
+  wxBitmap reference(chart.GetWidth(), chart.GetHeight());
+  {
+    wxMemoryDC dc(reference);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(200, 200, 200), 1, wxPENSTYLE_DOT));
+    const wxRect& a = l.area;
+    for (int y : l.valueLabelY) dc.DrawLine(a.x, y, a.GetRight() + 1, y);
+    for (int x : l.categoryGridX) dc.DrawLine(x, a.y, x, a.GetBottom() + 1);
+  }
+  const wxImage expected = reference.ConvertToImage();
+  // The plot area, with the row above it and the column after it that the dots' round ends reach.
+  const wxRect area(l.area.x, l.area.y - 1, l.area.width + 2, l.area.height + 1);
+  int differing = 0, dotted = 0;
+  for (int y = area.y; y <= area.GetBottom(); ++y)
+    for (int x = area.x; x <= area.GetRight(); ++x) {
+      const Rgb got = At(chart, x, y), want = At(expected, x, y);
+      dotted += want.r != 255;
+      differing += std::abs(got.r - want.r) > 2 || std::abs(got.g - want.g) > 2 || std::abs(got.b - want.b) > 2;
+    }
+  EXPECT_GT(dotted, 100);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(PlotKitWindow, ChartPanelFreesTheChartItShowedOnce) {

@@ -169,6 +169,7 @@ class FakeDeployment : public IDeploymentManager {
   void GetAppPath(wxFileName& path) override { path = wxFileName(wxString::FromUTF8((m_folder + "/corvanta").c_str())); }
   void GetAppPath(std::string& path) override { path = m_folder + "/corvanta"; }
   tE_UserMode GetUserMode() override { return USER_MODE_DEFAULT; }
+  bool GetFullMenus() override { return false; }
   bool GetTempOpt() override { return false; }
   void SetTempOpt(bool) override {}
   void SaveNetAdapters() override {}

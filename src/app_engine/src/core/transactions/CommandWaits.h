@@ -14,7 +14,11 @@ struct CommandWaits {
   static void Reset();
 };
 
-// Sleeps that many milliseconds on the calling thread.
+// Sleeps that many milliseconds on the calling thread, calling the caller's pump at least every 10 ms
+// meanwhile (a GUI that waits for the command repaints its busy window; the pump decides by itself
+// whether it has anything to do on the thread that sleeps).
 void CommandSleep(int ms);
+// The pump of CommandSleep (null: none).
+void SetCommandSleepPump(void (*pump)());
 
 }  // namespace engine_app

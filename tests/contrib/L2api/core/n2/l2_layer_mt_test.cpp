@@ -188,4 +188,30 @@ TEST_F(L2LayerThreads, NoCallbackRunsAfterUnsubscribeReturns) {
   EXPECT_GE(g_calls.load(), 200);
 }
 
+// The wait pump runs on the thread that waits, only while it waits, and changes no outcome: a late
+// answer is still taken as this request's, a silent try still times out.
+std::atomic<int> g_pumps{0};
+std::atomic<int> g_pumpsElsewhere{0};
+std::thread::id g_waiter;
+void CountPump() { (std::this_thread::get_id() == g_waiter ? g_pumps : g_pumpsElsewhere)++; }
+
+TEST_F(L2LayerThreads, TheWaitPumpRunsOnTheWaitingThreadWhileItWaits) {
+  g_waiter = std::this_thread::get_id();
+  g_pumps = g_pumpsElsewhere = 0;
+  TL2Layer::SetWaitPump(&CountPump);
+  TL2Layer::SetTimeoutOverrideForTesting(60);
+  // Nobody answers: every try waits its whole time, in slices.
+  EXPECT_FALSE(TaggedExchange(1));
+  EXPECT_GE(g_pumps.load(), 1);
+  {
+    SlowPeer slow(peer, 15);
+    for (uint16_t tag = 2; tag < 12; ++tag) EXPECT_TRUE(TaggedExchange(tag)) << tag;
+  }
+  EXPECT_EQ(g_pumpsElsewhere.load(), 0);
+  TL2Layer::SetWaitPump(nullptr);
+  const int before = g_pumps.load();
+  EXPECT_FALSE(TaggedExchange(12));
+  EXPECT_EQ(g_pumps.load(), before);
+}
+
 }  // namespace

@@ -133,6 +133,13 @@ struct StationSpec {
 
 class EngineNetBase : public ::testing::Test {
  protected:
+  // The descriptor tables a station's flash follows, by its chip word.
+  static t_param_channel ChannelOf(uint32_t chip) {
+    return chip == simadapter::kChipWordK3             ? PARAM_CHANNEL_K3
+           : chip == simadapter::kChipWordTR069Entity ? PARAM_CHANNEL_K4_TR069
+                                                      : PARAM_CHANNEL_K7;
+  }
+
   // Makes the segments (veth pairs "<prefix>h<i>" / "<prefix>a<i>") and their stations; the first
   // segment is network A, the second network B.
   void MakeSegments(const std::string& prefix, const std::vector<std::vector<StationSpec>>& stations) {
@@ -153,10 +160,7 @@ class EngineNetBase : public ::testing::Test {
         simadapter::DeviceProfile p;
         p.chip_word = s.chip;
         p.revision = s.revision;
-        p.layout = txntest::LayoutOf(s.chip == simadapter::kChipWordK3               ? PARAM_CHANNEL_K3
-                                     : s.chip == simadapter::kChipWordTR069Entity ? PARAM_CHANNEL_K4_TR069
-                                                                                  : PARAM_CHANNEL_K7,
-                                     s.revision);
+        p.layout = txntest::LayoutOf(ChannelOf(s.chip), s.revision);
         devices_.AddDevice(*seg->sim, s.mac, s.password, p);
         simadapter::DiscoveryResponder::RespondingStation r;
         r.mac = s.mac;

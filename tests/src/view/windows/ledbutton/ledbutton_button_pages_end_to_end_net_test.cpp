@@ -457,7 +457,7 @@ TEST_F(ButtonPagesEndToEnd, ImageFilesEditedSavedAndReadBack) {
     const Family& f = c.family;
     SCOPED_TRACE(f.name);
     const std::string in = dir.file(std::string(f.name) + "_buttons_in.bin"), out = dir.file(std::string(f.name) + "_buttons_out.bin");
-    customtest::WriteBytes(in, customtest::Image(c.kind));
+    customtest::WriteBytes(in, customtest::ImageWithErasedRuleBlocks(c.kind));
     ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
     CustomParamContainer& box = frame->GetContainer();
     const bool held362 = box.IsParamSupportedInTheFlash(led_fr_ind_configured);

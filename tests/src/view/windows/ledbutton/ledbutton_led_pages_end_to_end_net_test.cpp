@@ -293,7 +293,7 @@ TEST_F(LedPagesFirmware, ImageFilesEditedSavedAndReadBack) {
     SCOPED_TRACE(f.name);
     dialogs.shown.clear();
     const std::string in = dir.file(std::string(f.name) + "_in.bin"), out = dir.file(std::string(f.name) + "_out.bin");
-    customtest::WriteBytes(in, customtest::Image(f.kind));
+    customtest::WriteBytes(in, customtest::ImageWithErasedRuleBlocks(f.kind));
     ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
     CustomParamContainer& box = frame->GetContainer();
     for (t_param map : {led_gpio_map, button_gpio_map})

@@ -950,7 +950,8 @@ class LedWindowFileUnedited : public LedWindowRig, public ::testing::WithParamIn
 TEST_P(LedWindowFileUnedited, ChangesOnlyWhatASaveRewrites) {
   const FileCase& k = GetParam();
   const std::string in = dir.file(std::string(k.name) + "_in.bin"), out = dir.file(std::string(k.name) + "_out.bin");
-  customtest::WriteBytes(in, settingstest::ImageBytes(k.kind, k.revision));
+  customtest::WriteBytes(in, customtest::WithErasedRuleBlocks(settingstest::ImageBytes(k.kind, k.revision), k.kind, k.revision));
+  if (k.kind == FLASH_TYPE_K4_PARAMCONFIG_A || k.kind == FLASH_TYPE_K4_PARAMCONFIG_B) customtest::ReadRuleBlocksAsEmpty();
   ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
   CustomParamContainer& box = frame->GetContainer();
   ASSERT_EQ(box.GetFlashSVNRev(), k.revision);
@@ -1003,7 +1004,7 @@ TEST_P(LedWindowFileEdited, EveryPageSavedToAFileReadBackAndShownAgain) {
   const FileEditCase& k = GetParam();
   const std::string in = dir.file(std::string(k.name) + "_in.bin"), base = dir.file(std::string(k.name) + "_base.bin"),
                     out = dir.file(std::string(k.name) + "_out.bin");
-  customtest::WriteBytes(in, settingstest::ImageBytes(k.kind, k.revision));
+  customtest::WriteBytes(in, customtest::WithErasedRuleBlocks(settingstest::ImageBytes(k.kind, k.revision), k.kind, k.revision));
   ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
   CustomParamContainer& box = frame->GetContainer();
   for (t_param map : {led_gpio_map, button_gpio_map})

@@ -428,43 +428,45 @@ TEST_F(PowerSavingWindowGuiTest, UserModeZeroShowsOnlyTheK7IdleGroupWithAPicture
   Open([&](W& w) {
     wxNotebook* book = w.GetNotebook();
     ASSERT_EQ(book->GetPageCount(), 4u);
-    EXPECT_EQ(book->GetSelection(), 0);
     EXPECT_EQ(book->GetPageText(0), "");
     EXPECT_EQ(book->GetPageText(1), "");
     EXPECT_EQ(book->GetPageText(2), "HVTK7A family");
     EXPECT_EQ(book->GetPageText(3), "");
     EXPECT_FALSE(w.GetMenuBar()->IsEnabled(CustomWndFrame::ID_MENUITEM1)) << "\"Save to Script...\" greyed";
-    EXPECT_FALSE(w.FindWindow(W::ID_GENERAL_PANEL)->IsShownOnScreen());
-    EXPECT_FALSE(C(w, W::ID_STANDBY_ACT_CHOICE)->IsShownOnScreen());
-    EXPECT_TRUE(book->GetPage(0)->IsShownOnScreen()) << "the tab's page itself stays, empty";
-    KeepScreenshot(&w, "power_saving_mode0_tab0");
+    // It opens on the one page with anything to show, its idle group alone.
+    const auto expectIdleAlone = [&] {
+      ASSERT_TRUE(WaitFor([&] { return C(w, W::ID_CHOICE_POWER_SAVE_POLICY)->IsShownOnScreen(); }));
+      EXPECT_TRUE(T(w, W::ID_TEXTCTRL_POWER_SAVE_POLICY_TIMEOUT)->IsShownOnScreen());
+      EXPECT_EQ(T(w, W::ID_TEXTCTRL_POWER_SAVE_POLICY_TIMEOUT)->GetValue(), "60");
+      for (long id : {W::ID_WOL_EXIT_STANDBY_ENABLE_CHOICE, W::ID_CHOICE_AWAKE_WINDOW_DURATION,
+                      W::ID_CHOICE_POWER_SAVE_PERIOD, W::ID_CHECKBOX_EXT_ETH_LINK_DETECTION_PRESENT,
+                      W::ID_CHOICE_FLG_EXT_ETH_LINK_DETECTION, W::ID_CHOICE_STANDBY_WIRED_TO, W::ID_CHECKBOX_EEE_ETH0,
+                      W::ID_CHECKBOX_EEE_ETH1})
+        EXPECT_FALSE(w.FindWindow(id)->IsShownOnScreen()) << id;
+      for (wxStaticBoxSizer* g : {w.GetExitStandbyGroup(), w.GetK7ScheduleGroup(), w.GetExtPhyGroup(), w.GetEeeGroup()})
+        EXPECT_FALSE(g->GetStaticBox()->IsShown());
+      EXPECT_TRUE(w.GetIdleGroup()->GetStaticBox()->IsShownOnScreen());
+    };
+    EXPECT_EQ(book->GetSelection(), 2);
+    expectIdleAlone();
+    KeepScreenshot(&w, "power_saving_mode0_opened");
 
-    const int hidden[] = {1, 3};
+    // The tabs without a label show an empty page.
+    const int hidden[] = {0, 1, 3};
+    const long panels[] = {W::ID_GENERAL_PANEL, W::ID_HVTK3A_PANEL, 0, W::ID_PANEL2};
     for (int page : hidden) {
       book->SetSelection(page);
       ASSERT_TRUE(WaitFor([&] { return book->GetSelection() == page; }));
-      EXPECT_TRUE(book->GetPage(page)->IsShownOnScreen());
-      EXPECT_FALSE(w.FindWindow(page == 1 ? W::ID_HVTK3A_PANEL : W::ID_PANEL2)->IsShownOnScreen());
+      EXPECT_TRUE(book->GetPage(page)->IsShownOnScreen()) << "the tab's page itself stays, empty";
+      EXPECT_FALSE(w.FindWindow(panels[page])->IsShownOnScreen());
+      EXPECT_FALSE(C(w, W::ID_CHOICE_POWER_SAVE_POLICY)->IsShownOnScreen());
       KeepScreenshot(&w, "power_saving_mode0_tab" + std::to_string(page));
     }
+    EXPECT_FALSE(C(w, W::ID_STANDBY_ACT_CHOICE)->IsShownOnScreen());
 
     book->SetSelection(2);
-    ASSERT_TRUE(WaitFor([&] { return C(w, W::ID_CHOICE_POWER_SAVE_POLICY)->IsShownOnScreen(); }));
-    EXPECT_TRUE(T(w, W::ID_TEXTCTRL_POWER_SAVE_POLICY_TIMEOUT)->IsShownOnScreen());
-    EXPECT_EQ(T(w, W::ID_TEXTCTRL_POWER_SAVE_POLICY_TIMEOUT)->GetValue(), "60");
-    for (long id : {W::ID_WOL_EXIT_STANDBY_ENABLE_CHOICE, W::ID_CHOICE_AWAKE_WINDOW_DURATION, W::ID_CHOICE_POWER_SAVE_PERIOD,
-                    W::ID_CHECKBOX_EXT_ETH_LINK_DETECTION_PRESENT, W::ID_CHOICE_FLG_EXT_ETH_LINK_DETECTION,
-                    W::ID_CHOICE_STANDBY_WIRED_TO, W::ID_CHECKBOX_EEE_ETH0, W::ID_CHECKBOX_EEE_ETH1})
-      EXPECT_FALSE(w.FindWindow(id)->IsShownOnScreen()) << id;
-    for (wxStaticBoxSizer* g : {w.GetExitStandbyGroup(), w.GetK7ScheduleGroup(), w.GetExtPhyGroup(), w.GetEeeGroup()})
-      EXPECT_FALSE(g->GetStaticBox()->IsShown());
-    EXPECT_TRUE(w.GetIdleGroup()->GetStaticBox()->IsShownOnScreen());
+    expectIdleAlone();
     KeepScreenshot(&w, "power_saving_mode0_tab2");
-
-    book->SetSelection(0);
-    ASSERT_TRUE(WaitFor([&] { return book->GetSelection() == 0; }));
-    EXPECT_FALSE(w.FindWindow(W::ID_GENERAL_PANEL)->IsShownOnScreen());
-    EXPECT_FALSE(C(w, W::ID_CHOICE_POWER_SAVE_POLICY)->IsShownOnScreen());
 
     // The hidden controls still load and save: OK keeps the values as stored.
     Click(w.GetOkButton());

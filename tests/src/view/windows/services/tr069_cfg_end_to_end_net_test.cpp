@@ -3,7 +3,9 @@
 // running engine. "Load from Adaptor" fills the grids from the logged-in entity, selected cells queue
 // their parameters, "Save to Adaptor" writes exactly those, in order, to that entity and asks the
 // restart question, the "Save to Adaptor" controls follow the login state, and a K7 adapter has no
-// TR-069 settings to load. Pictures of the seven pages kept.
+// TR-069 settings to load. A save that wire faults or a refusal cut short keeps what it did not write
+// queued, asks no restart question, and the next press goes on from there. Pictures of the seven pages
+// kept.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include "src/view/main/frame_custom_net_fixture.h"
@@ -139,6 +141,137 @@ TEST_F(TR069RemoteManagementNet, LoadQueueSaveAndRestartQuestionOnTheLoggedInEnt
   });
   // Nothing went to any other station.
   EXPECT_TRUE(WrittenIndexes(kK4Old).empty());
+  EXPECT_TRUE(WrittenIndexes(kK7).empty());
+}
+
+// A cell the save test changes, and its new text.
+struct Edit {
+  int grid, row, column;
+  t_param param;
+  const char* text;
+};
+const Edit kEdits[] = {
+    {W::GRID_MGMTSERVER, 0, 1, url, "http://acs.retry/"},  // also queues acs_contacted_state
+    {W::GRID_MGMTSERVER, 1, 1, username, "user-1"},
+    {W::GRID_MGMTSERVER, 2, 2, manufacturer_password, "maker-pw"},
+    {W::GRID_MGMTSERVER, 3, 1, periodic_inform_enable, "1"},
+    {W::GRID_MGMTSERVER, 4, 1, periodic_inform_interval, "3600"},
+    {W::GRID_MGMTSERVER, 4, 2, manufacturer_periodic_inform_interval, "-1"},
+    {W::GRID_MGMTSERVER, 8, 1, retry_min_wait_interval, "5"},
+    {W::GRID_STUN, 0, 1, stun_enable, "1"},
+    {W::GRID_STUN, 3, 1, stun_server_address, "stun.example"},
+    {W::GRID_STUN, 4, 1, stun_server_port, "3478"},
+    {W::GRID_STUN, 10, 1, stun_client_wait_time, "4660"},
+    {W::GRID_IP, 0, 1, dhcp_enable, "0"},
+    {W::GRID_IP, 1, 1, ip_interface_ip_address, "192.168.7.2"},
+    {W::GRID_IP, 3, 2, manufacturer_ip_interface_gateway, "192.168.7.1"},
+    {W::GRID_IP, 4, 1, ntp_server_address, "ntp.example"},
+    {W::GRID_HOMEPLUG, 0, 1, statinfo_user_sta_hfid, "entity-name"},
+    {W::GRID_DEVINFO, 6, 1, provisioning_code, "PC-7"},
+};
+
+// One press of "Save to Adaptor" that does not get through: `before` writes are confirmed, the next one
+// meets the fault on every try (or the entity refuses it).
+struct FaultedPress {
+  const char* name;
+  size_t before;
+  simadapter::Faults fault;  // on the wire, from the write after `before`
+  bool refused;              // the entity answers that it did not take the write
+};
+simadapter::Faults Fault(void (*set)(simadapter::Faults&)) {
+  simadapter::Faults f;
+  set(f);
+  return f;
+}
+const FaultedPress kFaultedPresses[] = {
+    {"no answer to either try", 2, Fault([](simadapter::Faults& f) { f.drop = true; f.count = 2; }), false},
+    {"error confirm", 0, Fault([](simadapter::Faults& f) { f.error_confirm = true; f.count = 1; }), false},
+    {"the previous request's id", 3, Fault([](simadapter::Faults& f) { f.id = simadapter::Faults::ID_LATE; f.count = 2; }), false},
+    {"an unrelated id", 1, Fault([](simadapter::Faults& f) { f.id = simadapter::Faults::ID_WRONG; f.count = 2; }), false},
+    // Each answer comes after the engine gave up on both tries (150 ms each here), while later requests
+    // wait for theirs.
+    {"answered too late", 1, Fault([](simadapter::Faults& f) { f.delay_ms = 600; f.count = 2; }), false},
+    {"refused by the entity", 1, simadapter::Faults{}, true},
+};
+
+TEST_F(TR069RemoteManagementNet, SaveCutShortByWireFaultsKeepsTheRestQueuedAndTheNextPressGoesOn) {
+  // Texts the cells can show (the entity's own bytes are no UTF-8 text: their cells are read-only).
+  for (const Edit& e : kEdits)
+    if (txntest::DescriptorOf(PARAM_CHANNEL_K4_TR069, e.param, kK4NewRev).elementCount > 1) PresetText(kK4New, e.param, "old");
+  LogIn(kK4New);
+  std::vector<uint16_t> expected;  // the writes the entity is to see, in order
+  Open([&](W& w) {
+    ASSERT_TRUE(w.LoadAdaptor());
+    for (const Edit& e : kEdits) {
+      w.Grid(e.grid)->SetGridCursor(e.row, e.column);
+      w.Grid(e.grid)->SetCellValue(e.row, e.column, e.text);
+    }
+    std::vector<t_param> queue = w.Pending();
+    ASSERT_EQ(queue.size(), 18u);
+    const size_t writesBefore = WrittenIndexes(kK4New).size();
+    const simadapter::Handler writes = devices_.ParamWrites();
+    for (const FaultedPress& press : kFaultedPresses) {
+      SCOPED_TRACE(press.name);
+      ASSERT_LT(press.before, queue.size());
+      // Counted by the entity: the fault starts with the request after the `before`-th write.
+      size_t seen = 0;
+      bool refusing = false;
+      auto arm = [&] {
+        if (press.refused)
+          refusing = true;
+        else
+          Sim().SetFaults(simadapter::SimFlashDevices::kSetParam, press.fault);
+      };
+      Sim().SetHandler(simadapter::SimFlashDevices::kSetParam,
+                       [&](simadapter::Station& st, const simadapter::Request& q, simadapter::Reply& r) {
+                         if (refusing) {
+                           r.payload = {1};
+                           return true;
+                         }
+                         const bool answered = writes(st, q, r);
+                         if (++seen == press.before) arm();
+                         return answered;
+                       });
+      if (press.before == 0) arm();
+      const size_t boxesBefore = boxes.messages.size();
+      settingstest::Click(w.Button(W::ID_BUTTON7));
+      Sim().SetHandler(simadapter::SimFlashDevices::kSetParam, writes);
+      Sim().ClearFaults();
+      // The failure, and no restart question.
+      ASSERT_EQ(boxes.messages.size(), boxesBefore + 1);
+      EXPECT_EQ(boxes.messages.back(), "Cannot save Remote Management data to Adaptor");
+      for (size_t i = 0; i <= press.before; ++i) expected.push_back(Index(kK4New, queue[i]));
+      queue.erase(queue.begin(), queue.begin() + static_cast<long>(press.before));
+      EXPECT_EQ(w.Pending(), queue) << "what was not written stays queued";
+    }
+    // A clean press writes the rest, then asks.
+    boxes.answers = {wxID_NO};
+    const size_t boxesBefore = boxes.messages.size();
+    settingstest::Click(w.Button(W::ID_BUTTON7));
+    ASSERT_EQ(boxes.messages.size(), boxesBefore + 1);
+    EXPECT_EQ(boxes.messages.back(), "New settings will take effect after restart the adapter.\nWould you like to restart it now?\n\n");
+    EXPECT_TRUE(w.Pending().empty());
+    for (t_param p : queue) expected.push_back(Index(kK4New, p));
+    std::vector<uint16_t> written = WrittenIndexes(kK4New);
+    written.erase(written.begin(), written.begin() + static_cast<long>(writesBefore));
+    EXPECT_EQ(written, expected) << "every change written once, the faulted one again by the next press";
+    // The entity holds what the window shows.
+    for (const Edit& e : kEdits) EXPECT_EQ(w.Grid(e.grid)->GetCellValue(e.row, e.column), e.text);
+    for (const Edit& e : kEdits) {
+      SCOPED_TRACE(e.param);
+      const t_ParamDescriptorAttributes d = txntest::DescriptorOf(PARAM_CHANNEL_K4_TR069, e.param, kK4NewRev);
+      Bytes shown;
+      for (uint32_t item : w.Helper()->Image(d.offset >= 4092)->readParameterValue(e.param))
+        for (unsigned b = 0; b < unsigned(d.elementSize); ++b) shown.push_back(static_cast<uint8_t>(item >> (8 * b)));
+      Bytes stored;
+      ASSERT_TRUE(devices_.Stored(kK4New, d.flashIndex, &stored));
+      EXPECT_EQ(stored, shown);
+    }
+  });
+  Bytes raw;
+  ASSERT_TRUE(devices_.Stored(kK4New, Index(kK4New, url), &raw));
+  EXPECT_EQ(std::string(raw.begin(), raw.begin() + 18), std::string("http://acs.retry/\0", 18));
+  EXPECT_EQ(devices_.RefusedWrites(kK4New), 0u);
   EXPECT_TRUE(WrittenIndexes(kK7).empty());
 }
 

@@ -2,27 +2,43 @@
 // adapter: the seven pages before and after a load, the cells that queue parameters for the adaptor,
 // package and full flash image round trips (load, edit, save, load again gives the edits), hostile,
 // short and member-less files refused with their messages while the window keeps what it showed, a
-// second package save of one load refused, a stored text that is not UTF-8 kept byte for byte, and the
-// cells of a revision without some parameters. Pictures of the seven pages kept.
+// second package save of one load refused, a package save that failed (read-only folder) retried into a
+// writable one with the edits, a stored text that is not UTF-8 kept byte for byte, and the cells of a
+// revision without some parameters, also after a load of a later revision. "Load from Adaptor" and
+// "Save to Adaptor" against a scripted entity that answers a few milliseconds late: a painted busy
+// window with its count done of all before the first request, no tick of the frame's timer meanwhile.
+// Pictures of the seven pages and of the busy window kept.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 
+#include "BusyWait.h"
+#include "ParamDescriptorLib.h"
 #include "TR069CFGWnd.h"
 #include "TR069CellRules.h"
 #include "src/view/custom/paramflash_image_support.h"
+#include "src/view/tree/fake_engine_wrapper.h"
 #include "src/view/windows/settings/param_window_driver.h"
+#include "support/small_disk.h"
 #include "support/tar_builder.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "t_param.h"
 
@@ -216,6 +232,40 @@ TEST_F(TR069CfgWindowGuiTest, PackageRoundTripKeepsEditsAndTheOtherMembers) {
   EXPECT_NE(out.find("readme.txt"), std::string::npos);
 }
 
+TEST_F(TR069CfgWindowGuiTest, AFailedPackageSaveCanBeRetriedIntoAWritableFolderWithTheEdits) {
+  testsupport::SmallDisk disk;
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  ASSERT_TRUE(disk.MakeReadOnly());
+  const CleanImages images(34061);
+  WriteFile(dir.file("in.tvk"), Package(images));
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(dir.file("in.tvk")));
+    w.Grid(W::GRID_MGMTSERVER)->SetCellValue(1, 1, "edited before the failure");
+    w.Grid(W::GRID_ALIAS)->SetCellValue(0, 1, "link-alias");
+    dialogs.paths = {disk.file("out.tvk")};
+    Click(w.Button(W::ID_BUTTON2));
+    ASSERT_EQ(dialogs.Boxes().size(), 1u);
+    EXPECT_EQ(dialogs.Boxes()[0], "Cannot save Remote Management data to TVK");
+    EXPECT_EQ(disk.Files(), "");
+    EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(1, 1), "edited before the failure");
+    EXPECT_TRUE(Enabled(w, W::ID_BUTTON2, W::ID_MENUITEM6));
+    // The same package into a folder that takes it.
+    dialogs.shown.clear();
+    dialogs.paths = {dir.file("out.tvk")};
+    Click(w.Button(W::ID_BUTTON2));
+    EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
+  });
+  W again(nullptr, nullptr, nullptr);
+  RunAndEnd(again, [&] {
+    ASSERT_TRUE(again.LoadTVK(dir.file("out.tvk")));
+    EXPECT_EQ(again.Grid(W::GRID_MGMTSERVER)->GetCellValue(1, 1), "edited before the failure");
+    EXPECT_EQ(again.Grid(W::GRID_ALIAS)->GetCellValue(0, 1), "link-alias");
+    EXPECT_EQ(again.Grid(W::GRID_DEVINFO)->GetCellValue(0, 1), "v148");
+  });
+  EXPECT_NE(testsupport::ReadFile(dir.file("out.tvk")).find("kept as it is"), std::string::npos);
+}
+
 TEST_F(TR069CfgWindowGuiTest, FullFlashImageRoundTripMergesBothBlocks) {
   const CleanImages images(34061);
   WriteFile(dir.file("in.bin"), FullImage(images));
@@ -355,6 +405,45 @@ TEST_F(TR069CfgWindowGuiTest, OlderRevisionShowsMissingParametersAsEmptyReadOnly
   });
 }
 
+// A load of an older revision after a later one: what the older images do not hold shows nothing, and
+// no alias can be typed that its images could not store.
+TEST_F(TR069CfgWindowGuiTest, OlderRevisionAfterALaterOneShowsNothingOfTheLaterOne) {
+  const CleanImages later(34061), older(33394);
+  WriteFile(dir.file("later.tvk"), Package(later));
+  WriteFile(dir.file("older.tvk"), Package(older));
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(dir.file("later.tvk")));
+    ASSERT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 1), "57");  // ntp_client_enable (257)
+    ASSERT_EQ(w.Grid(W::GRID_IP)->GetCellValue(1, 2), "10.0.1.10");  // 266
+    w.Grid(W::GRID_ALIAS)->SetCellValue(2, 1, "typed on the later one");
+    ASSERT_TRUE(w.LoadTVK(dir.file("older.tvk")));
+    // The cells of the parameters revision 33394 lacks: empty and read-only.
+    const struct {
+      int grid, row, column;
+    } lacking[] = {{W::GRID_IP, 7, 1}, {W::GRID_IP, 0, 2}, {W::GRID_IP, 1, 2}, {W::GRID_IP, 4, 2},
+                   {W::GRID_IP, 7, 2}, {W::GRID_MGMTSERVER, 8, 2}};
+    for (const auto& c : lacking) {
+      SCOPED_TRACE(testing::Message() << "grid " << c.grid << " row " << c.row << " column " << c.column);
+      EXPECT_EQ(w.Grid(c.grid)->GetCellValue(c.row, c.column), "");
+      EXPECT_TRUE(w.Grid(c.grid)->IsReadOnly(c.row, c.column));
+    }
+    EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 0), "");
+    // Held by both: the older one's values.
+    EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(1, 1), "10.0.0.185");
+    EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(0, 1), "v156");
+    for (int r = 0; r < 6; ++r) {
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(w.Grid(W::GRID_ALIAS)->GetCellValue(r, c), "") << r << "," << c;
+      EXPECT_TRUE(w.Grid(W::GRID_ALIAS)->IsReadOnly(r, 1)) << r;
+      EXPECT_TRUE(w.Grid(W::GRID_ALIAS)->IsReadOnly(r, 2)) << r;
+    }
+    w.Notebook()->SetSelection(3);
+    KeepScreenshot(&w, "tr069_window_34061_then_33394_ip");
+    w.Notebook()->SetSelection(5);
+    KeepScreenshot(&w, "tr069_window_34061_then_33394_alias");
+  });
+}
+
 TEST_F(TR069CfgWindowGuiTest, StoredTextThatIsNotUtf8IsKeptByteForByte) {
   CleanImages images(34061);
   // model_name holds bytes that are no UTF-8 text.
@@ -379,6 +468,140 @@ TEST_F(TR069CfgWindowGuiTest, StoredTextThatIsNotUtf8IsKeptByteForByte) {
   std::string bytes;
   ASSERT_TRUE(reread.GetCustomParam(model_name)->getS(bytes));
   EXPECT_EQ(bytes, "M\xFF\xC3(");
+}
+
+// What a request saw of the screen when it left.
+struct AtRequest {
+  bool busyShown = false;
+  bool busyPainted = false;
+  bool frameTimerRunning = true;
+  std::string count;  // the busy window's "done of all"
+};
+
+// A logged-in K4 entity of revision 34061 whose flash starts zeroed, answering each request a few
+// milliseconds late as a real one does; each request notes what the screen showed when it left.
+class SlowEntity : public FakeEngineWrapper {
+ public:
+  SlowEntity() {
+    authenticated = true;
+    authMac = "02:16:0e:00:00:31";
+  }
+  std::map<t_param, std::vector<uint32_t>> flash;
+  std::vector<AtRequest> seen;
+  wxImage firstPicture;  // the busy window's pixels when the first request left
+  wxTimer* frameTimer = nullptr;
+
+  bool GetParamConfigSVNver(uint32_t& revision) override {
+    revision = 34061;
+    return authenticated;
+  }
+  bool GetParam(const uint32_t& rev, const t_param& p, const t_param_channel& ch,
+                engine_app::StaActions::tS_ParamRawResult* out) override {
+    Request();
+    t_ParamDescriptorAttributes d;
+    if (!out || !ParamDescriptorLibGetParamAttribs(ch, p, rev, d)) return false;
+    out->element_size = static_cast<uint16_t>(d.elementSize);
+    out->element_count = d.elementCount;
+    auto it = flash.find(p);
+    out->values = it != flash.end() ? it->second : std::vector<uint32_t>(d.elementCount, 0);
+    return true;
+  }
+  bool SetParam(const t_param& p, const uint8_t& v) override { return Write(p, {v}); }
+  bool SetParam(const t_param& p, const uint16_t& v) override { return Write(p, {v}); }
+  bool SetParam(const t_param& p, const uint32_t& v) override { return Write(p, {v}); }
+  bool SetParam(const t_param& p, const std::vector<uint8_t>& v) override { return Write(p, {v.begin(), v.end()}); }
+
+ private:
+  bool Write(t_param p, std::vector<uint32_t> values) {
+    Request();
+    flash[p] = std::move(values);
+    return true;
+  }
+  void Request() {
+    AtRequest r;
+    wxWindow* busy = BusyWait::WindowForTesting();
+    r.busyShown = busy && busy->IsShown();
+    r.busyPainted = BusyWait::PaintedForTesting();
+    r.frameTimerRunning = frameTimer && frameTimer->IsRunning();
+    if (busy) r.count = CountText(busy);
+    if (busy && seen.empty()) firstPicture = testsupport::ClientPicture(busy);
+    seen.push_back(r);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + seen.size() % 16));
+  }
+  static std::string CountText(wxWindow* w) {
+    if (auto* t = dynamic_cast<wxStaticText*>(w)) {
+      const std::string label = t->GetLabel().ToStdString();
+      if (label.find(" of ") != std::string::npos) return label;
+    }
+    for (wxWindow* child : w->GetChildren()) {
+      const std::string found = CountText(child);
+      if (!found.empty()) return found;
+    }
+    return "";
+  }
+};
+
+class TR069CfgWindowBusyGuiTest : public TR069CfgWindowGuiTest {
+ protected:
+  void SetUp() override {
+    // A main frame's timer, ticking fast as it would through a long wait if the wait did not stop it.
+    frameTimer.Start(5);
+    BusyWait::SetFrameTimer(&frameTimer);
+    entity.frameTimer = &frameTimer;
+  }
+  void TearDown() override {
+    BusyWait::ForgetFrameTimer(&frameTimer);
+    frameTimer.Stop();
+    TR069CfgWindowGuiTest::TearDown();
+  }
+  // Every request found the busy window shown and drawn and the timer stopped, the first one a picture
+  // that is not blank and the count of none done; the last one saw all but itself done.
+  void ExpectPaintedAndQuiet(const char* what, size_t requests, const std::string& picture) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(entity.seen.size(), requests);
+    for (size_t i = 0; i < entity.seen.size(); ++i) {
+      EXPECT_TRUE(entity.seen[i].busyShown) << "request " << i;
+      EXPECT_TRUE(entity.seen[i].busyPainted) << "request " << i;
+      EXPECT_FALSE(entity.seen[i].frameTimerRunning) << "request " << i;
+    }
+    const std::string total = " of " + std::to_string(requests);
+    EXPECT_EQ(entity.seen.front().count, "0" + total);
+    EXPECT_EQ(entity.seen.back().count, std::to_string(requests - 1) + total);
+    EXPECT_TRUE(testsupport::NotBlank(entity.firstPicture)) << "blank busy window at the first request";
+    // The bar of what is done was drawn under the count: its frame crosses the window's lower part.
+    const wxImage& shot = entity.firstPicture;
+    ASSERT_GT(shot.GetWidth(), 60);
+    ASSERT_GT(shot.GetHeight(), 30);
+    const wxImage lower = shot.GetSubImage(wxRect(20, shot.GetHeight() - 26, shot.GetWidth() - 40, 20));
+    EXPECT_GE(testsupport::DarkPixels(lower), lower.GetWidth()) << "no bar at the first request";
+    ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    entity.firstPicture.SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + picture, wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(BusyWait::WindowForTesting(), nullptr) << "the busy window outlived the command";
+    EXPECT_TRUE(frameTimer.IsRunning()) << "the frame's timer did not run again";
+  }
+  wxTimer frameTimer;
+  SlowEntity entity;
+};
+
+TEST_F(TR069CfgWindowBusyGuiTest, LoadAndSaveShowAPaintedCountedBusyWindowBeforeTheFirstRequest) {
+  W w(nullptr, &entity, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadAdaptor());
+    ExpectPaintedAndQuiet("load", ParamDescriptorLibGetParamOrderedByFlashIndex(PARAM_CHANNEL_K4_TR069, 34061).size(),
+                          "tr069_busy_load_first_request.png");
+    EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(0, 0), "url");
+    Select(w, W::GRID_MGMTSERVER, 0, 1);  // url and acs_contacted_state
+    w.Grid(W::GRID_MGMTSERVER)->SetCellValue(0, 1, "http://acs.busy/");
+    Select(w, W::GRID_STUN, 10, 1);
+    w.Grid(W::GRID_STUN)->SetCellValue(10, 1, "4660");
+    entity.seen.clear();
+    frameTimer.Start(5);
+    ASSERT_TRUE(w.SaveAdaptor(true));
+    ExpectPaintedAndQuiet("save", 3, "tr069_busy_save_first_request.png");
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_EQ(entity.flash[stun_client_wait_time], std::vector<uint32_t>{4660});
+  });
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ TEST_F(CapsEthernetNet, ImageFilesEditedSavedAndReadBack) {
     SCOPED_TRACE(f.name);
     const bool k7 = f.kind == FLASH_TYPE_K7_PARAMCONFIG;
     const std::string in = dir.file(std::string(f.name) + "_in.bin"), out = dir.file(std::string(f.name) + "_out.bin");
-    customtest::WriteBytes(in, customtest::Image(f.kind));
+    customtest::WriteBytes(in, customtest::ImageWithErasedRuleBlocks(f.kind));
     ASSERT_TRUE(frame->LoadFromParamconfig(Utf8(in)));
     Open<C, CapsModesHelper>([&](C& wnd) {
       if (k7) {

@@ -324,7 +324,7 @@ TEST_F(DeviceSettingsNet, ImageFilesEditedSavedAndReadBack) {
     SCOPED_TRACE(f.name);
     const bool k7 = f.kind == FLASH_TYPE_K7_PARAMCONFIG;
     const std::string in = dir.file(std::string(f.name) + "_in.bin"), out = dir.file(std::string(f.name) + "_out.bin");
-    customtest::WriteBytes(in, settingstest::ImageBytes(f.kind, f.revision));
+    customtest::WriteBytes(in, customtest::WithErasedRuleBlocks(settingstest::ImageBytes(f.kind, f.revision), f.kind, f.revision));
     ASSERT_TRUE(frame->LoadFromParamconfig(Utf8(in)));
     if (k7) {
       Open<UserSettingsWnd, UserSettingsHelper>([&](UserSettingsWnd& w) {

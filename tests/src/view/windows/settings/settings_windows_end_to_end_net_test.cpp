@@ -184,7 +184,7 @@ TEST_F(SettingsWindowsNet, ImageFilesEditedSavedAndReadBack) {
   for (const FileCase& f : {FileCase{"k7", FLASH_TYPE_K7_PARAMCONFIG}, FileCase{"k3", FLASH_TYPE_K3_PARAMCONFIG}}) {
     SCOPED_TRACE(f.name);
     const std::string in = dir.file(std::string(f.name) + "_in.bin"), out = dir.file(std::string(f.name) + "_out.bin");
-    customtest::WriteBytes(in, customtest::Image(f.kind));
+    customtest::WriteBytes(in, customtest::ImageWithErasedRuleBlocks(f.kind));
     ASSERT_TRUE(frame->LoadFromParamconfig(Utf8(in)));
     ASSERT_EQ(frame->GetContainer().GetFlashType(), f.kind);
     WeakSisterHelper* ws = HelperOf<WeakSisterHelper>(frame);

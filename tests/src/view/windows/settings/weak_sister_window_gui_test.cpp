@@ -49,7 +49,10 @@ TEST_F(WeakSisterWindowGuiTest, ShowsTheK7ThresholdsAndOkWithoutChangesMarksNoth
   EXPECT_TRUE(wnd.GetAvgBox()->IsEnabled());
   auto* note = dynamic_cast<wxStaticText*>(wnd.FindWindow(WeakSisterWnd::ID_STATICTEXT3));
   ASSERT_NE(note, nullptr);
-  EXPECT_EQ(note->GetLabel(), "Note: to disable Weak Sister then set WEAK_SYSTER_LOW_THR parameter to 0");
+  // Wrapped to the window's width, the whole note.
+  wxString shown = note->GetLabel();
+  shown.Replace("\n", " ");
+  EXPECT_EQ(shown, "Note: to disable Weak Sister then set WEAK_SYSTER_LOW_THR parameter to 0");
   EXPECT_EQ(wnd.GetSize(), wxSize(450, 300));
   EXPECT_EQ(RunModal(wnd, [&] {
               KeepScreenshot(&wnd, "weak_sister_k7_image");

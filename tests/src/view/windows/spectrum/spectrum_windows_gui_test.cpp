@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -29,6 +30,9 @@
 
 #include "AMAPHelpers.h"
 #include "AMAPK7Model.h"
+#include "AMAPK7Wnd.h"
+#include "AMAPTabK3.h"
+#include "AMAPWnd.h"
 #include "SelectDefaultAMAPK7Wnd.h"
 #include "support/wx_test_support.h"
 #include "utils.h"
@@ -262,23 +266,8 @@ class SpectrumPlot : public testing::Test {
     frame_->Destroy();
     RunUntil([] { return true; });
   }
-  // Set up as the amplitude-map editors do, with one curve over the map's arrays.
-  void Configure(wxPlotCtrl* plot) {
-    plot->SetAreaMouseFunction(wxPLOTCTRL_MOUSE_NOTHING);
-    plot->SetDrawSymbols(false);
-    plot->SetDrawLines(true);
-    plot->SetDrawGrid(true);
-    plot->SetShowXAxis(true);
-    plot->SetShowYAxis(true);
-    plot->SetShowXAxisLabel(true);
-    plot->SetShowYAxisLabel(true);
-    plot->SetShowKey(true);
-    plot->SetShowPlotTitle(true);
-    plot->SetPlotTitle("PSD");
-    plot->SetFitPlotOnNewCurve(true);
-    plot->SetCorrectTicks(false);
-    plot->SetYAxisLabel("dB");
-    plot->SetXAxisLabel("MHz");
+  // One curve over the map's arrays, as the amplitude-map editors draw it.
+  void AddMap(wxPlotCtrl* plot) {
     plot->DeleteCurve(-1);
     wxPlotData data;
     ASSERT_TRUE(data.Create(x_.data(), y_.data(), static_cast<int>(x_.size()), true));
@@ -304,13 +293,13 @@ class SpectrumPlot : public testing::Test {
 };
 
 TEST_F(SpectrumPlot, ZoomedAndFocusedShowsNoIndicatorAndNoScrollBars) {
-  wxPlotCtrlCustom* plot =
-      new wxPlotCtrlCustom(frame_, -1, wxDefaultPosition, wxDefaultSize, wxPlotCtrlAxis_Type(0x220), "wxPlotCtrl");
+  // The editors' plot, made as they make it.
+  wxPlotCtrlCustom* plot = wxPlotCtrlCustom::NewPsdPlot(frame_);
   EXPECT_EQ(plot->GetName(), wxString("wxPlotCtrl"));
   EXPECT_TRUE(plot->GetShowXAxis());
   EXPECT_TRUE(plot->GetShowYAxis());
-  plot->SetSize(frame_->GetClientSize());
-  Configure(plot);
+  EXPECT_EQ(plot->GetSize(), frame_->GetClientSize());
+  AddMap(plot);
   frame_->Show();
   ASSERT_TRUE(RunUntil([&] { return plot->IsShownOnScreen(); }));
 
@@ -394,6 +383,74 @@ TEST_F(SpectrumPlot, TheHookDrawsAtEveryPaintAndTheKitsPlotStillZooms) {
     const plotkit::PlotRange before = marking->GetViewRect();
     Drag(marking);
     EXPECT_EQ(!(marking->GetViewRect() == before), c.zooms);
+  }
+}
+
+// The plots the two amplitude-map windows show, as they made them: the curve with its axes, their
+// labels, the grid, the key and the title "PSD", fitted to the map, without symbols and without a
+// drag action, filling the window's plot area.
+TEST(AmplitudeMapWindowPlots, ShowTheMapAsThePsdWithoutADragAction) {
+  struct Case {
+    const char* name;
+    t_flash_type kind;
+    uint32_t revision;
+    int points;
+  } const cases[] = {{"amap_k7", FLASH_TYPE_K7_PARAMCONFIG, 12538, AMAPK7Model::NUM_CARRIERS},
+                     {"output_power_k3", FLASH_TYPE_K3_PARAMCONFIG, 34061, 1160}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScratchDir dir;
+    CustomParamContainer container;
+    AMAPHelperK7 helperK7;
+    AMAPHelperK3 helperK3;
+    const bool k7 = c.kind == FLASH_TYPE_K7_PARAMCONFIG;
+    IMyCustomHelper& helper = k7 ? static_cast<IMyCustomHelper&>(helperK7) : helperK3;
+    windowtest::LoadFixtureImage(dir, "image.bin", container, helper, c.kind, c.revision);
+    std::unique_ptr<wxModalWindow> wnd(k7 ? static_cast<wxModalWindow*>(new AMAPK7Wnd(nullptr, &helperK7))
+                                          : new AMAPWnd(nullptr, &helperK3));
+    ASSERT_TRUE(helper.UpdateView());
+    wxPlotCtrlCustom* plot = k7 ? static_cast<AMAPK7Wnd*>(wnd.get())->GetPlot()
+                                : static_cast<AMAPWnd*>(wnd.get())->GetPage()->GetPlotCtrl();
+    ASSERT_NE(plot, nullptr);
+    RunModal(*wnd, [&] {
+      ASSERT_TRUE(RunUntil([&] {
+        return plot->IsShownOnScreen() && plot->GetSize() == plot->GetParent()->GetClientSize();
+      })) << "the plot never filled its area";
+      EXPECT_EQ(plot->GetName(), wxString("wxPlotCtrl"));
+      EXPECT_EQ(plot->GetAreaMouseFunction(), wxPLOTCTRL_MOUSE_NOTHING);
+      EXPECT_EQ(plot->GetPlotTitle(), wxString("PSD"));
+      EXPECT_EQ(plot->GetXAxisLabel(), wxString("MHz"));
+      EXPECT_EQ(plot->GetYAxisLabel(), wxString("dB"));
+      EXPECT_TRUE(plot->GetShowPlotTitle());
+      EXPECT_TRUE(plot->GetShowKey());
+      EXPECT_TRUE(plot->GetShowXAxis());
+      EXPECT_TRUE(plot->GetShowYAxis());
+      EXPECT_TRUE(plot->GetShowXAxisLabel());
+      EXPECT_TRUE(plot->GetShowYAxisLabel());
+      EXPECT_TRUE(plot->GetDrawGrid());
+      EXPECT_TRUE(plot->GetDrawLines());
+      EXPECT_FALSE(plot->GetDrawSymbols());
+      EXPECT_TRUE(plot->GetFitPlotOnNewCurve());
+      EXPECT_FALSE(plot->GetCorrectTicks());
+      ASSERT_EQ(plot->GetCurveCount(), 1);
+      EXPECT_EQ(plot->GetCurve(0)->GetCount(), c.points);
+      // Fitted to the map, and a drag in the plot area leaves the view as it is.
+      const plotkit::PlotRange fitted = plot->GetViewRect();
+      plot->RenderToBitmap();
+      const wxRect area = plot->GetPlotAreaRect();
+      auto send = [&](wxEventType type, wxPoint p) {
+        wxMouseEvent e(type);
+        e.SetPosition(p);
+        e.SetEventObject(plot);
+        plot->GetEventHandler()->ProcessEvent(e);
+      };
+      send(wxEVT_LEFT_DOWN, wxPoint(area.x + area.width / 4, area.y + area.height / 4));
+      send(wxEVT_MOTION, wxPoint(area.x + area.width / 2, area.y + area.height / 2));
+      send(wxEVT_LEFT_UP, wxPoint(area.x + area.width / 2, area.y + area.height / 2));
+      EXPECT_EQ(plot->GetViewRect(), fitted);
+      Shot(plot, std::string("spectrum_window_plot_") + c.name + ".jpg");
+      wnd->Close();
+    });
   }
 }
 

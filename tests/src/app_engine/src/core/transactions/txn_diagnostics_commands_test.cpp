@@ -3,9 +3,13 @@
 // generator and sniffer, and the core-dump indications and file.
 #include <algorithm>
 #include <iterator>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,6 +18,7 @@
 #include "core/transactions/CommandWaits.h"
 #include "core/transactions/CoreDumpCommand.h"
 #include "core/transactions/DiagnosticsCommands.h"
+#include "support/small_disk.h"
 #include "support/test_paths.h"
 #include "txn_command_wire.h"
 
@@ -227,6 +232,25 @@ TEST_F(TxnDiagnostics, CoreDumpPreparation) {
   EXPECT_EQ(r.status, 2u);
 }
 
+// The preparation's pause runs on the caller's thread: its pump (a waiting window's repaint) is called
+// through it, and only while one is set.
+int g_pumped = 0;
+TEST_F(TxnDiagnostics, CoreDumpPreparationPumpsThroughItsPause) {
+  CommandWaits::activate_coredump_ms = 60;
+  tS_APCM_STA_COREDUMP_Result r;
+  SetCommandSleepPump([] { ++g_pumped; });
+  g_pumped = 0;
+  CommandWire::Then(kStaCoredump, {0});
+  EXPECT_TRUE(ActivateCoreDumpCommand(sta.get()).exec(r, true));
+  EXPECT_GE(g_pumped, 1) << "the pause did not pump";
+  SetCommandSleepPump(nullptr);
+  g_pumped = 0;
+  CommandWire::Then(kStaCoredump, {0});
+  EXPECT_TRUE(ActivateCoreDumpCommand(sta.get()).exec(r, true));
+  EXPECT_EQ(g_pumped, 0);
+  CommandWaits::Reset();
+}
+
 // Core dump ---------------------------------------------------------------------------------------------
 
 // A core-dump indication: [0][sequence BE16][address BE32][length BE16][data].
@@ -294,6 +318,77 @@ TEST_F(TxnCoreDump, AnUnwritableFileGivesFive) {
   CoreDumpCommand dump(host, "/nonexistent-folder/dump.bin");
   Feed(Piece(0, 10));
   EXPECT_EQ(dump.Finish(), CoreDumpCommand::COREDUMP_FILE_NOT_CREATED);
+}
+
+// A capture that cannot be written whole leaves the former file of that name as it was, and nothing
+// beside it: a full disk, a disk turned read-only, a file-size limit below the capture's size.
+TEST_F(TxnCoreDump, AFailedWriteKeepsTheFormerCaptureWhole) {
+  const std::string older(3000, 'o');
+  const struct {
+    const char* what;
+    bool (testsupport::SmallDisk::*spoil)();
+    rlim_t limit;  // 0: none
+  } cases[] = {{"full disk", &testsupport::SmallDisk::Fill, 0},
+               {"read-only disk", &testsupport::SmallDisk::MakeReadOnly, 0},
+               {"64 KiB size limit", nullptr, 64 * 1024}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::SmallDisk disk(2u << 20);  // room for a whole capture until it is spoilt
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string file = disk.file("core.bin");
+    std::ofstream(file, std::ios::binary) << older;
+    if (c.spoil) ASSERT_TRUE((disk.*c.spoil)());
+    CoreDumpCommand dump(host, file);
+    Feed(Piece(0, 100));
+    Feed(Piece(1, 100));
+    struct rlimit before {};
+    void (*handler)(int) = SIG_DFL;
+    if (c.limit) {
+      // Past the limit a write fails instead of ending the process.
+      handler = ::signal(SIGXFSZ, SIG_IGN);
+      ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+      struct rlimit lower = before;
+      lower.rlim_cur = c.limit;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lower), 0);
+    }
+    const int result = dump.Finish();
+    if (c.limit) {
+      ::setrlimit(RLIMIT_FSIZE, &before);
+      ::signal(SIGXFSZ, handler);
+    }
+    EXPECT_EQ(result, CoreDumpCommand::COREDUMP_FILE_NOT_CREATED);
+    EXPECT_EQ(testsupport::ReadFile(file), older);
+    EXPECT_EQ(disk.Files(), "core.bin");
+  }
+}
+
+// A capture over a former one replaces it whole; one into a device goes into the device, which stays.
+TEST_F(TxnCoreDump, AWrittenCaptureReplacesTheFormerOneButNotADevice) {
+  std::ofstream(path, std::ios::binary) << std::string(600000, 'o');
+  CoreDumpCommand dump(host, path);
+  Feed(Piece(0, 100, -1, 0x11));
+  EXPECT_EQ(dump.Finish(), CoreDumpCommand::COREDUMP_FILE_WRITTEN);
+  EXPECT_EQ(FileSize(), 524288 + 100);
+  EXPECT_EQ(File()[0x80000], 0x11);
+
+  // A pipe of the test's own stands for a device: renamed over, it would become a file. Its buffer
+  // takes the whole capture, so that the test reads it afterwards.
+  const std::string pipe = scratch.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 1 << 20), 524288 + 100);
+  CoreDumpCommand toPipe(host, pipe);
+  Feed(Piece(0, 100));
+  EXPECT_EQ(toPipe.Finish(), CoreDumpCommand::COREDUMP_FILE_WRITTEN);
+  size_t n = 0;
+  char buffer[65536];
+  for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) n += static_cast<size_t>(got);
+  ::close(reader);
+  EXPECT_EQ(n, 524288u + 100u);
+  struct stat st {};
+  ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
 }
 
 // Lengths and numbers from the wire that the slots cannot hold, or that the indication does not back.

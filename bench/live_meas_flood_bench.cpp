@@ -1,0 +1,232 @@
+// The GUI thread under a flood of live indications, as "BLER stats" registered at 200 ms on all eight
+// intervals with recording on brings them: 40 BLER records a second (the simulated adapter's payloads,
+// decoded) from an engine thread into the main frame, one live BLER viewer drawing them, the record file
+// written. The GUI thread runs its own event loop meanwhile. Counters, over the flood after its first
+// second:
+//   longest_loop_gap_ms     the longest time the loop did not turn (a 1 ms timer notes each turn)
+//   longest_repaint_gap_ms  the longest time between two repaints of a window that asks for one always
+//   most_waiting            the most records that waited for the GUI thread at once
+//   most_waiting_to_write   the most records that waited for the record file's writer at once
+//   shown, skipped          records the GUI thread took, and those a newer one replaced while waiting
+//   recorded                records in the record file (all of the flood)
+// The main frame is made over a scripted engine bridge and a scripted station; needs a display (run it
+// under xvfb-run -s "-screen 0 1920x1200x24").
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include "MeasHandlerVyra.h"
+#include "SettingsStore.h"
+#include "process_pensa_meas.h"
+#include "process_vyra_meas.h"
+#include "src/view/channel_mon_vyra/scripted_vyra_actions.h"
+#include "src/view/main/frame_test_fakes.h"
+#include "support/simadapter/sim_stats_indications.h"
+#include "viewFrame.h"
+
+// GTK and the libraries under it keep caches for the life of the process on purpose (sanitizer builds).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
+         "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+         "leak:libcairo.so\nleak:libharfbuzz.so\nleak:libX11.so\nleak:libatk-1.0.so\nleak:libatk-bridge-2.0.so\n"
+         "leak:libatspi.so\nleak:libdbus-1.so\nleak:libgdk_pixbuf-2.0.so\n";
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+std::string g_dir;
+
+const char kStation[] = "00:0b:3c:00:00:01";  // the scripted station's MAC
+const simadapter::Mac kRemote = {0x00, 0x0B, 0x3C, 0x00, 0x00, 0x0A};
+
+chmon::tS_MeasData DecodeBler(unsigned round) {
+  chmon::ProcessPensaMeas pensa;
+  chmon::ProcessVyraMeas vyra(&pensa);
+  std::vector<chmon::tS_MeasData> records;
+  vyra.ProcessMeasure(records, simadapter::SimStatsIndications::Bler(kRemote, false, round));
+  if (records.empty()) return chmon::tS_MeasData();
+  records[0].auth_node = kStation;
+  records[0].family = chmon::kFamilyVyra;
+  return records[0];
+}
+
+// Notes each turn of the loop.
+class LoopProbe : public wxTimer {
+ public:
+  void Begin() {
+    m_last = Clock::now();
+    Start(1);
+  }
+  void Notify() override {
+    const auto now = Clock::now();
+    longest = std::max(longest, now - m_last);
+    m_last = now;
+  }
+  Clock::duration longest{};
+
+ private:
+  Clock::time_point m_last;
+};
+
+// A small window that asks for a repaint whenever it painted, beside the viewer.
+class RepaintProbe : public wxFrame {
+ public:
+  RepaintProbe() : wxFrame(nullptr, wxID_ANY, "probe", wxPoint(1790, 20), wxSize(120, 90)) {
+    m_panel = new wxPanel(this);
+    m_panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+      wxPaintDC dc(m_panel);
+      dc.DrawLine(0, 0, ++m_paints % 100, 50);
+      const auto now = Clock::now();
+      if (m_counting) longest = std::max(longest, now - m_last);
+      m_last = now;
+      m_panel->Refresh(false);
+    });
+  }
+  void Begin() {
+    m_last = Clock::now();
+    m_counting = true;
+    m_panel->Refresh(false);
+  }
+  void End() { m_counting = false; }
+  Clock::duration longest{};
+
+ private:
+  wxPanel* m_panel;
+  Clock::time_point m_last;
+  bool m_counting = false;
+  int m_paints = 0;
+};
+
+void BM_LiveBlerFloodWithRecording(benchmark::State& state) {
+  const int perSecond = static_cast<int>(state.range(0));
+  const auto duration = std::chrono::seconds(state.range(1));
+  std::vector<chmon::tS_MeasData> rounds;
+  for (unsigned r = 0; r < 4; ++r) rounds.push_back(DecodeBler(r));
+  if (rounds[0].type != chmon::BLER_MEASURE) {
+    state.SkipWithError("the simulated payloads did not decode");
+    return;
+  }
+  frametest::ScriptedBridge bridge;
+  bridge.localMac = frametest::MacText(1);
+  vyratest::ScriptedVyraActions station;
+  auto* frame = new viewFrame(nullptr, wxID_ANY);
+  frame->AppEngineStarted(&bridge, std::unique_ptr<ITreeItemActionsHandler>(new ScriptedLogin));
+  frame->GetTimer().Stop();
+  MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+  MeasHandlerVyra::tS_MeasVyraRegistered bler;
+  bler.type = chmon::BLER_MEASURE;
+  bler.remoteMac = "00:0b:3c:00:00:0a";  // kRemote
+  bler.targetMac = kStation;
+  bler.intervalMask = 0xFF;
+  bler.reportPeriod = 200;
+  manager->Register(bler);
+  const std::string recordPath = g_dir + "/flood.seq";
+  manager->SetMeasRecordFile(std::fopen(recordPath.c_str(), "w"));
+  auto* probe = new RepaintProbe();
+  probe->Show();
+  wxTheApp->Yield();
+
+  double loopGap = 0, repaintGap = 0;
+  for (auto _ : state) {
+    LoopProbe loopProbe;
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    std::atomic<bool> stop{false};
+    std::thread engine([&] {
+      const auto start = Clock::now();
+      const auto step = std::chrono::microseconds(1000000 / perSecond);
+      for (int i = 0; !stop; ++i) {
+        std::this_thread::sleep_until(start + i * step);
+        chmon::tS_MeasData record = rounds[(i / 8) % rounds.size()];
+        record.interval = static_cast<uint8_t>(i % 8);
+        frame->OnChannelMeasureRecv(record);
+      }
+    });
+    // A second of the flood before the probes count: the viewer's first paints and the caches of the
+    // toolkit are not the flood's cost.
+    wxTimer warm, end;
+    warm.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      loopProbe.Begin();
+      probe->Begin();
+      end.StartOnce(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()));
+    });
+    end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    warm.StartOnce(1000);
+    loop.Run();
+    probe->End();
+    loopProbe.Stop();
+    stop = true;
+    engine.join();
+    loopGap = std::max(loopGap, std::chrono::duration<double, std::milli>(loopProbe.longest).count());
+    repaintGap = std::max(repaintGap, std::chrono::duration<double, std::milli>(probe->longest).count());
+  }
+  FILE* file = manager->GetMeasRecordFile();
+  manager->SetMeasRecordFile(nullptr);
+  if (file) std::fclose(file);
+  const live_meas::LatestMeasQueue::Counts counts = frame->GetLiveMeasCounts();
+  state.counters["longest_loop_gap_ms"] = loopGap;
+  state.counters["longest_repaint_gap_ms"] = repaintGap;
+  state.counters["most_waiting"] = static_cast<double>(counts.mostWaiting);
+  state.counters["most_waiting_to_write"] = static_cast<double>(manager->MostRecordsWaiting());
+  state.counters["shown"] = static_cast<double>(counts.taken);
+  state.counters["skipped"] = static_cast<double>(counts.replaced);
+  state.counters["recorded"] = static_cast<double>(manager->RecordsWritten());
+  state.counters["sent"] = static_cast<double>(counts.pushed);
+  probe->Destroy();
+  frame->Dealloc();
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+  std::remove(recordPath.c_str());
+}
+BENCHMARK(BM_LiveBlerFloodWithRecording)
+    ->ArgNames({"per_second", "seconds"})
+    ->Args({40, 5})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::printf("live_meas_flood_bench shows windows and needs a display: run it under xvfb-run\n");
+    return 0;
+  }
+  char dir[] = "/tmp/live_meas_flood_bench.XXXXXX";
+  if (!::mkdtemp(dir)) return 1;
+  g_dir = dir;
+  SettingsStore::SetPathsForTesting(g_dir + "/user.conf", g_dir + "/machine.conf");
+  wxApp::SetInstance(new wxApp());
+  if (!wxEntryStart(argc, argv)) {
+    std::printf("wxWidgets could not start on the display '%s'\n", display);
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  wxEntryCleanup();
+  std::remove((g_dir + "/user.conf").c_str());
+  std::remove((g_dir + "/machine.conf").c_str());
+  ::rmdir(dir);
+  return 0;
+}

@@ -1,0 +1,447 @@
+// Live records off the GUI thread: the queue that keeps only the newest record of each measurement for
+// the GUI thread (which records count as one measurement, the order they are taken in, one wake however
+// many records come, the bound, and a close), under producers on several threads; the pacing of the GUI
+// thread's slices of them (a rest as long as the loop stayed away after a slice); and the record
+// file's writer thread (every record in the order given, from several threads, a disk that cannot keep
+// up holding the producers back instead of the memory growing, a stop that records still coming do not
+// hold back, a full disk that ends the recording with the file cut back to its last whole record, and
+// everything queued written before Stop returns).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LatestMeasQueue.h"
+#include "LivePacer.h"
+#include "MeasRecordWriter.h"
+#include "files/meas_file_common.h"
+#include "support/small_disk.h"
+#include "support/test_paths.h"
+
+namespace {
+
+using live_meas::LatestMeasQueue;
+using live_meas::MeasRecordWriter;
+using live_meas::Record;
+
+// A record of one measurement; `seq` (in rx_gain) tells the records of a measurement apart.
+Record Meas(chmon::ChannelMeasureType type, const std::string& remote, uint8_t interval, int seq,
+            const std::string& sender = "02:5e:00:00:00:01") {
+  auto r = std::make_shared<chmon::tS_MeasData>();
+  r->family = chmon::kFamilyVyra;
+  r->type = type;
+  r->auth_node = sender;
+  r->MC = remote;
+  r->interval = interval;
+  r->rx_gain = seq;
+  r->values = {{1.8, static_cast<double>(seq)}};
+  return r;
+}
+
+// The MC texts of the records of a record file, in file order.
+std::vector<std::string> Remotes(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t at = text.find("\nMC;"); at != std::string::npos; at = text.find("\nMC;", at + 1))
+    out.push_back(text.substr(at + 4, text.find('\n', at + 1) - at - 4));
+  return out;
+}
+
+TEST(LatestMeasQueue, KeepsTheNewestOfEachMeasurementInTheOrderTheyWaited) {
+  LatestMeasQueue queue;
+  EXPECT_EQ(queue.Take(), nullptr);
+  EXPECT_TRUE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 0, 1))) << "the first record wakes the GUI thread";
+  EXPECT_FALSE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 1, 1))) << "woken already";
+  EXPECT_FALSE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 0, 2)));  // replaces the first, keeps its place
+  EXPECT_FALSE(queue.Push(Meas(chmon::SNR_MEASURE, "a", 0, 1)));
+  EXPECT_FALSE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 0, 3)));
+  EXPECT_FALSE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 1, 2)));
+
+  std::vector<std::pair<int, int>> taken;  // (type, seq)
+  while (Record r = queue.Take()) taken.emplace_back(r->type, r->rx_gain);
+  const std::vector<std::pair<int, int>> expected = {
+      {chmon::BLER_MEASURE, 3}, {chmon::BLER_MEASURE, 2}, {chmon::SNR_MEASURE, 1}};
+  EXPECT_EQ(taken, expected);
+  const LatestMeasQueue::Counts counts = queue.GetCounts();
+  EXPECT_EQ(counts.pushed, 6u);
+  EXPECT_EQ(counts.taken, 3u);
+  EXPECT_EQ(counts.replaced, 3u);
+  EXPECT_EQ(counts.waiting, 0u);
+  EXPECT_EQ(counts.mostWaiting, 3u);
+  // Idle again: the next record wakes the GUI thread again.
+  EXPECT_TRUE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 0, 4)));
+}
+
+TEST(LatestMeasQueue, EveryFieldThatNamesTheMeasurementKeepsRecordsApart) {
+  struct Case {
+    const char* what;
+    void (*change)(chmon::tS_MeasData&);
+    bool apart;
+  };
+  const Case cases[] = {
+      {"family", [](chmon::tS_MeasData& r) { r.family = chmon::kFamilyPensa; }, true},
+      {"type", [](chmon::tS_MeasData& r) { r.type = chmon::SNR_FILT_MEASURE; }, true},
+      {"band", [](chmon::tS_MeasData& r) { r.band = chmon::MX; }, true},
+      {"sending adapter", [](chmon::tS_MeasData& r) { r.auth_node = "02:5e:00:00:00:02"; }, true},
+      {"remote adapter", [](chmon::tS_MeasData& r) { r.MC = "b"; }, true},
+      {"interval", [](chmon::tS_MeasData& r) { r.interval = 7; }, true},
+      {"path", [](chmon::tS_MeasData& r) { r.path = 1; }, true},
+      {"values only", [](chmon::tS_MeasData& r) { r.values.push_back({2.0, 3.0}); }, false},
+      {"gain and chip only", [](chmon::tS_MeasData& r) { r.chip_id = 9; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LatestMeasQueue queue;
+    queue.Push(Meas(chmon::SNR_MEASURE, "a", 0, 1));
+    auto other = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, "a", 0, 2));
+    c.change(*other);
+    queue.Push(other);
+    int taken = 0;
+    Record last;
+    while (Record r = queue.Take()) {
+      ++taken;
+      last = r;
+    }
+    EXPECT_EQ(taken, c.apart ? 2 : 1);
+    EXPECT_EQ(last->rx_gain, 2) << "the newer record is the one shown";
+  }
+}
+
+TEST(LatestMeasQueue, BoundedByTheMeasurementsAndClosed) {
+  LatestMeasQueue queue(3);
+  for (int i = 0; i < 5; ++i) queue.Push(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+  queue.Push(Meas(chmon::SNR_MEASURE, "1", 0, 10));  // a waiting measurement still takes its newest
+  LatestMeasQueue::Counts counts = queue.GetCounts();
+  EXPECT_EQ(counts.waiting, 3u);
+  EXPECT_EQ(counts.refused, 2u);
+  EXPECT_EQ(queue.Take()->MC, "0");
+  EXPECT_EQ(queue.Take()->rx_gain, 10);
+  queue.Push(Meas(chmon::SNR_MEASURE, "4", 0, 4));  // room again
+  EXPECT_EQ(queue.GetCounts().waiting, 2u);
+
+  queue.Close();
+  EXPECT_EQ(queue.Take(), nullptr);
+  EXPECT_FALSE(queue.Push(Meas(chmon::SNR_MEASURE, "5", 0, 5)));
+  EXPECT_EQ(queue.Take(), nullptr);
+  counts = queue.GetCounts();
+  EXPECT_EQ(counts.waiting, 0u);
+  EXPECT_EQ(counts.refused, 2u + 2u + 1u);
+}
+
+// Producers on three threads, each sending its measurements' records in rising order, and a GUI thread
+// that waits for its wakes and takes what waits: it never sees a measurement go back in time, always
+// ends with each measurement's last record, and is woken no more often than it went idle.
+TEST(LatestMeasQueue, ProducersOnSeveralThreadsAndAGuiThread) {
+  LatestMeasQueue queue;
+  std::mutex m;
+  std::condition_variable woken;
+  int wakes = 0;
+  bool producing = true;
+  constexpr int kRecords = 2000;
+  std::vector<std::thread> producers;
+  for (int p = 0; p < 3; ++p)
+    producers.emplace_back([&, p] {
+      for (int i = 0; i < kRecords; ++i)
+        if (queue.Push(Meas(chmon::BLER_MEASURE, "p" + std::to_string(p), static_cast<uint8_t>(i % 8), i))) {
+          std::lock_guard<std::mutex> lock(m);
+          ++wakes;
+          woken.notify_one();
+        }
+    });
+  std::thread joiner([&] {
+    for (auto& t : producers) t.join();
+    std::lock_guard<std::mutex> lock(m);
+    producing = false;
+    woken.notify_one();
+  });
+  std::map<std::pair<std::string, int>, int> last;  // (remote, interval) -> last seq taken
+  int handled = 0, idles = 0;
+  bool backwards = false;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(m);
+      woken.wait(lock, [&] { return wakes > handled || !producing; });
+      if (wakes == handled && !producing) break;
+      if (wakes > handled) ++handled;
+    }
+    for (;;) {
+      Record r = queue.Take();
+      if (!r) break;
+      int& seen = last.emplace(std::make_pair(r->MC, r->interval), -1).first->second;
+      if (r->rx_gain <= seen) backwards = true;
+      seen = r->rx_gain;
+    }
+    ++idles;  // Take found nothing: idle until the next wake
+  }
+  joiner.join();
+  EXPECT_FALSE(backwards);
+  EXPECT_LE(wakes, idles);
+  ASSERT_EQ(last.size(), 3u * 8u);
+  for (const auto& entry : last)
+    EXPECT_EQ(entry.second, kRecords - 8 + entry.first.second) << entry.first.first << " interval " << entry.first.second;
+  const LatestMeasQueue::Counts counts = queue.GetCounts();
+  EXPECT_EQ(counts.pushed, 3u * kRecords);
+  EXPECT_EQ(counts.taken + counts.replaced, counts.pushed);
+  EXPECT_LE(counts.mostWaiting, 3u * 8u);
+}
+
+// After a slice the pacer looks at how late its timer came: on time (the loop's repaints were quick),
+// the next slice may run; late (the loop stayed away repainting), the loop gets as long again first, at
+// most the longest rest; a rest over, the next slice runs.
+TEST(LivePacer, RestsAsLongAsTheLoopStayedAwayAfterASlice) {
+  using Ms = std::chrono::milliseconds;
+  const auto t0 = std::chrono::steady_clock::now();
+  struct Case {
+    const char* what;
+    Ms timerAfter;  // since the slice ended
+    bool runs;
+    Ms rest;
+  };
+  const Case cases[] = {
+      {"on time", Ms(15), true, Ms(0)},
+      {"a little late", Ms(30), true, Ms(0)},
+      {"late by the gap and more", Ms(31), false, Ms(31)},
+      {"late by a repaint of 400 ms", Ms(415), false, Ms(415)},
+      {"late by seconds: the longest rest", Ms(5000), false, Ms(1000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    live_meas::LivePacer pacer(Ms(15), Ms(1000));
+    EXPECT_TRUE(pacer.Free());
+    pacer.SliceEnded(t0);
+    EXPECT_FALSE(pacer.Free()) << "a wake waits for the timer";
+    Ms rest{};
+    EXPECT_EQ(pacer.TimerCame(t0 + c.timerAfter, rest), c.runs);
+    if (c.runs) {
+      EXPECT_TRUE(pacer.Free());
+      continue;
+    }
+    EXPECT_EQ(rest, c.rest);
+    EXPECT_FALSE(pacer.Free());
+    EXPECT_TRUE(pacer.TimerCame(t0 + c.timerAfter + rest, rest)) << "the rest over";
+    EXPECT_TRUE(pacer.Free());
+  }
+}
+
+TEST(MeasRecordWriter, EveryRecordInTheOrderGivenFromSeveralThreads) {
+  testsupport::ScratchDir dir;
+  const std::string path = dir.file("record.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  MeasRecordWriter writer(4);
+  EXPECT_FALSE(writer.Recording());
+  writer.Append(Meas(chmon::SNR_MEASURE, "before", 0, 0));  // not recording: not written
+  int failures = 0;
+  writer.Start(file, [&](uint64_t, int) { ++failures; });
+  EXPECT_TRUE(writer.Recording());
+  constexpr int kEach = 150;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(t) + ":" + std::to_string(i), 0, i));
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(writer.Stop(), 0);
+  EXPECT_FALSE(writer.Recording());
+  writer.Append(Meas(chmon::SNR_MEASURE, "after", 0, 0));  // stopped: not written
+  std::fclose(file);
+
+  const std::vector<std::string> remotes = Remotes(testsupport::ReadFile(path));
+  ASSERT_EQ(remotes.size(), 3u * kEach);
+  int next[3] = {0, 0, 0};
+  for (const std::string& r : remotes) {
+    const int t = r[0] - '0';
+    ASSERT_TRUE(t >= 0 && t < 3) << r;
+    EXPECT_EQ(r, std::to_string(t) + ":" + std::to_string(next[t])) << "each thread's records in its order";
+    ++next[t];
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(writer.GetCounts().written, 3u * kEach);
+  EXPECT_LE(writer.GetCounts().mostWaiting, 4u);
+}
+
+// A pipe read slowly stands for a disk that cannot keep up: the producer is held back at the bound, and
+// every record still arrives, in order.
+TEST(MeasRecordWriter, SlowFileHoldsTheProducerBackAtTheBound) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+  FILE* file = ::fdopen(fds[1], "w");
+  ASSERT_NE(file, nullptr);
+  std::string received;
+  std::atomic<bool> reading{false};
+  std::thread reader([&] {
+    char buffer[512];
+    while (!reading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  });
+  MeasRecordWriter writer(2);
+  writer.Start(file, {});
+  std::atomic<int> appended{0};
+  std::thread producer([&] {
+    for (int i = 0; i < 40; ++i) {
+      auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+      r->values.assign(400, {1.8, -3.0});  // about 8 KiB each: the first one fills the pipe
+      writer.Append(r);
+      ++appended;
+    }
+  });
+  // Nothing is read yet: the writer is stuck in its first record, two wait, and the producer is held
+  // in its next Append.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (writer.GetCounts().mostWaiting < 2 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(writer.GetCounts().mostWaiting, 2u) << "waited for the queue to fill";
+  EXPECT_LE(appended.load(), 3) << "the producer was not held back";
+  reading = true;
+  producer.join();
+  EXPECT_EQ(writer.Stop(), 0);
+  std::fclose(file);
+  reader.join();
+  ::close(fds[0]);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) expected.push_back(std::to_string(i));
+  EXPECT_EQ(Remotes("\n" + received), expected);
+  EXPECT_LE(writer.GetCounts().mostWaiting, 2u);
+}
+
+// A record that waits for a slow disk keeps the time it arrived: the third record is given at 10:00:02
+// while the first still fills the pipe, and is written only once the clock reads 10:00:09.
+TEST(MeasRecordWriter, RecordsAreDatedWhenGivenNotWhenWritten) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+  FILE* file = ::fdopen(fds[1], "w");
+  ASSERT_NE(file, nullptr);
+  struct ClockReset {
+    ~ClockReset() { chmon::measfile::SetFixedTimeForTesting(nullptr); }
+  } clockReset;
+  const auto at = [](int second) {
+    std::tm when{};
+    when.tm_year = 121;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 10;
+    when.tm_sec = second;
+    chmon::measfile::SetFixedTimeForTesting(&when);
+  };
+  MeasRecordWriter writer;
+  writer.Start(file, {});
+  for (int i = 0; i < 3; ++i) {
+    at(i);
+    auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+    r->values.assign(400, {1.8, -3.0});  // about 8 KiB: the first record alone fills the pipe
+    writer.Append(r);
+  }
+  at(9);
+  std::string received;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  });
+  EXPECT_EQ(writer.Stop(), 0);
+  std::fclose(file);
+  reader.join();
+  ::close(fds[0]);
+  std::vector<std::string> dates;
+  for (size_t d = received.find("\ndate;"); d != std::string::npos; d = received.find("\ndate;", d + 1))
+    dates.push_back(received.substr(d + 6, 8));
+  EXPECT_EQ(dates, (std::vector<std::string>{"10:00:00", "10:00:01", "10:00:02"}));
+}
+
+// Records that keep coming while the user stops recording do not hold the stop back: it writes what
+// was queued when it began and takes no more, while a producer goes on appending to a slow file.
+TEST(MeasRecordWriter, StopIsNotHeldBackByRecordsThatKeepComing) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+  FILE* file = ::fdopen(fds[1], "w");
+  ASSERT_NE(file, nullptr);
+  std::atomic<bool> done{false};
+  std::thread reader([&] {  // about four kilobytes a millisecond
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+      if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  MeasRecordWriter writer(2);
+  writer.Start(file, {});
+  constexpr int kRecords = 300;  // some two and a half megabytes: more than half a second to write
+  std::thread producer([&] {
+    for (int i = 0; i < kRecords; ++i) {
+      auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+      r->values.assign(400, {1.8, -3.0});
+      writer.Append(r);
+    }
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (writer.GetCounts().written < 10 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GE(writer.GetCounts().written, 10u) << "waited for ten records written";
+  EXPECT_EQ(writer.Stop(), 0);
+  EXPECT_LT(writer.GetCounts().written, 20u) << "the stop waited for the records that came after it";
+  producer.join();
+  done = true;
+  std::fclose(file);
+  reader.join();
+  ::close(fds[0]);
+}
+
+// A disk that fills up: the first failed append ends the recording, once told, with the file cut back
+// to its last whole record; later records are dropped; Stop gives the failure; a new recording works.
+TEST(MeasRecordWriter, FullDiskEndsTheRecordingAtItsLastWholeRecord) {
+  testsupport::SmallDisk disk(256 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  const std::string path = disk.file("record.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  MeasRecordWriter writer;
+  std::mutex m;
+  std::condition_variable told;
+  std::vector<std::pair<uint64_t, int>> failures;
+  const uint64_t recording = writer.Start(file, [&](uint64_t number, int error) {
+    std::lock_guard<std::mutex> lock(m);
+    failures.emplace_back(number, error);
+    told.notify_all();
+  });
+  auto big = [](int i) {
+    auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+    r->values.assign(1000, {1.8, -3.0});  // about 20 KiB a record: a failed one is more than a page
+    return r;
+  };
+  writer.Append(big(0));
+  ASSERT_EQ(writer.Stop(), 0);
+  const std::string first = testsupport::ReadFile(path);
+  ASSERT_EQ(Remotes(first), std::vector<std::string>{"0"});
+  const uint64_t second = writer.Start(file, [&](uint64_t number, int error) {
+    std::lock_guard<std::mutex> lock(m);
+    failures.emplace_back(number, error);
+    told.notify_all();
+  });
+  EXPECT_NE(second, recording);
+  ASSERT_TRUE(disk.Fill());
+  for (int i = 1; i <= 5; ++i) writer.Append(big(i));
+  {
+    std::unique_lock<std::mutex> lock(m);
+    ASSERT_TRUE(told.wait_for(lock, std::chrono::seconds(60), [&] { return !failures.empty(); }))
+        << "waited for the failure notice";
+  }
+  writer.Append(big(6));  // after the failure: dropped
+  EXPECT_EQ(writer.Stop(), ENOSPC);
+  EXPECT_EQ(testsupport::ReadFile(path), first) << "cut back to the last whole record";
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].first, second);
+  EXPECT_EQ(failures[0].second, ENOSPC);
+  EXPECT_EQ(writer.GetCounts().written, 1u);
+  EXPECT_GE(writer.GetCounts().dropped, 1u);
+  std::fclose(file);
+}
+
+}  // namespace
