@@ -878,9 +878,10 @@ TEST_F(AcceptanceRun, AParameterSavedToTheAdapterAndReadBack) {
       Click(igmp->GetOkButton());
     });
     Step("save to the adapter", [&] {
-      const size_t boxes = dialogs_.texts.size();
+      const size_t boxes = dialogs_.texts.size(), restarts = net_.restarts().Restarts(local);
       Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_SAVETOADAPTOR);
       for (size_t i = boxes; i < dialogs_.texts.size(); ++i) ADD_FAILURE() << "shown: " << dialogs_.texts[i];
+      EXPECT_EQ(net_.restarts().Restarts(local), restarts + 1) << "the save's restart";
       t_ParamDescriptorAttributes d;
       ASSERT_TRUE(ParamDescriptorLibGetParamAttribs(PARAM_CHANNEL_K7, igmpsnoop_robustness_variable,
                                                     simnet::ProgramNetwork::kK7Revision, d));
@@ -889,7 +890,7 @@ TEST_F(AcceptanceRun, AParameterSavedToTheAdapterAndReadBack) {
       ASSERT_FALSE(raw.empty());
       EXPECT_EQ(raw[0], 7u) << "the adapter's flash";
     });
-    // The adapter restarted after the save; the program logs in to it again.
+    // The program logs in to the restarted adapter again.
     Step("logged in again after the restart", [&] { ASSERT_TRUE(WaitLoggedIn(local)); });
     LoadFromAdapter(local);
     VisitCommand("igmp_read_back", IsA<IGMPWnd>, custom, viewFrame::ID_MENUITEM_IGMP, [](wxWindow* w) {
