@@ -12,6 +12,7 @@
 
 class IParamEngineBridge;
 class SessionScriptFile;
+class SessionScriptIndex;
 namespace tinyxml2 {
 class XMLDocument;
 }
@@ -86,11 +87,14 @@ class CustomParam {
   // when equal, which flags the parameter. Nothing happens when unsupported, when no entry names it,
   // or when a list holds fewer items than the parameter (the container checks FitsXML first).
   bool ApplyXML(const tinyxml2::XMLDocument& document);  // true when it set the value
+  // The same through the script's entries indexed once (the container applies every parameter so).
+  bool ApplyXML(const SessionScriptIndex& script);
   // Whether the script's value for this parameter fits it: a single item is one hexadecimal number
   // (blanks around it and a leading "0x" allowed) within the item width; a list holds exactly the
   // parameter's count of such numbers (an empty field between two commas is 0, a trailing comma adds
   // nothing). True when unsupported or when no entry names it. False with `why` naming the value.
   bool FitsXML(const tinyxml2::XMLDocument& document, std::string& why) const;
+  bool FitsXML(const SessionScriptIndex& script, std::string& why) const;
 
   // Same parameter and the same items.
   bool operator==(const CustomParam& other) const;

@@ -4,9 +4,13 @@
 
 #include <tinyxml2.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "CustomParam.h"
@@ -48,11 +52,53 @@ const tinyxml2::XMLElement* LastChild(const tinyxml2::XMLElement* parent, const 
   return parent->LastChildElement(name);
 }
 
+std::string TooLarge(const std::string& size) {
+  return std::string("Session scripts are limited to ") + kSessionScriptMaxSizeText + " (" +
+         std::to_string(kSessionScriptMaxSize) + " bytes); this file has " + size + " bytes";
+}
+
+// Reads a script whole. A file larger than a script may be is refused from its size, before any of it
+// is read; one that grows past the limit while it is read (or a pipe, whose size is not known) is
+// refused when the limit is reached.
+bool ReadScript(const std::string& path, std::vector<uint8_t>& bytes, std::string* why) {
+  auto fail = [&](const std::string& text) {
+    if (why) *why = text;
+    return false;
+  };
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return fail("cannot open " + path + ": " + std::strerror(errno));
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<uint64_t>(st.st_size) > kSessionScriptMaxSize) {
+    std::fclose(f);
+    return fail(TooLarge(std::to_string(st.st_size)));
+  }
+  std::vector<uint8_t> out;
+  uint8_t chunk[65536];
+  bool ok = true;
+  for (;;) {
+    const size_t n = std::fread(chunk, 1, sizeof chunk, f);
+    if (out.size() + n > kSessionScriptMaxSize) {
+      std::fclose(f);
+      return fail(TooLarge("more than " + std::to_string(kSessionScriptMaxSize)));
+    }
+    out.insert(out.end(), chunk, chunk + n);
+    if (n < sizeof chunk) {
+      ok = !std::ferror(f);
+      break;
+    }
+  }
+  std::fclose(f);
+  if (!ok) return fail("cannot read " + path);
+  bytes.swap(out);
+  return true;
+}
+
 // Reads and parses a script (bounded in size); null when it cannot be read or parsed, or when its
 // root is not a session.
 const tinyxml2::XMLElement* LoadScript(const std::string& path, tinyxml2::XMLDocument& doc, std::string* why) {
   std::vector<uint8_t> bytes;
-  if (!ParamFlashReadFile(path, kSessionScriptMaxSize, bytes, why)) return nullptr;
+  if (!ReadScript(path, bytes, why)) return nullptr;
   // Scripts carry no attributes; an element with thousands would hold the parser for minutes.
   if (!chmon::measfile::XmlAttributesWithin(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
                                              chmon::measfile::kMaxXmlAttributes)) {
@@ -99,22 +145,6 @@ bool StrictHex(const std::string& text, uint32_t max) {
   return digits > 0 && i == text.size();
 }
 
-// The entry of the script that names the parameter: the first "param" whose last "id" is the name
-// in upper or in lower case.
-const tinyxml2::XMLElement* FindEntry(const tinyxml2::XMLDocument& document, const std::string& name) {
-  const tinyxml2::XMLElement* root = document.RootElement();
-  if (!root) return nullptr;
-  const std::string upper = Upper(name);
-  const std::string lower = Lower(name);
-  for (const tinyxml2::XMLElement* e = root->FirstChildElement(kParam); e; e = e->NextSiblingElement(kParam)) {
-    const tinyxml2::XMLElement* id = LastChild(e, kId);
-    if (!id) continue;
-    const std::string text = TextOf(id);
-    if (text == upper || text == lower) return e;
-  }
-  return nullptr;
-}
-
 // A value text cut for a message: long hostile values stay readable.
 std::string Shown(const std::string& text) {
   return text.size() <= 40 ? text : text.substr(0, 40) + "...";
@@ -127,6 +157,27 @@ std::string Summary(const CustomParam& p, const t_param_channel& channel) {
 }
 
 }  // namespace
+
+// --- the entries of a script
+
+SessionScriptIndex::SessionScriptIndex(const tinyxml2::XMLDocument& document) {
+  const tinyxml2::XMLElement* root = document.RootElement();
+  if (!root) return;
+  size_t position = 0;
+  for (const tinyxml2::XMLElement* e = root->FirstChildElement(kParam); e; e = e->NextSiblingElement(kParam), ++position) {
+    const tinyxml2::XMLElement* id = LastChild(e, kId);
+    if (id) m_first.emplace(TextOf(id), Entry{position, e});  // a later entry of the same id is not the one
+  }
+}
+
+const tinyxml2::XMLElement* SessionScriptIndex::Find(const std::string& name) const {
+  const auto upper = m_first.find(Upper(name));
+  const auto lower = m_first.find(Lower(name));
+  if (upper == m_first.end()) return lower == m_first.end() ? nullptr : lower->second.element;
+  if (lower == m_first.end()) return upper->second.element;
+  // The name has both forms in the script: the one written first counts.
+  return (upper->second.position < lower->second.position ? upper : lower)->second.element;
+}
 
 // --- one parameter
 
@@ -170,10 +221,12 @@ bool CustomParam::SaveToXML(SessionScriptFile& file) const {
   return true;
 }
 
-bool CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
+bool CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) { return ApplyXML(SessionScriptIndex(document)); }
+
+bool CustomParam::ApplyXML(const SessionScriptIndex& script) {
   t_ParamDescriptorAttributes d;
   if (!GetParamInfo(d)) return false;
-  const tinyxml2::XMLElement* match = FindEntry(document, d.name);
+  const tinyxml2::XMLElement* match = script.Find(d.name);
   if (!match) return false;
   const std::string value = TextOf(LastChild(match, kValue));
   std::vector<uint32_t> items;
@@ -190,9 +243,13 @@ bool CustomParam::ApplyXML(const tinyxml2::XMLDocument& document) {
 }
 
 bool CustomParam::FitsXML(const tinyxml2::XMLDocument& document, std::string& why) const {
+  return FitsXML(SessionScriptIndex(document), why);
+}
+
+bool CustomParam::FitsXML(const SessionScriptIndex& script, std::string& why) const {
   t_ParamDescriptorAttributes d;
   if (!GetParamInfo(d)) return true;
-  const tinyxml2::XMLElement* match = FindEntry(document, d.name);
+  const tinyxml2::XMLElement* match = script.Find(d.name);
   if (!match) return true;
   const std::string value = TextOf(LastChild(match, kValue));
   const uint32_t max = d.elementSize == PARAM_ITEM_SIZE_1   ? 0xFFu
@@ -289,10 +346,11 @@ bool CustomParamContainer::ApplyXML(const std::string& path, std::string* why) {
   if (!m_image) return false;
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
   if (!LoadScript(path, doc, why)) return false;
+  const SessionScriptIndex script(doc);
   // A value that does not fit would be applied as 0 or cut: the whole script is refused first.
   std::string reason;
   for (const auto& p : m_params) {
-    if (!p->FitsXML(doc, reason)) {
+    if (!p->FitsXML(script, reason)) {
       if (why) *why = reason;
       return false;
     }
@@ -303,7 +361,7 @@ bool CustomParamContainer::ApplyXML(const std::string& path, std::string* why) {
   for (const auto& p : m_params) {
     std::vector<uint32_t> before, after;
     p->GetValue(before);
-    if (!p->ApplyXML(doc)) continue;
+    if (!p->ApplyXML(script)) continue;
     p->GetValue(after);
     if (after != before) ++m_modifiedCount;
   }

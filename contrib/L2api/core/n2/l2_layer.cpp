@@ -1,7 +1,9 @@
 // TL2Layer: the request/response layer on top of the protocol stack.
 #include "n2/l2_layer.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 #include "n2/crc32.h"
@@ -12,10 +14,6 @@ namespace {
 TL2Layer* g_layer = nullptr;
 
 constexpr uint16_t kMinPlainBody = 38;  // 60-byte minimum frame less the 22 header bytes
-
-bool Before(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
 
 }  // namespace
 
@@ -100,39 +98,59 @@ void TL2Layer::Transmit(TTxPacket& tx) {
     Padding(tx);
 
   int override_ms = s_timeoutOverrideMs.load();
-  unsigned long timeout = override_ms >= 0 ? static_cast<unsigned long>(override_ms) : tx.GetTIMEOUT();
+  unsigned long timeout =
+      override_ms >= 0 && !tx.HasOwnTimeout() ? static_cast<unsigned long>(override_ms) : tx.GetTIMEOUT();
   uint8_t tries = static_cast<uint8_t>(tx.GetRetries());
   if (tries == 0) tries = 1;
+  const std::function<bool()>& giveWay = tx.GiveWay();
+  const unsigned long least = giveWay ? std::min<unsigned long>(tx.LeastWait(), timeout) : timeout;
 
   while (tries > 0) {
     TTxPacket copy = tx;
     lower->Transmit(copy);
-    struct timespec deadline = platform_deadline_after_ms(timeout);
+    const struct timespec deadline = platform_deadline_after_ms(timeout);
+    // A request that may give way wakes every `least` milliseconds to ask whether it should; with a
+    // pump, the try's wait goes in slices, the pump between them. Each keeps its own time, so that
+    // neither starves the other.
+    struct timespec askAt = giveWay ? platform_deadline_after_ms(least) : deadline;
+    struct timespec pumpAt = platform_deadline_after_ms(kPumpEveryMs);
     for (;;) {
-      // With a pump, the try's wait goes in slices, the pump between them.
       void (*pump)() = s_waitPump.load();
-      struct timespec until = deadline;
-      if (pump) {
-        const struct timespec slice = platform_deadline_after_ms(kPumpEveryMs);
-        if (Before(slice, deadline)) until = slice;
-      }
+      struct timespec until = platform_timespec_before(askAt, deadline) ? askAt : deadline;
+      if (pump && platform_timespec_before(pumpAt, until)) until = pumpAt;
       bool woken = m_wait.wait_until(until);
-      if (!woken && pump && Before(until, deadline)) {
+      {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_status == PROPERLY_CNF_RECV || m_status == ERRORCNF_RECV) {
+          m_exchangeOpen = false;
+          return;
+        }
+        if (m_status == BAD_CRC_NOT_IND || m_status == CNF_BAD_SEQUENCE) {
+          // Send again at once, with the same message id.
+          m_status = WAITING;
+          break;
+        }
+      }
+      if (woken) continue;  // a wake-up without news: keep waiting for the rest of this try
+      const struct timespec now = platform_deadline_after_ms(0);
+      if (!platform_timespec_before(now, deadline)) break;  // this try timed out
+      if (pump && !platform_timespec_before(now, pumpAt)) {
         pump();
-        continue;  // a slice ended, not the try
+        pumpAt = platform_deadline_after_ms(kPumpEveryMs);
       }
-      std::lock_guard<std::recursive_mutex> lock(m_mutex);
-      if (m_status == PROPERLY_CNF_RECV || m_status == ERRORCNF_RECV) {
-        m_exchangeOpen = false;
-        return;
+      if (giveWay && !platform_timespec_before(now, askAt)) {
+        if (giveWay()) {
+          // Ended as a time-out would end it: the next exchange takes the next message id, so a late
+          // answer to this one is never taken for that one's.
+          std::lock_guard<std::recursive_mutex> lock(m_mutex);
+          m_status = TIME_OUT;
+          m_exchangeOpen = false;
+          update_msgid();
+          tx.MarkGaveWay();
+          return;
+        }
+        askAt = platform_deadline_after_ms(least);
       }
-      if (m_status == BAD_CRC_NOT_IND || m_status == CNF_BAD_SEQUENCE) {
-        // Send again at once, with the same message id.
-        m_status = WAITING;
-        break;
-      }
-      if (!woken) break;  // this try timed out
-      // A wake-up without news: keep waiting for the rest of this try.
     }
     --tries;
   }

@@ -81,3 +81,7 @@ struct timespec platform_deadline_after_ms(unsigned long milliseconds) {
   }
   return ts;
 }
+
+bool platform_timespec_before(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "n2/mm_types.h"
 #include "n2/octet_stream.h"
@@ -64,10 +65,34 @@ class TTxPacket : public TProtocolPacket {
   void SetRetries(uint16_t tries) {
     if (tries) m_retries = tries;
   }
+  // Another time-out for each try of this one request, in milliseconds (0 keeps that of its type).
+  // A request's own time-out is not replaced by the tests' override of the types' time-outs.
+  void SetTimeout(uint16_t milliseconds) {
+    if (!milliseconds) return;
+    m_timeout = milliseconds;
+    m_ownTimeout = true;
+  }
+  bool HasOwnTimeout() const { return m_ownTimeout; }
+
+  // A request that gives way to other work waiting for the wire: once a try has waited `leastMs`, the
+  // exchange ends unanswered, without further tries, as soon as `giveWay` returns true (asked every
+  // `leastMs` from then on, on the sending thread). GaveWay() then tells it.
+  void SetGiveWay(std::function<bool()> giveWay, uint16_t leastMs) {
+    m_giveWay = std::move(giveWay);
+    m_leastWait = leastMs ? leastMs : 1;
+  }
+  const std::function<bool()>& GiveWay() const { return m_giveWay; }
+  uint16_t LeastWait() const { return m_leastWait; }
+  bool GaveWay() const { return m_gaveWay; }
+  void MarkGaveWay() { m_gaveWay = true; }
 
  private:
   uint16_t m_timeout = 200;
   uint16_t m_retries = 5;
+  bool m_ownTimeout = false;
+  std::function<bool()> m_giveWay;
+  uint16_t m_leastWait = 1;
+  bool m_gaveWay = false;
 };
 
 class TRxPacket : public TProtocolPacket {

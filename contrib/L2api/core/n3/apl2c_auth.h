@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "n3/l2_message.h"
 
@@ -17,3 +18,16 @@ TTxPacket Build_APL2C_AUTH_REQ(const tS_APL2C_AUTH_REQ& request);
 // only gets through when both sides derived the same session key, i.e. the device password is right.
 // tries: how often the request is sent before giving up; 0 keeps the message type's own.
 bool Exec_APL2C_AUTH(tS_APL2C_AUTH_REQ request, uint16_t tries = 0);
+
+// How an announcement to a station not yet known to answer is sent: its tries and their time-out (0
+// keeps the message type's own), and whether it gives way to other work waiting for the wire once
+// each try has waited least_ms (give_way null: never).
+struct tS_APL2C_AUTH_TRIES {
+  uint16_t tries = 0;
+  uint16_t timeout_ms = 0;
+  std::function<bool()> give_way;
+  uint16_t least_ms = 0;
+};
+
+// The same; *gaveWay (when given) tells whether it ended unanswered because it gave way.
+bool Exec_APL2C_AUTH(tS_APL2C_AUTH_REQ request, const tS_APL2C_AUTH_TRIES& tries, bool* gaveWay);

@@ -61,7 +61,7 @@ void DiscoveryManagerDataHandler::UpdateNode(const ts_tovik_node& node, const ne
         e.connected = true;
         m_index.emplace(Key(node.mac), m_nodes.size());
         m_nodes.push_back(e);
-        Queue(Event::kConnected, e.node);
+        Queue(Event::kConnected, e.node, true);
       }
     } else {
       NodeEntry& e = m_nodes[it->second];
@@ -164,7 +164,7 @@ void DiscoveryManagerDataHandler::SetReporter(std::function<void(const std::stri
   m_reporter = std::move(reporter);
 }
 
-void DiscoveryManagerDataHandler::Queue(Event event, const TSTovikNodeWrapper& node) {
+void DiscoveryManagerDataHandler::Queue(Event event, const TSTovikNodeWrapper& node, bool fresh) {
   // A pending update of the same kind for the same node only needs the latest data.
   if (event == Event::kInterface || event == Event::kHFID || event == Event::kMMV) {
     for (Pending& p : m_queue) {
@@ -174,9 +174,17 @@ void DiscoveryManagerDataHandler::Queue(Event event, const TSTovikNodeWrapper& n
       }
     }
   }
-  m_queue.push_back(Pending{event, node});
+  m_queue.push_back(Pending{event, node, fresh});
+  if (fresh) ++m_freshQueued;
   ++m_queued;
   m_cv.notify_all();
+}
+
+DiscoveryManagerDataHandler::Pending DiscoveryManagerDataHandler::Take() {
+  Pending p = std::move(m_queue.front());
+  m_queue.pop_front();
+  if (p.fresh) --m_freshQueued;
+  return p;
 }
 
 void DiscoveryManagerDataHandler::Deliver(const Pending& p) {
@@ -184,7 +192,12 @@ void DiscoveryManagerDataHandler::Deliver(const Pending& p) {
   TSTovikNodeWrapper node = p.node;
   switch (p.event) {
     case Event::kConnected:
-      m_target->PLCStationHasBeenConnected(node);
+      if (p.fresh) {
+        // A new station's identification gives way to the ones queued behind it.
+        m_target->PLCNewStationHasBeenConnected(node, [this] { return m_freshQueued.load() > 0; });
+      } else {
+        m_target->PLCStationHasBeenConnected(node);
+      }
       break;
     case Event::kInterface:
       m_target->PLCStationDiscoveredIntfHasBeenUpdated(node);
@@ -207,8 +220,7 @@ void DiscoveryManagerDataHandler::DeliverOnThisThread() {
   if (m_delivering) return;
   m_delivering = true;
   while (!m_queue.empty()) {
-    Pending p = std::move(m_queue.front());
-    m_queue.pop_front();
+    Pending p = Take();
     lk.unlock();
     Deliver(p);
     lk.lock();
@@ -223,8 +235,7 @@ void DiscoveryManagerDataHandler::NotifierMain() {
   for (;;) {
     m_cv.wait(lk, [this] { return m_stop || !m_queue.empty(); });
     if (m_stop) return;
-    Pending p = std::move(m_queue.front());
-    m_queue.pop_front();
+    Pending p = Take();
     m_delivering = true;
     lk.unlock();
     Deliver(p);

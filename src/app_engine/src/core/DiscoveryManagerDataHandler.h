@@ -8,13 +8,16 @@
 // produced them (synchronous mode, used by tests) or by a notifier thread of the handler's own. So a
 // slow event handler (a new station's version query waits for the device and for the transactions
 // lock) never keeps other replies from being handled or last-seen times from being kept current, and
-// the purge never sees stale times because of it.
+// the purge never sees stale times because of it. A node never seen before is handed over with a
+// question that tells whether more such nodes wait in the queue behind it, so that a new station that
+// does not answer gives way to them.
 //
 // A flood of replies from random MACs cannot grow memory without bound: at most `maxNodes` distinct
 // nodes are taken in (each becomes a station that lives as long as the engine); later new MACs are
 // refused and counted. Pending update events of one node are merged, so the queue stays bounded too.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -84,11 +87,14 @@ class DiscoveryManagerDataHandler {
   struct Pending {
     Event event;
     TSTovikNodeWrapper node;
+    bool fresh = false;  // a connection of a node never seen before
   };
 
   static uint64_t Key(const uint8_t mac[6]);
   // Under m_lock.
-  void Queue(Event event, const TSTovikNodeWrapper& node);
+  void Queue(Event event, const TSTovikNodeWrapper& node, bool fresh = false);
+  // Under m_lock: the next event, taken off the queue.
+  Pending Take();
   // Hands the queued events over; called without m_lock.
   void DeliverOnThisThread();
   void Deliver(const Pending& p);
@@ -107,6 +113,8 @@ class DiscoveryManagerDataHandler {
   std::function<void(const std::string&)> m_reporter;
 
   std::deque<Pending> m_queue;
+  // Connections of never-seen nodes in the queue; read without the lock while one is handed over.
+  std::atomic<size_t> m_freshQueued{0};
   bool m_delivering = false;   // a thread is handing events over
   uint64_t m_queued = 0;       // events queued so far
   uint64_t m_delivered = 0;    // events handed over so far

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/EngineTypes.h"
 #include "core/NID.h"
@@ -19,6 +20,22 @@ namespace engine_app {
 
 class Sta;
 
+// How the host's authentication (its announcement) is sent to a station not yet known to answer it.
+struct tS_AnnounceAttempt {
+  uint16_t tries = 0;      // 0: the message's own
+  uint16_t timeoutMs = 0;  // each try's wait; 0: the message's own
+  // Asked while a try waits, once it has waited leastMs: true ends the attempt unanswered, so that
+  // the wire goes to whoever waits for it. Null: the tries run their course.
+  std::function<bool()> giveWay;
+  uint16_t leastMs = 0;
+};
+
+enum class tE_AnnounceOutcome {
+  kAnswered,  // the station took the authentication
+  kSilent,    // every try ran its time-out unanswered (or the station is gone)
+  kGaveWay,   // left unanswered before its time-out, to give way
+};
+
 // Node events of discovery. They are delivered one at a time and in the order discovery decided them,
 // on a capture thread or on the discovery thread, without discovery's node lock held (so a slow
 // handler, such as a new station's version query, never stalls the handling of other replies).
@@ -30,6 +47,13 @@ class MibManagerNotifInterface {
   virtual void PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) = 0;
   virtual void PLCStationHFIDHasBeenUpdated(TSTovikNodeWrapper& node) = 0;
   virtual void PLCStationMMVHasBeenUpdated(TSTovikNodeWrapper& node) = 0;
+  // A node discovery had never seen before: reported as PLCStationHasBeenConnected, with a question
+  // that tells whether more never-seen nodes wait to be reported behind it. The question may be asked
+  // while the call runs, never after it returns.
+  virtual void PLCNewStationHasBeenConnected(TSTovikNodeWrapper& node, const std::function<bool()>& othersWaiting) {
+    (void)othersWaiting;
+    PLCStationHasBeenConnected(node);
+  }
 };
 
 // What the station database and the stations ask of the transactions manager. Every query names the
@@ -44,12 +68,12 @@ class IMibToTransactionsManagerAdapter {
   // Opens a session to a newly discovered station with the factory login phrase and reads its
   // versioning information into it; then reopens the session of the authenticated station.
   virtual void getVersionInfoForANewNode(Sta* station) = 0;
-  // The same with the authentication sent at most announceTries times (0: the message's own tries);
-  // true when the station answered it, false when it stayed silent (or is gone).
-  virtual bool IdentifyNewNode(Sta* station, uint16_t announceTries) {
-    (void)announceTries;
+  // The same with the authentication sent as the attempt says; whether the station answered it,
+  // stayed silent (or is gone), or was left unanswered to give way.
+  virtual tE_AnnounceOutcome IdentifyNewNode(Sta* station, const tS_AnnounceAttempt& attempt) {
+    (void)attempt;
     getVersionInfoForANewNode(station);
-    return true;
+    return tE_AnnounceOutcome::kAnswered;
   }
   // The authenticated station when it exists and is alive, else null.
   virtual Sta* GetAuthenticatedNode() = 0;

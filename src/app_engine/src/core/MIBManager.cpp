@@ -31,13 +31,22 @@ void MIBManager::Init(IMibToTransactionsManagerAdapter* transactions, EngineImpl
       m_wiredManager = manager;
     }
     std::lock_guard<std::mutex> g(m_threadLock);
+    SilentStationQueue::Settings settings;
+    settings.tries = kAnnounceTries;
+    settings.firstLookMs = kFirstLookMs;
+    settings.lookGrowth = kLookGrowth;
+    settings.lastLookMs = kLastLookMs;
+    settings.leastMs = kLeastLookMs;
+    settings.lookQuiet = kSilentLookQuiet;
+    settings.tryQuiet = kSilentRetryQuiet;
     m_silent = std::make_shared<SilentStationQueue>(
-        [this](Sta* station) {
+        [this](Sta* station, const tS_AnnounceAttempt& attempt) {
           IMibToTransactionsManagerAdapter* t = m_transactions.load();
-          if (!t || !station->GetAliveStatus()) return true;  // gone: nothing more to try
-          return t->IdentifyNewNode(station, kFirstAnnounceTries);
+          // Gone: nothing more to try.
+          if (!t || !station->GetAliveStatus()) return tE_AnnounceOutcome::kAnswered;
+          return t->IdentifyNewNode(station, attempt);
         },
-        kSilentRetries, kSilentRetryQuiet);
+        settings, [this](Sta* station) { LooksOver(station); });
     m_thread.reset(new MibManagerThreadHandler(transactions, std::move(sleeper)));
     m_thread->Start();
   });
@@ -92,12 +101,20 @@ Sta* MIBManager::Known(const TSTovikNodeWrapper& node) const {
   return data ? data->FindStation(MacAddr(node.MACBytes())) : nullptr;
 }
 
-void MIBManager::PLCStationHasBeenConnected(TSTovikNodeWrapper& node) {
+void MIBManager::PLCStationHasBeenConnected(TSTovikNodeWrapper& node) { Connected(node, nullptr); }
+
+void MIBManager::PLCNewStationHasBeenConnected(TSTovikNodeWrapper& node, const std::function<bool()>& othersWaiting) {
+  Connected(node, &othersWaiting);
+}
+
+void MIBManager::Connected(TSTovikNodeWrapper& node, const std::function<bool()>* othersWaiting) {
   MibManagerDataHandler* data = m_dataView.load();
   if (!data) return;
   Sta* station = data->FindStation(MacAddr(node.MACBytes()));
   if (station) {
     station->Update(node);
+    std::lock_guard<std::mutex> g(m_unreportedLock);
+    m_unreported.erase(station);  // reported now
   } else {
     Sta* made = data->Factory().MakeNewSta(node);
     // A station behind discovery interface 2 or 3 that announced version 1 is not asked.
@@ -108,30 +125,59 @@ void MIBManager::PLCStationHasBeenConnected(TSTovikNodeWrapper& node) {
       std::lock_guard<std::mutex> g(m_threadLock);
       silent = m_silent;
     }
-    bool answered = true;
+    tE_AnnounceOutcome outcome = tE_AnnounceOutcome::kAnswered;
     if (!skip && transactions) {
-      // One try: a station silent to the authentication must not hold the next new station for the
-      // message's whole five tries; it gets them later, in turn with the other silent ones.
-      if (silent) silent->FreshBegins();
-      answered = transactions->IdentifyNewNode(made, silent ? kFirstAnnounceTries : 0);
+      tS_AnnounceAttempt first;  // without the queue: the message's own tries
+      if (silent) {
+        // One try: a station silent to the authentication must not hold the next new station for the
+        // message's whole five tries; it gets them later, in turn with the other silent ones. Nor for
+        // one whole time-out while new stations wait behind it.
+        first.tries = kFirstAnnounceTries;
+        if (othersWaiting && *othersWaiting) {
+          first.giveWay = *othersWaiting;
+          first.leastMs = kLeastLookMs;
+        }
+        silent->FreshBegins();
+      }
+      outcome = transactions->IdentifyNewNode(made, first);
       if (silent) silent->FreshEnds();
     }
     station = data->InsertStation(made);
     if (station != made) {
       data->Factory().DestroySta(made);
       station->Update(node);
-    } else if (!answered && silent) {
-      silent->Add(made);
+    } else if (silent && outcome == tE_AnnounceOutcome::kSilent) {
+      silent->Add(made, SilentStationQueue::After::kFullTry);
+    } else if (silent && outcome == tE_AnnounceOutcome::kGaveWay) {
+      {
+        std::lock_guard<std::mutex> g(m_unreportedLock);
+        m_unreported.insert(made);
+      }
+      silent->Add(made, SilentStationQueue::After::kGivingWay);
+      return;  // reported once its looks are over
     }
   }
+  if (EngineImplNotification* n = m_notification.load()) n->OnStationConnected(station);
+}
+
+void MIBManager::LooksOver(Sta* station) {
+  std::lock_guard<std::mutex> g(m_unreportedLock);
+  if (m_unreported.erase(station) == 0) return;  // reported meanwhile, or gone unreported
   if (EngineImplNotification* n = m_notification.load()) n->OnStationConnected(station);
 }
 
 void MIBManager::PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) {
   Sta* station = Known(node);
   if (!station || !station->GetAliveStatus()) return;
+  bool reported;
+  {
+    // A station never reported connected is not reported gone either.
+    std::lock_guard<std::mutex> g(m_unreportedLock);
+    reported = m_unreported.erase(station) == 0;
+  }
   station->PLCStationHasBeenDisconnected();
   if (IMibToTransactionsManagerAdapter* t = m_transactions.load()) t->NodeDisconnected(station);
+  if (!reported) return;
   if (EngineImplNotification* n = m_notification.load()) n->OnStationDisconnected(station);
 }
 

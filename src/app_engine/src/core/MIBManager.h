@@ -1,15 +1,19 @@
 // MIBManager: the station database. Discovery's node events become stations (a new station's
-// versions are read at once; one that stays silent to the host's authentication gets its further
-// tries behind the stations that answer) and connection events for the engine front end; the refresh thread
-// keeps the authenticated station's versions, network, PHY rates, debug status, production-test value
-// and new stations up to date every 5 seconds.
+// versions are read at once; one that stays silent to the host's authentication, or gives way to the
+// new stations discovered behind it, gets its further tries behind the stations that answer, and one
+// that gave way is reported connected once its quick looks are over) and connection events for the
+// engine front end; the refresh thread keeps the authenticated station's versions, network, PHY
+// rates, debug status, production-test value and new stations up to date every 5 seconds.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "core/EngineImplNotification.h"
@@ -51,6 +55,7 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
 
   // Node events of discovery.
   void PLCStationHasBeenConnected(TSTovikNodeWrapper& node) override;
+  void PLCNewStationHasBeenConnected(TSTovikNodeWrapper& node, const std::function<bool()>& othersWaiting) override;
   void PLCStationDiscoveredIntfHasBeenUpdated(TSTovikNodeWrapper& node) override;
   void PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) override;
   void PLCStationHFIDHasBeenUpdated(TSTovikNodeWrapper& node) override;
@@ -73,17 +78,33 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   MibManagerThreadHandler* RefreshThread();
   // For tests: new stations still waiting for another try at their identification.
   size_t SilentStationsPending();
-  // Tests: the quiet time before the silent stations' retries (kSilentRetryQuiet unless set).
+  // Tests: the quiet time before the silent stations' looks and retries alike (kSilentLookQuiet and
+  // kSilentRetryQuiet unless set).
   void SetSilentRetryQuietForTesting(std::chrono::milliseconds quiet);
 
-  // A new station's authentication is sent once at first; a station silent to it gets the rest of
-  // the message's five tries one at a time, after the quiet time since the last new station.
+  // A new station's authentication is sent once at first. While more new stations wait behind it,
+  // that try gives way to them once it has waited kLeastLookMs: an adapter of the local segment
+  // answers well within it. A station silent to its first try gets the rest of the message's five
+  // tries one at a time, after the quiet time since the last new station; one whose first try gave
+  // way first gets looks of 4, 16 and 64 ms (stations further away answer within one of them), then
+  // all five tries. Every try of a silent station gives way to a new station after kLeastLookMs.
   static constexpr uint16_t kFirstAnnounceTries = 1;
-  static constexpr unsigned kSilentRetries = 4;
+  static constexpr unsigned kAnnounceTries = 5;
+  static constexpr uint16_t kLeastLookMs = 2;
+  static constexpr uint16_t kFirstLookMs = 4;
+  static constexpr unsigned kLookGrowth = 4;
+  static constexpr uint16_t kLastLookMs = 64;
+  static constexpr std::chrono::milliseconds kSilentLookQuiet{5};
   static constexpr std::chrono::milliseconds kSilentRetryQuiet{250};
 
  private:
   Sta* Known(const TSTovikNodeWrapper& node) const;
+  // A connection; othersWaiting (null for a station that is not new to discovery, or when nothing
+  // tells) asks whether new stations wait behind this one.
+  void Connected(TSTovikNodeWrapper& node, const std::function<bool()>* othersWaiting);
+  // A new station that gave way is reported connected once its looks are over, so that a station
+  // that answers a look is reported with its versions read, as every other new station is.
+  void LooksOver(Sta* station);
 
   static MIBManager* s_instance;
 
@@ -97,6 +118,10 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   std::unique_ptr<MibManagerThreadHandler> m_thread;
   std::atomic<void (*)()> m_callerPump{nullptr};
   std::shared_ptr<SilentStationQueue> m_silent;  // under m_threadLock; null before Init and after Unset
+  // New stations that gave way and are not reported connected yet. Held while such a station's
+  // connection or disconnection is reported, so that the two never cross.
+  std::mutex m_unreportedLock;
+  std::set<Sta*> m_unreported;
 };
 
 }  // namespace engine_app

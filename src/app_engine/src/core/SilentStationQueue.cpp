@@ -1,20 +1,30 @@
-// SilentStationQueue: retries of the stations that stayed silent, behind the answering ones.
+// SilentStationQueue: looks and tries of the stations that stayed silent, behind the answering ones.
 #include "core/SilentStationQueue.h"
 
 #include <utility>
 
 namespace engine_app {
 
-SilentStationQueue::SilentStationQueue(Attempt attempt, unsigned tries, std::chrono::milliseconds quiet)
-    : m_attempt(std::move(attempt)), m_tries(tries), m_quiet(quiet) {}
+SilentStationQueue::SilentStationQueue(Attempt attempt, const Settings& settings, LooksOver looksOver)
+    : m_attempt(std::move(attempt)),
+      m_settings(settings),
+      m_looksOver(std::move(looksOver)),
+      m_lookQuiet(settings.lookQuiet),
+      m_tryQuiet(settings.tryQuiet) {}
 
 SilentStationQueue::~SilentStationQueue() { Stop(); }
 
-void SilentStationQueue::Add(Sta* station) {
-  if (!station || m_tries == 0) return;
+void SilentStationQueue::Add(Sta* station, After after) {
+  if (!station) return;
   std::lock_guard<std::mutex> g(m_lock);
   if (m_stop) return;
-  m_queue.push_back(Entry{station, m_tries});
+  if (after == After::kGivingWay) {
+    m_looks[m_settings.firstLookMs].push_back(Entry{station, m_settings.tries});
+  } else if (m_settings.tries > 1) {
+    m_tries.push_back(Entry{station, m_settings.tries - 1});
+  } else {
+    return;
+  }
   if (!m_thread.joinable()) m_thread = std::thread(&SilentStationQueue::ThreadMain, this);
   m_cv.notify_all();
 }
@@ -22,11 +32,15 @@ void SilentStationQueue::Add(Sta* station) {
 void SilentStationQueue::FreshBegins() {
   std::lock_guard<std::mutex> g(m_lock);
   ++m_fresh;
+  ++m_freshWaiting;
 }
 
 void SilentStationQueue::FreshEnds() {
   std::lock_guard<std::mutex> g(m_lock);
-  if (m_fresh) --m_fresh;
+  if (m_fresh) {
+    --m_fresh;
+    --m_freshWaiting;
+  }
   m_lastFresh = std::chrono::steady_clock::now();
   m_cv.notify_all();
 }
@@ -36,7 +50,8 @@ void SilentStationQueue::Stop() {
   {
     std::lock_guard<std::mutex> g(m_lock);
     m_stop = true;
-    m_queue.clear();
+    m_looks.clear();
+    m_tries.clear();
     t = std::move(m_thread);
   }
   m_cv.notify_all();
@@ -45,41 +60,84 @@ void SilentStationQueue::Stop() {
 
 void SilentStationQueue::SetQuiet(std::chrono::milliseconds quiet) {
   std::lock_guard<std::mutex> g(m_lock);
-  m_quiet = quiet;
+  m_lookQuiet = m_tryQuiet = quiet;
+  ++m_quietChanges;
   m_cv.notify_all();
 }
 
 size_t SilentStationQueue::Pending() const {
   std::lock_guard<std::mutex> g(m_lock);
-  return m_queue.size() + (m_trying ? 1 : 0);
+  size_t n = m_tries.size() + (m_trying ? 1 : 0);
+  for (const auto& level : m_looks) n += level.second.size();
+  return n;
+}
+
+std::deque<SilentStationQueue::Entry>* SilentStationQueue::Next(uint16_t& lookMs) {
+  while (!m_looks.empty() && m_looks.begin()->second.empty()) m_looks.erase(m_looks.begin());
+  if (!m_looks.empty()) {
+    lookMs = m_looks.begin()->first;
+    return &m_looks.begin()->second;
+  }
+  lookMs = 0;
+  return m_tries.empty() ? nullptr : &m_tries;
 }
 
 void SilentStationQueue::ThreadMain() {
   std::unique_lock<std::mutex> lk(m_lock);
   for (;;) {
-    m_cv.wait(lk, [this] { return m_stop || !m_queue.empty(); });
+    uint16_t lookMs = 0;
+    m_cv.wait(lk, [&] { return m_stop || Next(lookMs) != nullptr; });
     if (m_stop) return;
     // New stations first: wait while one is being identified and for the quiet time after it, so
-    // that the next one of a run of new stations does not find a retry holding the wire.
+    // that the next one of a run of new stations does not find a try holding the wire.
     if (m_fresh) {
       m_cv.wait(lk, [this] { return m_stop || m_fresh == 0; });
       continue;
     }
-    const auto quietEnds = m_lastFresh + m_quiet;
+    const bool look = lookMs != 0;
+    const auto quietEnds = m_lastFresh + (look ? m_lookQuiet : m_tryQuiet);
     if (std::chrono::steady_clock::now() < quietEnds) {
-      const auto quiet = m_quiet;
-      m_cv.wait_until(lk, quietEnds, [this, quiet] { return m_stop || m_fresh != 0 || m_quiet != quiet; });
+      const unsigned changes = m_quietChanges;
+      m_cv.wait_until(lk, quietEnds, [this, changes] { return m_stop || m_fresh != 0 || m_quietChanges != changes; });
       continue;
     }
-    Entry e = m_queue.front();
-    m_queue.pop_front();
+    std::deque<Entry>& from = *Next(lookMs);
+    Entry e = from.front();
+    from.pop_front();
     m_trying = true;
     lk.unlock();
-    const bool done = m_attempt(e.station);
+    tS_AnnounceAttempt attempt;
+    attempt.tries = 1;
+    attempt.timeoutMs = lookMs;  // 0 for a full try: the message's own time-out
+    attempt.giveWay = [this] { return m_freshWaiting.load() > 0; };
+    attempt.leastMs = m_settings.leastMs;
+    const tE_AnnounceOutcome outcome = m_attempt(e.station, attempt);
+    bool looksOver = false;
     lk.lock();
+    if (!m_stop) {
+      if (outcome == tE_AnnounceOutcome::kGaveWay) {
+        // Cut short for a new station: tried again, and it does not count.
+        (look ? m_looks[lookMs] : m_tries).push_back(e);
+      } else if (outcome == tE_AnnounceOutcome::kSilent) {
+        // Still silent: a longer look, or a full try, behind the other silent stations.
+        const unsigned longer = static_cast<unsigned>(lookMs) * m_settings.lookGrowth;
+        if (look && longer <= m_settings.lastLookMs) {
+          m_looks[static_cast<uint16_t>(longer)].push_back(e);
+        } else if (look || --e.fullTriesLeft > 0) {
+          m_tries.push_back(e);
+          looksOver = look;
+        }
+      } else {
+        looksOver = look;
+      }
+    }
+    if (looksOver && m_looksOver) {
+      // Still counted as being tried until its looks are reported over.
+      lk.unlock();
+      m_looksOver(e.station);
+      lk.lock();
+    }
     m_trying = false;
-    // Still silent: back to the end of the line, behind the other silent stations.
-    if (!done && --e.triesLeft > 0 && !m_stop) m_queue.push_back(e);
     m_cv.notify_all();
   }
 }

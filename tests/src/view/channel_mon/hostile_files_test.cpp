@@ -1,8 +1,9 @@
 // Hostile measurement files and session scripts, one fixture per defect (tests/data/hostile), refused
 // by the reader the program uses for them before they can hold the window: an element with thousands
 // of attributes, a CSV line longer than the form's 63 characters, NUL bytes, files far beyond any
-// measurement, and script values that do not fit their parameter. Each row names the reason the user
-// is shown; the time each refusal took is kept as a property of the test (no bound is asserted here).
+// measurement or script, and script values that do not fit their parameter. Each row names the reason
+// the user is shown; the time each refusal took is kept as a property of the test (no bound is
+// asserted here).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -85,6 +86,8 @@ TEST_P(HostileFiles, RefusedWithItsReason) {
     path = SparseFile(dir, name, "<meas>\n<type>SNR_MEASURE</type>\n<!-- ", off_t{2} << 30);
   else if (name == "csv_of_2_gib_nul_bytes_after_type_line.csv")
     path = SparseFile(dir, name, "type;SNR_MEASURE\n", off_t{2} << 30);
+  else if (name == "script_of_14_mb.xml")
+    path = SparseFile(dir, name, "<session>\r\n<!-- ", off_t{14000000});
   std::string reason;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(Refused(c, path, reason));
@@ -109,6 +112,7 @@ const HostileCase kCases[] = {
     {"script_value_unexpanded_entity.xml", Reader::kScript, "of bridgefw_igmp_snooping does not fit"},
     {"script_list_item_beyond_8_bits.xml", Reader::kScript, "item 1 '1FFFFFFFF' is not a hexadecimal number of 8 bits"},
     {"script_1000_items_for_one_item_parameter.xml", Reader::kScript, "of bridgefw_igmp_snooping does not fit"},
+    {"script_of_14_mb.xml", Reader::kScript, "Session scripts are limited to 2 MB (2000000 bytes); this file has 14000000 bytes"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, HostileFiles, ::testing::ValuesIn(kCases),

@@ -243,6 +243,18 @@ INSTANTIATE_TEST_SUITE_P(
                   bridgefw_igmp_snooping, {2}},
         ApplyCase{"FirstMatchingParamCounts", Script(Param("bridgefw_igmp_snooping", "0A") + Param("bridgefw_igmp_snooping", "0B")),
                   bridgefw_igmp_snooping, {0x0A}},
+        // Whichever form of the name comes first counts, upper or lower case.
+        ApplyCase{"LowerCaseBeforeUpperCaseCounts",
+                  Script(Param("bridgefw_igmp_snooping", "0A") + Param("BRIDGEFW_IGMP_SNOOPING", "0B")),
+                  bridgefw_igmp_snooping, {0x0A}},
+        ApplyCase{"UpperCaseBeforeLowerCaseCounts",
+                  Script(Param("BRIDGEFW_IGMP_SNOOPING", "0C") + Param("bridgefw_igmp_snooping", "0D")),
+                  bridgefw_igmp_snooping, {0x0C}},
+        // An entry matched by an earlier id that a later id of the same entry overrides is not the match.
+        ApplyCase{"EntryWhoseLastIdIsAnotherDoesNotMatch",
+                  Script("<param><id>bridgefw_igmp_snooping</id><id>other</id><value>01</value></param>" +
+                         Param("bridgefw_igmp_snooping", "02")),
+                  bridgefw_igmp_snooping, {2}},
         ApplyCase{"OtherParametersKeepTheirValues", Script(Param("unknown_parameter", "01")), bridgefw_igmp_snooping, {}},
         ApplyCase{"NotASessionRoot", "<script>" + Param("bridgefw_igmp_snooping", "1f") + "</script>", bridgefw_igmp_snooping, {}, true},
         ApplyCase{"DoesNotParse", Script(Param("bridgefw_igmp_snooping", "1f")) + "<broken", bridgefw_igmp_snooping, {}, true},
@@ -269,6 +281,45 @@ TEST(SessionScriptApply, MissingFileIsRefused) {
   LoadedContainer k3(FLASH_TYPE_K3_PARAMCONFIG);
   ASSERT_TRUE(k3.loaded);
   EXPECT_FALSE(k3.container.ApplyXML(k3.dir.file("nowhere.xml")));
+}
+
+// Scripts are refused from their size before they are read: a file of exactly the limit is read, one
+// byte more is refused with a reason naming the limit, and so is a device that never ends.
+TEST(SessionScriptApply, SizeLimit) {
+  const std::string head = Script(Param("bridgefw_igmp_snooping", "1f"));
+  const std::string tail = "-->";
+  // `size` bytes: the script, then a comment padded to the size.
+  auto scriptOf = [&](uint64_t size) {
+    std::string text = head + "<!--";
+    text.append(static_cast<size_t>(size) - text.size() - tail.size(), ' ');
+    return text + tail;
+  };
+  struct Case {
+    const char* name;
+    uint64_t size;  // 0: the path is a device, not a file
+    bool applied;
+  };
+  const Case cases[] = {
+      {"AtTheLimit", kSessionScriptMaxSize, true},
+      {"OneBytePastTheLimit", kSessionScriptMaxSize + 1, false},
+      {"DeviceWithoutEnd", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedContainer k3(FLASH_TYPE_K3_PARAMCONFIG);
+    ASSERT_TRUE(k3.loaded);
+    ASSERT_TRUE(k3.container.AddParam(bridgefw_igmp_snooping));
+    std::string path = "/dev/zero";
+    if (c.size) {
+      path = k3.dir.file("big.xml");
+      Write(path, scriptOf(c.size));
+      ASSERT_EQ(std::filesystem::file_size(path), c.size);
+    }
+    std::string why;
+    EXPECT_EQ(k3.container.ApplyXML(path, &why), c.applied) << why;
+    EXPECT_EQ(k3.container.GetCustomParam(bridgefw_igmp_snooping)->IsAdaptorModified(), c.applied);
+    if (!c.applied) EXPECT_NE(why.find("limited to 2 MB (2000000 bytes)"), std::string::npos) << why;
+  }
 }
 
 TEST(SessionScriptRead, ValueOfAnIdWithoutRegardToCase) {

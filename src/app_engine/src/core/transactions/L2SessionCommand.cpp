@@ -25,6 +25,7 @@ uint8_t L2SessionCommand::SessionVersion(tE_L2ConfigProtocolVersion forced, tE_L
 }
 
 Sta* L2SessionCommand::exec(Sta* station, const std::string& devicePassword) const {
+  m_lastAnnounce = tE_AnnounceOutcome::kSilent;
   if (!station || !station->GetAliveStatus()) return nullptr;
   const MacAddr host = station->GetPcapInterfaceMACaddr();
   const MacAddr self = station->GetMAC();
@@ -44,7 +45,17 @@ Sta* L2SessionCommand::exec(Sta* station, const std::string& devicePassword) con
   tS_APL2C_AUTH_REQ auth;
   host.Get(auth.host_mac);
   self.Get(auth.sta_mac);
-  if (!Exec_APL2C_AUTH(auth, m_announceTries)) return nullptr;
+  tS_APL2C_AUTH_TRIES tries;
+  tries.tries = m_announce.tries;
+  tries.timeout_ms = m_announce.timeoutMs;
+  tries.give_way = m_announce.giveWay;
+  tries.least_ms = m_announce.leastMs;
+  bool gaveWay = false;
+  if (!Exec_APL2C_AUTH(auth, tries, &gaveWay)) {
+    if (gaveWay) m_lastAnnounce = tE_AnnounceOutcome::kGaveWay;
+    return nullptr;
+  }
+  m_lastAnnounce = tE_AnnounceOutcome::kAnswered;
   return station;
 }
 

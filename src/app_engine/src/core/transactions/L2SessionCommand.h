@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/EngineInterfaces.h"
 #include "core/EngineTypes.h"
 #include "core/MacAddr.h"
 
@@ -30,19 +31,21 @@ class L2SessionCommand {
   // The same for the station of that MAC in the station database (null when it has none).
   Sta* exec(const MacAddr& mac, const std::string& devicePassword) const;
 
+  // How the authentication is sent (by default with the message's own tries and time-out), and how the
+  // last exec's authentication ended.
+  void SetAnnounce(const tS_AnnounceAttempt& attempt) { m_announce = attempt; }
+  tE_AnnounceOutcome LastAnnounce() const { return m_lastAnnounce; }
+
   // The management-message version a session with that station uses: the forced one, or the one the
   // station announced when the forced one is 3; 2 when neither names version 1 or 2.
-  // How often the authentication is sent before the station counts as silent; 0 (the default) keeps
-  // the message's own number of tries.
-  void SetAnnounceTries(uint16_t tries) { m_announceTries = tries; }
-
   static uint8_t SessionVersion(tE_L2ConfigProtocolVersion forced, tE_L2ConfigProtocolVersion announced);
 
  private:
   MibManagerDataInterface* m_stations;
   std::string m_interfaceName;  // kept for the record; sessions go by the station's capturing interface
   tE_L2ConfigProtocolVersion m_version;
-  uint16_t m_announceTries = 0;
+  tS_AnnounceAttempt m_announce;
+  mutable tE_AnnounceOutcome m_lastAnnounce = tE_AnnounceOutcome::kSilent;
 };
 
 }  // namespace engine_app

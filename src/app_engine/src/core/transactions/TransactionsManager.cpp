@@ -82,15 +82,17 @@ std::string RouteOf(const Sta* station) {
 }
 }  // namespace
 
-Sta* TransactionsManager::OpenSessionLocked(Sta* station, const std::string& devicePassword, uint16_t announceTries) {
+Sta* TransactionsManager::OpenSessionLocked(Sta* station, const std::string& devicePassword,
+                                             const tS_AnnounceAttempt& announce, tE_AnnounceOutcome* outcome) {
   L2SessionCommand session(m_stations.load(), m_interfaceName, GetForcedL2ConfigProtocolVersion());
-  session.SetAnnounceTries(announceTries);
+  session.SetAnnounce(announce);
   // Whatever the outcome, the library's endpoint has moved: until the opening succeeded it points at
   // no station the engine can name (a failed open disables every capture session; a failed
   // authentication leaves the endpoint on a station that did not take it).
   m_session = nullptr;
   const std::string route = station ? RouteOf(station) : std::string();
   Sta* opened = session.exec(station, devicePassword);
+  if (outcome) *outcome = session.LastAnnounce();
   if (opened) {
     m_sessionRoute = route;
     m_session = opened;
@@ -187,16 +189,17 @@ bool TransactionsManager::getVersionInfoForK4Slave(Sta* station, const std::stri
   return read;
 }
 
-void TransactionsManager::getVersionInfoForANewNode(Sta* station) { IdentifyNewNode(station, 0); }
+void TransactionsManager::getVersionInfoForANewNode(Sta* station) { IdentifyNewNode(station, tS_AnnounceAttempt()); }
 
-bool TransactionsManager::IdentifyNewNode(Sta* station, uint16_t announceTries) {
-  if (!station) return false;
+tE_AnnounceOutcome TransactionsManager::IdentifyNewNode(Sta* station, const tS_AnnounceAttempt& attempt) {
+  if (!station) return tE_AnnounceOutcome::kSilent;
   std::lock_guard<FifoMutex> lock(m_mutex);
   Sta* previous = AuthenticatedLocked();
-  Sta* opened = OpenSessionLocked(station, kFactoryLoginPhrase, announceTries);
+  tE_AnnounceOutcome outcome = tE_AnnounceOutcome::kSilent;
+  Sta* opened = OpenSessionLocked(station, kFactoryLoginPhrase, attempt, &outcome);
   if (opened) ReadVersioningLocked(opened);
   if (!(opened && previous == opened)) ReturnSessionLocked(previous);
-  return opened != nullptr;
+  return outcome;
 }
 
 // Queries --------------------------------------------------------------------------------------

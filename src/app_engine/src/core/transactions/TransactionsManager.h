@@ -86,7 +86,7 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // Reads a newly discovered station's versioning information through a session opened with the
   // factory login phrase, then reopens the authenticated station's session with its own password.
   void getVersionInfoForANewNode(Sta* station) override;
-  bool IdentifyNewNode(Sta* station, uint16_t announceTries) override;
+  tE_AnnounceOutcome IdentifyNewNode(Sta* station, const tS_AnnounceAttempt& attempt) override;
   Sta* GetAuthenticatedNode() override;
   // The station authenticated last, alive or not (null before the first login).
   Sta* GetLastAuthenticatedNode() const { return m_lastAuthenticated.load(); }
@@ -207,7 +207,9 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   Sta* AuthenticatedLocked() const;
   // Opens a session with the current forced version and records where the session points (mutex
   // held).
-  Sta* OpenSessionLocked(Sta* station, const std::string& devicePassword, uint16_t announceTries = 0);
+  Sta* OpenSessionLocked(Sta* station, const std::string& devicePassword,
+                         const tS_AnnounceAttempt& announce = tS_AnnounceAttempt(),
+                         tE_AnnounceOutcome* outcome = nullptr);
   // True when the session points at the station through its current host interface, after reopening
   // it when it pointed elsewhere (mutex held). A failed reopen of the authenticated station leaves none
   // authenticated.

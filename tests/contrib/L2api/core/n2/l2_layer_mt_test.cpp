@@ -1,11 +1,12 @@
-// The request layer with real threads: late confirms, concurrent requesters and subscription changes
-// while indications arrive. Runs under ThreadSanitizer too.
+// The request layer with real threads: late confirms, concurrent requesters, requests that give way
+// to other work and subscription changes while indications arrive. Runs under ThreadSanitizer too.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -138,6 +139,90 @@ TEST_F(L2LayerThreads, ConcurrentRequestersEachGetTheirOwnAnswer) {
   for (auto& th : threads) th.join();
   EXPECT_EQ(answered.load(), 120);
 }
+
+// A request that may give way. Its answer is taken when it comes within the least wait, or when
+// nobody waits for the wire; a silent station's request ends at its first chance after the least
+// wait, without further tries. The answers come from another thread, as from the wire.
+struct GiveWayCase {
+  const char* name;
+  bool othersWait;         // what the request's question answers
+  int answerAfterMs;       // the answer's delay after the first send; -1: never answered
+  uint16_t leastMs;        // 0: the request never gives way
+  uint16_t timeoutMs;      // the request's own time-out for each try
+  uint16_t tries;
+  bool answered;
+  size_t sends;
+  bool gaveWay;
+  bool pump;  // the caller's wait pump is set: the try's wait goes in slices
+};
+
+std::atomic<int> g_giveWayPumps{0};
+void CountGiveWayPump() { ++g_giveWayPumps; }
+
+class L2LayerGiveWay : public L2LayerThreads, public ::testing::WithParamInterface<GiveWayCase> {};
+
+TEST_P(L2LayerGiveWay, Case) {
+  const GiveWayCase& c = GetParam();
+  // The tests' override of the types' time-outs leaves a request's own time-out alone.
+  TL2Layer::SetTimeoutOverrideForTesting(0);
+  std::vector<std::thread> answers;
+  peer.on_send = [&](ScriptedPeer&, const TTxPacket& tx) {
+    if (c.answerAfterMs < 0 || !answers.empty()) return;
+    const uint8_t id = ScriptedPeer::IdOfV2(tx);
+    answers.emplace_back([this, id, delay = c.answerAfterMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      peer.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, id));
+    });
+  };
+  std::atomic<int> asked{0};
+  TTxPacket tx(MMTYPE_APL2C_AUTH_REQ, ETHERTYPE_VENDOR_MM);
+  tx.MMV(2);
+  tx.SetRetries(c.tries);
+  tx.SetTimeout(c.timeoutMs);
+  if (c.leastMs) tx.SetGiveWay(
+        [&] {
+          ++asked;
+          return c.othersWait;
+        },
+        c.leastMs);
+  g_giveWayPumps = 0;
+  if (c.pump) TL2Layer::SetWaitPump(&CountGiveWayPump);
+  const uint8_t id = layer.CurrentMessageId();
+  {
+    std::lock_guard<std::recursive_mutex> exchange(layer.ExchangeMutex());
+    layer.Transmit(tx);
+  }
+  TL2Layer::SetWaitPump(nullptr);
+  for (auto& t : answers) t.join();
+  peer.on_send = nullptr;
+  TRxPacket rx;
+  EXPECT_EQ(layer.Get_Response_Message(rx), c.answered);
+  EXPECT_EQ(peer.sent_count(), c.sends);
+  EXPECT_EQ(tx.GaveWay(), c.gaveWay);
+  // Ended either way, the next exchange takes the next id: a late answer is never taken for its.
+  EXPECT_EQ(layer.CurrentMessageId(), static_cast<uint8_t>(id + 1));
+  if (!c.leastMs) {
+    EXPECT_EQ(asked.load(), 0);
+  }
+  if (c.pump) {
+    EXPECT_GE(g_giveWayPumps.load(), 1) << "the pump ran while the request waited";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, L2LayerGiveWay,
+    ::testing::Values(
+        // The question is first asked once the least wait is over: an answer before it is taken.
+        GiveWayCase{"AnswerWithinTheLeastWaitIsTaken", true, 10, 5000, 10000, 5, true, 1, false, false},
+        GiveWayCase{"SilentStationGivesWayWithoutFurtherTries", true, -1, 1, 2000, 5, false, 1, true, false},
+        GiveWayCase{"NobodyWaitingLetsEveryTryRun", false, -1, 1, 5, 3, false, 3, false, false},
+        GiveWayCase{"NobodyWaitingLetsALateAnswerIn", false, 30, 1, 10000, 1, true, 1, false, false},
+        GiveWayCase{"OwnTimeOutOutlivesTheOverride", false, 10, 0, 10000, 1, true, 1, false, false},
+        // The caller's pump runs between its slices while the request may give way, and changes no
+        // outcome: a silent station still gives way once its least wait is over, a late answer is taken.
+        GiveWayCase{"SilentStationGivesWayBetweenThePumpsSlices", true, -1, 35, 2000, 5, false, 1, true, true},
+        GiveWayCase{"AnswerBetweenThePumpsSlicesIsTaken", false, 60, 1, 10000, 1, true, 1, false, true}),
+    [](const ::testing::TestParamInfo<GiveWayCase>& info) { return std::string(info.param.name); });
 
 std::atomic<bool> g_subscribed{false};
 std::atomic<int> g_calls_while_unsubscribed{0};

@@ -1,9 +1,11 @@
 // Node events are handed to the station database on discovery's notifier thread: while the station
 // database is busy with a slow query, replies keep being handled, last-seen times stay current and the
-// purge keeps its judgement; the events arrive afterwards in the order they were decided. Also replies
-// from several capture threads at once against the purge.
+// purge keeps its judgement; the events arrive afterwards in the order they were decided. A new node
+// comes with a question that tells whether more new nodes wait behind it. Also replies from several
+// capture threads at once against the purge.
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -113,6 +115,42 @@ TEST(EngineDiscoveryDelivery, SlowStationDatabaseStallsNeitherRepliesNorPurge) {
   EXPECT_EQ(ev[3].kind + std::to_string(ev[3].last), "disconnected2");
   // Station 99 went silent too while its own query ran.
   EXPECT_EQ(ev[4].kind + std::to_string(ev[4].last), "disconnected99");
+}
+
+// Holds the report of the first new node until released, and notes for every new node what its
+// question answered while the report ran.
+class AskingMib : public SlowMib {
+ public:
+  explicit AskingMib(uint8_t slowStation) : SlowMib(slowStation) {}
+  void PLCNewStationHasBeenConnected(engine_app::TSTovikNodeWrapper& n,
+                                     const std::function<bool()>& othersWaiting) override {
+    PLCStationHasBeenConnected(n);  // recorded (and held) as any connection
+    std::lock_guard<std::mutex> g(m_lock);
+    m_answers += std::to_string(n.MACBytes()[5]) + (othersWaiting() ? "+ " : "- ");
+  }
+  std::string Answers() {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_answers;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::string m_answers;
+};
+
+TEST(EngineDiscoveryDelivery, NewNodeIsToldWhetherMoreNewNodesWaitBehindIt) {
+  AskingMib mib(1);
+  Rig rig(&mib);
+  rig.Reply(1, 1);
+  mib.WaitUntilBlocked();
+  rig.Reply(1, 1);  // known: no new node
+  rig.Reply(1, 2);
+  rig.Reply(2, 3);
+  mib.Release();
+  rig.dm->NodeDatabase()->WaitUntilDelivered();
+  // Station 1 asked once 2 and 3 were queued; 2 with 3 behind it; 3 last.
+  EXPECT_EQ(mib.Answers(), "1+ 2+ 3- ");
+  EXPECT_EQ(mib.Count("connected"), 3u);
 }
 
 TEST(EngineDiscoveryDelivery, PendingUpdatesOfOneNodeAreMerged) {

@@ -1,6 +1,8 @@
 // New stations that answer discovery but not the host's authentication, against simulated adapters:
 // each costs the stations discovered after it one try only, and gets the rest of its tries later,
-// in turn with the other silent ones, while the answering stations are identified at once.
+// in turn with the other silent ones, while the answering stations are identified at once. Reported
+// by discovery while more new stations wait behind them, silent stations do not even hold the wire
+// for that one try.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/DiscoveryManagerDataHandler.h"
 #include "engine_sim_network.h"
+#include "l2driver_discovery.h"
 
 namespace {
 
@@ -79,18 +83,71 @@ TEST_F(EngineSilentStationNet, SilentStationsWaitTheirTurnBehindTheAnsweringOnes
   EXPECT_EQ(events_.Events().size(), static_cast<size_t>(kSilent + 1));
 
   // Then the silent stations get the rest of their tries, one at a time, in turn; a station
-  // discovered meanwhile is still identified at once.
+  // discovered meanwhile is still identified at once: the try under way gives way to it and is sent
+  // again later, without counting.
   mib_.SetSilentRetryQuietForTesting(std::chrono::milliseconds(0));
   ASSERT_TRUE(WaitFor([&] { return Seen(0, SilentMac(0), kAuth) >= 2; }, 60s));
   Sta* later = Connect(0, kLater, L2_CONFIG_PROTOCOL_V2);
   EXPECT_TRUE(Identified(later));
   ASSERT_TRUE(WaitFor([&] { return mib_.SilentStationsPending() == 0; }, 120s));
+  size_t sent = 0;
   for (int i = 0; i < kSilent; ++i) {
-    EXPECT_EQ(Seen(0, SilentMac(i), kAuth), 5u) << "silent station " << i << ": as many tries as before";
+    const size_t tries = Seen(0, SilentMac(i), kAuth);
+    EXPECT_TRUE(tries == 5u || tries == 6u) << "silent station " << i << ": " << tries << " tries, not as many as before";
+    sent += tries;
     EXPECT_EQ(Seen(0, SilentMac(i), kStationInfo), 0u);
     EXPECT_FALSE(Identified(silent[i]));
   }
+  // Only the one try under way when the later station came was cut short.
+  EXPECT_LE(sent, 5u * kSilent + 1);
   EXPECT_EQ(Seen(0, kAnswering, kStationInfo), 1u);
+}
+
+// Discovery reports a run of new stations, silent ones first, as from one broadcast. The answering
+// station behind them is identified before the silent ones' tries have run: each gave way to the
+// stations waiting behind it instead of holding the wire for its time-out.
+TEST_F(EngineSilentStationNet, AnAnsweringStationBehindSilentOnesIsIdentifiedBeforeTheirTriesRun) {
+  // Every try that does not give way waits 30 s: held by even one silent station's try, the answering
+  // station would not be identified within the wait below.
+  TL2Layer::SetTimeoutOverrideForTesting(30000);
+  mib_.SetSilentRetryQuietForTesting(std::chrono::hours(1));  // their later tries stay queued
+  std::string host = kHostText[0];
+  net_dev adapter{};
+  adapter.mac = &host[0];
+  auto reply = [](const Mac& mac) {
+    ts_tovik_node n{};
+    n.discovery_if = static_cast<tE_DiscoveryInterfaceSrc>(0);
+    std::copy(mac.begin(), mac.end(), n.mac);
+    n.mmv = 2;
+    return n;
+  };
+  {
+    DiscoveryManagerDataHandler discovery(&mib_);  // hands the events over on its own thread
+    for (int i = 0; i < kSilent; ++i) discovery.UpdateNode(reply(SilentMac(i)), &adapter);
+    discovery.UpdateNode(reply(kAnswering), &adapter);
+    ASSERT_TRUE(WaitFor([&] { return Identified(mib_.GetSTA(MacAddr(kAnswering.data()))); }, 20s))
+        << "the answering station was not identified";
+    discovery.WaitUntilDelivered();
+  }
+  for (int i = 0; i < kSilent; ++i) {
+    EXPECT_EQ(Seen(0, SilentMac(i), kAuth), 1u) << "silent station " << i;
+    EXPECT_FALSE(Identified(mib_.GetSTA(MacAddr(SilentMac(i).data()))));
+  }
+  // Every silent station still has all its tries to come; only the answering one is reported yet.
+  EXPECT_EQ(mib_.SilentStationsPending(), static_cast<size_t>(kSilent));
+  EXPECT_EQ(Seen(0, kAnswering, kStationInfo), 1u);
+  EXPECT_EQ(events_.Events().size(), 1u);
+
+  // Their looks, shortest first, once the new stations have been quiet: each is reported connected,
+  // unidentified, when its last look went unanswered. (Their full tries that follow wait as long as
+  // the other tests' do.)
+  TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
+  mib_.SetSilentRetryQuietForTesting(std::chrono::milliseconds(0));
+  ASSERT_TRUE(WaitFor([&] { return events_.Events().size() == static_cast<size_t>(kSilent + 1); }, 60s));
+  for (int i = 0; i < kSilent; ++i) {
+    EXPECT_GE(Seen(0, SilentMac(i), kAuth), 4u) << "silent station " << i << ": its first try and three looks";
+    EXPECT_FALSE(Identified(mib_.GetSTA(MacAddr(SilentMac(i).data()))));
+  }
 }
 
 // A silent station that answers a later try is identified then.
