@@ -368,8 +368,7 @@ class SimStationServices {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
-    const bool repeat = req.repeat;
-    if (repeat)
+    if (req.repeat)
       ++s.debug_repeats;
     else
       s.debug_requests.push_back(q);
@@ -391,7 +390,7 @@ class SimStationServices {
         return true;
       }
       if (s.memory_answers == 0) return false;
-      if (s.memory_answers > 0 && !repeat) --s.memory_answers;
+      if (s.memory_answers > 0 && !req.repeat) --s.memory_answers;
       for (uint32_t i = 0; i < count && i < s.max_read_words; ++i) {
         const uint32_t at = address + 4 * i;
         auto it = s.memory.find(at);

@@ -135,12 +135,11 @@ class ViewFrameCustomNet : public EngineNetBase {
       treetest::ReleaseTreeActionHelpers();
     }
     IUpgrader::s_pulseObserver = nullptr;
-    // The engine and the simulator's capture thread call into the station services and the restarts:
-    // both stop before those go.
-    StopEngineAndSimulators();
+    // The simulated adapters answer with the services' and restarts' handlers until the engine and
+    // they are gone: the engine's refresh may still ask something meanwhile.
+    EngineNetBase::TearDown();
     restarts.reset();
     servicesPtr.reset();
-    EngineNetBase::TearDown();
     SettingsStore::SetPathsForTesting("", "");
   }
   // The firmware revision of the simulated K7 adapter.

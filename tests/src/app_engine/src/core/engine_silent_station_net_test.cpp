@@ -139,9 +139,9 @@ TEST_F(EngineSilentStationNet, AnAnsweringStationBehindSilentOnesIsIdentifiedBef
   EXPECT_EQ(events_.Events().size(), 1u);
 
   // Their looks, shortest first, once the new stations have been quiet: each is reported connected,
-  // unidentified, when its last look went unanswered. (Their full tries that follow wait as long as
-  // the other tests' do.)
-  TL2Layer::SetTimeoutOverrideForTesting(kTryTimeoutMs);
+  // unidentified, when its last look went unanswered. (Nothing answers their full tries that follow:
+  // those are shortened.)
+  TL2Layer::SetTimeoutOverrideForTesting(150);
   mib_.SetSilentRetryQuietForTesting(std::chrono::milliseconds(0));
   ASSERT_TRUE(WaitFor([&] { return events_.Events().size() == static_cast<size_t>(kSilent + 1); }, 60s));
   for (int i = 0; i < kSilent; ++i) {
