@@ -7,17 +7,22 @@
 // notes each turn of the loop; the counter longest_stall_ms is the widest gap between two turns while
 // the command ran (the whole command when the loop never turns), and busy_stall_ms the widest one
 // between two turns that both came while the shared busy window was up (the device wait itself,
-// without the making of the file dialogs and message boxes around it). Needs root (network namespace) and a
-// display (run under xvfb-run).
+// without the making of the file dialogs and message boxes around it). "Load from Adaptor" is also measured
+// while the engine refreshes the adapter without a pause, as its refresh thread does for a moment
+// every five seconds: the engine's transactions then follow one another and a caller that waits for
+// its turn can wait for a whole refresh. Needs root (network namespace) and a display (run under
+// xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <fstream>
 
@@ -30,6 +35,7 @@
 
 #include "BusyWait.h"
 #include "DSLInterferenceWnd.h"
+#include "core/MIBManager.h"
 #include "frame_custom_net_fixture.h"
 #include "frame_tree_nodes.h"
 
@@ -164,6 +170,18 @@ void Measure(benchmark::State& state, const std::function<void()>& command) {
 void BM_LoadFromAdaptor(benchmark::State& state) {
   Measure(state, [] { g_rig->Frame()->LoadFromAdaptor(); });
 }
+void BM_LoadFromAdaptorWhileTheEngineRefreshes(benchmark::State& state) {
+  Measure(state, [] {
+    std::atomic<bool> stop{false};
+    std::thread refresher([&stop] {
+      while (!stop.load())
+        if (engine_app::MIBManager* stations = engine_app::MIBManager::Existing()) stations->Refresh();
+    });
+    g_rig->Frame()->LoadFromAdaptor();
+    stop = true;
+    refresher.join();
+  });
+}
 void BM_SaveToAdaptorWithRestart(benchmark::State& state) {
   Measure(state, [] {
     enginetest::Boxes boxes;
@@ -262,7 +280,8 @@ BENCHMARK(BM_K3ReadCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_K3ReadLogs)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMemoryLines)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DSLWindowLoad)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromAdaptor)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromAdaptor)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromAdaptorWhileTheEngineRefreshes)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToAdaptorWithRestart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Restart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FactoryReset)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
 // Opening the "Leds and Buttons" window as the main frame opens it, on a display: the window built with
 // its eleven pages, filled from a K3 or a K7 parameter image (the page helpers made, the register set
 // read and handed to every page) and shown until its first page has painted. Beside the whole opening,
-// its three steps on their own: construction, one fill, and the first show of a filled window. The
-// parameter containers are loaded from sealed fixture images written to a file, as a user opens one.
+// its three steps on their own: construction, one fill, and the first show of a filled window; and the
+// first show of each other page (its controls are made then). The parameter containers are loaded from
+// sealed fixture images written to a file, as a user opens one. For comparison, every other parameter
+// window of the main frame opened the same way (BM_OpenParameterWindow/<window>/<family>), over the
+// frame's sixteen helpers on one container.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +26,30 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+
+#include "AMAPHelpers.h"
+#include "AMAPK7Wnd.h"
+#include "AMAPWnd.h"
 #include "ButtonWnds.h"
+#include "CapsModesWnd.h"
 #include "CustomParamContainer.h"
+#include "DynamicNotchesWnd.h"
+#include "EthernetSettings.h"
+#include "ExtPhyLedWnd.h"
+#include "HardwareSettingsWnd.h"
+#include "IGMPWnd.h"
 #include "IMyCustomHelper.h"
+#include "NetIsolationWnd.h"
+#include "PowerSavingWnd.h"
+#include "QosCustomWnd.h"
+#include "TR069MasterCFGWnd.h"
+#include "UserManufacIDWnd.h"
+#include "UserSettingsWnd.h"
+#include "WeakSisterWnd.h"
 #include "src/view/custom/paramflash_image_support.h"
 
 namespace {
@@ -32,11 +58,35 @@ wxFrame* g_frame = nullptr;
 
 constexpr uint32_t kK3Rev = 33994, kK7Rev = 12538;
 
-// A container loaded from a sealed image file of the family, and the window helper bound to it.
+// Answers every dialog a window opens while it fills (a warning about the image's values) at once.
+class AnswerDialogs : public wxModalDialogHook {
+ public:
+  AnswerDialogs() { Register(); }
+  ~AnswerDialogs() override { Unregister(); }
+  int Enter(wxDialog*) override { return wxID_OK; }
+  void Exit(wxDialog*) override {}
+};
+
+// A container loaded from a sealed image file of the family, and the window helpers bound to it, all
+// sixteen as the main frame has them.
 struct LoadedImage {
   CustomParamContainer container;
   ButtonsHelper helper;
   CapsModesHelper caps;  // adds the HPAV mode parameter, as beside the window in the main frame
+  ExtPhyLedHelper extPhyLed;
+  AMAPHelperK7 amapK7;
+  AMAPHelperK3 amapK3;
+  DynamicNotchesHelper notches;
+  PowerSavingHelper powerSaving;
+  HardwareSettingsHelper hardware;
+  EthernetSettingsHelper ethernet;
+  QoSCustomHelper qos;
+  IGMPHelper igmp;
+  NetIsolationHelper isolation;
+  UserManufacIDHelper userManufacId;
+  TR069MasterCFGHelper tr069Master;
+  WeakSisterHelper weakSister;
+  UserSettingsHelper userSettings;
   bool loaded = false;
 
   LoadedImage(t_flash_type kind, uint32_t revision) {
@@ -53,10 +103,12 @@ struct LoadedImage {
     }
     loaded = container.Load(DATA_SOURCE_PARAMCONFIG, path);
     std::remove(path.c_str());
-    helper.SetCustomParamContainer(&container);
-    helper.AddParamsToContainer();
-    caps.SetCustomParamContainer(&container);
-    caps.AddParamsToContainer();
+    for (IMyCustomHelper* h : std::initializer_list<IMyCustomHelper*>{
+             &helper, &caps, &extPhyLed, &amapK7, &amapK3, &notches, &powerSaving, &hardware, &ethernet, &qos, &igmp,
+             &isolation, &userManufacId, &tr069Master, &weakSister, &userSettings}) {
+      h->SetCustomParamContainer(&container);
+      h->AddParamsToContainer();
+    }
   }
 };
 
@@ -67,23 +119,46 @@ std::unique_ptr<LoadedImage> Image(const benchmark::State& state) {
   return image->loaded ? std::move(image) : nullptr;
 }
 
-// Shows the window and runs the GUI until its first page has painted (false after ten seconds).
-bool ShowPainted(ButtonWnds& window) {
-  auto painted = std::make_shared<bool>(false);
-  window.GetPagePanel(LedButtonPages::TAB_GPIO_MAPPING)->Bind(wxEVT_PAINT, [painted](wxPaintEvent& event) {
-    *painted = true;
+// Runs the GUI until `painted` has painted (false after ten seconds); `show` shows it. The loop sleeps
+// while it waits for the display, so that the time the process spends is the window's own work.
+bool RunUntilPainted(wxWindow* painted, const std::function<void()>& show) {
+  struct Wait {
+    bool done = false;
+    wxGUIEventLoop* loop = nullptr;  // while it runs
+  };
+  auto wait = std::make_shared<Wait>();
+  wxGUIEventLoop loop;
+  auto mark = [painted, wait](wxPaintEvent& event) {
     event.Skip();
+    if (wait->done) return;
+    wait->done = true;
+    // Once this paint is over.
+    painted->CallAfter([wait] {
+      if (wait->loop) wait->loop->ScheduleExit();
+    });
+  };
+  painted->Bind(wxEVT_PAINT, mark);
+  wxTimer bound;
+  bound.Bind(wxEVT_TIMER, [wait](wxTimerEvent&) {
+    if (wait->loop) wait->loop->ScheduleExit();
   });
-  window.Show();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!*painted && std::chrono::steady_clock::now() < until) {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessPendingEvents();
+  bound.StartOnce(10000);
+  show();
+  if (!wait->done) {
+    wait->loop = &loop;
+    loop.Run();
+    wait->loop = nullptr;
   }
-  return *painted;
+  painted->Unbind(wxEVT_PAINT, mark);
+  return wait->done;
 }
 
-void Close(ButtonWnds* window) {
+// Shows the window and runs the GUI until its first page has painted (false after ten seconds).
+bool ShowPainted(ButtonWnds& window) {
+  return RunUntilPainted(window.GetPagePanel(LedButtonPages::TAB_GPIO_MAPPING), [&window] { window.Show(); });
+}
+
+void Close(wxWindow* window) {
   window->Destroy();
   wxTheApp->ProcessIdle();
 }
@@ -148,6 +223,94 @@ void BM_FirstShowPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstShowPainted)->Arg(0)->Arg(1)->ArgName("k7")->Unit(benchmark::kMillisecond);
 
+// Every other page of an opened window chosen once, each until painted: its controls made, handed the
+// state of their wrappers, laid out and drawn. The time is for all ten.
+void BM_ShowEveryOtherPage(benchmark::State& state) {
+  const auto image = Image(state);
+  if (!image) return state.SkipWithError("the fixture image did not load");
+  AnswerDialogs answers;  // a page that reacts to being shown may warn
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* window = new ButtonWnds(g_frame, &image->helper);
+    if (!image->helper.UpdateView()) return state.SkipWithError("the window was not filled");
+    if (!ShowPainted(*window)) return state.SkipWithError("the window never painted");
+    state.ResumeTiming();
+    for (int k = 1; k < LedButtonPages::kTabCount; ++k) {
+      wxWindow* page = window->GetPagePanel(static_cast<LedButtonPages::tE_Tab>(k));
+      if (!RunUntilPainted(page, [window, k] { window->GetNotebook()->SetSelection(k); }))
+        return state.SkipWithError("a page never painted");
+    }
+    state.PauseTiming();
+    Close(window);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ShowEveryOtherPage)->Arg(0)->Arg(1)->ArgName("k7")->Unit(benchmark::kMillisecond);
+
+// One parameter window of the main frame: made over its helper, filled, shown until painted.
+struct ParameterWindow {
+  const char* name;
+  bool k3, k7;  // the families whose images it edits
+  std::function<wxWindow*(LoadedImage&)> make;
+  std::function<IMyCustomHelper&(LoadedImage&)> helper;
+};
+
+template <typename Window>
+std::function<wxWindow*(LoadedImage&)> Made(IMyCustomHelper& (*helper)(LoadedImage&)) {
+  return [helper](LoadedImage& image) -> wxWindow* { return new Window(g_frame, &helper(image), -1); };
+}
+
+#define CORVANTA_WINDOW(Name, Window, member, k3, k7)                                                     \
+  ParameterWindow {                                                                                   \
+    Name, k3, k7, Made<Window>([](LoadedImage& i) -> IMyCustomHelper& { return i.member; }),          \
+        [](LoadedImage& i) -> IMyCustomHelper& { return i.member; }                                   \
+  }
+
+const std::vector<ParameterWindow>& ParameterWindows() {
+  static const std::vector<ParameterWindow> windows = {
+      CORVANTA_WINDOW("AMAPK7Wnd", AMAPK7Wnd, amapK7, false, true),
+      CORVANTA_WINDOW("AMAPWnd", AMAPWnd, amapK3, true, false),
+      CORVANTA_WINDOW("DynamicNotchesWnd", DynamicNotchesWnd, notches, false, true),
+      CORVANTA_WINDOW("UserManufacIDWnd", UserManufacIDWnd, userManufacId, true, true),
+      CORVANTA_WINDOW("UserSettingsWnd", UserSettingsWnd, userSettings, true, true),
+      CORVANTA_WINDOW("ExtPhyLedWnd", ExtPhyLedWnd, extPhyLed, true, true),
+      CORVANTA_WINDOW("CapsModesWnd", CapsModesWnd, caps, true, true),
+      CORVANTA_WINDOW("HardwareSettingsWnd", HardwareSettingsWnd, hardware, true, true),
+      CORVANTA_WINDOW("EthernetSettings", EthernetSettings, ethernet, true, true),
+      CORVANTA_WINDOW("PowerSavingWnd", PowerSavingWnd, powerSaving, true, true),
+      CORVANTA_WINDOW("NetIsolationWnd", NetIsolationWnd, isolation, true, true),
+      CORVANTA_WINDOW("WeakSisterWnd", WeakSisterWnd, weakSister, true, true),
+      CORVANTA_WINDOW("IGMPWnd", IGMPWnd, igmp, true, true),
+      CORVANTA_WINDOW("QosCustomWnd", QosCustomWnd, qos, true, true),
+      CORVANTA_WINDOW("TR069MasterCFGWnd", TR069MasterCFGWnd, tr069Master, true, false),
+  };
+  return windows;
+}
+#undef CORVANTA_WINDOW
+
+void BM_OpenParameterWindow(benchmark::State& state, const ParameterWindow& w, bool k7) {
+  const auto image = k7 ? std::make_unique<LoadedImage>(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev)
+                        : std::make_unique<LoadedImage>(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev);
+  if (!image->loaded) return state.SkipWithError("the fixture image did not load");
+  AnswerDialogs answers;
+  double tc = 0, tu = 0, ts = 0; int n = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    wxWindow* window = w.make(*image);
+    auto t1 = std::chrono::steady_clock::now();
+    w.helper(*image).UpdateView();
+    auto t2 = std::chrono::steady_clock::now();
+    wxWindow* painted = window->GetChildren().empty() ? window : window->GetChildren().front();
+    if (!RunUntilPainted(painted, [window] { window->Show(); })) return state.SkipWithError("the window never painted");
+    auto t3 = std::chrono::steady_clock::now();
+    tc += std::chrono::duration<double, std::milli>(t1-t0).count(); tu += std::chrono::duration<double, std::milli>(t2-t1).count(); ts += std::chrono::duration<double, std::milli>(t3-t2).count(); ++n;
+    state.counters["ctor"] = tc / n; state.counters["fill"] = tu / n; state.counters["show"] = ts / n;
+    state.PauseTiming();
+    Close(window);
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 // Starts wxWidgets on the display with one frame as the windows' parent; without a display it says so
@@ -164,6 +327,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_frame = new wxFrame(nullptr, wxID_ANY, "Leds and Buttons", wxDefaultPosition, wxSize(400, 300));
+  for (const ParameterWindow& w : ParameterWindows())
+    for (bool k7 : {false, true}) {
+      if (!(k7 ? w.k7 : w.k3)) continue;
+      benchmark::RegisterBenchmark((std::string("BM_OpenParameterWindow/") + w.name + (k7 ? "/k7" : "/k3")).c_str(),
+                                   [&w, k7](benchmark::State& state) { BM_OpenParameterWindow(state, w, k7); })
+          ->Unit(benchmark::kMillisecond);
+    }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

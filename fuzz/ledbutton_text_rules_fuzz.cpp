@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
 
   if (const auto t = ledbutton::ParseTogglingTime(text)) {
-    if (t->value % 100 != 0) std::abort();
-    if (t->inRange != (t->value <= ledbutton::kMaxTogglingTime)) std::abort();
+    // A number out of range as typed is refused whole, never cut to a value that fits.
+    if (t->value % 100 != 0 || t->value > ledbutton::kMaxTogglingTime) std::abort();
+    if (!t->inRange && (t->value != 0 || t->rounded)) std::abort();
   }
 
   const std::string up = ledbutton::IncrPeriodText(text);

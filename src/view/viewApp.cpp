@@ -116,6 +116,9 @@ bool viewApp::OnInit() {
   SetAppName("Corvanta");
   SetVendorName("Halvetic");
   TraceStep("start: names");
+  // No window asks for update-UI events: the toolkit need not send one to every window and menu item
+  // whenever the program goes idle (twice a second at least, with the frame's timer).
+  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
 
   // 2. One instance per user.
   m_checker = new wxSingleInstanceChecker();

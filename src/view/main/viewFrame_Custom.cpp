@@ -11,10 +11,10 @@
 
 #include "AppEnv.h"
 #include "BusyWait.h"
-#include "ParamDescriptorLib.h"
 #include "CustomLoadSaveRules.h"
 #include "FrameCommandRules.h"
 #include "EngineDumpBridge.h"
+#include "EngineQuiet.h"
 #include "IEngineWrapper.h"
 #include "ParamConfigDumper.h"
 #include "RestartHelper.h"
@@ -46,28 +46,6 @@ class BusyDisplay {
 
  private:
   BusyWait m_wait;
-};
-
-// The dump's reads, counted for the busy window: each read is one exchange with the adapter.
-class CountingDumpBridge : public IParamDumpBridge {
- public:
-  CountingDumpBridge(IParamDumpBridge& inner, BusyDisplay& busy) : m_inner(inner), m_busy(busy) {}
-  bool GetChipLine(engine_app::tE_ChipLine& line) override { return m_inner.GetChipLine(line); }
-  bool GetParamConfigSVNver(uint32_t& revision) override { return m_inner.GetParamConfigSVNver(revision); }
-  bool GetParam(uint32_t revision, t_param param, t_param_channel channel, tS_ParamRawRead& result) override {
-    if (m_total == 0) m_total = static_cast<unsigned>(ParamDescriptorLibGetParamOrderedByFlashIndex(channel, revision).size());
-    if (m_done == 0) m_busy.Progress(0, m_total);
-    const bool read = m_inner.GetParam(revision, param, channel, result);
-    ++m_done;
-    m_busy.Progress(m_done, m_total > m_done ? m_total : m_done);
-    return read;
-  }
-
- private:
-  IParamDumpBridge& m_inner;
-  BusyDisplay& m_busy;
-  unsigned m_total = 0;
-  unsigned m_done = 0;
 };
 
 }  // namespace
@@ -107,6 +85,9 @@ bool viewFrame::LoadFromAdaptor() {
   bool loaded = false;
   {
     BusyDisplay busy("Loading data...");
+    // The image is read in one go: no refresh pass of the engine slips in between two reads and holds
+    // the GUI thread meanwhile.
+    EngineQuiet quiet;
     std::vector<unsigned char> buffer(kAdaptorDumpBytes, 0);
     unsigned int length = 0;
     if (m_container.IsInit()) UnloadCustomData();
@@ -115,7 +96,7 @@ bool viewFrame::LoadFromAdaptor() {
       MsgBoxFailed("Cannot connect to the Adaptor");
     } else {
       EngineDumpBridge engineDump(*m_engineWrapper);
-      CountingDumpBridge dump(engineDump, busy);
+      ProgressDumpBridge dump(engineDump, [&busy](unsigned done, unsigned total) { busy.Progress(done, total); });
       if (!dumpParamsFromAdaptor(&dump, buffer.data(), length) || length > buffer.size()) {
         MsgBoxFailed("Cannot read parameters from Adaptor");
       } else if (ItFailsLoadCustomHelpers(buffer.data(), static_cast<unsigned short>(length), chip)) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -23,6 +26,62 @@ const char* const kVersionHeading = "Versioning Information:";
 
 namespace info_pages {
 
+namespace {
+
+// Room a column leaves beside its widest text, as the grid's own sizing leaves it.
+constexpr int kColumnMargin = 10;
+
+// Every cell of a column centred, the name and MAC columns (and the third when asked) read-only: one
+// attribute per column, so that a new row needs none of its own.
+void SetColumnAttributes(wxGrid* grid, bool thirdReadOnly) {
+  for (int c = 0; c < 3; ++c) {
+    auto* attr = new wxGridCellAttr();
+    attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+    attr->SetReadOnly(c < 2 || thirdReadOnly);
+    grid->SetColAttr(c, attr);
+  }
+}
+
+// The widths of single characters in a font, each measured once: a text's width is close to the sum
+// of its characters' (kerning moves it by a pixel or so, within a column's margin), which tells
+// cheaply that a text cannot widen its column. Measuring every changed text, as every rate changes
+// after a refresh, would cost more than the rest of a tick.
+class CharacterWidths {
+ public:
+  int Estimate(const wxString& text, wxDC& dc) {
+    const wxString font = dc.GetFont().GetNativeFontInfoDesc();
+    if (font != m_font) {
+      m_font = font;
+      m_widths.clear();
+    }
+    int sum = 0;
+    for (wxUniChar ch : text) {
+      auto it = m_widths.find(ch.GetValue());
+      if (it == m_widths.end()) {
+        wxCoord w = 0, h = 0;
+        dc.GetTextExtent(wxString(ch), &w, &h);
+        it = m_widths.emplace(ch.GetValue(), static_cast<int>(w)).first;
+      }
+      sum += it->second;
+    }
+    return sum;
+  }
+
+ private:
+  wxString m_font;
+  std::unordered_map<wxUniChar::value_type, int> m_widths;
+};
+
+bool ThirdColumnReadOnly(wxGrid* grid) {
+  wxGridCellAttr* attr = grid->GetTable() ? grid->GetTable()->GetAttr(0, 2, wxGridCellAttr::Col) : nullptr;
+  if (!attr) return false;
+  const bool readOnly = attr->IsReadOnly();
+  attr->DecRef();
+  return readOnly;
+}
+
+}  // namespace
+
 void SetUpGrid(wxGrid* grid, const wxString& thirdLabel) {
   grid->CreateGrid(0, 3);
   grid->SetColLabelValue(0, "Adapter Name");
@@ -31,22 +90,58 @@ void SetUpGrid(wxGrid* grid, const wxString& thirdLabel) {
   for (int c = 0; c < 3; ++c) grid->AutoSizeColLabelSize(c);
   grid->EnableGridLines(true);
   grid->SetRowLabelSize(1);
+  SetColumnAttributes(grid, true);
 }
 
 void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdReadOnly) {
-  if (grid->GetNumberRows() > 0) grid->DeleteRows(0, grid->GetNumberRows());
-  for (const tS_InfoPageRow& row : rows) {
-    grid->AppendRows(1);
-    const int r = grid->GetNumberRows() - 1;
-    grid->SetRowLabelValue(r, "");
-    const std::string* texts[3] = {&row.name, &row.mac, &row.third};
+  // Called every 500 ms with mostly the same rows. A grid that shows them already is not touched (a
+  // touched grid repaints); otherwise only what differs is written, and a column widens only for a
+  // text wider than it (it never narrows, so rows do not make the columns jump).
+  struct Change {
+    int row, col;
+    wxString text;
+  };
+  const int wanted = static_cast<int>(rows.size());
+  const int shown = grid->GetNumberRows();
+  std::vector<Change> changes;
+  for (int r = 0; r < wanted; ++r) {
+    const std::string* texts[3] = {&rows[r].name, &rows[r].mac, &rows[r].third};
     for (int c = 0; c < 3; ++c) {
-      if (!texts[c]->empty()) grid->SetCellValue(r, c, wxString::FromUTF8(texts[c]->c_str()));
-      grid->SetCellAlignment(r, c, wxALIGN_CENTRE, wxALIGN_CENTRE);
-      if (c < 2 || thirdReadOnly) grid->SetReadOnly(r, c, true);
+      wxString text = wxString::FromUTF8(texts[c]->c_str());
+      if (r < shown ? grid->GetCellValue(r, c) != text : !text.empty()) changes.push_back({r, c, std::move(text)});
     }
   }
-  grid->Fit();
+  const bool attributes = ThirdColumnReadOnly(grid) != thirdReadOnly;
+  if (shown == wanted && changes.empty() && !attributes) return;
+
+  // Many changes are drawn at once; a few cell by cell.
+  constexpr size_t kRedrawWholeFrom = 16;
+  std::unique_ptr<wxGridUpdateLocker> noRedraw;
+  if (shown != wanted || changes.size() >= kRedrawWholeFrom) noRedraw = std::make_unique<wxGridUpdateLocker>(grid);
+  if (attributes) SetColumnAttributes(grid, thirdReadOnly);
+  if (shown > wanted) grid->DeleteRows(wanted, shown - wanted);
+  if (shown < wanted) {
+    grid->AppendRows(wanted - shown);
+    for (int r = shown; r < wanted; ++r) grid->SetRowLabelValue(r, "");
+  }
+  static CharacterWidths widths;
+  std::unique_ptr<wxClientDC> dc;  // made for the first text that needs measuring
+  int widest[3] = {0, 0, 0};
+  for (const Change& change : changes) {
+    grid->SetCellValue(change.row, change.col, change.text);
+    if (change.text.empty()) continue;
+    if (!dc) {
+      dc = std::make_unique<wxClientDC>(grid->GetGridWindow());
+      dc->SetFont(grid->GetDefaultCellFont());
+    }
+    const int room = std::max(grid->GetColSize(change.col), widest[change.col]);
+    if (widths.Estimate(change.text, *dc) + kColumnMargin <= room) continue;
+    wxCoord width = 0, height = 0;
+    dc->GetMultiLineTextExtent(change.text, &width, &height);
+    widest[change.col] = std::max(widest[change.col], static_cast<int>(width) + kColumnMargin);
+  }
+  for (int c = 0; c < 3; ++c)
+    if (widest[c] > grid->GetColSize(c)) grid->SetColSize(c, widest[c]);
 }
 
 }  // namespace info_pages

@@ -81,7 +81,8 @@ class TrackerInfoHandler {
 namespace info_pages {
 // Grid set-up shared by both grids: 0 rows, the three column labels, lines shown, thin row labels.
 void SetUpGrid(wxGrid* grid, const wxString& thirdLabel);
-// Replaces the grid's rows; name and MAC cells (and the third when `thirdReadOnly`) read-only, all
-// centred; an empty text leaves its cell empty.
+// Makes the grid show these rows; name and MAC cells (and the third when `thirdReadOnly`) read-only,
+// all centred; an empty text leaves its cell empty. Only the rows and cells that differ are written,
+// and a column is widened, never narrowed, to the widest text written into it.
 void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdReadOnly);
 }  // namespace info_pages

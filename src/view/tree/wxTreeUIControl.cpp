@@ -155,6 +155,22 @@ void wxTreeUIControl::SelectItem(TreeItem* item, bool select) {
   if (IsInTree(item)) m_tree->SelectItem(item->GetId(), select);
 }
 
+namespace {
+
+// Whether some node below `item` (or itself) has children and is folded.
+bool AnyFolded(const wxTreeCtrl* tree, const wxTreeItemId& item) {
+  if (!tree->ItemHasChildren(item)) return false;
+  if (!tree->IsExpanded(item)) return true;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
+    if (AnyFolded(tree, child)) return true;
+  return false;
+}
+
+}  // namespace
+
 void wxTreeUIControl::ExpandAll() {
-  if (m_tree->GetRootItem().IsOk()) m_tree->ExpandAll();
+  const wxTreeItemId root = m_tree->GetRootItem();
+  // The timer asks at every tick; expanding a tree that is all expanded still redraws it.
+  if (root.IsOk() && AnyFolded(m_tree, root)) m_tree->ExpandAll();
 }

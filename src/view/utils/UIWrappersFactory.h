@@ -2,6 +2,7 @@
 // factory goes (with the window).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "UIWrappers.h"
@@ -35,6 +36,25 @@ class UIWrappersFactory {
   wRadioBox* New(wxRadioBox* box) { return NewRadioBoxWrapper(box); }
   wTextCtrl* New(wxTextCtrl* ctrl) { return NewTextCtrlWrapper(ctrl); }
 
+  // Wrappers made before their controls (see wPending).
+  wCheckBox* NewPendingCheckBox(const wPending& place) { return Keep(m_checkBoxes, new wCheckBox(place)); }
+  wChoice* NewPendingChoice(const wPending& place, std::vector<wxString> items) {
+    return Keep(m_choices, new wChoice(place, std::move(items)));
+  }
+  wComboBox* NewPendingComboBox(const wPending& place, std::vector<wxString> items) {
+    return Keep(m_comboBoxes, new wComboBox(place, std::move(items)));
+  }
+  wStaticText* NewPendingStaticText(const wPending& place, const wxString& label) {
+    return Keep(m_staticTexts, new wStaticText(place, label));
+  }
+  wTextCtrl* NewPendingTextCtrl(const wPending& place, const wxString& text) {
+    return Keep(m_textCtrls, new wTextCtrl(place, text));
+  }
+  wRadioButton* NewPendingRadioButton(const wPending& place, bool value, std::shared_ptr<std::vector<wRadioButton*>> group) {
+    return Keep(m_radioButtons, new wRadioButton(place, value, std::move(group)));
+  }
+  wStaticBoxSizer* NewPendingBox() { return Keep(m_staticBoxSizers, new wStaticBoxSizer(wStaticBoxSizer::Pending{})); }
+
   void DestroyCheckBoxWrapperPool();
   void DestroyChoiceWrapperPool();
   void DestroyPanelWrapperPool();
@@ -50,6 +70,11 @@ class UIWrappersFactory {
   size_t WrapperCount() const;
 
  private:
+  template <typename T>
+  static T* Keep(std::vector<T*>& pool, T* made) {
+    pool.push_back(made);
+    return made;
+  }
   template <typename T>
   static void DestroyPool(std::vector<T*>& pool) {
     for (T* w : pool) delete w;

@@ -202,8 +202,10 @@ void GetLedRegisters(const BtnLedTabs& tabs, Regs& regs) {
   }
 }
 
-bool GetUIControlValues(const BtnLedTabs& tabs, Regs& regs) {
-  regs = Regs();
+namespace {
+
+// The getters of every page, over the registers as they are in `regs`: buttons, LEDs, the UKE control.
+void PassGetters(const BtnLedTabs& tabs, Regs& regs) {
   for (const auto& tab : tabs) {
     BtnLedTabBase* page = tab.second;
     auto pass = [](Entry& e, uint16_t v) { e.value = v; };
@@ -218,11 +220,55 @@ bool GetUIControlValues(const BtnLedTabs& tabs, Regs& regs) {
          page->getButtonGenEncrypKeyFRTrigTimeSet(static_cast<uint16_t>(regs.button_gen_encryp_key_fr_trig_time_set.value)));
   }
   GetLedRegisters(tabs, regs);
-  regs.avlnmgr_uke_control.value = 0;
   Pass16(tabs, regs.avlnmgr_uke_control, &BtnLedTabBase::getAvlnMgrUkeControl);
+}
+
+// The registers the getters rebuild.
+Entry Regs::* const kGetterRegisters[] = {
+    &Regs::button_control, &Regs::button_options, &Regs::button_input_sel, &Regs::button_stdby_trig_time_set,
+    &Regs::button_sc_trig_time_set, &Regs::button_gen_encryp_key_fr_trig_time_set, &Regs::led_control,
+    &Regs::led_options, &Regs::led_timing, &Regs::led_qty_threshold, &Regs::led_timing_2, &Regs::led_timing_3,
+    &Regs::led_qty_threshold2, &Regs::led_qty_output_sel2, &Regs::led_qty_output_sel, &Regs::led_new_qty_threshold1,
+    &Regs::led_new_qty_threshold2, &Regs::led_ctrl_power_aon, &Regs::led_ctrl_stdby_aon,
+    &Regs::led_ctrl_poweronpairing_aon, &Regs::led_qty_threshold3, &Regs::led_timing_4, &Regs::led_output_sel,
+    &Regs::led_fr_ind_configured, &Regs::led_nmk_ind_configured, &Regs::led_dimming, &Regs::led_period_noconnect_ind,
+    &Regs::led_ctrl_poweronfr_aon, &Regs::avlnmgr_uke_control};
+
+}  // namespace
+
+bool GetUIControlValues(const BtnLedTabs& tabs, Regs& regs) {
+  regs = Regs();
+  regs.avlnmgr_uke_control.value = 0;
+  PassGetters(tabs, regs);
   for (const auto& tab : tabs)
     if (!tab.second->GetUIControlValuesAllUI(regs)) return false;
   return true;
+}
+
+namespace {
+
+// The bits of every getter register that the pages of `tabs` set: they come out of the getters the same
+// whatever goes in, the other bits pass through.
+Regs SetBits(const BtnLedTabs& tabs) {
+  Regs zeros, ones, owned;
+  for (Entry Regs::*e : kGetterRegisters) {
+    (zeros.*e).value = 0;
+    (ones.*e).value = 0xFFFFFFFFu;
+  }
+  PassGetters(tabs, zeros);
+  PassGetters(tabs, ones);
+  for (Entry Regs::*e : kGetterRegisters) (owned.*e).value = ~((zeros.*e).value ^ (ones.*e).value);
+  return owned;
+}
+
+}  // namespace
+
+void KeepBitsNoPageSets(const BtnLedTabs& tabs, const Regs& stored, Regs& collected) {
+  const Regs owned = SetBits(tabs);
+  for (Entry Regs::*e : kGetterRegisters) {
+    const uint32_t mask = (owned.*e).value;
+    (collected.*e).value = ((collected.*e).value & mask) | ((stored.*e).value & ~mask);
+  }
 }
 
 void UpdateCustomContainerData(CustomParamContainer* container, t_param param, const Entry& entry) {
@@ -252,10 +298,40 @@ void Write(CustomParamContainer* container, const Regs& regs) {
   for (const ReadItem& item : kWriteOrder) UpdateCustomContainerData(container, item.param, regs.*item.entry);
 }
 
-bool Save(CustomParamContainer* container, const BtnLedTabs& tabs) {
+void KeepUntouchedRegisters(const BtnLedTabs& tabs, const Regs& atFill, const Regs& collected, const Regs& stored,
+                            Regs& saved) {
+  // The bits each page sets in a register are its share of it: a share whose bits the controls give as
+  // after the fill is saved as stored, a share with a changed bit as the controls give it, all of it.
+  Regs rewritten;
+  for (Entry Regs::*e : kGetterRegisters) (rewritten.*e).value = 0;
+  for (const auto& tab : tabs) {
+    const Regs share = SetBits(BtnLedTabs{{tab.first, tab.second}});
+    for (Entry Regs::*e : kGetterRegisters) {
+      const uint32_t mask = (share.*e).value;
+      if (((collected.*e).value ^ (atFill.*e).value) & mask) (rewritten.*e).value |= mask;
+    }
+  }
+  for (Entry Regs::*e : kGetterRegisters) {
+    const uint32_t mask = (rewritten.*e).value;
+    (saved.*e).value = ((collected.*e).value & mask) | ((stored.*e).value & ~mask);
+  }
+  for (Entry Regs::*e : {&Regs::led_gpio_map, &Regs::button_gpio_map})
+    if ((collected.*e).value == (atFill.*e).value) (saved.*e).value = (stored.*e).value;
+  if (collected.led4_mounted == atFill.led4_mounted) saved.led4_mounted = stored.led4_mounted;
+}
+
+bool Save(CustomParamContainer* container, const BtnLedTabs& tabs, const Regs* atFill, Regs* collectedOut) {
   if (!container) return false;
   Regs regs;
   if (!GetUIControlValues(tabs, regs)) return false;
+  if (collectedOut) *collectedOut = regs;
+  const Regs stored = Read(container);
+  // Untouched is judged on what the controls give, before any stored bit is put back.
+  const Regs collected = regs;
+  if (atFill)
+    KeepUntouchedRegisters(tabs, *atFill, collected, stored, regs);
+  else
+    KeepBitsNoPageSets(tabs, stored, regs);
   Write(container, regs);
   return true;
 }

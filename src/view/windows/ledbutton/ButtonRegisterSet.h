@@ -1,8 +1,9 @@
 // ButtonRegisterSet: how the "Leds and Buttons" window exchanges its registers with the parameter
 // container, through its page helpers. No page touches the container: filling reads every register
 // into one ButtonsHelper::tS_Regs and hands it to the pages; saving rebuilds every register from zero
-// through the pages' getters (a bit no page owns is saved as 0) and writes back, by the element size
-// the descriptor gives, only the registers the image holds. The window keeps no copy in between.
+// through the pages' getters, keeps stored what nobody touched since the fill and the bits no page
+// sets, and writes back, by the element size the descriptor gives, only the registers the image holds.
+// The window keeps only what the controls gave right after the fill.
 #pragma once
 
 #include "BtnLedTabBase.h"
@@ -37,13 +38,28 @@ void GetLedRegisters(const BtnLedTabs& tabs, ButtonsHelper::tS_Regs& regs);
 // Rebuilds the register set from zero through the pages; false when a page refuses in
 // GetUIControlValuesAllUI (the pages after it are not asked).
 bool GetUIControlValues(const BtnLedTabs& tabs, ButtonsHelper::tS_Regs& regs);
+// The bits of the getters' registers that no page sets (they come out of the getters as they went in)
+// take their stored values: no control shows them, so a save keeps them.
+void KeepBitsNoPageSets(const BtnLedTabs& tabs, const ButtonsHelper::tS_Regs& stored, ButtonsHelper::tS_Regs& collected);
 // Writes one entry back when the image holds the parameter: the low 8, 16 or 32 bits by the
 // descriptor's element size, nothing for any other size. The present flag is not consulted.
 void UpdateCustomContainerData(CustomParamContainer* container, t_param param, const ButtonsHelper::tS_Param& entry);
 // board_options2's LED4-mounted bit and every register, in write order.
 void Write(CustomParamContainer* container, const ButtonsHelper::tS_Regs& regs);
-// Collect, then write; false (nothing written) when the collection is refused or there is no container.
-bool Save(CustomParamContainer* container, const BtnLedTabs& tabs);
+// What a page's getters set in a register is the page's share of it. A share the controls give
+// (`collected`) as they gave it right after the fill (`atFill`, collected then) was not touched: it is
+// saved with its stored value, also where the page could not show it as stored (a field without an
+// item, options the pages keep apart, a code without a label); a share with a changed bit is saved as
+// the controls give it. The bits no page sets keep their stored values. The GPIO maps and LED4 mounted
+// are kept whole when they come out as after the fill.
+void KeepUntouchedRegisters(const BtnLedTabs& tabs, const ButtonsHelper::tS_Regs& atFill,
+                            const ButtonsHelper::tS_Regs& collected, const ButtonsHelper::tS_Regs& stored,
+                            ButtonsHelper::tS_Regs& saved);
+// Collect, keep (given the collection right after the fill) the shares nobody touched, else the bits
+// no page sets, then write; false (nothing written) when the collection is refused or there is no
+// container. `collectedOut`, when given, gets what the controls gave.
+bool Save(CustomParamContainer* container, const BtnLedTabs& tabs, const ButtonsHelper::tS_Regs* atFill = nullptr,
+          ButtonsHelper::tS_Regs* collectedOut = nullptr);
 
 // Asks every page, also after one failed; false when any failed.
 bool IntegrityCheck(const BtnLedTabs& tabs);

@@ -1,10 +1,17 @@
 #include "ButtonWnds.h"
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valnum.h>
 
@@ -410,6 +417,53 @@ std::vector<ControlRow> PageRows(LedButtonPages::tE_Tab tab) {
   }
 }
 
+// A page's table and what it makes, read once for all windows.
+struct PageTable {
+  std::vector<ControlRow> rows;
+  ledbutton::RowIndex index;
+};
+
+const PageTable& Table(LedButtonPages::tE_Tab tab) {
+  static const std::vector<PageTable> tables = [] {
+    std::vector<PageTable> out(LedButtonPages::kTabCount);
+    for (int k = 0; k < LedButtonPages::kTabCount; ++k) {
+      out[k].rows = PageRows(static_cast<LedButtonPages::tE_Tab>(k));
+      out[k].index = ledbutton::IndexRows(out[k].rows);
+    }
+    return out;
+  }();
+  return tables[tab];
+}
+
+// The page whose table makes the window of that identifier (the first in key order), or -1.
+int PageOf(long id) {
+  static const std::map<long, int> pages = [] {
+    std::map<long, int> out;
+    for (int k = LedButtonPages::kTabCount - 1; k >= 0; --k)
+      for (const auto& entry : Table(static_cast<LedButtonPages::tE_Tab>(k)).index.byId) out[entry.first] = k;
+    return out;
+  }();
+  const auto it = pages.find(id);
+  return it == pages.end() ? -1 : it->second;
+}
+
+// A notebook that has a page's controls made before the page is shown, however it is chosen: by the
+// program (SetSelection, ChangeSelection) here, by the user through the page-changing event.
+class PageBuildingNotebook : public wxNotebook {
+ public:
+  PageBuildingNotebook(wxWindow* parent, long id, std::function<void(size_t)> beforeShown)
+      : wxNotebook(parent, id), m_beforeShown(std::move(beforeShown)) {}
+
+ protected:
+  int DoSetSelection(size_t page, int flags) override {
+    if (page < GetPageCount()) m_beforeShown(page);
+    return wxNotebook::DoSetSelection(page, flags);
+  }
+
+ private:
+  std::function<void(size_t)> m_beforeShown;
+};
+
 }  // namespace
 
 BtnLedTabBase* ButtonWnds::DefaultPage(tE_Tab tab, bool isK7, ButtonWnds& window) {
@@ -455,63 +509,204 @@ void ButtonWnds::SetPageFactoryForTesting(PageFactory factory) { Factory() = std
 
 ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxPoint&, const wxSize&)
     : CustomWndFrame(parent, helper, _("Leds and Buttons")) {
-  wxIntegerValidator<unsigned int> periodValidator(&m_periodValue);
-  periodValidator.SetRange(0, ledbutton::kMaxPeriod);
-
   SetClientSize(wxSize(1035, 683));
-  m_notebook = new wxNotebook(GetPanel(), ID_NOTEBOOK1);
+  m_notebook = new PageBuildingNotebook(GetPanel(), ID_NOTEBOOK1,
+                                        [this](size_t page) { BuildPageControls(static_cast<tE_Tab>(page)); });
   GetContentSizer()->Add(m_notebook, 1, wxEXPAND);
+  m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
+    if (event.GetSelection() >= 0) BuildPageControls(static_cast<tE_Tab>(event.GetSelection()));
+    event.Skip();
+  });
 
+  m_pageControls.resize(LedButtonPages::kTabCount);
   for (int k = 0; k < LedButtonPages::kTabCount; ++k) {
-    const auto tab = static_cast<tE_Tab>(k);
     m_pages[k] = new wxPanel(m_notebook, *kPages[k].panel);
-    wxWindow* holder = m_pages[k];
-    if (tab == LedButtonPages::TAB_SC_LED || tab == LedButtonPages::TAB_LINK_QTY) {
-      auto* scroll = new wxScrolledWindow(m_pages[k], tab == LedButtonPages::TAB_SC_LED ? ID_SCROLLEDWINDOW1 : ID_SCROLLEDWINDOW3);
-      auto* fill = new wxBoxSizer(wxVERTICAL);
-      fill->Add(scroll, 1, wxEXPAND);
-      m_pages[k]->SetSizer(fill);
-      (tab == LedButtonPages::TAB_SC_LED ? m_scScroll : m_linkQtyScroll) = scroll;
-      holder = scroll;
-    } else if (tab == LedButtonPages::TAB_GENERAL || tab == LedButtonPages::TAB_FACTORY_RESET ||
-               tab == LedButtonPages::TAB_GEN_NEW_NMK || tab == LedButtonPages::TAB_STANDBY_BUTTON ||
-               tab == LedButtonPages::TAB_SC_BUTTON) {
-      // The General page, the two pages with an indication per LED and the two button pages with
-      // options below their triggers are taller than the window: they scroll too.
-      auto* scroll = new wxScrolledWindow(m_pages[k], wxID_ANY);
-      scroll->SetScrollRate(20, 20);
-      auto* fill = new wxBoxSizer(wxVERTICAL);
-      fill->Add(scroll, 1, wxEXPAND);
-      m_pages[k]->SetSizer(fill);
-      holder = scroll;
-    }
-    m_pageControls.push_back(ledbutton::BuildPage(holder, PageRows(tab)));
     m_notebook->AddPage(m_pages[k], _(kPages[k].label), false);
   }
-  m_onPeriod = m_pageControls[LedButtonPages::TAB_GENERAL].Get<wxTextCtrl>(ID_TEXTCTRL2);
-  m_offPeriod = m_pageControls[LedButtonPages::TAB_GENERAL].Get<wxTextCtrl>(ID_TEXTCTRL3);
-  for (wxTextCtrl* field : {m_onPeriod, m_offPeriod})
-    if (field) field->SetValidator(periodValidator);
-  if (auto* delay = m_pageControls[LedButtonPages::TAB_GENERAL].Get<wxTextCtrl>(ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN))
-    delay->SetMaxLength(3);
 
   // OK asks and checks before the shared save: the window's handler in place of the frame's.
   if (!Unbind(wxEVT_BUTTON, &CustomWndFrame::OnOkButtonClick, static_cast<CustomWndFrame*>(this), ID_BUTTON_OK))
     wxFAIL_MSG("the frame's OK handler was not bound");
   Bind(wxEVT_BUTTON, &ButtonWnds::OnOkButtonClick, this, ID_BUTTON_OK);
   BindRouting();
-  if (m_onPeriod) m_onPeriod->Bind(wxEVT_KILL_FOCUS, &ButtonWnds::OnLostFocusOnPeriodFR, this);
-  if (m_offPeriod) m_offPeriod->Bind(wxEVT_KILL_FOCUS, &ButtonWnds::OnLostFocusOffPeriodFR, this);
 
   SetClientSize(wxSize(990, 620));
-  m_scScroll->SetScrollbars(20, 20, 50, 50, 0, 0);
   FinishLayout();
+  // The first page is the one shown; made once the notebook has its size.
+  BuildPageControls(LedButtonPages::TAB_GPIO_MAPPING);
   setUIcontrolStatus(false);
+}
+
+void ButtonWnds::BuildPageControls(tE_Tab tab) {
+  if (tab < 0 || tab >= LedButtonPages::kTabCount || m_built[tab]) return;
+  m_built[tab] = true;
+  wxPanel* page = m_pages[tab];
+  wxWindow* holder = page;
+  wxScrolledWindow* scroll = nullptr;
+  if (tab == LedButtonPages::TAB_SC_LED || tab == LedButtonPages::TAB_LINK_QTY) {
+    scroll = new wxScrolledWindow(page, tab == LedButtonPages::TAB_SC_LED ? ID_SCROLLEDWINDOW1 : ID_SCROLLEDWINDOW3);
+    (tab == LedButtonPages::TAB_SC_LED ? m_scScroll : m_linkQtyScroll) = scroll;
+  } else if (tab == LedButtonPages::TAB_GENERAL || tab == LedButtonPages::TAB_FACTORY_RESET ||
+             tab == LedButtonPages::TAB_GEN_NEW_NMK || tab == LedButtonPages::TAB_STANDBY_BUTTON ||
+             tab == LedButtonPages::TAB_SC_BUTTON) {
+    // The General page, the two pages with an indication per LED and the two button pages with their
+    // rows of options are taller than the window: they scroll too.
+    scroll = new wxScrolledWindow(page, wxID_ANY);
+    scroll->SetScrollRate(20, 20);
+  }
+  if (scroll) {
+    auto* fill = new wxBoxSizer(wxVERTICAL);
+    fill->Add(scroll, 1, wxEXPAND);
+    page->SetSizer(fill);
+    holder = scroll;
+  }
+
+  // Each list is made with the items its wrapper holds by now.
+  const PageTable& table = Table(tab);
+  m_pageControls[tab] = ledbutton::BuildPage(holder, table.rows, [this](long id) -> const std::vector<wxString>* {
+    const auto it = m_pendingById.find(id);
+    if (it == m_pendingById.end()) return nullptr;
+    if (auto* choice = dynamic_cast<wChoice*>(it->second)) return &choice->Items();
+    if (auto* combo = dynamic_cast<wComboBox*>(it->second)) return &combo->Items();
+    return nullptr;
+  });
+  const ledbutton::PageControls& made = m_pageControls[tab];
+
+  // The boxes first, in the order they were last shown or hidden, then the controls.
+  std::vector<std::pair<wStaticBoxSizer*, wxStaticBoxSizer*>> boxes;
+  for (auto it = m_pendingBoxes.begin(); it != m_pendingBoxes.end();) {
+    if (it->first.first != tab) {
+      ++it;
+      continue;
+    }
+    const auto box = made.boxes.find(it->first.second);
+    boxes.push_back({it->second, box == made.boxes.end() ? nullptr : box->second});
+    it = m_pendingBoxes.erase(it);
+  }
+  std::stable_sort(boxes.begin(), boxes.end(),
+                   [](const auto& a, const auto& b) { return a.first->LastShowOrder() < b.first->LastShowOrder(); });
+  for (const auto& box : boxes) box.first->Attach(box.second);
+  for (auto it = m_pendingById.begin(); it != m_pendingById.end();) {
+    if (PageOf(it->first) != tab) {
+      ++it;
+      continue;
+    }
+    const auto found = made.byId.find(it->first);
+    wxWindow* control = found == made.byId.end() ? nullptr : found->second;
+    wBase* w = it->second;
+    if (auto* c = dynamic_cast<wChoice*>(w)) c->Attach(dynamic_cast<wxChoice*>(control));
+    else if (auto* b = dynamic_cast<wComboBox*>(w)) b->Attach(dynamic_cast<wxComboBox*>(control));
+    else if (auto* x = dynamic_cast<wCheckBox*>(w)) x->Attach(dynamic_cast<wxCheckBox*>(control));
+    else if (auto* t = dynamic_cast<wTextCtrl*>(w)) t->Attach(dynamic_cast<wxTextCtrl*>(control));
+    else if (auto* r = dynamic_cast<wRadioButton*>(w)) r->Attach(dynamic_cast<wxRadioButton*>(control));
+    else if (auto* l = dynamic_cast<wStaticText*>(w)) l->Attach(dynamic_cast<wxStaticText*>(control));
+    it = m_pendingById.erase(it);
+  }
+  for (auto it = m_radioGroups.begin(); it != m_radioGroups.end();)
+    it = it->first.first == tab ? m_radioGroups.erase(it) : std::next(it);
+
+  if (tab == LedButtonPages::TAB_GENERAL) FinishGeneralPage();
+  if (tab == LedButtonPages::TAB_SC_LED) m_scScroll->SetScrollbars(20, 20, 50, 50, 0, 0);
+
+  LayOutPage(tab);
+}
+
+void ButtonWnds::LayOutPage(tE_Tab tab) {
+  wxPanel* page = m_pages[tab];
+  if (!IsShown()) {
+    // Until the window is first shown GTK has given its pages no size: laid out as they are, their
+    // controls would be squeezed to nothing (and GTK complains when it gets them so). The page is laid
+    // out at the size the notebook is to give it; the first show lays it out again at its own.
+    const wxSize area = m_notebook->GetClientSize() - m_notebook->CalcSizeFromPage(wxSize(0, 0));
+    if (area.x <= 0 || area.y <= 0) return;
+    page->SetSize(area);
+  }
+  page->Layout();
+  // A scrolled page to the height of what it now shows.
+  for (wxWindow* child : page->GetChildren())
+    if (auto* scroll = dynamic_cast<wxScrolledWindow*>(child)) {
+      scroll->FitInside();
+      scroll->Layout();
+    }
+}
+
+void ButtonWnds::FinishGeneralPage() {
+  const ledbutton::PageControls& general = m_pageControls[LedButtonPages::TAB_GENERAL];
+  wxIntegerValidator<unsigned int> periodValidator(&m_periodValue);
+  periodValidator.SetRange(0, ledbutton::kMaxPeriod);
+  m_onPeriod = general.Get<wxTextCtrl>(ID_TEXTCTRL2);
+  m_offPeriod = general.Get<wxTextCtrl>(ID_TEXTCTRL3);
+  for (wxTextCtrl* field : {m_onPeriod, m_offPeriod})
+    if (field) field->SetValidator(periodValidator);
+  if (auto* delay = general.Get<wxTextCtrl>(ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN)) delay->SetMaxLength(3);
+  if (m_onPeriod) m_onPeriod->Bind(wxEVT_KILL_FOCUS, &ButtonWnds::OnLostFocusOnPeriodFR, this);
+  if (m_offPeriod) m_offPeriod->Bind(wxEVT_KILL_FOCUS, &ButtonWnds::OnLostFocusOffPeriodFR, this);
+  // A GTK spin button raises nothing at the end of its range: the period spin buttons start in the
+  // middle and every press is vetoed (see the handlers), so each press reaches its handler.
+  for (long id : {ID_SPINBUTTON3, ID_SPINBUTTON4})
+    if (auto* spin = general.Get<wxSpinButton>(id)) spin->SetValue((spin->GetMin() + spin->GetMax()) / 2);
+}
+
+wBase* ButtonWnds::PendingWrapper(long id, PendingKind kind) {
+  const int tab = PageOf(id);
+  if (tab < 0 || m_built[tab] || kind == PendingKind::NONE) return nullptr;
+  const auto& index = Table(static_cast<tE_Tab>(tab)).index;
+  const auto entry = index.byId.find(id);
+  if (entry == index.byId.end()) return nullptr;
+  const ledbutton::RowIndex::Entry& e = entry->second;
+  const ControlRow::Kind rowKind = e.role == ledbutton::RowIndex::CONTROL ? e.row->kind : ControlRow::LABEL;
+  const bool fits = (kind == PendingKind::CHOICE && rowKind == ControlRow::CHOICE) ||
+                    (kind == PendingKind::COMBOBOX && rowKind == ControlRow::COMBOBOX) ||
+                    (kind == PendingKind::CHECKBOX && rowKind == ControlRow::CHECKBOX) ||
+                    (kind == PendingKind::TEXT && rowKind == ControlRow::TEXT) ||
+                    (kind == PendingKind::RADIO && rowKind == ControlRow::RADIO) ||
+                    (kind == PendingKind::STATIC_TEXT && rowKind == ControlRow::LABEL);
+  if (!fits) return nullptr;
+  const auto known = m_pendingById.find(id);
+  if (known != m_pendingById.end()) return known->second;
+
+  const wPending place{m_pages[tab], this, id};
+  wBase* made = nullptr;
+  switch (kind) {
+    case PendingKind::CHOICE:
+      made = m_wrappersFactory.NewPendingChoice(place, ledbutton::RowIndex::InitialItems(e));
+      break;
+    case PendingKind::COMBOBOX:
+      made = m_wrappersFactory.NewPendingComboBox(place, ledbutton::RowIndex::InitialItems(e));
+      break;
+    case PendingKind::CHECKBOX:
+      made = m_wrappersFactory.NewPendingCheckBox(place);
+      break;
+    case PendingKind::TEXT:
+      made = m_wrappersFactory.NewPendingTextCtrl(place, ledbutton::RowIndex::InitialText(e));
+      break;
+    case PendingKind::STATIC_TEXT:
+      made = m_wrappersFactory.NewPendingStaticText(place, ledbutton::RowIndex::InitialText(e));
+      break;
+    case PendingKind::RADIO: {
+      auto& group = m_radioGroups[{tab, e.radioGroup}];
+      if (!group) group = std::make_shared<std::vector<wRadioButton*>>();
+      wRadioButton* radio = m_wrappersFactory.NewPendingRadioButton(place, e.groupLeader, group);
+      group->push_back(radio);
+      // A button made later than its group's first starts clear, as the GTK group has it.
+      made = radio;
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  m_pendingById[id] = made;
+  // The boxes around it show and hide it.
+  for (const wxString& key : e.boxes) {
+    const auto box = m_pendingBoxes.find({tab, key});
+    if (box != m_pendingBoxes.end()) box->second->AddPendingMember(made);
+  }
+  return made;
 }
 
 ButtonWnds::~ButtonWnds() { DestroyTabHelpers(); }
 
-wxWindow* ButtonWnds::FindPageControl(long id) const {
+wxWindow* ButtonWnds::FindBuiltControl(long id) const {
   for (wxPanel* page : m_pages)
     if (page && page->GetId() == id) return page;
   for (const ledbutton::PageControls& page : m_pageControls) {
@@ -521,13 +716,43 @@ wxWindow* ButtonWnds::FindPageControl(long id) const {
   return nullptr;
 }
 
+wxWindow* ButtonWnds::FindPageControl(long id) const {
+  const int tab = PageOf(id);
+  // Asking for a control makes its page; the window shows the same either way.
+  if (tab >= 0 && !m_built[tab]) const_cast<ButtonWnds*>(this)->BuildPageControls(static_cast<tE_Tab>(tab));
+  return FindBuiltControl(id);
+}
+
 wStaticBoxSizer* ButtonWnds::WrapBox(tE_Tab tab, const wxString& label) {
-  wxStaticBoxSizer* box = nullptr;
-  if (tab >= 0 && static_cast<size_t>(tab) < m_pageControls.size()) {
+  if (tab < 0 || tab >= LedButtonPages::kTabCount) return m_wrappersFactory.New(static_cast<wxStaticBoxSizer*>(nullptr));
+  if (m_built[tab]) {
     const auto it = m_pageControls[tab].boxes.find(label);
-    if (it != m_pageControls[tab].boxes.end()) box = it->second;
+    return m_wrappersFactory.New(it == m_pageControls[tab].boxes.end() ? nullptr : it->second);
   }
-  return m_wrappersFactory.New(box);
+  const auto& index = Table(tab).index;
+  const auto parents = index.boxParents.find(label);
+  if (parents == index.boxParents.end()) return m_wrappersFactory.New(static_cast<wxStaticBoxSizer*>(nullptr));
+  auto& box = m_pendingBoxes[{tab, label}];
+  if (box) return box;
+  box = m_wrappersFactory.NewPendingBox();
+  // What it holds, and what holds it, among the wrappers made so far.
+  for (const auto& entry : index.byId) {
+    const auto& around = entry.second.boxes;
+    if (std::find(around.begin(), around.end(), label) == around.end()) continue;
+    const auto w = m_pendingById.find(entry.first);
+    if (w != m_pendingById.end()) box->AddPendingMember(w->second);
+  }
+  for (const auto& other : index.boxParents) {
+    const auto made = m_pendingBoxes.find({tab, other.first});
+    if (other.first == label || made == m_pendingBoxes.end()) continue;
+    const auto& around = other.second;  // the boxes around `other`
+    if (std::find(around.begin(), around.end(), label) != around.end())
+      box->AddPendingBox(made->second, around.back() == label);
+    const auto& mine = parents->second;  // the boxes around this one
+    if (std::find(mine.begin(), mine.end(), other.first) != mine.end())
+      made->second->AddPendingBox(box, mine.back() == other.first);
+  }
+  return box;
 }
 
 void ButtonWnds::CreateTabHelpers(bool isK7) {
@@ -551,21 +776,24 @@ bool ButtonWnds::UpdateUI(CustomParamContainer* container) {
   const ButtonsHelper::tS_Regs regs = ButtonRegisterSet::Read(container);
   EnableViewControls(true);
   ButtonRegisterSet::Fill(m_tabHelpers, regs);
-  // The pages show and hide controls as the image asks: lay them out again, a scrolled page to the
-  // height of what it now shows.
-  for (wxPanel* page : m_pages) {
-    if (!page) continue;
-    page->Layout();
-    for (wxWindow* child : page->GetChildren())
-      if (auto* scroll = dynamic_cast<wxScrolledWindow*>(child)) {
-        scroll->FitInside();
-        scroll->Layout();
-      }
-  }
+  // What the controls give before anybody touched them: OK writes only what differs from it.
+  ButtonsHelper::tS_Regs atFill;
+  m_atFill.reset();
+  if (ButtonRegisterSet::GetUIControlValues(m_tabHelpers, atFill)) m_atFill = std::make_unique<ButtonsHelper::tS_Regs>(atFill);
+  // The built pages show and hide controls as the image asks: lay them out again. The others are laid
+  // out when they are built.
+  for (int k = 0; k < LedButtonPages::kTabCount; ++k)
+    if (m_built[k]) LayOutPage(static_cast<tE_Tab>(k));
   return true;
 }
 
-bool ButtonWnds::GetUIValues(CustomParamContainer* container) { return ButtonRegisterSet::Save(container, m_tabHelpers); }
+bool ButtonWnds::GetUIValues(CustomParamContainer* container) {
+  ButtonsHelper::tS_Regs collected;
+  if (!ButtonRegisterSet::Save(container, m_tabHelpers, m_atFill.get(), &collected)) return false;
+  // What was saved is the image now: a later save compares with it.
+  if (m_atFill) *m_atFill = collected;
+  return true;
+}
 
 void ButtonWnds::EnableViewControls(bool enable) {
   for (wxPanel* page : m_pages)

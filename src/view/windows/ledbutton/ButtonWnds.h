@@ -6,9 +6,15 @@
 // kept for the whole opening; the window builds the controls, owns the helpers and the control
 // wrappers they borrow, drives the helpers through the register set (ButtonRegisterSet), asks about
 // overlapping button-press times before a save, and steps and rounds the two blink-period fields.
+//
+// A page's controls are made when the page is first shown (or one of its controls is asked for):
+// opening the window makes only the first page. Until then the helpers work on wrappers made before
+// their controls (wPending), which behave as the controls would and hand them their state when the page
+// is built, so a page saves the same whether or not it was shown.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,6 +39,11 @@
 class IMyCustomHelper;
 class wxCommandEvent;
 class wxBookCtrlEvent;
+class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxRadioButton;
+class wxStaticText;
 class wxFocusEvent;
 class wxSpinEvent;
 class wxNotebook;
@@ -392,7 +403,8 @@ class ButtonWnds : public CustomWndFrame {
   // Creates the helpers (K7 ones for channel 2, K3 ones otherwise) on the first call, reads the
   // register set and fills every page. True.
   bool UpdateUI(CustomParamContainer* container) override;
-  // Collects the register set from the pages and writes it back; false refuses the save.
+  // Collects the register set from the pages and writes it back (a register the controls give as they
+  // did after the fill keeps its stored value); false refuses the save.
   bool GetUIValues(CustomParamContainer* container) override;
   // The eleven page panels and everything on them; the tabs, OK, Cancel and the menu stay usable.
   void EnableViewControls(bool enable) override;
@@ -562,28 +574,61 @@ class ButtonWnds : public CustomWndFrame {
   UIWrappersFactory& GetWrappersFactory() { return m_wrappersFactory; }
   wxNotebook* GetNotebook() const { return m_notebook; }
   wxPanel* GetPagePanel(tE_Tab tab) const { return m_pages[tab]; }
-  // A control of the pages by identifier (null when no page has it).
+  // A control of the pages by identifier (null when no page has it); its page is built first if it was
+  // not yet.
   wxWindow* FindPageControl(long id) const;
-  // A new wrapper, owned by the window, over the page control of that identifier (a wrapper without a
-  // control when no page has one of that kind).
+  // Makes the page's controls, if it has none yet, and hands them the state of their wrappers.
+  void BuildPageControls(tE_Tab tab);
+  bool IsPageBuilt(tE_Tab tab) const { return m_built[tab]; }
+  // A wrapper, owned by the window, over the page control of that identifier: over the control when
+  // its page is built, one made before it when not (the same one for every call, as the control would
+  // be), and one without a control when no page has one of that kind.
   template <typename Control>
   auto Wrap(long id) -> decltype(std::declval<UIWrappersFactory&>().New(static_cast<Control*>(nullptr))) {
-    return m_wrappersFactory.New(dynamic_cast<Control*>(FindPageControl(id)));
+    using Wrapper = std::remove_pointer_t<decltype(m_wrappersFactory.New(static_cast<Control*>(nullptr)))>;
+    if (wxWindow* made = FindBuiltControl(id)) return m_wrappersFactory.New(dynamic_cast<Control*>(made));
+    if (auto* pending = dynamic_cast<Wrapper*>(PendingWrapper(id, PendingKindOf(static_cast<Control*>(nullptr)))))
+      return pending;
+    return m_wrappersFactory.New(static_cast<Control*>(nullptr));
   }
-  // A new wrapper over a static box of a page, by its label ("#0", "#1"... for the unlabelled ones in
-  // table order).
+  // A wrapper over a static box of a page, by its label ("#0", "#1"... for the unlabelled ones in
+  // table order); made before the box while the page is not built.
   wStaticBoxSizer* WrapBox(tE_Tab tab, const wxString& label);
   wMessageBox* WrapMessageBox() { return m_wrappersFactory.New(); }
 
  private:
+  enum class PendingKind { NONE, CHOICE, COMBOBOX, CHECKBOX, TEXT, RADIO, STATIC_TEXT };
+  static PendingKind PendingKindOf(wxChoice*) { return PendingKind::CHOICE; }
+  static PendingKind PendingKindOf(wxComboBox*) { return PendingKind::COMBOBOX; }
+  static PendingKind PendingKindOf(wxCheckBox*) { return PendingKind::CHECKBOX; }
+  static PendingKind PendingKindOf(wxTextCtrl*) { return PendingKind::TEXT; }
+  static PendingKind PendingKindOf(wxRadioButton*) { return PendingKind::RADIO; }
+  static PendingKind PendingKindOf(wxStaticText*) { return PendingKind::STATIC_TEXT; }
+  static PendingKind PendingKindOf(wxPanel*) { return PendingKind::NONE; }
+  // The control of that identifier on a page already built (null otherwise).
+  wxWindow* FindBuiltControl(long id) const;
+  // The wrapper made before the control of that identifier, of that kind, while its page is not built
+  // (null when the identifier is on no page, its page is built, or its control is of another kind).
+  wBase* PendingWrapper(long id, PendingKind kind);
+  // The General page's fields: validators, length, focus handlers, spin buttons.
+  void FinishGeneralPage();
+  // Lays a built page out (a scrolled one to the height of what it shows) once the window has been
+  // shown.
+  void LayOutPage(tE_Tab tab);
+
   wxNotebook* m_notebook = nullptr;
   wxPanel* m_pages[LedButtonPages::kTabCount] = {};
+  bool m_built[LedButtonPages::kTabCount] = {};
+  std::map<long, wBase*> m_pendingById;  // owned by the factory
+  std::map<std::pair<int, wxString>, wStaticBoxSizer*> m_pendingBoxes;
+  std::map<std::pair<int, int>, std::shared_ptr<std::vector<wRadioButton*>>> m_radioGroups;
   wxScrolledWindow* m_scScroll = nullptr;
   wxScrolledWindow* m_linkQtyScroll = nullptr;
   wxTextCtrl* m_onPeriod = nullptr;
   wxTextCtrl* m_offPeriod = nullptr;
   std::vector<ledbutton::PageControls> m_pageControls;
   BtnLedTabs m_tabHelpers;
+  std::unique_ptr<ButtonsHelper::tS_Regs> m_atFill;  // the registers as the controls gave them after the fill
   unsigned int m_periodValue = 0;  // what the period fields' validator is bound to
   UIWrappersFactory m_wrappersFactory;
 

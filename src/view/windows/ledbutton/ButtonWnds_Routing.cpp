@@ -184,10 +184,7 @@ void ButtonWnds::BindRouting() {
   Bind(wxEVT_SPIN_DOWN, &B::OnSpinButton1ChangeDown, this, static_cast<int>(ID_SPINBUTTON3));
   Bind(wxEVT_SPIN_UP, &B::OnSpinButton2ChangeUp, this, static_cast<int>(ID_SPINBUTTON4));
   Bind(wxEVT_SPIN_DOWN, &B::OnSpinButton2ChangeDown, this, static_cast<int>(ID_SPINBUTTON4));
-  // A GTK spin button raises nothing at the end of its range: the period spin buttons start in the
-  // middle and every press is vetoed (see the handlers), so each press reaches its handler.
-  for (long id : {ID_SPINBUTTON3, ID_SPINBUTTON4})
-    if (auto* spin = dynamic_cast<wxSpinButton*>(FindPageControl(id))) spin->SetValue((spin->GetMin() + spin->GetMax()) / 2);
+  // The period spin buttons start in the middle of their range when the General page is built.
 
   Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &B::OnNotebook1PageChanged, this, static_cast<int>(ID_NOTEBOOK1));
 }

@@ -14,29 +14,49 @@ void SelectIfPresent(wChoice* choice, int index) {
 }
 
 void UpdateTrigTimeMAXItems(wChoice* maxChoice, wChoice* minChoice) {
-  maxChoice->Clear();
-  for (const std::string& item : ledbutton::TrigTimeMaxItems(Std(minChoice->GetStringSelection())))
-    maxChoice->Append(wxString::FromUTF8(item.c_str()));
+  maxChoice->Set(ListItems(ledbutton::TrigTimeMaxItems(Std(minChoice->GetStringSelection()))));
 }
 
 }  // namespace
+
+std::vector<wxString> ListItems(const std::vector<std::string>& items) {
+  std::vector<wxString> out;
+  out.reserve(items.size());
+  for (const std::string& item : items) out.push_back(wxString::FromUTF8(item.c_str()));
+  return out;
+}
 
 void updateLedChoices(const bool& withLed4, wChoice* choice) {
   if (!choice) return;
   const int index = choice->GetSelection();
   const std::string text = Std(choice->GetStringSelection());
-  choice->Clear();
-  for (const std::string& item : ledbutton::LedChoiceItems(withLed4)) choice->Append(wxString::FromUTF8(item.c_str()));
+  choice->Set(ListItems(ledbutton::LedChoiceItems(withLed4)));
   SelectIfPresent(choice, ledbutton::LedChoiceIndexAfterRebuild(index, text, withLed4));
 }
 
 bool GetAONTogglingBinaryValues(wComboBox* box, unsigned short& value, bool& rounded) {
   if (!box) return false;
   const std::optional<ledbutton::TogglingTime> t = ledbutton::ParseTogglingTime(Std(box->GetValue()));
-  if (!t) return false;
+  if (!t || !t->inRange) return false;
   value = t->value;
   rounded = t->rounded;
-  return t->inRange;
+  return true;
+}
+
+bool TogglingAsFilled(const wComboBox* box, const wxString& filled) {
+  return box && !filled.empty() && box->GetValue() == filled;
+}
+
+bool TogglingField(wComboBox* box, const wxString& filled, uint32_t storedField, uint32_t& field) {
+  if (TogglingAsFilled(box, filled)) {
+    field = storedField;
+    return true;
+  }
+  unsigned short value = 0;
+  bool rounded = false;
+  if (!GetAONTogglingBinaryValues(box, value, rounded)) return false;
+  field = value / 100u;
+  return true;
 }
 
 void SetTrigTimeMAXItems(wChoice* maxChoice, wChoice* minChoice) {

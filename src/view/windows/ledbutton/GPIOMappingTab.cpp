@@ -58,18 +58,18 @@ bool GPIOMappingTab::ShowsLedLinked(const ButtonsHelper::tS_Regs& regs, led_t le
 void GPIOMappingTab::InitChoiceButton2LinkToGpio() {
   for (const GpioRow& g : kGpios) m_button2Map[g.code] = g.label;
   if (!m_ui.button2) return;
-  m_ui.button2->Clear();
-  for (const auto& g : m_button2Map) m_ui.button2->Append(g.second);
+  std::vector<wxString> items;
+  for (const auto& g : m_button2Map) items.push_back(g.second);
+  m_ui.button2->Set(items);
 }
 
 void GPIOMappingTab::InitAnyControlLinkToGpio() {
   for (const GpioRow& g : kGpios)
     if (g.ledsAndButton1) m_anyControlMap[g.code] = g.label;
-  for (wChoice* c : {m_ui.led1, m_ui.led2, m_ui.led3, m_ui.led4, m_ui.led5, m_ui.led6, m_ui.led7, m_ui.button1}) {
-    if (!c) continue;
-    c->Clear();
-    for (const auto& g : m_anyControlMap) c->Append(g.second);
-  }
+  std::vector<wxString> items;
+  for (const auto& g : m_anyControlMap) items.push_back(g.second);
+  for (wChoice* c : {m_ui.led1, m_ui.led2, m_ui.led3, m_ui.led4, m_ui.led5, m_ui.led6, m_ui.led7, m_ui.button1})
+    if (c) c->Set(items);
 }
 
 void GPIOMappingTab::InitHVTK7AAvailableGpios() {
@@ -127,6 +127,17 @@ void GPIOMappingTab::UpdateAllUI(const ButtonsHelper::tS_Regs& regs) {
   UpdateEthLinkSpeedLedsStatus(LED_7);
   UpdateButton2LinkToGpio(static_cast<uint8_t>(FieldValue(regs.button_gpio_map.value, kButton2)));
   UpdateAnyControlLinkToGpio(m_ui.button1, static_cast<uint8_t>(FieldValue(regs.button_gpio_map.value, kButton1)));
+  m_filledLed4 = m_ui.led4 ? m_ui.led4->GetSelection() : -1;
+  const wChoice* choices[] = {m_ui.led1, m_ui.led2, m_ui.led3, m_ui.led4, m_ui.led5,
+                              m_ui.led6, m_ui.led7, m_ui.button1, m_ui.button2};
+  for (size_t i = 0; i < 9; ++i) m_filled[i] = choices[i] ? choices[i]->GetSelection() : -1;
+}
+
+uint32_t GPIOMappingTab::CodeToSave(const wChoice* choice, size_t index, uint32_t storedCode) const {
+  // A choice as the fill left it keeps the stored code: one without a label shows no selection, and
+  // LED4 shows "DISABLED" while not mounted, whatever code it holds.
+  if (!choice || choice->GetSelection() == m_filled[index]) return storedCode;
+  return choice == m_ui.button2 ? GetButton2LinkToGpioValue() : GetAnyControlLinkToGpioValue(choice);
 }
 
 void GPIOMappingTab::UpdateEthLinkSpeedLedsStatus(led_t led) {
@@ -151,13 +162,22 @@ bool GPIOMappingTab::GetUIControlValuesAllUI(ButtonsHelper::tS_Regs& regs) {
   regs.button_gpio_map.present = true;
   regs.led_gpio_map.present = true;
   if (!AreGPIONotShared()) return false;
-  uint32_t leds = 0;
+  uint32_t leds = m_storedLedMap & 0xF0000000u;  // bits 28-31 are no LED's
   const wChoice* choices[] = {m_ui.led1, m_ui.led2, m_ui.led3, m_ui.led4, m_ui.led5, m_ui.led6, m_ui.led7};
-  for (int n = 1; n <= 7; ++n) leds = WithField(leds, LedField(n), GetAnyControlLinkToGpioValue(choices[n - 1]));
-  if (m_ui.led4 && m_ui.led4->GetSelection() > 0) regs.led4_mounted = true;
+  for (int n = 1; n <= 7; ++n)
+    leds = WithField(leds, LedField(n), CodeToSave(choices[n - 1], static_cast<size_t>(n - 1),
+                                                   FieldValue(m_storedLedMap, LedField(n))));
+  // A GPIO the user chose for LED4 mounts it. LED4 as the fill showed it (also without a selection, for
+  // a stored code without a label) is no choice of the user's: the stored flag stays.
+  const int led4 = m_ui.led4 ? m_ui.led4->GetSelection() : -1;
+  if (led4 == m_filledLed4)
+    regs.led4_mounted = regs.led4_mounted || m_storedLed4Mounted;
+  else if (led4 > 0)
+    regs.led4_mounted = true;
   regs.led_gpio_map.value = leds;
-  uint32_t buttons = WithField(0, kButton1, GetAnyControlLinkToGpioValue(m_ui.button1));
-  buttons = WithField(buttons, kButton2, GetButton2LinkToGpioValue());
+  uint32_t buttons = m_storedButtonMap & 0xFFFFFF00u;  // bits 8-31 are no button's
+  buttons = WithField(buttons, kButton1, CodeToSave(m_ui.button1, 7, FieldValue(m_storedButtonMap, kButton1)));
+  buttons = WithField(buttons, kButton2, CodeToSave(m_ui.button2, 8, FieldValue(m_storedButtonMap, kButton2)));
   regs.button_gpio_map.value = buttons;
   return true;
 }
@@ -237,7 +257,9 @@ std::vector<ledbutton::ControlRow> GPIOMappingTab::Rows() {
   using namespace ledbutton;
   using W = ButtonWnds;
   static const char kLed5Tip[] = "LED5 only available for HVTK7D/HVTK7E/HVTK7F";
-  return {BoxRow("Leds"),
+  // The two boxes side by side: one above the other is taller than the page.
+  return {LineRow(),
+          BoxRow("Leds"),
           ChoiceRow(&W::ID_CHOICE_LED1_LINKTOGPIO, "LED1", &W::ID_STATICTEXT98),
           ChoiceRow(&W::ID_CHOICE_LED2_LINKTOGPIO, "LED2", &W::ID_STATICTEXT97),
           ChoiceRow(&W::ID_CHOICE_LED4_LINKTOGPIO, "LED4", &W::ID_STATICTEXT103),
@@ -254,6 +276,7 @@ std::vector<ledbutton::ControlRow> GPIOMappingTab::Rows() {
           BoxRow("Buttons"),
           ChoiceRow(&W::ID_CHOICE_BUTTON2_LINKTOGPIO, "BUTTON2", &W::ID_STATICTEXT99),
           ChoiceRow(&W::ID_CHOICE_BUTTON1_LINKTOGPIO, "BUTTON1", &W::ID_STATICTEXT100),
+          EndBoxRow(),
           EndBoxRow()};
 }
 

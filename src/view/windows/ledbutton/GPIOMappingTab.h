@@ -82,6 +82,10 @@ class GPIOMappingTab : public BtnLedTabBase {
   GpioMap m_anyControlMap;
   std::map<uint8_t, bool> m_hvtk7aAvailable;
   bool m_storedLed4Mounted = false;
+  int m_filledLed4 = -1;  // the LED4 selection the last fill showed
+  int m_filled[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // LED1 to LED7, BUTTON1, BUTTON2 as the fill left them
+  // The code a choice saves: the stored one while the choice is as the fill left it.
+  uint32_t CodeToSave(const wChoice* choice, size_t index, uint32_t storedCode) const;
   // The maps as the image held them, given back while the page is disabled.
   uint32_t m_storedLedMap = 0;
   uint32_t m_storedButtonMap = 0;

@@ -1,6 +1,6 @@
 #include "GeneralTab.h"
 
-#include <cctype>
+#include <optional>
 #include <string>
 
 #include <wx/checkbox.h>
@@ -37,7 +37,7 @@ constexpr int kPowerOutputBit = 16, kDisablePowerBit = 26, kShowsPlcBit = 27, kB
               kPowerBlinksFRBit = 29;  // led_control (K7)
 constexpr int kDimEnableBit = 15, kDimOnButtonBit = 9, kDimOnEthBit = 8;  // led_dimming
 constexpr int kEthSharedBit = 6;  // board_options2: the Ethernet LED is shared with the external PHY
-constexpr unsigned kMaxDimmingMinutes = 128;
+constexpr unsigned kMaxDimmingMinutes = 127;  // the 7 bits of kDimDelay
 
 const std::vector<const char*> kLeds6 = {"NONE", "LED1", "LED2", "LED3", "LED4", "LED5", "LED6"};
 const std::vector<const char*> kHalfSeconds = {"OFF", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5",
@@ -77,14 +77,7 @@ template <typename C>
 int Selection(const C* control) {
   return control ? control->GetSelection() : -1;
 }
-// The leading decimal digits of a text (0 without any).
-uint32_t LeadingNumber(const wxString& text) {
-  const std::string s(text.utf8_str());
-  uint32_t v = 0;
-  for (size_t i = 0; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
-    v = v * 10u + static_cast<uint32_t>(s[i] - '0');
-  return v;
-}
+std::string Std(const wxString& text) { return std::string(text.utf8_str()); }
 
 }  // namespace
 
@@ -195,8 +188,10 @@ void GeneralTabK7::UpdateVyraSpecialPowerIndicationOption(const ButtonsHelper::t
     Label(m_ui.label2, "Toggling off =");
     Show(m_ui.label2, true);
     Show(m_ui.unit2, true);
-    if (m_ui.period1) m_ui.period1->SetValue(wxString::Format("%d", static_cast<int>(FieldValue(aon, kPowerAonOn) * 100)));
-    if (m_ui.period2) m_ui.period2->SetValue(wxString::Format("%d", static_cast<int>(FieldValue(aon, kPowerAonOff) * 100)));
+    m_filledOn = wxString::Format("%d", static_cast<int>(FieldValue(aon, kPowerAonOn) * 100));
+    m_filledOff = wxString::Format("%d", static_cast<int>(FieldValue(aon, kPowerAonOff) * 100));
+    if (m_ui.period1) m_ui.period1->SetValue(m_filledOn);
+    if (m_ui.period2) m_ui.period2->SetValue(m_filledOff);
     Label(m_ui.unit1, "msec");
     Label(m_ui.unit2, "msec");
     return;
@@ -241,7 +236,9 @@ uint32_t GeneralTabK7::GetLedEthInd() const {
     // 6 and 7 have no item: the stored indication stays.
     return index >= 0 ? static_cast<uint32_t>(index) : FieldValue(m_stored.led_options.value, kEthInd);
   }
-  const wxString text = m_ui.ethInd->GetSelection() >= 0 ? m_ui.ethInd->GetStringSelection() : wxString();
+  // 4 and above 5 have no item in the shared list either: no selection keeps the stored indication.
+  if (m_ui.ethInd->GetSelection() < 0) return FieldValue(m_stored.led_options.value, kEthInd);
+  const wxString text = m_ui.ethInd->GetStringSelection();
   if (text == kEthDisabled) return 0;
   if (text == kEthCopperLink) return 1;
   if (text == kEthCopperRx) return 2;
@@ -309,17 +306,32 @@ uint32_t GeneralTabK7::getLedTiming(const uint32_t& v) {
 
 uint32_t GeneralTabK7::getLedCtrlPowerAon(const uint32_t& v) {
   if (!m_msMode) return v;
-  unsigned short on = 0, off = 0;
-  bool rounded = false;
-  if (!GetAONTogglingBinaryValues(m_ui.period1, on, rounded) || !GetAONTogglingBinaryValues(m_ui.period2, off, rounded))
+  const uint32_t stored = m_stored.led_ctrl_power_aon.value;
+  uint32_t on = 0, off = 0;
+  if (!TogglingField(m_ui.period1, m_filledOn, FieldValue(stored, kPowerAonOn), on) ||
+      !TogglingField(m_ui.period2, m_filledOff, FieldValue(stored, kPowerAonOff), off))
     return v;
-  return WithField(WithField(v, kPowerAonOn, on / 100u), kPowerAonOff, off / 100u);
+  return WithField(WithField(v, kPowerAonOn, on), kPowerAonOff, off);
 }
 
 uint32_t GeneralTabK7::getLedctrPowerOnFrAON(const uint32_t& v) {
-  const uint32_t on = m_ui.frOnPeriod ? LeadingNumber(m_ui.frOnPeriod->GetValue()) : 0;
-  const uint32_t off = m_ui.frOffPeriod ? LeadingNumber(m_ui.frOffPeriod->GetValue()) : 0;
-  return WithField(WithField(v, kFrAonOn, on / 10u), kFrAonOff, off / 10u);
+  // A text the check refuses never gets here; without a field the stored period stays.
+  const uint32_t stored = m_stored.led_ctrl_poweronfr_aon.value;
+  const auto period = [](const wTextCtrl* field) {
+    return field ? ledbutton::PeriodValue(Std(field->GetValue())) : std::nullopt;
+  };
+  const std::optional<uint32_t> on = period(m_ui.frOnPeriod), off = period(m_ui.frOffPeriod);
+  uint32_t out = WithField(v, kFrAonOn, on ? *on / 10u : FieldValue(stored, kFrAonOn));
+  return WithField(out, kFrAonOff, off ? *off / 10u : FieldValue(stored, kFrAonOff));
+}
+
+bool GeneralTabK7::CheckFRPeriod(const wTextCtrl* field, const wxString& which) {
+  if (!field || ledbutton::PeriodValue(Std(field->GetValue()))) return true;
+  if (m_ui.message)
+    m_ui.message->Print(which + _(" Period value has incorrect format or value (only values from 0 to 81910 and "
+                                  "multiple of 10ms are accepted)"),
+                        _("Power Indication - General Tab"), wxICON_ERROR | wxCENTRE);
+  return false;
 }
 
 bool GeneralTabK7::ReadLedsDimmingTimeout(unsigned short& minutes) const {
@@ -327,7 +339,8 @@ bool GeneralTabK7::ReadLedsDimmingTimeout(unsigned short& minutes) const {
   unsigned long v = 0;
   const wxString text = m_ui.dimDelay->GetValue();
   if (text.empty() || !text.ToULong(&v, 10)) return false;
-  minutes = static_cast<unsigned short>(v & 0xFFFF);
+  // Never cut to a smaller number: what does not fit reads as the largest, which the check refuses.
+  minutes = static_cast<unsigned short>(v > 0xFFFF ? 0xFFFF : v);
   return true;
 }
 
@@ -335,7 +348,8 @@ uint16_t GeneralTabK7::getLedDimming(const uint16_t& v) {
   if (!m_dimming) return v;
   uint32_t out = v;
   unsigned short minutes = 0;
-  if (Checked(m_ui.dimEnable) && ReadLedsDimmingTimeout(minutes)) out = WithField(out, kDimDelay, minutes & 0xFFu);
+  if (Checked(m_ui.dimEnable) && ReadLedsDimmingTimeout(minutes) && minutes <= kMaxDimmingMinutes)
+    out = WithField(out, kDimDelay, minutes);
   out = SetBit(out, kDimEnableBit, Checked(m_ui.dimEnable));
   out = SetBit(out, kDimOnButtonBit, Checked(m_ui.dimOnButton));
   out = SetBit(out, kDimOnEthBit, Checked(m_ui.dimOnEthLink));
@@ -343,6 +357,7 @@ uint16_t GeneralTabK7::getLedDimming(const uint16_t& v) {
 }
 
 bool GeneralTabK7::CheckAONTogglingValue(wComboBox* box, const wxString& which) {
+  if (TogglingAsFilled(box, box == m_ui.period1 ? m_filledOn : m_filledOff)) return true;
   const wxString caption = _("Power Indication - General Tab");
   unsigned short value = 0;
   bool rounded = false;
@@ -363,6 +378,8 @@ bool GeneralTabK7::CheckAONTogglingValue(wComboBox* box, const wxString& which) 
 
 bool GeneralTabK7::IntegrityCheck() {
   if (m_msMode && !(CheckAONTogglingValue(m_ui.period1, "ON") && CheckAONTogglingValue(m_ui.period2, "OFF")))
+    return false;
+  if (m_stored.led_ctrl_poweronfr_aon.present && !(CheckFRPeriod(m_ui.frOnPeriod, "ON") && CheckFRPeriod(m_ui.frOffPeriod, "OFF")))
     return false;
   if (Checked(m_ui.dimEnable)) {
     const wxString caption = _("Dimming Leds - General Tab");

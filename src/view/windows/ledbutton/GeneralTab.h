@@ -109,13 +109,16 @@ class GeneralTabK7 : public GeneralTab {
   void UpdateVyraSpecialPowerIndicationOption(const ButtonsHelper::tS_Regs& regs);
   void UpdateLedEthInd(const ButtonsHelper::tS_Regs& regs);
   void UpdateLedsDimming(const ButtonsHelper::tS_Regs& regs);
-  // The Ethernet indication the choice stands for.
+  // The Ethernet indication the choice stands for; without a selection the stored one.
   uint32_t GetLedEthInd() const;
   bool ReadLedsDimmingTimeout(unsigned short& minutes) const;
   bool CheckAONTogglingValue(wComboBox* box, const wxString& which);
+  // The factory-reset ON or OFF period as typed: refused with a message unless PeriodValue takes it.
+  bool CheckFRPeriod(const wTextCtrl* field, const wxString& which);
   bool IsTogglingInMilliseconds() const { return m_msMode; }
 
  private:
   bool m_msMode = false;   // the image holds led_ctrl_power_aon
+  wxString m_filledOn, m_filledOff;  // the toggling times as the fill wrote them (milliseconds mode)
   bool m_dimming = false;  // the image holds led_dimming
 };

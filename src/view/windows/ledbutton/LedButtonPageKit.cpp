@@ -25,7 +25,11 @@ wxArrayString Items(const std::vector<const char*>& items) {
 
 }  // namespace
 
-PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows) {
+wxString BoxKey(const ControlRow& r, int& unlabelled) {
+  return r.label && *r.label ? Text(r.label) : wxString::Format("#%d", unlabelled++);
+}
+
+PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows, const ItemsFor& itemsFor) {
   PageControls made;
   auto* top = new wxBoxSizer(wxVERTICAL);
   std::vector<std::pair<wxSizer*, wxWindow*>> stack = {{top, parent}};  // sizer and the parent of its controls
@@ -38,8 +42,7 @@ PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows) {
     if (r.kind == ControlRow::BOX) {
       auto* box = new wxStaticBoxSizer(wxVERTICAL, owner, Text(r.label));
       into->Add(box, 0, wxALL | wxEXPAND, 5);
-      const wxString key = r.label && *r.label ? Text(r.label) : wxString::Format("#%d", unlabelled++);
-      made.boxes[key] = box;
+      made.boxes[BoxKey(r, unlabelled)] = box;
       stack.push_back({box, box->GetStaticBox()});
       continue;
     }
@@ -72,15 +75,21 @@ PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows) {
       row->Add(label, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
       if (r.labelId) made.byId[*r.labelId] = label;
     }
+    const std::vector<wxString>* given = itemsFor && r.id ? itemsFor(*r.id) : nullptr;
+    wxArrayString items;
+    if (given)
+      for (const wxString& item : *given) items.Add(item);
+    else
+      items = Items(r.items);
     switch (r.kind) {
       case ControlRow::CHOICE:
-        control = new wxChoice(owner, Id(r.id), wxDefaultPosition, wxDefaultSize, Items(r.items));
+        control = new wxChoice(owner, Id(r.id), wxDefaultPosition, wxDefaultSize, items);
         break;
       case ControlRow::CHECKBOX:
         control = new wxCheckBox(owner, Id(r.id), Text(r.label));
         break;
       case ControlRow::COMBOBOX:
-        control = new wxComboBox(owner, Id(r.id), wxString(), wxDefaultPosition, wxDefaultSize, Items(r.items));
+        control = new wxComboBox(owner, Id(r.id), wxString(), wxDefaultPosition, wxDefaultSize, items);
         break;
       case ControlRow::TEXT:
         control = new wxTextCtrl(owner, Id(r.id), r.items.empty() ? wxString() : Text(r.items[0]));
@@ -113,6 +122,84 @@ PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows) {
   }
   parent->SetSizer(top);
   return made;
+}
+
+RowIndex IndexRows(const std::vector<ControlRow>& rows) {
+  RowIndex index;
+  std::vector<wxString> open;  // the boxes around the current row; a LINE counts as an unnamed level
+  std::vector<bool> isBox;
+  int unlabelled = 0;
+  int groups = -1;
+  auto boxesHere = [&] {
+    std::vector<wxString> out;
+    for (size_t i = 0; i < open.size(); ++i)
+      if (isBox[i]) out.push_back(open[i]);
+    return out;
+  };
+  for (const ControlRow& r : rows) {
+    if (r.kind == ControlRow::BOX) {
+      const wxString key = BoxKey(r, unlabelled);
+      index.boxParents[key] = boxesHere();
+      open.push_back(key);
+      isBox.push_back(true);
+      continue;
+    }
+    if (r.kind == ControlRow::LINE) {
+      open.push_back(wxString());
+      isBox.push_back(false);
+      continue;
+    }
+    if (r.kind == ControlRow::END_BOX) {
+      if (!open.empty()) {
+        open.pop_back();
+        isBox.pop_back();
+      }
+      continue;
+    }
+    RowIndex::Entry e;
+    e.row = &r;
+    e.boxes = boxesHere();
+    if (r.kind == ControlRow::RADIO) {
+      // A button that does not start a group joins the last one; the first of a group starts set.
+      e.groupLeader = r.min == 1 || groups < 0;
+      if (e.groupLeader) ++groups;
+      e.radioGroup = groups;
+    }
+    if (r.id) index.byId[*r.id] = e;
+    const bool labelInFront = r.kind == ControlRow::CHOICE || r.kind == ControlRow::COMBOBOX || r.kind == ControlRow::TEXT;
+    if (labelInFront && r.label && r.labelId) {
+      RowIndex::Entry label = e;
+      label.role = RowIndex::LABEL;
+      index.byId[*r.labelId] = label;
+    }
+    if (r.unit && r.unitId && r.kind != ControlRow::SPIN) {
+      RowIndex::Entry unit = e;
+      unit.role = RowIndex::UNIT;
+      index.byId[*r.unitId] = unit;
+    }
+  }
+  return index;
+}
+
+wxString RowIndex::InitialText(const Entry& e) {
+  if (!e.row) return wxString();
+  switch (e.role) {
+    case LABEL:
+      return Text(e.row->label);
+    case UNIT:
+      return Text(e.row->unit);
+    default:
+      if (e.row->kind == ControlRow::LABEL) return Text(e.row->label);
+      if (e.row->kind == ControlRow::TEXT) return e.row->items.empty() ? wxString() : Text(e.row->items[0]);
+      return wxString();
+  }
+}
+
+std::vector<wxString> RowIndex::InitialItems(const Entry& e) {
+  std::vector<wxString> out;
+  if (e.row)
+    for (const char* s : e.row->items) out.push_back(Text(s));
+  return out;
 }
 
 void RegisterBindings::Fill(const ButtonsHelper::tS_Regs& regs) {

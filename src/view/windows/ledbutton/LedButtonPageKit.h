@@ -5,6 +5,7 @@
 // collected into the register set; only cascades between controls need code of their own.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -91,8 +92,33 @@ struct PageControls {
   }
 };
 
+// The items a choice or combo box is made with, by identifier, in place of its row's (null: the row's).
+using ItemsFor = std::function<const std::vector<wxString>*(long id)>;
+
 // Builds the rows into `parent` (a page panel or a scrolled window) with a vertical sizer of its own.
-PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows);
+// Each list is made with all its items at once.
+PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows, const ItemsFor& itemsFor = {});
+
+// What a page's table makes, without making it: every identified window (a row's control, the label in
+// front of it, the unit behind it) with the state it starts in and the boxes around it, and the boxes
+// inside each other. Box keys as PageControls::boxes.
+struct RowIndex {
+  enum Role { CONTROL, LABEL, UNIT };
+  struct Entry {
+    const ControlRow* row = nullptr;
+    Role role = CONTROL;
+    std::vector<wxString> boxes;  // the boxes around it, outermost first
+    int radioGroup = -1;          // a radio button: its group on the page
+    bool groupLeader = false;     // a radio button that starts its group (and starts set)
+  };
+  std::map<long, Entry> byId;
+  std::map<wxString, std::vector<wxString>> boxParents;  // a box: the boxes around it, outermost first
+  // The text a label or unit starts with, or a text field's first text.
+  static wxString InitialText(const Entry& e);
+  // The items a choice or combo box starts with.
+  static std::vector<wxString> InitialItems(const Entry& e);
+};
+RowIndex IndexRows(const std::vector<ControlRow>& rows);
 
 // A register field shown as a choice's index, or a bit shown as a check box.
 struct ChoiceBinding {

@@ -63,10 +63,12 @@ std::optional<TogglingTime> ParseTogglingTime(const std::string& text) {
   const std::optional<long long> n = WholeInteger(text);
   if (!n) return std::nullopt;
   TogglingTime t{};
-  t.value = static_cast<uint16_t>(static_cast<unsigned long long>(*n) & 0xFFFFu);
+  // The range applies to what was typed: "65536" is no 0 ms and "70000" no 4400 ms.
+  if (*n < 0 || *n > kMaxTogglingTime) return t;
+  t.value = static_cast<uint16_t>(*n);
   t.rounded = t.value % 100 != 0;
   t.value = static_cast<uint16_t>(t.value - t.value % 100);
-  t.inRange = t.value <= kMaxTogglingTime;
+  t.inRange = true;
   return t;
 }
 
@@ -114,6 +116,12 @@ std::optional<std::string> RoundPeriodText(const std::string& text) {
   const std::string out = std::to_string(static_cast<int32_t>(w));
   if (out == text) return std::nullopt;
   return out;
+}
+
+std::optional<uint32_t> PeriodValue(const std::string& text) {
+  const std::optional<long long> n = WholeInteger(text);
+  if (!n || *n < 0 || *n > kMaxPeriod || *n % 10 != 0) return std::nullopt;
+  return static_cast<uint32_t>(*n);
 }
 
 uint8_t StrapBit(uint8_t strapByte, uint8_t pin) {

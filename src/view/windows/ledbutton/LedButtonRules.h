@@ -22,11 +22,12 @@ int LedChoiceIndexAfterRebuild(int oldIndex, const std::string& oldText, bool wi
 // --- Always-on toggling time (milliseconds, steps of 100, at most 42900)
 
 struct TogglingTime {
-  uint16_t value;  // rounded down to a multiple of 100
+  uint16_t value;  // rounded down to a multiple of 100 (0 when out of range)
   bool rounded;    // the typed value was no multiple of 100
-  bool inRange;    // the value is at most 42900
+  bool inRange;    // the typed number is 0 to 42900
 };
-// A base-10 integer (the whole text) reduced to its low 16 bits; nothing for any other text.
+// A base-10 integer (the whole text); nothing for any other text. A number below 0 or above 42900 is
+// out of range as typed: it is never cut to the field's width.
 std::optional<TogglingTime> ParseTogglingTime(const std::string& text);
 constexpr uint16_t kMaxTogglingTime = 42900;
 
@@ -49,6 +50,9 @@ std::optional<std::string> DecrPeriodText(const std::string& text);
 // Leaving the field: the last digit 1 to 5 rounds down, 6 to 9 up to a multiple of 10. Nothing when
 // the text is empty or stays as it is.
 std::optional<std::string> RoundPeriodText(const std::string& text);
+// A period as saved: the whole text a base-10 integer, a multiple of 10 from 0 to 81910 (the field
+// holds 13 bits of 10 ms); nothing for anything else, which is refused rather than cut to the field.
+std::optional<uint32_t> PeriodValue(const std::string& text);
 
 // --- Pin straps of a K3 adapter
 

@@ -9,6 +9,7 @@
 #include <wx/stattext.h>
 
 #include "ButtonWnds.h"
+#include "ButtonsLedsTabsUtils.h"
 #include "LedButtonRules.h"
 #include "LedQtyOutputSel.h"
 #include "LedQtyThreshold.h"
@@ -68,8 +69,7 @@ LinkQtyThresholdTab::LinkQtyThresholdTab(const ui_controls_t& controls) : m_ui(c
 
 void LinkQtyThresholdTab::InitQTYThresholdLevelChoice(wComboBox* box) {
   if (!box) return;
-  box->Clear();
-  for (const std::string& item : ledbutton::QtyThresholdItems(ledbutton::kQtyThreshold4BitMax)) box->Append(W(item));
+  box->Set(ListItems(ledbutton::QtyThresholdItems(ledbutton::kQtyThreshold4BitMax)));
 }
 
 void LinkQtyThresholdTab::InitQTYLevelLedChoice(wChoice* choice) {
@@ -324,13 +324,13 @@ void LinkQtyThresholdTabK3::UpdateQTYThresholdLevels_Pensa(const ButtonsHelper::
 
 void LinkQtyThresholdTabK3::UpdatePLCActBlinkItems(unsigned long period, wChoice* choice) {
   if (!choice) return;
-  choice->Clear();
   if (!m_ledTiming2Present) {
+    choice->Clear();
     choice->Enable(false);
     return;
   }
   choice->Enable(true);
-  for (const std::string& item : ledbutton::MultiplePeriodItems(period)) choice->Append(W(item));
+  choice->Set(ListItems(ledbutton::MultiplePeriodItems(period)));
 }
 
 void LinkQtyThresholdTabK3::SetPLCActBlinkPerItems(unsigned short led1, unsigned short led2, unsigned short selection,

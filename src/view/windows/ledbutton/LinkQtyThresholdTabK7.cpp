@@ -17,7 +17,6 @@ const threshold_level_t kLevel[LinkQtyThresholdTab::kLevels] = {QTY_LEVEL_1, QTY
                                                                  QTY_LEVEL_5};
 
 std::string Std(const wxString& text) { return std::string(text.utf8_str()); }
-wxString W(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
 
 template <typename C>
 void Select(C* control, long index) {
@@ -34,18 +33,16 @@ void Enable(wBase* w, bool on) {
 // Builds the multiples of the global period of LED1 to LED3 into the choices; false (the choices
 // empty and disabled) while it shows "DISABLED".
 bool BuildPeriodLists(const std::vector<wChoice*>& choices, const wChoice* period) {
-  for (wChoice* c : choices)
-    if (c) c->Clear();
   const std::optional<unsigned long> base = ledbutton::PeriodBase(period ? Std(period->GetStringSelection()) : std::string());
   if (!base) {
+    for (wChoice* c : choices)
+      if (c) c->Clear();
     for (wChoice* c : choices) Enable(c, false);
     return false;
   }
-  const std::vector<std::string> items = ledbutton::MultiplePeriodItems(*base);
-  for (wChoice* c : choices) {
-    if (!c) continue;
-    for (const std::string& item : items) c->Append(W(item));
-  }
+  const std::vector<wxString> items = ListItems(ledbutton::MultiplePeriodItems(*base));
+  for (wChoice* c : choices)
+    if (c) c->Set(items);
   return true;
 }
 
@@ -64,8 +61,7 @@ void RebuildKeepingSelections(const std::vector<wChoice*>& choices, const wChoic
 void LinkQtyThresholdTabK7ThresholdHandler::InitializeControl(wComboBox* box, const ButtonsHelper::tE_hpav_ver& hpavVersion) {
   if (!box) return;
   const unsigned max = hpavVersion == ButtonsHelper::HPAV_VER_2 ? 1800 : 1000;
-  box->Clear();
-  for (const std::string& item : ledbutton::QtyThresholdItems(max)) box->Append(W(item));
+  box->Set(ListItems(ledbutton::QtyThresholdItems(max)));
 }
 
 void LinkQtyThresholdTabK7ThresholdHandler::SetControlValue(wComboBox* box, unsigned char code) {
@@ -97,11 +93,9 @@ void LinkQtyThresholdTabK7ThresholdHandler::Update(const ButtonsHelper::tS_Regs&
     return;
   }
   // The 0 to 140 Mbps lists of led_qty_threshold (rebuilt: an earlier fill may have left longer ones).
-  for (wComboBox* box : m_choices) {
-    if (!box) continue;
-    box->Clear();
-    for (const std::string& item : ledbutton::QtyThresholdItems(ledbutton::kQtyThreshold4BitMax)) box->Append(W(item));
-  }
+  const std::vector<wxString> items = ListItems(ledbutton::QtyThresholdItems(ledbutton::kQtyThreshold4BitMax));
+  for (wComboBox* box : m_choices)
+    if (box) box->Set(items);
   const LedQtyThreshold thresholds(regs.led_qty_threshold.value);
   for (int row = 0; row < 3; ++row) SetControlValue(m_choices[row], thresholds.getLevel(kLevel[row]));
   for (int row : {3, 4}) {
@@ -209,8 +203,7 @@ void LinkQtyThresholdTabK7ActBlinkHandler::OnQTYLevelLedChoiceSelect(LinkQtyThre
 
 void LinkQtyThresholdTabK7LedChoiceHandler::InitializeControl(wChoice* choice, const bool& led4Mounted) {
   if (!choice) return;
-  choice->Clear();
-  for (const std::string& item : ledbutton::LedChoiceItems(led4Mounted)) choice->Append(W(item));
+  choice->Set(ListItems(ledbutton::LedChoiceItems(led4Mounted)));
 }
 
 void LinkQtyThresholdTabK7LedChoiceHandler::InitializeLedChoiceControl(wChoice* choice, const bool& led4Linked) {

@@ -320,8 +320,10 @@ void SCLedTabK7::updatePowerLed(const ButtonsHelper::tS_Regs& regs) {
     }
     for (wStaticText* unit : {m_ui.toggleOffUnit, m_ui.toggleOnUnit})
       if (unit) unit->SetLabel("msecs");
-    if (m_ui.toggleOn) m_ui.toggleOn->SetValue(wxString::Format("%d", static_cast<int>(FieldValue(aon, kAonOn) * 100)));
-    if (m_ui.toggleOff) m_ui.toggleOff->SetValue(wxString::Format("%d", static_cast<int>(FieldValue(aon, kAonOff) * 100)));
+    m_filledOn = wxString::Format("%d", static_cast<int>(FieldValue(aon, kAonOn) * 100));
+    m_filledOff = wxString::Format("%d", static_cast<int>(FieldValue(aon, kAonOff) * 100));
+    if (m_ui.toggleOn) m_ui.toggleOn->SetValue(m_filledOn);
+    if (m_ui.toggleOff) m_ui.toggleOff->SetValue(m_filledOff);
     return;
   }
   for (wComboBox* box : {m_ui.toggleOff, m_ui.toggleOn}) {
@@ -385,14 +387,16 @@ uint32_t SCLedTabK7::getLedTiming2(const uint32_t& v) {
 
 uint32_t SCLedTabK7::getLedCtrlPowerOnPairingAon(const uint32_t& v) {
   if (!m_hasPairingAon) return v;
-  unsigned short on = 0, off = 0;
-  bool rounded = false;
-  if (!GetAONTogglingBinaryValues(m_ui.toggleOn, on, rounded) || !GetAONTogglingBinaryValues(m_ui.toggleOff, off, rounded))
+  const uint32_t stored = m_stored.led_ctrl_poweronpairing_aon.value;
+  uint32_t on = 0, off = 0;
+  if (!TogglingField(m_ui.toggleOn, m_filledOn, FieldValue(stored, kAonOn), on) ||
+      !TogglingField(m_ui.toggleOff, m_filledOff, FieldValue(stored, kAonOff), off))
     return v;
-  return WithField(WithField(v, kAonOn, on / 100u), kAonOff, off / 100u);
+  return WithField(WithField(v, kAonOn, on), kAonOff, off);
 }
 
 bool SCLedTabK7::CheckAONTogglingValue(wComboBox* box, const wxString& name) {
+  if (TogglingAsFilled(box, box == m_ui.toggleOn ? m_filledOn : m_filledOff)) return true;
   const wxString caption = _("Power Led - RedezoZazizod Led Tab");
   unsigned short value = 0;
   bool rounded = false;

@@ -129,4 +129,5 @@ class SCLedTabK7 : public SCLedTab {
 
  private:
   bool m_hasPairingAon = false;  // the image holds led_ctrl_poweronpairing_aon
+  wxString m_filledOn, m_filledOff;  // its toggling times as the fill wrote them
 };

@@ -197,8 +197,10 @@ void StandbyLedTabK7::UpdateStanbyBlinkPerLedCtrlStdbyAON(const ButtonsHelper::t
   Label(m_ui.afterOn, "msec  OFF Period =");
   Label(m_ui.afterOff, "msec");
   const uint32_t aon = regs.led_ctrl_stdby_aon.value;
-  if (m_ui.onPeriod) m_ui.onPeriod->SetValue(wxString::Format("%d", static_cast<int>(FieldValue(aon, kAonOn) * 100)));
-  if (m_ui.offPeriod) m_ui.offPeriod->SetValue(wxString::Format("%d", static_cast<int>(FieldValue(aon, kAonOff) * 100)));
+  m_filledOn = wxString::Format("%d", static_cast<int>(FieldValue(aon, kAonOn) * 100));
+  m_filledOff = wxString::Format("%d", static_cast<int>(FieldValue(aon, kAonOff) * 100));
+  if (m_ui.onPeriod) m_ui.onPeriod->SetValue(m_filledOn);
+  if (m_ui.offPeriod) m_ui.offPeriod->SetValue(m_filledOff);
 }
 
 void StandbyLedTabK7::UpdateNoteMessage() {
@@ -212,19 +214,23 @@ uint32_t StandbyLedTabK7::getLedOutputSel(const uint32_t& v) {
 uint32_t StandbyLedTabK7::getLedTiming(const uint32_t& v) { return m_alwaysOn ? v : CollectPeriods(v); }
 
 uint32_t StandbyLedTabK7::getLedOptions(const uint32_t& v) {
+  // With the always-on times the minimum-time box is hidden: its bit is not this page's then.
+  if (m_alwaysOn) return v;
   return SetBit(v, kMinTimeBit, m_ui.minTime && m_ui.minTime->IsChecked());
 }
 
 uint32_t StandbyLedTabK7::getLedCtrlStdbyAon(const uint32_t& v) {
   if (!m_alwaysOn) return v;
-  unsigned short on = 0, off = 0;
-  bool rounded = false;
-  if (!GetAONTogglingBinaryValues(m_ui.onPeriod, on, rounded) || !GetAONTogglingBinaryValues(m_ui.offPeriod, off, rounded))
+  const uint32_t stored = m_stored.led_ctrl_stdby_aon.value;
+  uint32_t on = 0, off = 0;
+  if (!TogglingField(m_ui.onPeriod, m_filledOn, FieldValue(stored, kAonOn), on) ||
+      !TogglingField(m_ui.offPeriod, m_filledOff, FieldValue(stored, kAonOff), off))
     return v;
-  return WithField(WithField(v, kAonOn, on / 100u), kAonOff, off / 100u);
+  return WithField(WithField(v, kAonOn, on), kAonOff, off);
 }
 
 bool StandbyLedTabK7::CheckAONTogglingValue(wComboBox* box, const wxString& name) {
+  if (TogglingAsFilled(box, box == m_ui.onPeriod ? m_filledOn : m_filledOff)) return true;
   const wxString caption = _("LED - Standby Led Tab");
   unsigned short value = 0;
   bool rounded = false;

@@ -58,6 +58,7 @@ class StandbyLedTab : public BtnLedTabBase {
   uint32_t CollectPeriods(uint32_t v) const;
   ui_controls_t m_ui;
   bool m_alwaysOn = false;
+  wxString m_filledOn, m_filledOff;  // the always-on times as the fill wrote them
   ButtonsHelper::tS_Regs m_stored;
 };
 

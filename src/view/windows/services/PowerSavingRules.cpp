@@ -63,7 +63,8 @@ StandbyView ShowStandby(uint16_t stored, bool has227) {
 
 uint16_t StandbyValue(uint16_t stored, bool has227, int mode, const std::string& timeout, int pin, int output) {
   const PowerMgrStandbyTimeout old(stored);
-  PowerMgrStandbyTimeout v(uint16_t{0});
+  // Without the GPIO rows bits 12-14 are no control's: they stay as stored.
+  PowerMgrStandbyTimeout v(static_cast<uint16_t>(has227 ? stored & 0x7000u : 0u));
   if (!has227) {
     v.setStdbyEthLinkGpioOutput(static_cast<uint8_t>(Chosen(pin, old.getStdbyEthLinkGpioOutput())));
     v.setStdbyEthLinkActiveLow(output >= 0 ? output != 0 : old.isStdbyEthLinkActiveLow());

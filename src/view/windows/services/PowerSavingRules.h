@@ -50,7 +50,7 @@ struct StandbyView {
 StandbyView ShowStandby(uint16_t stored, bool has227);
 // The value written back: bit 15 from "Mode", bits 0-11 from "Timeout" (kept as stored when the text
 // does not parse or is not 0 to 4095), bits 12-14 from "Output" and "Pin" when the GPIO rows apply and
-// 0 otherwise. Each selection of -1 keeps its stored bits.
+// as stored otherwise. Each selection of -1 keeps its stored bits.
 uint16_t StandbyValue(uint16_t stored, bool has227, int mode, const std::string& timeout, int pin, int output);
 // "Mode" changed: "Timeout" is enabled while the mode is "Enabled", and a "0" then becomes "60".
 bool StandbyTimeoutEnabled(int mode);

@@ -75,7 +75,22 @@ void QoSGrid::updateGrid() {
   // A block that does not decode shows as an empty grid.
   if (m_codec.deserialize && m_codec.deserialize(bytes, m_info, rules) == 1) m_rules = rules;
   for (const engine_app::TQoSRule& rule : m_rules) appendRowGrid(rule, m_rows++);
+  m_rowsAtFill = Rows();
+  m_levelAtFill = Level();
   Fit();
+}
+
+std::vector<qos_rules::QoSGridRow> QoSGrid::Rows() const {
+  wxGrid* grid = m_controls.grid;
+  std::vector<qos_rules::QoSGridRow> rows;
+  for (int row = 0; row < grid->GetNumberRows(); ++row) {
+    qos_rules::QoSGridRow r;
+    r.cap = ToUtf8(grid->GetCellValue(row, COL_CAP));
+    r.type = ToUtf8(grid->GetCellValue(row, COL_TYPE));
+    r.value = ToUtf8(grid->GetCellValue(row, COL_VALUE));
+    rows.push_back(r);
+  }
+  return rows;
 }
 
 void QoSGrid::Fit() {
@@ -104,14 +119,7 @@ bool QoSGrid::serializeGridContent(std::vector<engine_app::TQoSRule>& rules) {
   wxGrid* grid = m_controls.grid;
   // A cell being edited holds its text in the editor until it is saved.
   if (grid->IsCellEditControlEnabled()) grid->SaveEditControlValue();
-  std::vector<qos_rules::QoSGridRow> rows;
-  for (int row = 0; row < grid->GetNumberRows(); ++row) {
-    qos_rules::QoSGridRow r;
-    r.cap = ToUtf8(grid->GetCellValue(row, COL_CAP));
-    r.type = ToUtf8(grid->GetCellValue(row, COL_TYPE));
-    r.value = ToUtf8(grid->GetCellValue(row, COL_VALUE));
-    rows.push_back(r);
-  }
+  const std::vector<qos_rules::QoSGridRow> rows = Rows();
   std::string message;
   if (qos_rules::RowsToRules(rows, rules, message)) return true;
   ShowFailure(message);
@@ -131,6 +139,8 @@ bool QoSGrid::readGridContent(CustomParamContainer* container) {
   std::vector<engine_app::TQoSRule> rules;
   if (!serializeGridContent(rules)) return false;
   if (!ConsistencyCheck(rules)) return false;
+  // Rows as the fill showed them are no edit: the stored block stays as it is.
+  if (Level() == m_levelAtFill && Rows() == m_rowsAtFill) return true;
   m_container = container;
   engine_app::tS_QoSConnectionDataParamInfo info;
   if (!GetConnectionDataParamInfo(info)) return false;

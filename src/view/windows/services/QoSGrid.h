@@ -69,6 +69,11 @@ class QoSGrid {
   std::vector<uint8_t> m_manufacturerBytes;
   std::vector<engine_app::TQoSRule> m_rules;
   int m_rows = 0;
+  // The rows as the last fill of the grid showed them, and the level they came from: a grid left so
+  // keeps its stored block (one that does not decode shows no rows; padding is not what the window packs).
+  std::vector<qos_rules::QoSGridRow> m_rowsAtFill;
+  int m_levelAtFill = -1;
+  std::vector<qos_rules::QoSGridRow> Rows() const;
   engine_app::tS_QoSConnectionDataParamInfo m_info;
   CustomParamContainer* m_container = nullptr;
 };

@@ -3,7 +3,9 @@
 #include "QoSRuleRules.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "CustomParamContainer.h"
 #include "ParamDescriptorLib.h"
@@ -64,15 +66,39 @@ bool ParseProtocol(const std::string& text, uint32_t& number) {
   return true;
 }
 
+// A DSCP code point and its mask are 6 bits: 64 and above would lose their top bits in the DS byte
+// ("100" would match 36, a mask of 0x40 every packet).
+constexpr long kDSCPMax = 63;
+
+// A DSCP value or mask as typed: the whole text a number, hexadecimal when it holds "0x", else decimal,
+// 0 to 63. Nothing is cut to fit: "256" is no 0.
+bool ReadDSCPNumber(const std::string& text, uint8_t& value) {
+  if (text.empty()) return false;
+  const int base = text.find("0x") != std::string::npos || text.find("0X") != std::string::npos ? 16 : 10;
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(begin, &end, base);
+  if (errno == ERANGE || end == begin || end != begin + text.size() || v < 0 || v > kDSCPMax) return false;
+  value = static_cast<uint8_t>(v);
+  return true;
+}
+
+// "value:mask" as typed, each part a DSCP number.
+bool ReadDSCPWithMask(const std::string& text, uint8_t& value, uint8_t& mask) {
+  const size_t colon = text.find(':');
+  return ReadDSCPNumber(text.substr(0, colon), value) && ReadDSCPNumber(text.substr(colon + 1), mask);
+}
+
 // A DSCP item text, else a decimal number.
 bool ParseDSCPText(const std::string& text, uint8_t& value) {
   if (qos_utils::GetDSCPItemTableValue(text, value)) return true;
   if (text.find("0x") != std::string::npos || text.find("0X") != std::string::npos) return false;
-  return qos_utils::GetNumericValueFromString(text, value);  // decimal without "0x"
+  return ReadDSCPNumber(text, value);  // decimal without "0x"
 }
 
 int AddDSCP(TClassifierRuleSet& set, uint8_t value, uint8_t mask) {
-  // Stored as they sit in the DS byte: shifted left by two, kept to 8 bits.
+  // Stored as they sit in the DS byte: shifted left by two.
   return set.AddNumberRule(R::CLASSIF_RULE_DSCP_IPv4, static_cast<uint8_t>(value << 2), static_cast<uint8_t>(mask << 2));
 }
 
@@ -221,10 +247,8 @@ bool RowsToRules(const std::vector<QoSGridRow>& rows, std::vector<TQoSRule>& rul
       set.AddIPAddrRule(id, ip, 16);
     } else if (id == R::CLASSIF_RULE_DSCP_IPv4) {
       uint8_t value = 0, mask = 63;
-      const bool read = qos_utils::DSCPMaskHasBeenEntered(row.value)
-                            ? qos_utils::GetDSCPValueFromEnteredText(row.value, value) &&
-                                  qos_utils::GetDSCPMaskFromEnteredText(row.value, mask)
-                            : ParseDSCPText(row.value, value);
+      const bool read = qos_utils::DSCPMaskHasBeenEntered(row.value) ? ReadDSCPWithMask(row.value, value, mask)
+                                                                     : ParseDSCPText(row.value, value);
       if (!read) {
         message = "Cannot parse entered value";
         return false;
@@ -435,8 +459,10 @@ QoSAddRuleRules::Outcome QoSAddRuleRules::Compose(int cap, const std::string& ty
         return refuse("Must enter a correct value", BOX_WARNING);
       value = qos_utils::GetDSCPItemTableValue(static_cast<qos_utils::tE_DSCPType>(listSelection));
     } else {
-      if (!qos_utils::GetDSCPValueFromEnteredText(text, value)) return refuse("Must enter a correct value", BOX_WARNING);
-      if (qos_utils::DSCPMaskHasBeenEntered(text) && !qos_utils::GetDSCPMaskFromEnteredText(text, mask))
+      const bool withMask = qos_utils::DSCPMaskHasBeenEntered(text);
+      if (!ReadDSCPNumber(withMask ? text.substr(0, text.find(':')) : text, value))
+        return refuse("Must enter a correct value", BOX_WARNING);
+      if (withMask && !ReadDSCPNumber(text.substr(text.find(':') + 1), mask))
         return refuse("Must enter a correct value for the mask", BOX_WARNING);
     }
     AddDSCP(set, value, mask);

@@ -37,6 +37,10 @@ struct QoSGridRow {
   std::string type;
   std::string value;
   bool valueReadOnly = false;
+  // The same texts.
+  bool operator==(const QoSGridRow& other) const {
+    return cap == other.cap && type == other.type && value == other.value;
+  }
 };
 
 // The row that shows a rule. A rule of no or several classifiers shows its CAP alone.

@@ -57,12 +57,19 @@ void QoSMatchingOrderTab::updateMatchingOrder(CustomParamContainer* container) {
       !qos_rules::ShowMatchingOrder(bytes, selections))
     return;
   for (int i = 0; i < 5; ++i) m_controls.order[i]->SetSelection(selections[i] >= 0 ? selections[i] : wxNOT_FOUND);
+  for (int i = 0; i < 5; ++i) m_atFill[i] = m_controls.order[i]->GetSelection();
 }
 
 void QoSMatchingOrderTab::readMatchingOrder(CustomParamContainer* container) {
   int selections[5];
   for (int i = 0; i < 5; ++i) selections[i] = m_controls.order[i]->GetSelection();
-  container->SetParamValue(classifier_rules_matching_order, qos_rules::MatchingOrderValue(selections));
+  std::vector<uint8_t> bytes = qos_rules::MatchingOrderValue(selections);
+  // A list the user left alone keeps its stored byte (a byte above 4 shows no selection).
+  std::vector<uint8_t> stored;
+  if (container->GetParamValue(classifier_rules_matching_order, stored) && stored.size() == bytes.size())
+    for (size_t i = 0; i < bytes.size(); ++i)
+      if (selections[i] == m_atFill[i]) bytes[i] = stored[i];
+  container->SetParamValue(classifier_rules_matching_order, bytes);
 }
 
 // --- Forced constant rule page ---
@@ -79,11 +86,16 @@ void QoSForcedConstantQoSRuleTab::updateForcedConstantQoSRule(CustomParamContain
   m_controls.mii->SetSelection(view.mii);
   if (view.priority >= 0) m_controls.priority->SetSelection(view.priority);
   m_controls.priority->Enable(view.priorityEnabled);
+  m_miiAtFill = m_controls.mii->GetSelection();
+  m_priorityAtFill = m_controls.priority->GetSelection();
 }
 
 void QoSForcedConstantQoSRuleTab::readForcedConstantQoSRule(CustomParamContainer* container) {
-  container->SetParamValue(classifier_forced_const_priority_rule,
-                           qos_rules::ForcedRuleValue(m_controls.mii->GetSelection(), m_controls.priority->GetSelection()));
+  const int mii = m_controls.mii->GetSelection(), priority = m_controls.priority->GetSelection();
+  // Left as the fill showed it, the stored rule stays (an interface above 2 shows "Disabled", which
+  // would write 0x000F; a priority above 3 shows none).
+  if (mii == m_miiAtFill && priority == m_priorityAtFill) return;
+  container->SetParamValue(classifier_forced_const_priority_rule, qos_rules::ForcedRuleValue(mii, priority));
 }
 
 void QoSForcedConstantQoSRuleTab::OnMIIInterfaceRadioBoxSelect() {

@@ -32,6 +32,7 @@ class QoSMatchingOrderTab {
 
  private:
   ui_controls_t m_controls;
+  int m_atFill[5] = {-1, -1, -1, -1, -1};  // the selections the fill made: left so, a byte keeps its stored value
 };
 
 // The "Set Forced Constant QoS Rule" page: parameter 138 in two radio boxes.
@@ -50,6 +51,7 @@ class QoSForcedConstantQoSRuleTab {
 
  private:
   ui_controls_t m_controls;
+  int m_miiAtFill = -1, m_priorityAtFill = -1;  // as the fill left them: left so, the stored rule stays
 };
 
 class QosCustomWnd : public CustomWndFrame {

@@ -100,6 +100,8 @@ bool CapsTab::UpdateUI(CustomParamContainer* container) {
   }
   m_hpavSelectionAtFill = m_ui.hpavVersion->GetSelection();
   updateTransmissionMode(container);
+  m_boostAtFill = m_ui.boost->GetValue();
+  m_txModeAtFill = m_ui.txMode->GetSelection();
   return true;
 }
 
@@ -123,7 +125,7 @@ void CapsTab::OnRadioBoxTxModeSelect() {
 
 void CapsTab::GetUIValues(CustomParamContainer* container) {
   if (!container) return;
-  if (m_boardOptionsSupported) {
+  if (m_boardOptionsSupported && m_ui.boost->GetValue() != m_boostAtFill) {
     BoardOptions options(container);
     options.SetUseBoostInLineDriver(m_ui.boost->GetValue());
     options.Update(container);
@@ -131,7 +133,7 @@ void CapsTab::GetUIValues(CustomParamContainer* container) {
   const int version = m_ui.hpavVersion->GetSelection();
   if (!(m_hpavUnshown && version == m_hpavSelectionAtFill))
     container->SetParamValue(tonemapboss_hpav_version, static_cast<uint8_t>(version));
-  if (!m_sisoForced)
+  if (!m_sisoForced && m_ui.txMode->GetSelection() != m_txModeAtFill)
     container->SetParamValue(tonemapboss_tx_mode, static_cast<uint8_t>(m_ui.txMode->GetSelection() == 1 ? 2 : 0));
 }
 
@@ -154,6 +156,10 @@ bool TxPowerModesTab::UpdateUI(CustomParamContainer* container) {
   updateTxOpModeAndPBORoboUIControl(container);
   SetPBOuiControlsValue(container, pbo_tx_min, m_ui.pboMin);
   SetPBOuiControlsValue(container, pbo_tx_max, m_ui.pboMax);
+  m_modeAtFill = m_ui.pboMode->IsThisEnabled() ? m_ui.pboMode->GetSelection() : -1;
+  m_testAtFill = m_ui.en50561Test->GetValue();
+  m_minAtFill = m_ui.pboMin->GetSelection();
+  m_maxAtFill = m_ui.pboMax->GetSelection();
   return true;
 }
 
@@ -192,12 +198,20 @@ void TxPowerModesTab::OnEN50561_1_9_2_Test_CheckBoxClick() {
 
 void TxPowerModesTab::GetUIValues(CustomParamContainer* container) {
   if (!m_pboSupported || !container) return;
-  const bool test = !Supported(container, cenelec_regulation_options) && m_ui.en50561Test->IsEnabled() &&
-                    m_ui.en50561Test->GetValue();
-  container->SetParamValue(pbo_tx_op_mode,
-                           static_cast<uint8_t>((test ? 0x80 : 0) | GetTxOpModeUIControlValue()));
-  container->SetParamValue(pbo_tx_min, GetPBOuiControlsValue(m_ui.pboMin, Stored<uint8_t>(container, pbo_tx_min)));
-  container->SetParamValue(pbo_tx_max, GetPBOuiControlsValue(m_ui.pboMax, Stored<uint8_t>(container, pbo_tx_max)));
+  // Each part of 222 from its control only when the user changed that control; bits 2-6 are no
+  // control's. A mode without a button (0 or 3) disables the radio box, which then writes nothing.
+  const uint8_t stored = Stored<uint8_t>(container, pbo_tx_op_mode);
+  uint8_t mode = stored;
+  const int modeIndex = m_ui.pboMode->IsThisEnabled() ? m_ui.pboMode->GetSelection() : -1;
+  if (modeIndex >= 0 && modeIndex != m_modeAtFill) mode = static_cast<uint8_t>((mode & ~0x03) | GetTxOpModeUIControlValue());
+  const bool testShown = !Supported(container, cenelec_regulation_options) && m_ui.en50561Test->IsThisEnabled();
+  if (testShown && m_ui.en50561Test->GetValue() != m_testAtFill)
+    mode = static_cast<uint8_t>(m_ui.en50561Test->GetValue() ? mode | 0x80 : mode & ~0x80);
+  container->SetParamValue(pbo_tx_op_mode, mode);
+  if (m_ui.pboMin->GetSelection() != m_minAtFill)
+    container->SetParamValue(pbo_tx_min, GetPBOuiControlsValue(m_ui.pboMin, Stored<uint8_t>(container, pbo_tx_min)));
+  if (m_ui.pboMax->GetSelection() != m_maxAtFill)
+    container->SetParamValue(pbo_tx_max, GetPBOuiControlsValue(m_ui.pboMax, Stored<uint8_t>(container, pbo_tx_max)));
 }
 
 // --- Misc

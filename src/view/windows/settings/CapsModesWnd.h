@@ -42,6 +42,11 @@ class CapsTab {
   // does not write unless the user picked the other item.
   bool m_hpavUnshown = false;
   int m_hpavSelectionAtFill = 0;
+  // The boost box and the transmission mode as the fill left them: left so, 236 bits 0 and 7 and 220
+  // keep what is stored (a 220 of 1 shows MIMO, which writes 2; bits 0 and 7 both clear show no boost,
+  // which sets bit 7).
+  bool m_boostAtFill = false;
+  int m_txModeAtFill = -1;
 };
 
 class TxPowerModesTab {
@@ -69,6 +74,10 @@ class TxPowerModesTab {
  private:
   ui_controls_t m_ui;
   bool m_pboSupported = true;
+  // The controls as the fill left them: a control left so keeps its stored bits (a halved limit shows
+  // 9 as "4", which writes 8).
+  int m_modeAtFill = -1, m_minAtFill = -1, m_maxAtFill = -1;
+  bool m_testAtFill = false;
 };
 
 class MiscTab {

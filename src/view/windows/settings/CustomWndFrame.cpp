@@ -82,11 +82,12 @@ void CustomWndFrame::LimitLength(wxTextCtrl* field, size_t maxChars) {
     event.Skip();
     if (field->GetValue().length() <= maxChars) return;
     // Cut once the change is complete: GTK's text buffer must not change under its own signal. The
-    // call goes with the field if the field goes first.
+    // call goes with the field if the field goes first. The cut is a change of its own: the window's
+    // handlers see the text that stays (a clamp must judge "60000", not the "60000x" pasted).
     field->CallAfter([field, maxChars] {
       const wxString text = field->GetValue();
       if (text.length() <= maxChars) return;
-      field->ChangeValue(text.Left(maxChars));
+      field->SetValue(text.Left(maxChars));
       field->SetInsertionPointEnd();
     });
   });

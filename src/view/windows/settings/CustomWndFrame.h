@@ -44,7 +44,8 @@ class CustomWndFrame : public wxModalWindow, public CustomWndBase {
   // Keeps a text field at `maxChars` characters: whatever goes beyond is cut off right after it
   // arrived. GTK takes no length limit on a multi-line field, and on a single-line one it drops a
   // longer insertion whole (a pasted text of 65 characters would leave the field as it was); both
-  // kinds keep the first `maxChars` characters this way.
+  // kinds keep the first `maxChars` characters this way. The cut raises the field's text event, so
+  // that what the window checks while typing is checked on the text that stays.
   static void LimitLength(wxTextCtrl* field, size_t maxChars);
 
  protected:

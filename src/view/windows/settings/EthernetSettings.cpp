@@ -135,6 +135,8 @@ bool EthernetSettingsK3Tab::GetUIValues(CustomParamContainer* container) {
 void EthernetSettingsK3Tab::GetLinkSpeedLimitUIValues(CustomParamContainer* container) {
   if (!m_ui.linkSpeedLimit->IsThisEnabled()) return;
   const int index = m_ui.linkSpeedLimit->GetSelection();
+  // A stored speed without an item shows no selection and stays as stored.
+  if (index < 0) return;
   container->SetParamValue(linkspeed_limit, static_cast<uint8_t>(index == 1 ? 10 : index == 2 ? 100 : 0));
 }
 
@@ -187,7 +189,7 @@ void EthernetSettingsK7Tab::updateK7TabUnimacSettings(CustomParamContainer* cont
   m_ui.linkForced->Enable(valid);
   m_ui.txId->Enable(valid);
   m_ui.rxId->Enable(valid);
-  if (!valid) return;
+  // Shown also while not valid (greyed): OK writes the three as they show, so they must show the image.
   m_ui.linkForced->SetValue((core >> HALETH_CORE_0_CONFIG_LINK_FORCED_BIT) & 1u);
   m_ui.txId->SetValue((core >> HALETH_CORE_0_CONFIG_TXID_BIT) & 1u);
   m_ui.rxId->ChangeValue(Wx(RxIdText(core)));

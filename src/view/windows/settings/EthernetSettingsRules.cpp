@@ -60,7 +60,11 @@ bool MiiPromiscuous(uint16_t stored, int port) {
 }
 
 uint16_t ComposeMdio(uint16_t stored, const MiiPort& mii0, const MiiPort& mii1) {
-  uint16_t out = 0;
+  // Bits no control shows stay as stored.
+  const uint16_t shown = HALMDIO_SLAVE1_CONF_PHY_ADDRESS_MASK | HALMDIO_SLAVE1_CONF_PROMISCUOUS_MASK |
+                         HALMDIO_SLAVE1_CONF_DISABLE_MASK | HALMDIO_SLAVE2_CONF_PHY_ADDRESS_MASK |
+                         HALMDIO_SLAVE2_CONF_PROMISCUOUS_MASK | HALMDIO_SLAVE2_CONF_DISABLE_MASK;
+  uint16_t out = stored & ~shown;
   uint32_t address = 0;
   if (ReadLeadingDecimal(mii0.address, address))
     out |= static_cast<uint16_t>(address & HALMDIO_SLAVE1_CONF_PHY_ADDRESS_MASK);
@@ -80,7 +84,8 @@ uint16_t ComposeMdio(uint16_t stored, const MiiPort& mii0, const MiiPort& mii1) 
 uint8_t ComposeK7Port(uint8_t stored, int flowSelection, int rxSelection) {
   const int mode = flowSelection >= 0 ? flowSelection : K7FlowMode(stored);
   const int rx = rxSelection >= 0 ? rxSelection : K7RxBuffer(stored);
-  return static_cast<uint8_t>(((rx & 0x1) << 4) | (mode & 0x0F));
+  // Bits 6 and 7 are no control's and stay; the software pause bit is never kept.
+  return static_cast<uint8_t>((stored & 0xC0) | ((rx & 0x1) << 4) | (mode & 0x0F));
 }
 
 std::string RxIdText(uint32_t stored) {
@@ -95,7 +100,10 @@ uint32_t ComposeCore0(uint32_t stored, bool validEnabled, bool valid, bool linkF
   uint32_t rx = stored & HALETH_CORE_0_CONFIG_RXID_MASK;
   uint32_t typed = 0;
   if (ReadLeadingHex(rxIdText, typed)) rx = typed & HALETH_CORE_0_CONFIG_RXID_MASK;
-  return (uint32_t{valid} << HALETH_CORE_0_CONFIG_VALID_BIT) |
+  // Bits 17 to 29 are no control's: they stay as stored.
+  const uint32_t shown = (1u << HALETH_CORE_0_CONFIG_VALID_BIT) | (1u << HALETH_CORE_0_CONFIG_LINK_FORCED_BIT) |
+                         (1u << HALETH_CORE_0_CONFIG_TXID_BIT) | (HALETH_CORE_0_CONFIG_RXID_MASK << HALETH_CORE_0_CONFIG_RXID_BIT);
+  return (stored & ~shown) | (uint32_t{valid} << HALETH_CORE_0_CONFIG_VALID_BIT) |
          (uint32_t{linkForced} << HALETH_CORE_0_CONFIG_LINK_FORCED_BIT) |
          (uint32_t{txId} << HALETH_CORE_0_CONFIG_TXID_BIT) | (rx << HALETH_CORE_0_CONFIG_RXID_BIT);
 }

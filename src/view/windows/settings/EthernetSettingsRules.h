@@ -44,20 +44,21 @@ struct MiiPort {
 std::string MiiAddressText(uint16_t stored, int port);
 bool MiiEnabled(uint16_t stored, int port);
 bool MiiPromiscuous(uint16_t stored, int port);
-// What a save writes to parameter 2: address, promiscuous and "Enable" unchecked of each port, all
-// other bits 0. An address is reduced to the 4 bits of its mask; one with no digit keeps the stored
-// address bits.
+// What a save writes to parameter 2: address, promiscuous and "Enable" unchecked of each port; the bits
+// no control shows (5, 6, 13, 14) as stored. An address is reduced to the 4 bits of its mask; one with
+// no digit keeps the stored address bits.
 uint16_t ComposeMdio(uint16_t stored, const MiiPort& mii0, const MiiPort& mii1);
 
 // A K7 port byte of parameter 108: bits 0-3 the flow-control mode, bit 4 Rx-buffer based flow control.
 inline int K7FlowMode(uint8_t b) { return b & 0x0F; }
 inline int K7RxBuffer(uint8_t b) { return (b >> 4) & 0x1; }
-// What a save writes for a port: the chosen mode and Rx-buffer setting, the software pause bit and
-// bits 6-7 cleared. A choice without a selection (-1) keeps the stored mode or setting.
+// What a save writes for a port: the chosen mode and Rx-buffer setting, the software pause bit cleared,
+// bits 6-7 as stored. A choice without a selection (-1) keeps the stored mode or setting.
 uint8_t ComposeK7Port(uint8_t stored, int flowSelection, int rxSelection);
 
 // Parameter 246 as the RGMII controls show it, and what a save writes. While "Valid" is disabled the
-// word is 0. An Rx Id field with no hexadecimal digit keeps the stored Rx Id bits.
+// word is 0. An Rx Id field with no hexadecimal digit keeps the stored Rx Id bits; bits 17 to 29 stay
+// as stored.
 std::string RxIdText(uint32_t stored);
 uint32_t ComposeCore0(uint32_t stored, bool validEnabled, bool valid, bool linkForced, bool txId,
                       const std::string& rxIdText);

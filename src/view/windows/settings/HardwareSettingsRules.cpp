@@ -103,14 +103,17 @@ bool HardwareSettingsRules::Save(CustomParamContainer& container, const Controls
     options.Update(&container);
   }
   if (container.GetFlashChannel() != PARAM_CHANNEL_K7) return true;
-  if (has265) {
+  const bool offsets = container.IsParamSupportedInTheFlash(beaconmgr_default_offset_50hz) &&
+                       container.IsParamSupportedInTheFlash(beaconmgr_default_offset_60hz);
+  // "Disable beacon displacement" shows bit 14 only beside the offsets; without them the box was never
+  // filled and the stored bit stays.
+  if (has265 && offsets) {
     BoardOptions2 options(&container);
     options.DisableBeaconOffset(c.beaconOffsetDisabled);
     options.Update(&container);
   }
   bool result = true;
-  if (container.IsParamSupportedInTheFlash(beaconmgr_default_offset_50hz) &&
-      container.IsParamSupportedInTheFlash(beaconmgr_default_offset_60hz)) {
+  if (offsets) {
     uint16_t off50 = 0, off60 = 0;
     if (settings_rules::ReadU16Decimal(c.offset50Hz, off50) && settings_rules::ReadU16Decimal(c.offset60Hz, off60)) {
       container.SetParamValue(beaconmgr_default_offset_50hz, off50);

@@ -63,8 +63,8 @@ class HardwareSettingsRules {
   // true with the clamped text when it lies outside the limits, false when the field stays as typed.
   static bool Clamp(const std::string& text, int32_t low, int32_t high, std::string& clamped);
 
-  // OK, in this order: 236, 265 (LDO2V5, PHY LED bits), then on a K7 image 265 bit 14, the two
-  // offsets (both or neither; a field that is no number 0 to 65535 refuses), and when the AFCI
+  // OK, in this order: 236, 265 (LDO2V5, PHY LED bits), then on a K7 image holding 333 and 334 265 bit
+  // 14 and the two offsets (both or neither; a field that is no number 0 to 65535 refuses), and when the AFCI
   // controls were touched the AFCI block in its row order (364, 365, 334, 361, 265 bit 14, 366 - the
   // latter only with the mode on; a zero-cross field that is no signed 16-bit number refuses and is
   // not written). What was written before a refusal stays written. A choice without a selection keeps

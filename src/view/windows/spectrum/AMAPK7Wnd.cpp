@@ -260,13 +260,16 @@ bool AMAPK7Wnd::UpdateUI(CustomParamContainer* c) {
     c->GetParamValue(cenelec_regulation_options, m_285Value);
   }
 
+  // The arrows follow the code shown: none while no code is (a stored 0 has no item); choosing one in
+  // the list shows it, and OK writes it.
   m_down->Disable();
   m_up->Disable();
-  if (c->IsParamSupportedInTheFlash(dsp_reference_rms_tdmult)) c->GetParamValue(dsp_reference_rms_tdmult, m_digitalGainCode);
+  const bool has234 = c->IsParamSupportedInTheFlash(dsp_reference_rms_tdmult);
+  m_codeChoice->Enable(has234);
+  m_digitalGainCode = 0;
+  if (has234) c->GetParamValue(dsp_reference_rms_tdmult, m_digitalGainCode);
   const auto entry = m_digitalGain.find(m_digitalGainCode);
-  if (c->IsParamSupportedInTheFlash(dsp_reference_rms_tdmult) && entry != m_digitalGain.end()) {
-    m_down->Enable();
-    m_up->Enable();
+  if (has234 && entry != m_digitalGain.end()) {
     UpdateDigitalGainDB(entry);
   } else {
     m_codeChoice->SetSelection(wxNOT_FOUND);
@@ -279,6 +282,7 @@ bool AMAPK7Wnd::UpdateUI(CustomParamContainer* c) {
   } else {
     m_analogGain->Disable();
   }
+  m_filledAnalogGain = m_analogGain->GetValue();
 
   uint8_t bits = 0;
   if (c->IsParamSupportedInTheFlash(dsp_control_bits) && c->GetParamValue(dsp_control_bits, bits))
@@ -287,6 +291,7 @@ bool AMAPK7Wnd::UpdateUI(CustomParamContainer* c) {
     m_mpa->Disable();
 
   m_model.convertAMAParamInCarriers(c);
+  m_filledModel = m_model;
   refreshAMAPGraph();
 
   m_356Supported = c->IsParamSupportedInTheFlash(pbo_rx_linearity_table);
@@ -301,6 +306,13 @@ bool AMAPK7Wnd::GetUIValues(CustomParamContainer* c) {
   // Nothing of this window belongs in an image of another family: its controls were never filled
   // from it, and a K7 map would be garbage in that family's parameter 18.
   if (!c || !m_isK7 || c->GetFlashChannel() != 2) return true;
+  // A map that does not fit is refused before anything is written: a save never looks like a success
+  // when the map the user sees was not stored.
+  const rules::tE_MapSave map = rules::MapSave(m_filledModel, m_model);
+  if (map == rules::tE_MapSave::TOO_MANY_RUNS) {
+    wxMessageBox(rules::kTooManyRunsMessage, "Amplitude Map K7 family", wxOK | wxICON_ERROR | wxCENTRE, this);
+    return false;
+  }
   if (m_290Supported) {
     c->SetParamValue(pbo_rx_linearity_table_index, m_290Value);
     c->SetParamValue(cenelec_regulation_options, m_285Value);
@@ -309,15 +321,16 @@ bool AMAPK7Wnd::GetUIValues(CustomParamContainer* c) {
   if (m_down->IsEnabled() && c->IsParamSupportedInTheFlash(dsp_reference_rms_tdmult) &&
       rules::ParseCode(Std(m_codeChoice->GetValue()), code))
     c->SetParamValue(dsp_reference_rms_tdmult, code);
-  if (m_analogGain->IsEnabled() && c->IsParamSupportedInTheFlash(global_att))
+  // The spin control holds -41 to 0: a stored value beyond that shows clamped and stays as stored until
+  // the user moves the control.
+  if (m_analogGain->IsEnabled() && c->IsParamSupportedInTheFlash(global_att) && m_analogGain->GetValue() != m_filledAnalogGain)
     c->SetParamValue(global_att, static_cast<uint8_t>(-m_analogGain->GetValue()));
   if (m_mpa->IsEnabled() && c->IsParamSupportedInTheFlash(dsp_control_bits) && m_mpa->GetSelection() >= 0) {
     DSPControlBits bits(c);
     bits.SetMPACode(static_cast<DSPControlBits::t_mpa>(m_mpa->GetSelection()));
     bits.Update(c);
   }
-  // A map of more than 80 runs does not fit: parameter 18 keeps its stored value, the rest is saved.
-  m_model.convertCarriersInAMAParam(c);
+  if (map == rules::tE_MapSave::WRITE) m_model.convertCarriersInAMAParam(c);
   return true;
 }
 
@@ -343,6 +356,9 @@ void AMAPK7Wnd::UpdateDigitalGainDB(std::map<uint8_t, double>::const_iterator en
   m_gainDb->SetLabel(rules::FormatDb(entry->second));
   m_digitalGainCode = entry->first;
   m_codeChoice->SetStringSelection(rules::FormatCode(entry->first));
+  // A code is shown: the arrows step from it (while the list itself is in use) and OK writes it.
+  m_down->Enable(m_codeChoice->IsThisEnabled());
+  m_up->Enable(m_codeChoice->IsThisEnabled());
 }
 
 void AMAPK7Wnd::OnButtonDownDigitalGainClick(wxCommandEvent&) {

@@ -112,6 +112,8 @@ class AMAPK7Wnd : public CustomWndFrame {
   void OnApplyButtonVyraClick(int panel);
 
   AMAPK7Model m_model;
+  AMAPK7Model m_filledModel;  // the map as the last UpdateUI decoded it: OK keeps parameter 18 while unchanged
+  int m_filledAnalogGain = 0;  // the spin control as the last UpdateUI left it (a stored value beyond its range shows clamped)
   std::map<uint8_t, double> m_digitalGain;  // code -> dB, codes 0x01..0xFF
   uint8_t m_digitalGainCode = 0;
   bool m_isK7 = false;  // the last UpdateUI found a K7 image

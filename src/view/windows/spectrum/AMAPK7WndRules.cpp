@@ -245,4 +245,17 @@ tE_RampResult ApplyRamp(AMAPK7Model& model, int a, int b, double A, double B, bo
   return tE_RampResult::APPLIED;
 }
 
+const char kTooManyRunsMessage[] =
+    "The amplitude map has too many level changes to be stored: the image holds at most 80 runs of carriers "
+    "with the same attenuation. Nothing was saved.";
+
+tE_MapSave MapSave(const AMAPK7Model& filled, const AMAPK7Model& edited) {
+  bool same = true;
+  for (uint16_t i = 0; i < AMAPK7Model::NUM_CARRIERS && same; ++i)
+    same = filled.GetCarrierAtt(i) == edited.GetCarrierAtt(i);
+  if (same) return tE_MapSave::KEEP;
+  std::vector<uint8_t> bytes;
+  return edited.EncodeAMAP(bytes) ? tE_MapSave::WRITE : tE_MapSave::TOO_MANY_RUNS;
+}
+
 }  // namespace amapk7_rules

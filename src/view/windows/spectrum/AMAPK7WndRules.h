@@ -87,4 +87,13 @@ std::string RampMessage(tE_RampResult result);
 // Values are stored between 0 and 63.5 dB.
 tE_RampResult ApplyRamp(AMAPK7Model& model, int a, int b, double A, double B, bool keepNotchDepth);
 
+// What OK does with the map (parameter 18): keep the stored bytes while the map is the one the window
+// was filled with (a stored encoding the window would write differently stays as it is), write the
+// edited map, or refuse when it does not fit the parameter (more than 80 runs of equal attenuation, or
+// more than 80 pairs once runs longer than 255 carriers are split).
+enum class tE_MapSave { KEEP, WRITE, TOO_MANY_RUNS };
+tE_MapSave MapSave(const AMAPK7Model& filled, const AMAPK7Model& edited);
+// The refusal's message.
+extern const char kTooManyRunsMessage[];
+
 }  // namespace amapk7_rules

@@ -119,7 +119,11 @@ void AMAPTabK3::RedrawCurve() {
 }
 
 void AMAPTabK3::SetFunctionalModeValue(uint8_t mode) {
-  m_ui.functionalMode->SetStringSelection(rules::ModeText(mode));
+  const std::string text = rules::ModeText(mode);
+  if (text.empty())
+    m_ui.functionalMode->SetSelection(wxNOT_FOUND);  // no item: none is shown, and OK keeps the mode
+  else
+    m_ui.functionalMode->SetStringSelection(text);
 }
 
 void AMAPTabK3::refreshDynamicPowerControl(CustomParamContainer* container) {
@@ -130,7 +134,10 @@ void AMAPTabK3::refreshDynamicPowerControl(CustomParamContainer* container) {
   m_ui.functionalMode->Enable(dpc.modeEnabled);
   m_ui.specifiedAtt->Enable(dpc.modeEnabled);
   if (dpc.modeEnabled) {
-    SetFunctionalModeValue(rules::ModeValue(dpc.modeText));
+    if (dpc.modeText.empty())
+      m_ui.functionalMode->SetSelection(wxNOT_FOUND);
+    else
+      m_ui.functionalMode->SetStringSelection(dpc.modeText);
     m_ui.specifiedAtt->ChangeValue(dpc.attText);
   }
   m_ui.txPgaAdjustment->Enable(dpc.pgaEnabled);
@@ -154,7 +161,8 @@ void AMAPTabK3::Apply(int range) {
   if (!rules::ApplyRange(m_codes, range, start->GetSelection(), end->GetSelection(),
                          Std(m_ui.attLabels[range]->GetLabel())))
     return;
-  Plot(static_cast<unsigned short>(m_ui.slider->GetValue()));
+  // The gain as it stands: a stored gain beyond the slider's 270 is not the slider's position.
+  Plot(m_rawGain);
 }
 
 void AMAPTabK3::UpdateAttSelectedTextUpEvent(wxStaticText* label) {

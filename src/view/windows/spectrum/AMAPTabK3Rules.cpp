@@ -95,7 +95,7 @@ constexpr uint8_t kModeValues[5] = {0, 1, 2, 3, 7};
 std::string ModeText(uint8_t mode) {
   for (int i = 0; i < 5; ++i)
     if (kModeValues[i] == mode) return kModeTexts[i];
-  return kModeTexts[0];
+  return std::string();
 }
 
 uint8_t ModeValue(const std::string& text) {
@@ -199,7 +199,8 @@ void WritePage(CustomParamContainer* c, const Codes& codes, uint16_t rawGain, co
   if (!c || !c->IsInit() || c->GetFlashChannel() != 0) return;
   long value = 0;
   if (c->IsParamSupportedInTheFlash(dynamicpwrctrl_mode)) {
-    c->SetParamValue(dynamicpwrctrl_mode, ModeValue(dpc.modeText));
+    // No selection (a stored mode without an item) keeps the stored mode.
+    if (!dpc.modeText.empty()) c->SetParamValue(dynamicpwrctrl_mode, ModeValue(dpc.modeText));
     if (ParseInteger(dpc.attText, value))
       c->SetParamValue(dynamicpwrctrl_specified_att_db, static_cast<uint8_t>(static_cast<unsigned long>(value)));
   }

@@ -40,8 +40,9 @@ double GainDb(uint16_t raw);
 // "%.1f" of GainDb.
 std::string FormatGainDb(uint16_t raw);
 
-// The functional-mode choice: its five texts in list order, the text of a stored mode (4 to 6 and
-// above 7 show "Disabled") and the mode of a text (0 for a text that is none of the five).
+// The functional-mode choice: its five texts in list order, the text of a stored mode (empty for 4 to 6
+// and above 7, which have no item and show no selection) and the mode of a text (0 for a text that is
+// none of the five).
 extern const char* const kModeTexts[5];
 std::string ModeText(uint8_t mode);
 uint8_t ModeValue(const std::string& text);
@@ -82,7 +83,8 @@ struct tS_DynamicPowerControl {
 // power control. False for no image or one of another family: nothing is read.
 bool ReadPage(const CustomParamContainer* c, Codes& codes, uint16_t& rawGain, tS_DynamicPowerControl& dpc);
 // Writes the page back in the order 228, 229, 352, 18, 15; only parameters the image supports, only
-// texts that parse. An image of another family is left alone (no K3 map in its parameter 18).
+// texts that parse, 228 only with a mode selected. An image of another family is left alone (no K3 map
+// in its parameter 18).
 void WritePage(CustomParamContainer* c, const Codes& codes, uint16_t rawGain, const tS_DynamicPowerControl& dpc);
 
 }  // namespace amapk3_rules

@@ -129,7 +129,9 @@ bool Fill(const CustomParamContainer* c, tS_View& view) {
   view.interStepTime = Show(c, dynamic_notches_amap_inter_step_time);
   uint8_t att = 0;
   c->GetParamValue(dynamic_notches_amap_attenuation, att);
-  view.notchAtt = ShowNumber(k3 ? static_cast<uint8_t>(att * 2) : att);
+  // K3 stores half the decibels: shown doubled in full (200 shows 400, read back as 200), never cut to a
+  // byte.
+  view.notchAtt = k3 ? std::to_string(2u * att) : ShowNumber(att);
   view.filterFactor = Show(c, dynamic_notches_filter_input_factor);
   view.stepsLimits = k3 ? "(Limits 0-15)" : "(Limits 0-254)";
   view.interStepLimits = "(Limits 1-25)";

@@ -73,14 +73,16 @@ class ScriptedBridge : public FakeEngineWrapper {
   int chipQueries = 0;
 
   // The authenticated station's record: version, name and uptime as a station-information confirm
-  // would leave them.
-  void SetStation(uint8_t last, engine_app::tE_L2ConfigProtocolVersion mmv, const std::string& hfid, uint32_t uptime) {
+  // would leave them. `status` (owned by the station from then on; a quiet one when null) holds what
+  // the station database's refresh would have left in it.
+  void SetStation(uint8_t last, engine_app::tE_L2ConfigProtocolVersion mmv, const std::string& hfid, uint32_t uptime,
+                  engine_app::ISTAUpdateStatusHandler* status = nullptr) {
     engine_app::TSTovikNodeWrapper node;
     const uint8_t mac[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, last};
     node.SetMAC(mac);
     node.SetMMV(mmv);
     node.SetHFID(hfid);
-    sta.reset(new engine_app::Sta(node, new QuietStatusHandler));
+    sta.reset(new engine_app::Sta(node, status ? status : new QuietStatusHandler));
     engine_app::tS_VersioningInfo v;
     v.word6 = uptime;
     engine_app::STAVersionInfoHandler h;

@@ -1,8 +1,8 @@
 // The main frame against simulated adapters in a private network namespace, through the running
 // engine, commands sent as menu events and every dialog answered through the dialog hook: the
-// parameters of the authenticated K7 adapter loaded ("Customizing " and its MAC), a changed value
-// saved into its simulated flash alone, the adapter restarted and read back; a save refused once
-// another adapter is authenticated; device commands for another adapter refused with nothing sent;
+// parameters of the authenticated K7 adapter loaded ("Customizing " and its MAC) with the engine quiet
+// throughout, a changed value saved into its simulated flash alone, the adapter restarted and read
+// back; a save refused once another adapter is authenticated; device commands for another adapter refused with nothing sent;
 // the K7C button patch applied with a restart; upgrades from a package and from a K7 Linux image with
 // the engine muted and the timer stopped until they return.
 // The frame's picture is kept.
@@ -21,6 +21,8 @@
 #include <wx/filedlg.h>
 #include <wx/treectrl.h>
 
+#include "BusyWait.h"
+#include "interface/Engine.h"
 #include "MeasHandlerVyra.h"
 #include "PersistenceHelper.h"
 #include "RestartHelper.h"
@@ -38,8 +40,18 @@ namespace enginetest {
 namespace {
 TEST_F(ViewFrameCustomNet, LoadFromTheAdapterSaveAChangeRestartAndReadBack) {
   Boxes boxes;
+  // The load has the adapter to itself: whenever its busy window repaints, the engine is quiet.
+  int repaints = 0, loud = 0;
+  BusyWait::SetPumpObserverForTesting([&] {
+    ++repaints;
+    loud += !engine_app::Engine::Current()->IsMuted();
+  });
   Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  BusyWait::SetPumpObserverForTesting(nullptr);
   ASSERT_TRUE(boxes.messages.empty()) << boxes.messages.front();
+  EXPECT_GT(repaints, 0) << "the busy window never repainted during the load";
+  EXPECT_EQ(loud, 0) << "the engine's own traffic ran during the load";
+  EXPECT_FALSE(engine_app::Engine::Current()->IsMuted());
   EXPECT_EQ(Status(1), "Customizing " + Text(kK7));
   EXPECT_EQ(viewFrame::GetCustomSourceNameLoaded(), Text(kK7));
   EXPECT_EQ(viewFrame::GetCustomSourceTypeLoaded(), DATA_SOURCE_ADAPTER);

@@ -1,6 +1,7 @@
 // The main frame under a display: its menus, pages and helpers as built, what the start over a
 // scripted engine bridge makes, the enabling rules of the menu-bar handler on the frame's own menus,
-// the timer with a scripted login, and the network tree's right click and selection change.
+// the timer with a scripted login (a tick over a network that did not change redraws nothing), and
+// the network tree's right click and selection change.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +40,7 @@
 #include "TestHWWnd.h"
 #include "TreeController.h"
 #include "TreeItem.h"
+#include "core/MIBManager.h"
 #include "frame_test_fakes.h"
 #include "frame_tree_nodes.h"
 #include "support/test_paths.h"
@@ -607,6 +611,117 @@ class FrameTree : public FrameFixture {
     ASSERT_EQ(box.GetNumParamsModified(), 1);
   }
 };
+
+// The rate list the station database's refresh leaves in the authenticated station.
+class RatedStation : public frametest::QuietStatusHandler {
+ public:
+  void SetRates(std::list<engine_app::tS_VisibleStation> rates) { SetPHYRates(std::move(rates)); }
+};
+
+// The windows of the frame painted while it lives, by class.
+class PaintCounter : public wxEventFilter {
+ public:
+  explicit PaintCounter(wxWindow* top) : m_top(top) { wxEvtHandler::AddFilter(this); }
+  ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() != wxEVT_PAINT) return Event_Skip;
+    auto* w = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (w && (w == m_top || m_top->IsDescendant(w))) {
+      ++painted[std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str())];
+      windows.insert(w);
+    }
+    return Event_Skip;
+  }
+  bool PaintedWithin(wxWindow* parent) const {
+    for (wxWindow* w : windows)
+      if (w == parent || parent->IsDescendant(w)) return true;
+    return false;
+  }
+  std::map<std::string, int> painted;
+  std::set<wxWindow*> windows;
+
+ private:
+  wxWindow* m_top;
+};
+
+// Ticks come twice a second for as long as the program runs: over a network where nothing changed
+// they redraw nothing (the tree and the rate grids were redrawn at every tick); a changed rate redraws
+// its grid.
+TEST_F(FrameTree, ATickOverAnUnchangedNetworkRedrawsNothing) {
+  bridge_.localMac = MacText(1);
+  auto* rated = new RatedStation;
+  bridge_.SetStation(1, engine_app::L2_CONFIG_PROTOCOL_V2, "One", 5, rated);
+  std::list<engine_app::tS_VisibleStation> rates;
+  bridge_.all = {Station(1, "One")};
+  bridge_.all[0].authenticated = true;
+  for (uint8_t n = 2; n <= 12; ++n) {
+    bridge_.all.push_back(Station(n, "Adapter " + std::to_string(n)));
+    engine_app::tS_VisibleStation v;
+    v.mac = MacText(n);
+    v.hfid = "Adapter " + std::to_string(n);
+    v.source = 2;
+    v.alive = true;
+    v.first.rate = 800 + n;
+    v.second.rate = 700 + n;
+    rates.push_back(v);
+  }
+  rated->SetRates(rates);
+  bridge_.chipLineKnown = true;  // a K3 adapter: the rates shown as they come
+  bridge_.chipLine = engine_app::CHIP_LINE_OLDER_1;
+  engine_app::MIBManager::GetInstance();  // the database the pages complete their rows from
+  Start();
+  frame_->GetTimer().Stop();  // the test delivers the ticks
+  frame_->Show();
+  // The toolkit draws what is due in one go: once a window redrawn on purpose has been drawn, so has
+  // everything a tick made due.
+  wxStatusBar* sentinel = frame_->GetStatusBar();
+  ASSERT_NE(sentinel, nullptr);
+  auto tickAndDraw = [&](PaintCounter& counter) {
+    Tick();
+    sentinel->Refresh();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!counter.PaintedWithin(sentinel) && std::chrono::steady_clock::now() < until) wxTheApp->Yield(true);
+    ASSERT_TRUE(counter.PaintedWithin(sentinel)) << "the frame was never drawn";
+  };
+  {
+    PaintCounter counter(frame_);
+    tickAndDraw(counter);  // the first fills the tree and the pages
+  }
+  // A window just shown may be drawn whole a few more times while it settles on the display.
+  auto drawnAlone = [&] {
+    PaintCounter counter(frame_);
+    sentinel->Refresh();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!counter.PaintedWithin(sentinel) && std::chrono::steady_clock::now() < until) wxTheApp->Yield(true);
+    return counter.PaintedWithin(sentinel) && !counter.PaintedWithin(frame_->GetNetworksTree()) &&
+           !counter.PaintedWithin(frame_->GetSpeedRatesGrid());
+  };
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!drawnAlone() && std::chrono::steady_clock::now() < settled) {
+  }
+  ASSERT_TRUE(drawnAlone()) << "the frame never settled on the display";
+  ASSERT_EQ(frame_->GetSpeedRatesGrid()->GetNumberRows(), 11);
+  ASSERT_EQ(frame_->GetVisibleNodesGrid()->GetNumberRows(), 11);
+  for (int i = 0; i < 3; ++i) {
+    PaintCounter counter(frame_);
+    tickAndDraw(counter);
+    EXPECT_FALSE(counter.PaintedWithin(frame_->GetNetworksTree())) << "tick " << i;
+    EXPECT_FALSE(counter.PaintedWithin(frame_->GetSpeedRatesGrid())) << "tick " << i;
+    EXPECT_FALSE(counter.PaintedWithin(frame_->GetVisibleNodesGrid())) << "tick " << i;
+  }
+  rates.front().first.rate = 500;
+  rated->SetRates(rates);
+  {
+    PaintCounter counter(frame_);
+    tickAndDraw(counter);
+    EXPECT_EQ(frame_->GetSpeedRatesGrid()->GetCellValue(0, 2), "70.2 % / 50.0 %");
+    if (frame_->GetSpeedRatesGrid()->IsShownOnScreen())
+      EXPECT_TRUE(counter.PaintedWithin(frame_->GetSpeedRatesGrid())) << "the changed rate is drawn";
+    EXPECT_FALSE(counter.PaintedWithin(frame_->GetNetworksTree()));
+  }
+  frame_->Hide();
+  engine_app::MIBManager::Destroy();
+}
 
 TEST_F(FrameTree, RightClickOpensThePopupOnlyOnTheAuthenticatedAdapter) {
   StartWithTwoAdapters();

@@ -1,9 +1,13 @@
-// The information pages' widgets: grid set-up and filling, the Version page rewritten only for another
-// adapter or build, and reset on every failed query.
+// The information pages' widgets: grid set-up and filling (only what changed is written, so the user's
+// place in a grid survives the ticks; columns widen to their texts and never narrow), the Version page
+// rewritten only for another adapter or build, and reset on every failed query.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/stattext.h>
@@ -67,6 +71,111 @@ TEST_F(InfoPagesGuiTest, GridsSetUpFilledAndEmptied) {
   EXPECT_EQ(nodes->GetNumberRows(), 0);
   phy.Reset();
   visible.Reset();
+}
+
+std::vector<tS_InfoPageRow> Stations(int n, const std::string& rates = "80.0 % / 85.3 %") {
+  std::vector<tS_InfoPageRow> rows;
+  for (int i = 0; i < n; ++i) {
+    char mac[18];
+    std::snprintf(mac, sizeof mac, "00:b0:52:00:%02x:%02x", i / 256, i % 256);
+    rows.push_back({"Adapter " + std::to_string(i), mac, rates});
+  }
+  return rows;
+}
+
+// Every text of every column fits its column.
+void ExpectTextsFit(wxGrid* grid) {
+  wxClientDC dc(grid->GetGridWindow());
+  dc.SetFont(grid->GetDefaultCellFont());
+  for (int c = 0; c < grid->GetNumberCols(); ++c)
+    for (int r = 0; r < grid->GetNumberRows(); ++r) {
+      wxCoord w = 0, h = 0;
+      dc.GetMultiLineTextExtent(grid->GetCellValue(r, c), &w, &h);
+      EXPECT_LE(w, grid->GetColSize(c)) << "row " << r << " column " << c;
+    }
+}
+
+// The grids are filled at every tick: what the user has chosen or scrolled to stays where it was, the
+// rows follow the list, the texts that changed are replaced.
+TEST_F(InfoPagesGuiTest, ATickKeepsTheUsersPlaceInTheGrid) {
+  auto* grid = new wxGrid(frame, wxID_ANY, wxDefaultPosition, wxSize(400, 200));
+  info_pages::SetUpGrid(grid, "Link Quailty (Tx/Rx)");
+  info_pages::FillGrid(grid, Stations(60), true);
+  grid->SetGridCursor(40, 1);
+  grid->MakeCellVisible(40, 1);
+  grid->SelectRow(40);
+  int x = 0, y = 0;
+  grid->GetViewStart(&x, &y);
+  ASSERT_GT(y, 0) << "the grid scrolls its rows (one as tall as all its rows shows no scroll bar)";
+
+  std::vector<tS_InfoPageRow> next = Stations(60);
+  next[3].third = "79.9 % / 85.3 %";
+  next[40].name = "Hall";
+  info_pages::FillGrid(grid, next, true);
+  EXPECT_EQ(grid->GetGridCursorRow(), 40);
+  EXPECT_EQ(grid->GetGridCursorCol(), 1);
+  EXPECT_TRUE(grid->IsInSelection(40, 0));
+  int x2 = 0, y2 = 0;
+  grid->GetViewStart(&x2, &y2);
+  EXPECT_EQ(y2, y);
+  EXPECT_EQ(grid->GetCellValue(3, 2), "79.9 % / 85.3 %");
+  EXPECT_EQ(grid->GetCellValue(40, 0), "Hall");
+
+  struct Step {
+    const char* what;
+    std::vector<tS_InfoPageRow> rows;
+  };
+  std::vector<tS_InfoPageRow> emptied = Stations(3);
+  emptied[1].name.clear();
+  const Step steps[] = {
+      {"more rows", Stations(65)},
+      {"fewer rows", Stations(5)},
+      {"a name gone empties its cell", emptied},
+      {"none", {}},
+      {"some again", Stations(2)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    info_pages::FillGrid(grid, step.rows, true);
+    ASSERT_EQ(grid->GetNumberRows(), static_cast<int>(step.rows.size()));
+    for (size_t r = 0; r < step.rows.size(); ++r) {
+      const int row = static_cast<int>(r);
+      EXPECT_EQ(std::string(grid->GetCellValue(row, 0).utf8_str()), step.rows[r].name);
+      EXPECT_EQ(std::string(grid->GetCellValue(row, 1).utf8_str()), step.rows[r].mac);
+      EXPECT_EQ(std::string(grid->GetCellValue(row, 2).utf8_str()), step.rows[r].third);
+      EXPECT_EQ(grid->GetRowLabelValue(row), "");
+      for (int c = 0; c < 3; ++c) EXPECT_TRUE(grid->IsReadOnly(row, c));
+    }
+  }
+}
+
+// A column widens to a wider text and keeps its width when the text goes; the third column is
+// editable when asked.
+TEST_F(InfoPagesGuiTest, ColumnsWidenToTheirTextsAndNeverNarrow) {
+  auto* grid = new wxGrid(frame, wxID_ANY);
+  info_pages::SetUpGrid(grid, "Link type");
+  const int label = grid->GetColSize(0);
+  info_pages::FillGrid(grid, {{"A", "m", "t"}}, true);
+  EXPECT_EQ(grid->GetColSize(0), label) << "a text narrower than the label";
+  const std::string wide(60, 'W');
+  info_pages::FillGrid(grid, {{"A", "m", "t"}, {wide, "m", "t"}}, true);
+  const int widened = grid->GetColSize(0);
+  EXPECT_GT(widened, label);
+  ExpectTextsFit(grid);
+  info_pages::FillGrid(grid, {{"A", "m", "t"}}, true);
+  EXPECT_EQ(grid->GetColSize(0), widened) << "rows going do not make the column jump";
+  // Every rate after a refresh: each changed text fits, whatever its characters.
+  std::vector<tS_InfoPageRow> rates = Stations(50, "");
+  for (size_t i = 0; i < rates.size(); ++i)
+    rates[i].third = i == 37 ? "100.0 % / 100.0 % (MMMM)" : std::to_string(i) + ".1 % / 1.0 %";
+  info_pages::FillGrid(grid, rates, true);
+  ExpectTextsFit(grid);
+
+  info_pages::FillGrid(grid, {{"A", "m", "t"}}, false);
+  EXPECT_TRUE(grid->IsReadOnly(0, 0));
+  EXPECT_FALSE(grid->IsReadOnly(0, 2));
+  info_pages::FillGrid(grid, {{"A", "m", "t"}}, true);
+  EXPECT_TRUE(grid->IsReadOnly(0, 2));
 }
 
 TEST_F(InfoPagesGuiTest, VersionPageFollowsAdapterAndBuild) {

@@ -251,14 +251,14 @@ TEST_F(FactoryReset, K7PerLedIndicationFollowsTheGpioLinks) {
   Page(rig)->SendEvent(FR::LED_BOX_CLICKED, LED_2, true);
   EXPECT_TRUE(led2Choice->IsEnabled());
   led2Choice->SetStringSelection("Blink");
-  // LED3 unlinked: greyed, and its bits are not set by the page.
+  // LED3 unlinked: greyed, and its bits are not set by the page: they stay as stored.
   EXPECT_TRUE(led3->GetValue());
   EXPECT_FALSE(led3->IsEnabled());
   EXPECT_FALSE(led3Choice->IsEnabled());
   ASSERT_TRUE(rig.Save());
   uint32_t saved = rig.Value(led_fr_ind_configured);
-  EXPECT_EQ(Field(saved, 3, 1), 0u);
-  EXPECT_EQ(Field(saved, 14, 2), 0u);
+  EXPECT_EQ(Field(saved, 3, 1), 1u);
+  EXPECT_EQ(Field(saved, 14, 2), 2u);
   EXPECT_EQ(Field(saved, 2, 1), 1u);
   EXPECT_EQ(Field(saved, 12, 2), 2u);
   EXPECT_EQ(Field(saved, 1, 1), 1u);
@@ -270,11 +270,11 @@ TEST_F(FactoryReset, K7PerLedIndicationFollowsTheGpioLinks) {
   Page(rig)->SendEvent(FR::LED_LINK_CHANGED, LED_3, 3);
   EXPECT_TRUE(led3->IsEnabled());
   EXPECT_TRUE(led3Choice->IsEnabled());
-  led3Choice->SetStringSelection("Blink");
+  led3Choice->SetStringSelection("On");
   ASSERT_TRUE(rig.Save());
   saved = rig.Value(led_fr_ind_configured);
   EXPECT_EQ(Field(saved, 3, 1), 1u);
-  EXPECT_EQ(Field(saved, 14, 2), 2u);
+  EXPECT_EQ(Field(saved, 14, 2), 1u);
   Page(rig)->SendEvent(FR::LED_LINK_CHANGED, LED_3, 0);
   EXPECT_FALSE(led3->IsEnabled());
   EXPECT_FALSE(led3Choice->IsEnabled());

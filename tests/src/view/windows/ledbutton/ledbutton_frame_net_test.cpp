@@ -29,19 +29,23 @@
 namespace enginetest {
 namespace {
 
-// A page that says which family it was made for and sets one bit of led_control when saving.
+// A page that says which family it was made for and, once `edited` is set (as a user's edit would),
+// sets one bit of led_control when saving.
 class FamilyPage : public BtnLedTabBase {
  public:
-  FamilyPage(std::vector<bool>& families, bool isK7) { families.push_back(isK7); }
+  FamilyPage(std::vector<bool>& families, bool isK7, const bool& edited) : m_edited(edited) { families.push_back(isK7); }
   bool IntegrityCheck() override { return true; }
-  uint32_t getLedControl(const uint32_t& v) override { return v | 0x00400000; }  // all LEDs off
+  uint32_t getLedControl(const uint32_t& v) override { return m_edited ? v | 0x00400000 : v; }  // all LEDs off
+
+ private:
+  const bool& m_edited;
 };
 
 class LedButtonFrameNet : public ViewFrameCustomNet {
  protected:
   void SetUp() override {
     ButtonWnds::SetPageFactoryForTesting([this](ButtonWnds::tE_Tab, bool isK7, ButtonWnds&) -> BtnLedTabBase* {
-      return new FamilyPage(families, isK7);
+      return new FamilyPage(families, isK7, edited);
     });
     ViewFrameCustomNet::SetUp();
   }
@@ -87,6 +91,7 @@ class LedButtonFrameNet : public ViewFrameCustomNet {
                                  [&](const wxImage& image) { return colours(image) > 0; });
   }
   std::vector<bool> families;
+  bool edited = false;
 };
 
 TEST_F(LedButtonFrameNet, K7AdapterGetsK7HelpersAndOkSavesIntoTheContainerOnly) {
@@ -97,12 +102,14 @@ TEST_F(LedButtonFrameNet, K7AdapterGetsK7HelpersAndOkSavesIntoTheContainerOnly) 
   ASSERT_EQ(box.GetFlashChannel(), PARAM_CHANNEL_K7);
   uint32_t control = 0;
   ASSERT_TRUE(box.GetParamValue(led_control, control));
+  const int modified = box.GetNumParamsModified();
   const size_t seen = Sim().Log().size();
   OpenAndRun([&](ButtonWnds& window) {
     EXPECT_EQ(window.GetTitle(), "Leds and Buttons");
     EXPECT_EQ(window.GetNotebook()->GetSelection(), 0);
     EXPECT_TRUE(window.GetPagePanel(LedButtonPages::TAB_GENERAL)->IsEnabled());
     Keep(&window, "ledbutton_window_from_frame_k7.jpg");
+    edited = true;
     wxCommandEvent ok(wxEVT_BUTTON, static_cast<int>(ButtonWnds::ID_BUTTON_OK));
     window.GetEventHandler()->ProcessEvent(ok);
     EXPECT_FALSE(window.IsModal());
@@ -111,8 +118,9 @@ TEST_F(LedButtonFrameNet, K7AdapterGetsK7HelpersAndOkSavesIntoTheContainerOnly) 
   for (bool k7 : families) EXPECT_TRUE(k7);
   uint32_t after = 0;
   ASSERT_TRUE(box.GetParamValue(led_control, after));
-  EXPECT_EQ(after, 0x00400000u);  // rebuilt from zero by the pages
-  EXPECT_GE(box.GetNumParamsModified(), 1);
+  // The page's bit is set; every bit no page sets keeps what the adapter holds.
+  EXPECT_EQ(after, control | 0x00400000u);
+  EXPECT_EQ(box.GetNumParamsModified(), modified + 1);
   EXPECT_TRUE(boxes.messages.empty());
   // Only the frame writes to an adapter: nothing was set on either adapter by the window.
   size_t sets = 0;

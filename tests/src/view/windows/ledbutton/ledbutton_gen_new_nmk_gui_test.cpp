@@ -108,6 +108,7 @@ TEST_F(GenNewNmk, K3IndicationBoxAndReservedInput) {
   Page(rig)->EnableGenNewEncKeyControls();
   for (long id : {B::ID_CHOICE30, B::ID_CHOICE31, B::ID_CHOICE33}) EXPECT_FALSE(rig.ctl<wxChoice>(id)->IsEnabled());
   // The K7 start and pulse choices are never written on K3, whatever they show.
+  const uint32_t selBefore = rig.Value(led_output_sel);
   rig.ctl<wxChoice>(B::ID_CHOICE56)->SetSelection(1);
   rig.ctl<wxChoice>(B::ID_CHOICE64)->SetSelection(0);
   rig.ctl<wxChoice>(B::ID_CHOICE12)->SetStringSelection("RESERVED");
@@ -122,8 +123,8 @@ TEST_F(GenNewNmk, K3IndicationBoxAndReservedInput) {
   EXPECT_EQ(Field(options, 22, 3), 4u);
   EXPECT_EQ(Field(rig.Value(led_timing), 20, 4), 3u);
   EXPECT_EQ(Field(rig.Value(led_output_sel), 25, 4), 8u);  // the LED field still written
-  EXPECT_EQ(Field(rig.Value(led_output_sel), 15, 1), 0u);
-  EXPECT_EQ(Field(rig.Value(led_output_sel), 17, 1), 0u);
+  EXPECT_EQ(Field(rig.Value(led_output_sel), 15, 1), Field(selBefore, 15, 1));
+  EXPECT_EQ(Field(rig.Value(led_output_sel), 17, 1), Field(selBefore, 17, 1));
   EXPECT_EQ(Field(rig.Value(button_input_sel), 4, 4), 0u);
 }
 
@@ -174,21 +175,21 @@ TEST_F(GenNewNmk, K7PerLedIndicationFollowsTheLinksAndTheIndicationBox) {
   uint32_t saved = rig.Value(led_nmk_ind_configured);
   EXPECT_EQ(Field(saved, 2, 1), 0u);
   EXPECT_EQ(Field(saved, 12, 2), 2u);
-  EXPECT_EQ(Field(saved, 3, 1), 0u);   // LED3 unlinked: not written
-  EXPECT_EQ(Field(saved, 14, 2), 0u);
+  EXPECT_EQ(Field(saved, 3, 1), 1u);   // LED3 unlinked: greyed, its bits stay as stored
+  EXPECT_EQ(Field(saved, 14, 2), 1u);
   EXPECT_EQ(Field(saved, 31, 1), 1u);
   // Linking LED3 enables its box at once; the power LED follows no link.
   Page(rig)->SendEvent(NMK::LED_LINK_CHANGED, LED_3, 4);
   EXPECT_TRUE(led3->IsEnabled());
   Page(rig)->SendEvent(NMK::LED_LINK_CHANGED, LED_POWER, 0);
   EXPECT_TRUE(rig.ctl<wxCheckBox>(B::ID_CHECKBOX_POWER_LED_NMK_IND)->IsEnabled());
-  // The indication off: every per-LED control greyed, nothing of them written.
+  // The indication off: every per-LED control greyed, nothing of them written: the register stays.
   rig.ctl<wxCheckBox>(B::ID_CHECKBOX7)->SetValue(false);
   Page(rig)->EnableGenNewEncKeyControls();
   EXPECT_FALSE(led2->IsEnabled());
   EXPECT_FALSE(rig.ctl<wxCheckBox>(B::ID_CHECKBOX_NMK_OFF_BEHAVR_AT_FIRST_HALF_PERIOD)->IsEnabled());
   ASSERT_TRUE(rig.Save());
-  EXPECT_EQ(rig.Value(led_nmk_ind_configured), 0u);
+  EXPECT_EQ(rig.Value(led_nmk_ind_configured), saved);
   EXPECT_EQ(Field(rig.Value(led_options), 9, 1), 0u);
 }
 

@@ -228,7 +228,7 @@ TEST_F(LedPages, Led4ShowsDisabledUnlessMountedAndChoosingAGpioMountsIt) {
   EXPECT_EQ(led4->GetStringSelection(), "DISABLED");
   ASSERT_TRUE(rig.Save());
   EXPECT_EQ(Field(rig.Value(board_options2), 2, 1), 0u);
-  EXPECT_EQ(Field(rig.Value(led_gpio_map), 12, 4), 0u);
+  EXPECT_EQ(Field(rig.Value(led_gpio_map), 12, 4), 1u) << "the code of an unmounted LED4 stays until a GPIO is chosen";
   led4->SetStringSelection("GPIO_7");
   rig.page<GPIOMappingTab>(Tab::TAB_GPIO_MAPPING)->SendEvent(GPIOMappingTab::LED_CHOICE_CHANGED, LED_4);
   ASSERT_TRUE(rig.Save());
@@ -236,7 +236,7 @@ TEST_F(LedPages, Led4ShowsDisabledUnlessMountedAndChoosingAGpioMountsIt) {
   EXPECT_EQ(Field(rig.Value(led_gpio_map), 12, 4), 5u);
 }
 
-TEST_F(LedPages, AGpioCodeWithoutALabelShowsNothingAndSavesTheSelectionsCode) {
+TEST_F(LedPages, AGpioCodeWithoutALabelShowsNothingAndIsKeptUntilAGpioIsChosen) {
   const uint32_t rev = K7Revision({led_gpio_map, button_gpio_map});
   Opened rig(FLASH_TYPE_K7_PARAMCONFIG, rev, [](CustomParamContainer& c) {
     Set(c, led_gpio_map, 0x0000000B);  // LED1 on code 11: no label
@@ -246,8 +246,16 @@ TEST_F(LedPages, AGpioCodeWithoutALabelShowsNothingAndSavesTheSelectionsCode) {
   EXPECT_EQ(rig.ctl<wxChoice>(B::ID_CHOICE_LED1_LINKTOGPIO)->GetSelection(), wxNOT_FOUND);
   EXPECT_EQ(rig.ctl<wxChoice>(B::ID_CHOICE_BUTTON2_LINKTOGPIO)->GetSelection(), wxNOT_FOUND);
   ASSERT_TRUE(rig.Save());
-  EXPECT_EQ(Field(rig.Value(led_gpio_map), 0, 4), 0u);
-  EXPECT_EQ(Field(rig.Value(button_gpio_map), 4, 4), 0u);
+  EXPECT_EQ(Field(rig.Value(led_gpio_map), 0, 4), 11u);
+  EXPECT_EQ(Field(rig.Value(button_gpio_map), 4, 4), 15u);
+  // Another LED chosen: the map is written, the codes without a label in it stay.
+  rig.ctl<wxChoice>(B::ID_CHOICE_LED2_LINKTOGPIO)->SetStringSelection("GPIO_1");
+  ASSERT_TRUE(rig.Save());
+  EXPECT_EQ(Field(rig.Value(led_gpio_map), 0, 8), 0x2Bu);
+  // A GPIO chosen for LED1 replaces its code.
+  rig.ctl<wxChoice>(B::ID_CHOICE_LED1_LINKTOGPIO)->SetStringSelection("GPIO_0");
+  ASSERT_TRUE(rig.Save());
+  EXPECT_EQ(Field(rig.Value(led_gpio_map), 0, 4), 1u);
 }
 
 // --- General
@@ -344,9 +352,11 @@ TEST_F(LedPages, GeneralK7DimmingDelayIsChecked) {
     uint32_t saved;       // bits 0-6 when accepted
   };
   const Case cases[] = {
-      {true, "129", "Dimming Leds Time: Maximum Value is 128", 0}, {true, "127", nullptr, 127},
+      // The delay is 7 bits: 127 is the most; 128 would be stored as 0.
+      {true, "128", "Dimming Leds Time: Maximum Value is 127", 0}, {true, "129", "Dimming Leds Time: Maximum Value is 127", 0},
+      {true, "127", nullptr, 127},
       {true, "", "Dimming Leds Time: Incorrect Value", 0},        {true, "x1", "Dimming Leds Time: Incorrect Value", 0},
-      {false, "999", nullptr, 0},
+      {false, "999", nullptr, 5},  // off: the delay is not read, the stored one stays
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.delay);
@@ -375,13 +385,16 @@ TEST_F(LedPages, GeneralK7DimmingDelayIsChecked) {
       EXPECT_EQ(Field(rig.Value(led_dimming), 15, 1), k.enabled ? 1u : 0u);
     }
   }
-  // 128 passes the check.
+  // 127 passes the check, 128 (the field's 0) does not.
   Opened rig(FLASH_TYPE_K7_PARAMCONFIG, rev, [](CustomParamContainer& c) { Set(c, led_dimming, 0x8005); });
   ASSERT_TRUE(rig.loaded && rig.filled);
-  rig.ctl<wxTextCtrl>(B::ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN)->ChangeValue("128");
+  rig.ctl<wxTextCtrl>(B::ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN)->ChangeValue("127");
   boxes.shown.clear();
   EXPECT_TRUE(rig.window->IntegrityCheck());
   EXPECT_TRUE(boxes.shown.empty());
+  rig.ctl<wxTextCtrl>(B::ID_TEXTCTRL_LEDS_DIMMING_AFTER_X_MIN)->ChangeValue("128");
+  EXPECT_FALSE(rig.window->IntegrityCheck());
+  EXPECT_EQ(boxes.shown.size(), 1u);
   // Images without led_dimming hide the box and leave the register alone.
   Opened other(FLASH_TYPE_K7_PARAMCONFIG, K7Revision({}, {led_dimming}));
   ASSERT_TRUE(other.loaded && other.filled);
@@ -427,7 +440,7 @@ TEST_F(LedPages, GeneralEthernetIndicationWithTheLedSharedOrNot) {
   };
   const Case cases[] = {
       {true, 5, "Copper link and device is receiving or transmiting packets", 5},
-      {true, 4, "", 3},
+      {true, 4, "", 4},  // no item: the stored indication stays
       {true, 2, "Copper receive activity", 2},
       {false, 4, "Interrupt indication based on changes in the PHY status", 4},
       {false, 5, "Copper link and device is receiving or transmiting packets", 5},
@@ -600,7 +613,9 @@ TEST_F(LedPages, StandbyK7TypedTimesAreRoundedOrRefused) {
   };
   const Case cases[] = {
       {"1250", "500", true, {"ON Period value has been rounded to multiple of 100ms"}, 12, 5},
-      {"1200", "42999", true, {"OFF Period value has been rounded to multiple of 100ms"}, 12, 429},
+      {"1200", "42900", true, {}, 12, 429},
+      {"1200", "42999", false, {"OFF Period has incorrect format or value"}, 0, 0},
+      {"1200", "65536", false, {"OFF Period has incorrect format or value"}, 0, 0},
       {"1200", "abc", false, {"OFF Period has incorrect format or value"}, 0, 0},
       {"1200", "43000", false, {"OFF Period has incorrect format or value"}, 0, 0},
       {"x", "abc", false, {"ON Period has incorrect format or value"}, 0, 0},
@@ -631,7 +646,7 @@ TEST_F(LedPages, StandbyK7TypedTimesAreRoundedOrRefused) {
     if (k.accepted) {
       EXPECT_EQ(Field(rig.Value(led_ctrl_stdby_aon), 0, 9), k.onField);
       EXPECT_EQ(Field(rig.Value(led_ctrl_stdby_aon), 16, 9), k.offField);
-      EXPECT_EQ(Field(rig.Value(led_options), 20, 1), 0u);
+      EXPECT_EQ(Field(rig.Value(led_options), 20, 1), 1u) << "the hidden minimum-time flag stays as stored";
     }
     // Showing the page checks both fields.
     boxes.shown.clear();
@@ -706,16 +721,21 @@ TEST_F(LedPages, ScLedOptionsExcludeEachOtherAndFollowTheLeds) {
   }
 }
 
-TEST_F(LedPages, ScLedBothOptionBitsSavedWithTheConstantOnWinning) {
+TEST_F(LedPages, ScLedBothOptionBitsKeptUntouchedAndSavedWithTheConstantOnWinning) {
   Opened rig(FLASH_TYPE_K3_PARAMCONFIG, settingstest::kK3Rev, [](CustomParamContainer& c) {
     SetBits(c, led_output_sel, 0x1F8u, (1u << 3) | (2u << 6));
     SetBits(c, led_options, (1u << 18) | (1u << 19) | (1u << 6), (1u << 18) | (1u << 19) | (1u << 6));
   });
   ASSERT_TRUE(rig.loaded && rig.filled);
   EXPECT_TRUE(rig.ctl<wxCheckBox>(B::ID_CHECKBOX12)->GetValue());
+  // Untouched, both stay as stored; a save that writes led_options keeps only the constant on.
+  ASSERT_TRUE(rig.Save());
+  EXPECT_EQ(Field(rig.Value(led_options), 18, 2), 3u);
+  EXPECT_EQ(Field(rig.Value(led_options), 6, 1), 1u);
+  rig.ctl<wxCheckBox>(B::ID_CHECKBOX12)->SetValue(false);
   ASSERT_TRUE(rig.Save());
   EXPECT_EQ(Field(rig.Value(led_options), 18, 2), 2u);
-  EXPECT_EQ(Field(rig.Value(led_options), 6, 1), 1u);
+  EXPECT_EQ(Field(rig.Value(led_options), 6, 1), 0u);
 }
 
 TEST_F(LedPages, ScLedK7LedListsFollowLed4Mapping) {
@@ -801,10 +821,11 @@ TEST_F(LedPages, ScLedK7FailureIndicationControls) {
   EXPECT_FALSE(failure->GetValue());
   EXPECT_FALSE(time->IsEnabled());
   EXPECT_FALSE(rig.ctl<wxCheckBox>(B::ID_CHECKBOX_FLG_SC_FAILURE_BLINK_IND)->IsEnabled());
+  // Greyed and untouched, they stay as stored.
   ASSERT_TRUE(rig.Save());
-  EXPECT_EQ(Field(rig.Value(led_options), 10, 1), 0u);
-  EXPECT_EQ(Field(rig.Value(led_output_sel), 19, 2), 0u);
-  EXPECT_EQ(Field(rig.Value(led_timing_2), 24, 3), 0u);
+  EXPECT_EQ(Field(rig.Value(led_options), 10, 1), 1u);
+  EXPECT_EQ(Field(rig.Value(led_output_sel), 19, 2), 2u);
+  EXPECT_EQ(Field(rig.Value(led_timing_2), 24, 3), 5u);
   failure->SetValue(true);
   rig.page<SCLedTab>(Tab::TAB_SC_LED)->SendEvent(SCLedTab::FAILURE_IND_CLICKED);
   EXPECT_TRUE(time->IsEnabled());
@@ -878,9 +899,15 @@ TEST_F(LedPages, SpecialOptionsAllOffWinsAndThePairStaysExclusive) {
     EXPECT_FALSE(on->GetValue());
     EXPECT_FALSE(on->IsEnabled());
     auto* page = rig.page<SpecialOptionsTab>(Tab::TAB_SPECIAL_OPTIONS);
+    // Untouched, both stay as stored (and bit 23, which K3 shows nowhere).
+    ASSERT_TRUE(rig.Save());
+    EXPECT_EQ(Field(rig.Value(led_control), 21, 2), 3u);
+    EXPECT_EQ(Field(rig.Value(led_control), 23, 1), 1u);
+    // A save that writes led_control keeps "all off" only.
+    rig.ctl<wxCheckBox>(B::ID_CHECKBOX23)->SetValue(!rig.ctl<wxCheckBox>(B::ID_CHECKBOX23)->GetValue());
     ASSERT_TRUE(rig.Save());
     EXPECT_EQ(Field(rig.Value(led_control), 21, 2), 2u);
-    EXPECT_EQ(Field(rig.Value(led_control), 23, 1), k7 ? 1u : 0u);
+    EXPECT_EQ(Field(rig.Value(led_control), 23, 1), 1u);
     // Off cleared: on is offered; on checked: off is taken away, and given back when on is cleared.
     off->SetValue(false);
     page->OnSpecialOptionsAllLedsOFFCheckboxClick();

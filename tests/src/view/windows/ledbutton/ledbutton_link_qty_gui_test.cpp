@@ -148,7 +148,7 @@ uint32_t OutputSel(int l0a, int l0b, int l1a, int l1b, int l2a, int l2b) {
 
 // ---------------------------------------------------------------- PLC Link Quality page
 
-TEST_F(LinkQtyPages, BothIndicationsStoredShowTheEstablishedOneAndSaveClearsTheOther) {
+TEST_F(LinkQtyPages, BothIndicationsStoredShowTheEstablishedOneAndAnUntouchedSaveKeepsBoth) {
   for (const auto& family : {std::make_pair(FLASH_TYPE_K3_PARAMCONFIG, settingstest::kK3Rev),
                              std::make_pair(FLASH_TYPE_K7_PARAMCONFIG, K7With({led_period_noconnect_ind}))}) {
     SCOPED_TRACE(family.second);
@@ -170,7 +170,7 @@ TEST_F(LinkQtyPages, BothIndicationsStoredShowTheEstablishedOneAndSaveClearsTheO
     }
     ASSERT_TRUE(rig.Save());
     EXPECT_EQ(Field(rig.Value(led_options), 12, 1), 1u);
-    EXPECT_EQ(Field(rig.Value(led_options), 17, 1), 0u);
+    EXPECT_EQ(Field(rig.Value(led_options), 17, 1), 1u) << "the greyed indication stays as stored";
     EXPECT_EQ(Field(rig.Value(led_qty_output_sel), 6, 3), 2u);
   }
 }
@@ -255,8 +255,9 @@ TEST_F(LinkQtyPages, K7LedListsAndLabelFollowTheLed4Gpio) {
   };
   const Strings three = {"NONE", "LED1", "LED2", "LED3"}, four = {"NONE", "LED1", "LED2", "LED3", "LED4"};
   const Case cases[] = {
+      // The LED choice showed "NONE" for the unlinked LED4 and was never changed: LED4 stays stored.
       {"LED4 on DISABLED", 0, three, "NONE", "LED1, LED2, LED3 = ", "GPIO_0", four, "NONE",
-       "LED1, LED2, LED3, LED4 = ", 0},
+       "LED1, LED2, LED3, LED4 = ", 4},
       {"LED4 on GPIO_0", 1, four, "LED4", "LED1, LED2, LED3, LED4 = ", "DISABLED", three, "NONE",
        "LED1, LED2, LED3 = ", 0},
       {"LED4 kept linked", 1, four, "LED4", "LED1, LED2, LED3, LED4 = ", "GPIO_1", four, "LED4",
@@ -298,7 +299,8 @@ TEST_F(LinkQtyPages, TheSecondGlobalPeriodIsK3Only) {
   };
   const Case cases[] = {
       {FLASH_TYPE_K3_PARAMCONFIG, settingstest::kK3Rev, true, "300", "LED1, LED2, LED3 = ", "LED4, LED5, LED6 = ", 3},
-      {FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev, false, "DISABLED", "LED1, LED2, LED3 = ", "LED5, LED6 = ", 0},
+      // K7: greyed, the stored period stays.
+      {FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev, false, "DISABLED", "LED1, LED2, LED3 = ", "LED5, LED6 = ", 3},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.revision);
@@ -354,11 +356,13 @@ TEST_F(LinkQtyPages, K3TypedThresholdsShowAndSaveAsBytes) {
     EXPECT_EQ(rig.Box(row)->GetCount(), 0u);
     EXPECT_EQ(std::string(rig.Box(row)->GetValue().utf8_str()), shown[row]);
   }
+  const uint32_t qty = rig.Value(led_qty_threshold);
   ASSERT_TRUE(rig.Save());
-  EXPECT_EQ(rig.Value(led_new_qty_threshold1), 0xFFFF8C50u);  // 141 was shown, and is saved, as "DISABLED"
+  // Untouched, everything stays as stored: 141, shown as "DISABLED", too.
+  EXPECT_EQ(rig.Value(led_new_qty_threshold1), 0xFF8D8C50u);
   EXPECT_EQ(rig.Value(led_new_qty_threshold2), 0x28u);
-  // The boxes hold no list items: every 4-bit threshold of led_qty_threshold is written all ones.
-  for (int l = 0; l < 5; ++l) EXPECT_EQ(Field(rig.Value(led_qty_threshold), 9 + 4 * l, 4), 15u) << l;
+  // The boxes hold no list items; led_qty_threshold is not theirs to change untouched.
+  EXPECT_EQ(rig.Value(led_qty_threshold), qty);
   rig.Type(0, "DISABLED");
   rig.Type(2, "80");
   rig.Type(4, "0");
@@ -404,8 +408,8 @@ TEST_F(LinkQtyPages, K3TypedThresholdsAreLimitedWhileTypingAndCheckedBeforeSavin
       rig.Thresholds()->SendEvent(LinkQtyThresholdTab::PAGE_SHOWN);
       EXPECT_EQ(boxes.shown.size(), 1u);
     } else {
-      // A disabled fourth box is not collected: byte 3 is rebuilt as 0 (no page owns it then).
-      const uint32_t byte3 = k.disabledBox ? 0u : ledbutton::NewQtyThresholdByte(k.shows);
+      // A disabled fourth box is not collected: byte 3 keeps its stored 20 (no page owns it then).
+      const uint32_t byte3 = k.disabledBox ? 0x14u : ledbutton::NewQtyThresholdByte(k.shows);
       EXPECT_EQ(rig.Value(led_new_qty_threshold1) >> 24, byte3);
     }
   }
@@ -483,10 +487,11 @@ TEST_F(LinkQtyPages, K3ActivitySelectionsAreCarriedAcrossOffAndOn) {
     EXPECT_EQ(rig.Act(row)->GetCount(), 0u) << row;
     EXPECT_FALSE(rig.Act(row)->IsEnabled()) << row;
   }
-  // Saved so: the five period fields are written all ones.
+  // Saved so, untouched: the five period fields stay as stored.
+  const uint32_t timing2 = rig.Value(led_timing_2), timing3 = rig.Value(led_timing_3);
   ASSERT_TRUE(rig.Save());
-  EXPECT_EQ(Field(rig.Value(led_timing_2), 0, 15), 0x7FFFu);
-  EXPECT_EQ(Field(rig.Value(led_timing_3), 0, 10), 0x3FFu);
+  EXPECT_EQ(Field(rig.Value(led_timing_2), 0, 15), Field(timing2, 0, 15));
+  EXPECT_EQ(Field(rig.Value(led_timing_3), 0, 10), Field(timing3, 0, 10));
   // "ON" rebuilds the lists with the image's periods.
   rig.Blink(true);
   EXPECT_FALSE(rig.ctl<wxRadioButton>(B::ID_RADIOBUTTON1)->GetValue());
@@ -631,8 +636,10 @@ TEST_F(LinkQtyPages, K7WithoutTheFifthLevelOrWithOnlyFourBitThresholds) {
       EXPECT_EQ(rig.Text(rig.Box(row)), shown[row]);
       EXPECT_EQ(rig.Box(row)->IsEnabled(), row < 3);
     }
+    // Untouched: the greyed fourth and fifth levels stay as stored.
+    const uint32_t stored = rig.Value(led_qty_threshold);
     ASSERT_TRUE(rig.Save());
-    EXPECT_EQ(Field(rig.Value(led_qty_threshold), 9, 20), 3u | 7u << 4 | 15u << 8 | 15u << 12 | 15u << 16);
+    EXPECT_EQ(Field(rig.Value(led_qty_threshold), 9, 20), Field(stored, 9, 20));
   }
   // Both, led_qty_threshold2 not zero: the 10-Mbps lists; led_qty_threshold keeps the image's values.
   {

@@ -1,6 +1,6 @@
 // The LED and button window's register set against fake pages and containers loaded from fixture
 // images of both families: what is read (presence, values, the derived values, the 144 and 214/360
-// rules), the order in which the pages are driven, the rebuild from zero on save, write-back by
+// rules), the order in which the pages are driven, the bits no page sets kept on save, write-back by
 // element size, the LED4-mounted bit, a refusing page, and the integrity check.
 #include <gtest/gtest.h>
 
@@ -248,21 +248,23 @@ TEST(LedButtonRegisterSet, SaveWritesByElementSizeOnlyWhatTheImageHolds) {
       r.led_gpio_map.value = 0xC3A5F00Fu;
       r.button_gpio_map.value = 0xC3A5F00Fu;
     };
+    const Regs stored = ButtonRegisterSet::Read(&img.c());
     ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), pages.tabs));
     for (const RegisterRow& r : kRows) {
       SCOPED_TRACE(r.getter);
       if (!img.Holds(r.param)) {
         continue;
       }
+      // The page sets these bits whatever comes in; every other bit keeps its stored value.
       const uint32_t sent = r.narrow ? 0xF00Fu : 0xC3A5F00Fu;
-      EXPECT_EQ(img.Value(r.param), sent & SizeMask(img.SizeOf(r.param)));
+      EXPECT_EQ(img.Value(r.param), (sent | (stored.*r.entry).value) & SizeMask(img.SizeOf(r.param)));
     }
     for (const auto& m : kMaps)
       if (img.Holds(m.first)) EXPECT_EQ(img.Value(m.first), 0xC3A5F00Fu & SizeMask(img.SizeOf(m.first)));
   }
 }
 
-TEST(LedButtonRegisterSet, SaveRebuildsFromZeroAndAnEchoWritesNothing) {
+TEST(LedButtonRegisterSet, SaveKeepsTheBitsNoPageSetsAndAnEchoWritesNothing) {
   Image img(FLASH_TYPE_K7_PARAMCONFIG);
   img.Preset();
   // Pages that give back exactly what they were given write nothing.
@@ -279,11 +281,106 @@ TEST(LedButtonRegisterSet, SaveRebuildsFromZeroAndAnEchoWritesNothing) {
     ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), echo.tabs));
     EXPECT_EQ(img.c().GetNumParamsModified(), before);
   }
-  // Pages that own no bits clear every register.
-  FakePages neutral;
-  ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), neutral.tabs));
-  for (const RegisterRow& r : kRows)
-    if (img.Holds(r.param)) EXPECT_EQ(img.Value(r.param), 0u) << r.getter;
+  // Pages that set no bits keep every register as stored (the maps and LED4 are a page's own, given
+  // back as read).
+  {
+    const Regs read = ButtonRegisterSet::Read(&img.c());
+    FakePages neutral;
+    neutral[0].onCollect = [&](Regs& r) {
+      r.led_gpio_map.value = read.led_gpio_map.value;
+      r.button_gpio_map.value = read.button_gpio_map.value;
+      r.led4_mounted = read.led4_mounted;
+    };
+    const int before = img.c().GetNumParamsModified();
+    ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), neutral.tabs));
+    for (const RegisterRow& r : kRows)
+      if (img.Holds(r.param) && r.param != led_qty_output_sel_2)
+        EXPECT_EQ(img.Value(r.param), (0x5A5A0000u | r.param) & SizeMask(img.SizeOf(r.param))) << r.getter;
+    EXPECT_EQ(img.c().GetNumParamsModified(), before);
+  }
+  // A page that clears bits whatever comes in clears them: they are its own.
+  struct Clearing : BtnLedTabBase {
+    bool IntegrityCheck() override { return true; }
+    uint32_t getLedControl(const uint32_t& v) override { return v & ~0x000000F0u; }
+    uint16_t getButtonOptions(const uint16_t& v) override { return static_cast<uint16_t>((v & ~0x0F00u) | 0x0500u); }
+  } clearing;
+  BtnLedTabs tabs;
+  tabs[LedButtonPages::TAB_GENERAL] = &clearing;
+  img.c().SetParamValue(led_control, 0xFFFFFFFFu);
+  img.c().SetParamValue(button_options, uint16_t{0xFFFF});
+  ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), tabs));
+  EXPECT_EQ(img.Value(led_control), 0xFFFFFF0Fu);
+  EXPECT_EQ(img.Value(button_options), 0xF5FFu);
+}
+
+TEST(LedButtonRegisterSet, RegistersTheControlsGiveAsAfterTheFillKeepTheirStoredValues) {
+  // Whatever the pages make of a stored value they cannot show, what they gave right after the fill
+  // is no edit: such a register keeps its stored value; one that differs is written as collected.
+  Image img(FLASH_TYPE_K7_PARAMCONFIG);
+  img.Preset();
+  const Regs stored = ButtonRegisterSet::Read(&img.c());
+  FakePages pages;
+  for (const RegisterRow& r : kRows) pages[3].bits[r.getter] = 0x00000100u;
+  pages[3].onCollect = [](Regs& r) {
+    r.led_gpio_map.value = 0x21;
+    r.button_gpio_map.value = 0x43;
+    r.led4_mounted = !r.led4_mounted;
+  };
+  Regs atFill;
+  ASSERT_TRUE(ButtonRegisterSet::GetUIControlValues(pages.tabs, atFill));
+  const int before = img.c().GetNumParamsModified();
+  ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), pages.tabs, &atFill));
+  EXPECT_EQ(img.c().GetNumParamsModified(), before) << "nothing touched, nothing written";
+  EXPECT_EQ(ButtonRegisterSet::Read(&img.c()).led_gpio_map.value, stored.led_gpio_map.value);
+  // The user changed what led_control and the LED map give: only those are written.
+  pages[3].bits["getLedControl"] = 0x00000300u;
+  pages[3].onCollect = [](Regs& r) {
+    r.led_gpio_map.value = 0x31;
+    r.button_gpio_map.value = 0x43;
+    r.led4_mounted = !r.led4_mounted;
+  };
+  ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), pages.tabs, &atFill));
+  EXPECT_EQ(img.Value(led_control), stored.led_control.value | 0x300u);
+  EXPECT_EQ(img.Value(led_gpio_map), 0x31u);
+  EXPECT_EQ(img.Value(led_options), stored.led_options.value);
+  EXPECT_EQ(img.Value(button_gpio_map), stored.button_gpio_map.value);
+  EXPECT_EQ(img.c().GetNumParamsModified(), before + 2);
+}
+
+TEST(LedButtonRegisterSet, AnEditRewritesTheEditedPagesShareOfARegisterAndNoOtherPages) {
+  // Two pages set a four-bit field each in led_control, and show the stored 13 as 15 (no such item).
+  struct FieldPage : BtnLedTabBase {
+    FieldPage(int shift, uint32_t value) : shift(shift), value(value) {}
+    bool IntegrityCheck() override { return true; }
+    uint32_t getLedControl(const uint32_t& v) override { return (v & ~(0xFu << shift)) | (value << shift); }
+    int shift;
+    uint32_t value;
+  } low(4, 0xF), high(12, 0xF);
+  BtnLedTabs tabs;
+  tabs[LedButtonPages::TAB_GENERAL] = &low;
+  tabs[LedButtonPages::TAB_SPECIAL_OPTIONS] = &high;
+  Image img(FLASH_TYPE_K7_PARAMCONFIG);
+  img.Preset();
+  img.c().SetParamValue(led_control, 0x8001D0D1u);
+  Regs atFill;
+  ASSERT_TRUE(ButtonRegisterSet::GetUIControlValues(tabs, atFill));
+  ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), tabs, &atFill));
+  EXPECT_EQ(img.Value(led_control), 0x8001D0D1u);
+  // Each value is the edited field's whole new value, never merged bit by bit with the stored one.
+  const struct {
+    uint32_t low, high, saved;
+  } cases[] = {
+      {0x3, 0xF, 0x8001D031u},  // the other page's field keeps its stored 13
+      {0xF, 0x2, 0x800120D1u},  // only the second page's field
+      {0x3, 0x2, 0x80012031u},  // both edited
+  };
+  for (const auto& c : cases) {
+    img.c().SetParamValue(led_control, 0x8001D0D1u);
+    low.value = c.low;
+    high.value = c.high;
+    ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), tabs, &atFill));
+    EXPECT_EQ(img.Value(led_control), c.saved) << std::hex << c.low << " " << c.high;
+  }
 }
 
 TEST(LedButtonRegisterSet, Led4MountedBitIsRewrittenOnEverySaveAndTheOtherBitsKept) {

@@ -54,27 +54,29 @@ TEST(LedButtonPageUtils, LedListKeepsTheSelectionAndDropsLed4WhenNotOffered) {
   updateLedChoices(true, nullptr);
 }
 
-TEST(LedButtonPageUtils, TogglingTimeIsTheLowSixteenBitsRoundedDownToHundreds) {
+TEST(LedButtonPageUtils, TogglingTimeIsRoundedDownToHundredsAndRefusedAboveTheMaximumAsTyped) {
   struct Case {
     const char* text;
-    bool parses;
-    unsigned short value;
-    bool rounded;
     bool result;
+    unsigned short value;  // when accepted
+    bool rounded;
   };
-  for (const Case& k : {Case{"450", true, 400, true, true}, Case{"42900", true, 42900, false, true},
-                        Case{"43000", true, 43000, false, false}, Case{"70000", true, 4400, true, true},
-                        Case{"0", true, 0, false, true}, Case{"99", true, 0, true, true},
-                        Case{"abc", false, 0, false, false}, Case{"12x", false, 0, false, false},
-                        Case{"", false, 0, false, false}, Case{"99999999999999999999999", false, 0, false, false},
-                        Case{"-100", true, 65400, true, false}}) {
+  // The limits as typed: at the maximum, just beyond it, far beyond it, and numbers whose low 16 bits
+  // would fall inside the range (65536 is 0, 70000 is 4464, 131072 is 0, -100 is 65436).
+  for (const Case& k : {Case{"450", true, 400, true}, Case{"42900", true, 42900, false}, Case{"42901", false, 0, false},
+                        Case{"42950", false, 0, false}, Case{"43000", false, 0, false}, Case{"65535", false, 0, false},
+                        Case{"65536", false, 0, false}, Case{"70000", false, 0, false}, Case{"131072", false, 0, false},
+                        Case{"4294967296", false, 0, false}, Case{"0", true, 0, false}, Case{"99", true, 0, true},
+                        Case{"-100", false, 0, false}, Case{"-0", true, 0, false}, Case{"abc", false, 0, false},
+                        Case{"12x", false, 0, false}, Case{"", false, 0, false},
+                        Case{"99999999999999999999999", false, 0, false}}) {
     wComboBox box;
     box.SetValue(k.text);
     unsigned short value = 777;
     bool rounded = true;
     const bool result = GetAONTogglingBinaryValues(&box, value, rounded);
     EXPECT_EQ(result, k.result) << k.text;
-    if (k.parses) {
+    if (k.result) {
       EXPECT_EQ(value, k.value) << k.text;
       EXPECT_EQ(rounded, k.rounded) << k.text;
     } else {

@@ -102,9 +102,13 @@ TEST_F(SCButton, PressTimesOptionsTextsAndWindows) {
     EXPECT_NEAR(stop.max, k.stopHi, 1e-9);
     EXPECT_NEAR(start.min, k.startLo, 1e-9);
     EXPECT_NEAR(start.max, k.startHi, 1e-9);
+    // What the controls give; an OK without an edit keeps what is stored.
+    EXPECT_EQ(Field(Page(rig)->getButtonSCTrigTimeSet(0), 0, 14), k.savedTimes);
+    EXPECT_EQ(Field(Page(rig)->getButtonOptions(0), 0, 3), k.savedOptions);
+    const uint32_t times = rig.Value(button_sc_trig_time_set), options = rig.Value(button_options);
     ASSERT_TRUE(rig.Save());
-    EXPECT_EQ(Field(rig.Value(button_sc_trig_time_set), 0, 14), k.savedTimes);
-    EXPECT_EQ(Field(rig.Value(button_options), 0, 3), k.savedOptions);
+    EXPECT_EQ(rig.Value(button_sc_trig_time_set), times);
+    EXPECT_EQ(rig.Value(button_options), options);
   }
 }
 
@@ -153,12 +157,11 @@ TEST_F(SCButton, InputsAndProtocolFlagsPerFamily) {
       EXPECT_FALSE(rig.ctl<wxCheckBox>(id)->IsEnabled());
       EXPECT_FALSE(rig.ctl<wxCheckBox>(id)->GetValue());
     }
+    const uint32_t uke = rig.container.IsParamSupportedInTheFlash(avlnmgr_uke_control) ? rig.Value(avlnmgr_uke_control) : 0;
     ASSERT_TRUE(rig.Save());
     EXPECT_EQ(Field(rig.Value(button_input_sel), 0, 4), 7u);
-    if (rig.container.IsParamSupportedInTheFlash(avlnmgr_uke_control)) {
-      EXPECT_EQ(Field(rig.Value(avlnmgr_uke_control), 11, 1), 0u);
-      EXPECT_EQ(Field(rig.Value(avlnmgr_uke_control), 5, 1), 0u);
-    }
+    // The greyed protocol flags are not this family's: they stay as stored.
+    if (rig.container.IsParamSupportedInTheFlash(avlnmgr_uke_control)) EXPECT_EQ(rig.Value(avlnmgr_uke_control), uke);
   }
   for (bool withUke : {true, false}) {
     SCOPED_TRACE(withUke);

@@ -346,7 +346,7 @@ TEST_F(StandbyButton, StoredInputsWithoutAnItemAreKept) {
 
 TEST_F(StandbyButton, K7HidesTheExitEventAndPassesItsFlagsThrough) {
   // The window as it is built, every page with its helper: the exit flags K7 hides (bits 4 and 6) are
-  // set by no page, so a save writes them as 0.
+  // set by no page, so a save keeps them as stored.
   ButtonWnds::SetPageFactoryForTesting(nullptr);
   for (uint32_t stored : {kExitEnable | kExitDouble, 0u}) {
     SCOPED_TRACE(stored);
@@ -360,8 +360,12 @@ TEST_F(StandbyButton, K7HidesTheExitEventAndPassesItsFlagsThrough) {
     Page(rig)->Onm_FLG_STDBY_BUTTON_ENTER_ENABLE_CheckBoxClick(LedOptions(rig));
     EXPECT_FALSE(rig.ctl<wxChoice>(B::ID_CHOICE5)->IsEnabled());
     EXPECT_EQ(Text(rig, B::ID_STATICTEXT32), "");
+    const uint32_t before = rig.Value(button_options);
     ASSERT_TRUE(rig.Save());
-    EXPECT_EQ(Field(rig.Value(button_options), 3, 5), 0u);  // enter off, the hidden exit bits cleared
+    // Enter off; the hidden exit bits as stored.
+    EXPECT_EQ(Field(rig.Value(button_options), 3, 1), 0u);
+    EXPECT_EQ(Field(rig.Value(button_options), 4, 1), Field(before, 4, 1));
+    EXPECT_EQ(Field(rig.Value(button_options), 6, 1), Field(before, 6, 1));
   }
 }
 

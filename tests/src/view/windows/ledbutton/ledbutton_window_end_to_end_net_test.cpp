@@ -313,7 +313,7 @@ class LedWindowUnedited : public LedWindowRig, public ::testing::WithParamInterf
   }
 };
 
-TEST_P(LedWindowUnedited, ChangesOnlyWhatASaveRewrites) {
+TEST_P(LedWindowUnedited, ChangesNothing) {
   const QuietCase& k = GetParam();
   const Mac& mac = k.k7 ? kK7 : kK3;
   const t_param_channel channel = k.k7 ? PARAM_CHANNEL_K7 : PARAM_CHANNEL_K3;
@@ -370,396 +370,33 @@ std::vector<QuietCase> QuietCases();
 INSTANTIATE_TEST_SUITE_P(Revisions, LedWindowUnedited, ::testing::ValuesIn(QuietCases()),
                          [](const ::testing::TestParamInfo<QuietCase>& info) { return std::string(info.param.name); });
 
-// What an unedited save rewrites, besides the bits no page owns (cleared; checked above):
-// - both families: led_control bit 21 ("all LEDs on") when bit 22 ("all LEDs off") is set too, the two
-//   options being exclusive; led_options bit 17 (not-established indication) when bit 12 (established)
-//   is set, bit 18 (asynchronous blink) when bit 19 (LED2 constant on) is set; button_options and the
-//   press-time sets as the Standby and RedezoZazizod button rules leave them (a double click resets its
-//   event's minimum and maximum to 0 and excludes release and the other event's options); the special
-//   indication LED of led_qty_output_sel (bits 6-8) written from the indication that is on, 0 when none;
-//   a threshold, period or quality-meter field whose stored value the page's list lacks written as all
-//   ones ("DISABLED" 15/31/0xFF, meter 15), while an LED field the list cannot show keeps its LED;
-// - K3: thresholds of led_qty_threshold written 15 (free-text thresholds in led_new_qty_threshold1/2);
-//   with blink on activity "OFF", the activity periods of led_timing_2/led_timing_3 written 31; bits 5
-//   and 11 of avlnmgr_uke_control written 0;
-// - K7: led_gpio_map and button_gpio_map written anew by the GPIO mapping page (codes it does not offer
-//   become 0), board_options2 bit 2 from the LED4 choice; led_qty_threshold rows 4 and 5 written 15 when
-//   the image holds 114 alone; led_options bits 28-30 (Ethernet indication) written 3 for a code the list
-//   lacks, bit 20 written 0 where the standby times are typed (parameter 341).
+// An unedited save changes nothing: a register the controls give as they did after the fill keeps its
+// stored value, whatever the pages could not show (fields without an item, exclusive options stored
+// together, codes without a label), and the bits no page sets stay as stored.
 std::vector<QuietCase> QuietCases() {
   return {
-      {"k3_32596", false, 32596, 0, false, false, {
-           {110, 0x00000050},  // 0x00000356 -> 0x00000306
-           {111, 0x0000001C},  // 0x0000035D -> 0x00000341
-           {114, 0x00000172},  // 0x00000372 -> 0x00000200
-           {115, 0x00000140},  // 0x00000379 -> 0x00000239
-           {121, 0x000001D0},  // 0x000001DC -> 0x0000000C
-           {122, 0x00000300},  // 0x0000031E -> 0x0000001E
-           {124, 0x0000032C},  // 0x0000032C -> 0x00000000
-           {144, 0x000003D0},  // 0x000003DB -> 0x0000000B
-           {215, 0x000003FE},  // 0x000003FE -> 0x00000000
-       }},
-      {"k3_33994", false, 33994, 0, false, false, {
-           {110, 0x00000052},  // 0x0000035D -> 0x0000030F
-           {111, 0x00000024},  // 0x00000364 -> 0x00000340
-           {114, 0x1FFFFD79},  // 0x00000379 -> 0x1FFFFE00
-           {115, 0x00000180},  // 0x00000380 -> 0x00000200
-           {121, 0x000001D0},  // 0x000001DC -> 0x0000000C
-           {122, 0x000002A0},  // 0x000002F4 -> 0x00000054
-           {124, 0x00000300},  // 0x00000302 -> 0x00000002
-           {126, 0x00000015},  // 0x00000015 -> 0x00000000
-           {137, 0x00007E1C},  // 0x000001E3 -> 0x00007FFF
-           {144, 0x00000380},  // 0x0000038E -> 0x0000000E
-           {215, 0x000007FA},  // 0x00000405 -> 0x000003FF
-           {329, 0x00000400},  // 0x0000046E -> 0x0000006E
-       }},
-      {"k7_9045", true, 9045, 0, false, false, {
-           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
-           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
-           {114, 0x1FE001CE},  // 0x000001CE -> 0x1FE00000
-           {115, 0x000001C0},  // 0x000001D5 -> 0x00000015
-           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
-           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
-           {124, 0x00000188},  // 0x00000188 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
-           {144, 0x00000210},  // 0x00000237 -> 0x00000027
-           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
-           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
-       }},
-      {"k7_10290_hpav1", true, 10290, 1, false, false, {
-           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
-           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
-           {114, 0x000001CE},  // 0x000001CE -> 0x00000000
-           {115, 0x000001C0},  // 0x000001D5 -> 0x00000015
-           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
-           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
-           {124, 0x00000188},  // 0x00000188 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
-           {144, 0x00000210},  // 0x00000237 -> 0x00000027
-           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
-           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
-       }},
-      {"k7_12538_hpav2", true, 12538, 2, false, false, {
-           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
-           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
-           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
-           {115, 0x000001C0},  // 0x000001D5 -> 0x00000015
-           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
-           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
-           {124, 0x00000188},  // 0x00000188 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
-           {144, 0x00000210},  // 0x00000237 -> 0x00000027
-           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
-           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
-       }},
-      {"k7_11340", true, 11340, 0, false, false, {
-           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
-           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
-           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
-           {115, 0x000001C0},  // 0x000001D5 -> 0x00000015
-           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
-           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
-           {124, 0x00000188},  // 0x00000188 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
-           {144, 0x00000210},  // 0x00000237 -> 0x00000027
-           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
-           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
-       }},
-      {"k7_12735_hpav1", true, 12735, 1, false, false, {
-           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
-           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
-           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
-           {115, 0x000001C0},  // 0x000001D5 -> 0x00000015
-           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
-           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
-           {124, 0x00000188},  // 0x00000188 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
-           {144, 0x00000210},  // 0x00000237 -> 0x00000027
-           {215, 0x00000400},  // 0x00000452 -> 0x00000052
-           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
-           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
-           {358, 0x00000400},  // 0x00000444 -> 0x00000044
-       }},
-      {"k7_13389", true, 13389, 0, false, false, {
-           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
-           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
-           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
-           {115, 0x000001C0},  // 0x000001D5 -> 0x00000015
-           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
-           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
-           {124, 0x00000188},  // 0x00000188 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
-           {144, 0x00000210},  // 0x00000237 -> 0x00000027
-           {215, 0x00000400},  // 0x00000452 -> 0x00000052
-           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
-           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
-           {358, 0x00000400},  // 0x00000444 -> 0x00000044
-           {362, 0x00000064},  // 0x00000467 -> 0x00000403
-           {363, 0x0000046E},  // 0x0000046E -> 0x00000000
-       }},
-      {"k7_13631", true, 13631, 0, false, false, {
-           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
-           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
-           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
-           {115, 0x000001C0},  // 0x000001D5 -> 0x00000015
-           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
-           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
-           {124, 0x00000188},  // 0x00000188 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
-           {144, 0x00000210},  // 0x00000237 -> 0x00000027
-           {215, 0x00000400},  // 0x00000452 -> 0x00000052
-           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
-           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
-           {358, 0x00000400},  // 0x00000444 -> 0x00000044
-           {362, 0x00000064},  // 0x00000467 -> 0x00000403
-           {363, 0x0000046E},  // 0x0000046E -> 0x00000000
-           {367, 0x00000475},  // 0x00000475 -> 0x00000000
-       }},
-      {"k7_13875", true, 13875, 0, false, false, {
-           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
-           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
-           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
-           {115, 0x000001C0},  // 0x000001D5 -> 0x00000015
-           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
-           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
-           {124, 0x00000188},  // 0x00000188 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
-           {144, 0x00000210},  // 0x00000237 -> 0x00000027
-           {215, 0x00000400},  // 0x00000452 -> 0x00000052
-           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
-           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
-           {358, 0x00000400},  // 0x00000444 -> 0x00000044
-           {362, 0x00000064},  // 0x00000467 -> 0x00000403
-           {363, 0x0000046E},  // 0x0000046E -> 0x00000000
-       }},
-      {"k7_14017_hpav2", true, 14017, 2, false, false, {
-           {110, 0x00000030},  // 0x000001B2 -> 0x00000182
-           {111, 0x000000B8},  // 0x000001B9 -> 0x00000101
-           {112, 0x00000100},  // 0x000001C0 -> 0x000000C0
-           {115, 0x000001C0},  // 0x000001D5 -> 0x00000015
-           {121, 0x000000D0},  // 0x000000D2 -> 0x00000002
-           {122, 0x00000150},  // 0x0000017A -> 0x0000002A
-           {124, 0x00000188},  // 0x00000188 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000019D -> 0x00000180
-           {144, 0x00000210},  // 0x00000237 -> 0x00000027
-           {215, 0x00000400},  // 0x00000452 -> 0x00000052
-           {250, 0x000000E0},  // 0x000002E6 -> 0x00000206
-           {251, 0x00000200},  // 0x000002ED -> 0x000000ED
-           {358, 0x00000400},  // 0x00000444 -> 0x00000044
-           {362, 0x00000064},  // 0x00000467 -> 0x00000403
-           {363, 0x0000046E},  // 0x0000046E -> 0x00000000
-           {372, 0x00000491},  // 0x00000491 -> 0x00000000
-       }},
-      {"k3_32596_ones", false, 32596, 0, true, false, {
-           {110, 0xFFB90070},  // 0xFFFFFFFF -> 0x0046FF8F
-           {111, 0xF006003C},  // 0xFFFFFFFF -> 0x0FF9FFC3
-           {113, 0x001FF000},  // 0xFFFFFFFF -> 0xFFE00FFF
-           {114, 0xE00001FF},  // 0xFFFFFFFF -> 0x1FFFFE00
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FFC1},  // 0x0000FFFF -> 0x0000003E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {137, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {144, 0x00003FF0},  // 0x0000FFFF -> 0x0000C00F
-           {214, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
-           {215, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-       }},
-      {"k3_33994_ones", false, 33994, 0, true, false, {
-           {110, 0xFFB90070},  // 0xFFFFFFFF -> 0x0046FF8F
-           {111, 0xF006003C},  // 0xFFFFFFFF -> 0x0FF9FFC3
-           {113, 0x001FF000},  // 0xFFFFFFFF -> 0xFFE00FFF
-           {114, 0xE00001FF},  // 0xFFFFFFFF -> 0x1FFFFE00
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FFC1},  // 0x0000FFFF -> 0x0000003E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {137, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {144, 0x00003FF0},  // 0x0000FFFF -> 0x0000C00F
-           {214, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
-           {215, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {329, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
-       }},
-      {"k7_9045_ones", true, 9045, 0, true, true, {
-           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
-           {111, 0xC00600B8},  // 0xFFFFFFFF -> 0x3FF9FF47
-           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
-           {114, 0xE00001FF},  // 0xFFFFFFFF -> 0x1FFFFE00
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
-           {137, 0xF8008000},  // 0xFFFFFFFF -> 0x07FF7FFF
-           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
-           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
-       }},
-      {"k7_10290_hpav1_ones", true, 10290, 1, true, true, {
-           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
-           {111, 0xC00600B8},  // 0xFFFFFFFF -> 0x3FF9FF47
-           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
-           {114, 0xE00001FF},  // 0xFFFFFFFF -> 0x1FFFFE00
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
-           {137, 0xF8008000},  // 0xFFFFFFFF -> 0x07FF7FFF
-           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
-           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
-           {279, 0xFF000000},  // 0xFFFFFFFF -> 0x00FFFFFF
-       }},
-      {"k7_12538_hpav2_ones", true, 12538, 2, true, true, {
-           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
-           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
-           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
-           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
-           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
-           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
-           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
-           {279, 0xFF000000},  // 0xFFFFFFFF -> 0x00FFFFFF
-       }},
-      {"k7_11340_ones", true, 11340, 0, true, true, {
-           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
-           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
-           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
-           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
-           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
-           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
-           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
-           {279, 0xFF000000},  // 0xFFFFFFFF -> 0x00FFFFFF
-       }},
-      {"k7_12735_hpav1_ones", true, 12735, 1, true, true, {
-           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
-           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
-           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
-           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
-           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
-           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
-           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
-           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
-           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
-           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
-           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
-       }},
-      {"k7_13389_ones", true, 13389, 0, true, true, {
-           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
-           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
-           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
-           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
-           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
-           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
-           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
-           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
-           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
-           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
-           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
-           {362, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
-           {363, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
-       }},
-      {"k7_13631_ones", true, 13631, 0, true, true, {
-           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
-           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
-           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
-           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
-           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
-           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
-           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
-           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
-           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
-           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
-           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
-           {362, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
-           {363, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
-           {367, 0x00007C80},  // 0x0000FFFF -> 0x0000837F
-       }},
-      {"k7_13875_ones", true, 13875, 0, true, true, {
-           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
-           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
-           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
-           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
-           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
-           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
-           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
-           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
-           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
-           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
-           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
-           {362, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
-           {363, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
-           {371, 0xE000E000},  // 0xFFFFFFFF -> 0x1FFF1FFF
-       }},
-      {"k7_14017_hpav2_ones", true, 14017, 2, true, true, {
-           {110, 0xC33C1C70},  // 0xFFFFFFFF -> 0x3CC3E38F
-           {111, 0xC01600B8},  // 0xFFFFFFFF -> 0x3FE9FF47
-           {112, 0xFF00FF00},  // 0xFFFFFFFF -> 0x00FF00FF
-           {113, 0x00006000},  // 0xFFFFFFFF -> 0xFFFF9FFF
-           {115, 0xF81F8000},  // 0xFFFFFFFF -> 0x07E07FFF
-           {121, 0x0000FFF0},  // 0x0000FFFF -> 0x0000000F
-           {122, 0x0000FF71},  // 0x0000FFFF -> 0x0000008E
-           {124, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-           {126, 0x0000C000},  // 0x0000FFFF -> 0x00003FFF
-           {137, 0xF8FF8000},  // 0xFFFFFFFF -> 0x07007FFF
-           {144, 0x000037D0},  // 0x0000FFFF -> 0x0000C82F
-           {215, 0xFFFFFC00},  // 0xFFFFFFFF -> 0x000003FF
-           {250, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {251, 0xFFFFFFFF},  // 0xFFFFFFFF -> 0x00000000
-           {265, 0x00000004},  // 0x0000FFFF -> 0x0000FFFB
-           {358, 0xFFFFFF00},  // 0xFFFFFFFF -> 0x000000FF
-           {359, 0xFE000000},  // 0xFFFFFFFF -> 0x01FFFFFF
-           {360, 0xFFFFF000},  // 0xFFFFFFFF -> 0x00000FFF
-           {362, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
-           {363, 0x7FFFFCFE},  // 0xFFFFFFFF -> 0x80000301
-           {371, 0xE000E000},  // 0xFFFFFFFF -> 0x1FFF1FFF
-           {372, 0x0000FFFF},  // 0x0000FFFF -> 0x00000000
-       }},
+      {"k3_32596", false, 32596, 0, false, false, {}},
+      {"k3_33994", false, 33994, 0, false, false, {}},
+      {"k7_9045", true, 9045, 0, false, false, {}},
+      {"k7_10290_hpav1", true, 10290, 1, false, false, {}},
+      {"k7_12538_hpav2", true, 12538, 2, false, false, {}},
+      {"k7_11340", true, 11340, 0, false, false, {}},
+      {"k7_12735_hpav1", true, 12735, 1, false, false, {}},
+      {"k7_13389", true, 13389, 0, false, false, {}},
+      {"k7_13631", true, 13631, 0, false, false, {}},
+      {"k7_13875", true, 13875, 0, false, false, {}},
+      {"k7_14017_hpav2", true, 14017, 2, false, false, {}},
+      {"k3_32596_ones", false, 32596, 0, true, false, {}},
+      {"k3_33994_ones", false, 33994, 0, true, false, {}},
+      {"k7_9045_ones", true, 9045, 0, true, true, {}},
+      {"k7_10290_hpav1_ones", true, 10290, 1, true, true, {}},
+      {"k7_12538_hpav2_ones", true, 12538, 2, true, true, {}},
+      {"k7_11340_ones", true, 11340, 0, true, true, {}},
+      {"k7_12735_hpav1_ones", true, 12735, 1, true, true, {}},
+      {"k7_13389_ones", true, 13389, 0, true, true, {}},
+      {"k7_13631_ones", true, 13631, 0, true, true, {}},
+      {"k7_13875_ones", true, 13875, 0, true, true, {}},
+      {"k7_14017_hpav2_ones", true, 14017, 2, true, true, {}},
   };
 }
 
@@ -900,32 +537,34 @@ std::vector<Edit> K7Edits() {
   return edits;
 }
 
+// The flash changes in the edited bits alone: a field the edited page shares a register with keeps its
+// stored value while its control shows it as stored.
 std::vector<EditCase> EditCases() {
   return {
       {"k3_33994_edited", false, 33994, CommonEdits(), {
-           {110, 0x00008000},  // 0x0000030F -> 0x0000830F
-           {111, 0x00001A42},  // 0x00000340 -> 0x00001902
+           {110, 0x00008000},  // 0x0000035D -> 0x0000835D
+           {111, 0x00001A42},  // 0x00000364 -> 0x00001926
            {112, 0x00010000},  // 0x0000036B -> 0x0001036B
            {113, 0x00000600},  // 0x00000372 -> 0x00000572
-           {115, 0x00000008},  // 0x00000200 -> 0x00000208
-           {121, 0x00000009},  // 0x0000000C -> 0x00000005
+           {115, 0x00000008},  // 0x00000380 -> 0x00000388
+           {121, 0x00000009},  // 0x000001DC -> 0x000001D5
        }},
       {"k7_12538_edited", true, 12538, K7Edits(), {
-           {110, 0x00008000},  // 0x00000182 -> 0x00008182
-           {111, 0x00001A42},  // 0x00000101 -> 0x00001B43
-           {112, 0x00010000},  // 0x000000C0 -> 0x000100C0
+           {110, 0x00008000},  // 0x000001B2 -> 0x000081B2
+           {111, 0x00001A42},  // 0x000001B9 -> 0x00001BFB
+           {112, 0x00010000},  // 0x000001C0 -> 0x000101C0
            {113, 0x00000200},  // 0x000001C7 -> 0x000003C7
-           {115, 0x00000008},  // 0x00000017 -> 0x0000001F
-           {121, 0x00000009},  // 0x00000002 -> 0x0000000B
+           {115, 0x00000008},  // 0x000001D5 -> 0x000001DD
+           {121, 0x00000009},  // 0x000000D2 -> 0x000000DB
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
        }},
       {"k7_14017_edited", true, 14017, K7Edits(), {
-           {110, 0x00008000},  // 0x00000182 -> 0x00008182
-           {111, 0x00001A42},  // 0x00000101 -> 0x00001B43
-           {112, 0x00010000},  // 0x000000C0 -> 0x000100C0
+           {110, 0x00008000},  // 0x000001B2 -> 0x000081B2
+           {111, 0x00001A42},  // 0x000001B9 -> 0x00001BFB
+           {112, 0x00010000},  // 0x000001C0 -> 0x000101C0
            {113, 0x00000200},  // 0x000001C7 -> 0x000003C7
-           {115, 0x00000008},  // 0x00000017 -> 0x0000001F
-           {121, 0x00000009},  // 0x00000002 -> 0x0000000B
+           {115, 0x00000008},  // 0x000001D5 -> 0x000001DD
+           {121, 0x00000009},  // 0x000000D2 -> 0x000000DB
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
        }},
   };
@@ -947,7 +586,7 @@ void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 class LedWindowFileUnedited : public LedWindowRig, public ::testing::WithParamInterface<FileCase> {};
 
-TEST_P(LedWindowFileUnedited, ChangesOnlyWhatASaveRewrites) {
+TEST_P(LedWindowFileUnedited, ChangesNothing) {
   const FileCase& k = GetParam();
   const std::string in = dir.file(std::string(k.name) + "_in.bin"), out = dir.file(std::string(k.name) + "_out.bin");
   customtest::WriteBytes(in, customtest::WithErasedRuleBlocks(settingstest::ImageBytes(k.kind, k.revision), k.kind, k.revision));
@@ -1041,35 +680,37 @@ std::vector<FileEditCase> FileEditCases();
 INSTANTIATE_TEST_SUITE_P(Images, LedWindowFileEdited, ::testing::ValuesIn(FileEditCases()),
                          [](const ::testing::TestParamInfo<FileEditCase>& info) { return std::string(info.param.name); });
 
+// The images store "all LEDs on" with "all LEDs off" (110 bits 21 and 22) and, on K3, the not-established
+// with the established indication (111 bits 17 and 12): the General page's edits write its share of those
+// registers, which keeps the one option of each pair the page shows.
 std::vector<FileEditCase> FileEditCases() {
   return {
       {"k3_file_33994_edited", FLASH_TYPE_K3_PARAMCONFIG, 33994, CommonEdits(), {
-           {110, 0x00008000},  // 0x0046750F -> 0x0046F50F
-           {111, 0x00001A42},  // 0x03889180 -> 0x03888BC2
+           {110, 0x00208000},  // 0x676E757C -> 0x674EF57C
+           {111, 0x00021A42},  // 0x838A9198 -> 0x83888BDA
            {112, 0x0F010000},  // 0x9FA6ADB4 -> 0x90A7ADB4
-           {113, 0x00000200},  // 0xBBC009D0 -> 0xBBC00BD0
-           {115, 0x00000118},  // 0x03E00108 -> 0x03E00010
-           {121, 0x00000009},  // 0x00000002 -> 0x0000000B
-           {122, 0x00000001},  // 0x0000000D -> 0x0000000C
+           {113, 0x00000200},  // 0xBBC2C9D0 -> 0xBBC2CBD0
+           {115, 0x00000118},  // 0xF3FA0108 -> 0xF3FA0010
+           {121, 0x00000009},  // 0x00001B22 -> 0x00001B2B
+           {122, 0x00000001},  // 0x0000C6CD -> 0x0000C6CC
        }},
       {"k7_file_12538_edited", FLASH_TYPE_K7_PARAMCONFIG, 12538, K7Edits(), {
-           {110, 0x00008000},  // 0x2CC1C287 -> 0x2CC14287
-           {111, 0x00001A42},  // 0x0801FA43 -> 0x0801E001
-           {112, 0x00030000},  // 0x001D000F -> 0x001E000F
-           {113, 0x00000200},  // 0x4021122B -> 0x4021102B
-           {115, 0x00000048},  // 0x04404E47 -> 0x04404E0F
-           {121, 0x00000009},  // 0x0000000B -> 0x00000002
+           {110, 0x00208000},  // 0xECE5DED7 -> 0xECC55ED7
+           {111, 0x00001A42},  // 0x0801FAF3 -> 0x0801E0B1
+           {112, 0x00030000},  // 0x241D160F -> 0x241E160F
+           {113, 0x00000200},  // 0x4039322B -> 0x4039302B
+           {115, 0x00000048},  // 0x5C554E47 -> 0x5C554E0F
+           {121, 0x00000009},  // 0x0000C2BB -> 0x0000C2B2
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
        }},
       {"k7_file_14017_edited", FLASH_TYPE_K7_PARAMCONFIG, 14017, K7Edits(), {
-           {110, 0x00008000},  // 0x2CC1C287 -> 0x2CC14287
-           {111, 0x00001A42},  // 0x0801FA43 -> 0x0801E001
-           {112, 0x00030000},  // 0x001D000F -> 0x001E000F
-           {113, 0x00000200},  // 0x4021122B -> 0x4021102B
-           {115, 0x00000048},  // 0x04404E47 -> 0x04404E0F
-           {121, 0x00000009},  // 0x0000000B -> 0x00000002
+           {110, 0x00208000},  // 0xECE5DED7 -> 0xECC55ED7
+           {111, 0x00001A42},  // 0x0801FAF3 -> 0x0801E0B1
+           {112, 0x00030000},  // 0x241D160F -> 0x241E160F
+           {113, 0x00000200},  // 0x4039322B -> 0x4039302B
+           {115, 0x00000048},  // 0x5C554E47 -> 0x5C554E0F
+           {121, 0x00000009},  // 0x0000C2BB -> 0x0000C2B2
            {250, 0x00000001},  // 0x00000000 -> 0x00000001
-           {363, 0x00000201},  // 0x00000201 -> 0x00000000
        }},
   };
 }
@@ -1081,118 +722,13 @@ INSTANTIATE_TEST_SUITE_P(Images, LedWindowFileUnedited, ::testing::ValuesIn(File
 
 std::vector<FileCase> FileCases() {
   return {
-      {"k3_file_33994", FLASH_TYPE_K3_PARAMCONFIG, 33994, false, {
-           {110, 0x67280073},  // 0x676E757C -> 0x0046750F
-           {111, 0x80020018},  // 0x838A9198 -> 0x03889180
-           {113, 0x0002C000},  // 0xBBC2C9D0 -> 0xBBC009D0
-           {114, 0xC8211BEC},  // 0xD7DEE5EC -> 0x1FFFFE00
-           {115, 0xF01A0000},  // 0xF3FA0108 -> 0x03E00108
-           {121, 0x00001B20},  // 0x00001B22 -> 0x00000002
-           {122, 0x0000C6C0},  // 0x0000C6CD -> 0x0000000D
-           {124, 0x0000E280},  // 0x0000E2E9 -> 0x00000069
-           {126, 0x00000C00},  // 0x00000C13 -> 0x00000013
-           {137, 0x000056CF},  // 0x00002930 -> 0x00007FFF
-           {144, 0x00001D20},  // 0x00001D24 -> 0x00000004
-           {214, 0x20272000},  // 0x20272E35 -> 0x00000E35
-           {215, 0x00003FBC},  // 0x00003C43 -> 0x000003FF
-           {329, 0x646B7200},  // 0x646B7279 -> 0x00000079
-       }},
-      {"k3_file_33246", FLASH_TYPE_K3_PARAMCONFIG, 33246, false, {
-           {110, 0x67280073},  // 0x676E757C -> 0x0046750F
-           {111, 0x80020018},  // 0x838A9198 -> 0x03889180
-           {113, 0x0002C000},  // 0xBBC2C9D0 -> 0xBBC009D0
-           {114, 0xC00001EC},  // 0xD7DEE5EC -> 0x17DEE400
-           {115, 0xF01A0000},  // 0xF3FA0108 -> 0x03E00108
-           {121, 0x00001B20},  // 0x00001B22 -> 0x00000002
-           {122, 0x0000FE00},  // 0x0000FE05 -> 0x00000005
-           {124, 0x00001A00},  // 0x00001A21 -> 0x00000021
-           {126, 0x0000444B},  // 0x0000444B -> 0x00000000
-           {137, 0x000056CF},  // 0x00002930 -> 0x00007FFF
-           {144, 0x00002FF0},  // 0x0000EFF6 -> 0x0000C006
-           {214, 0x20272000},  // 0x20272E35 -> 0x00000E35
-           {215, 0x00003FBC},  // 0x00003C43 -> 0x000003FF
-       }},
-      {"k7_file_12538", FLASH_TYPE_K7_PARAMCONFIG, 12538, true, {
-           {110, 0xC0241C50},  // 0xECE5DED7 -> 0x2CC1C287
-           {111, 0x000000B0},  // 0x0801FAF3 -> 0x0801FA43
-           {112, 0x24001600},  // 0x241D160F -> 0x001D000F
-           {113, 0x00182000},  // 0x4039322B -> 0x4021122B
-           {115, 0x58150000},  // 0x5C554E47 -> 0x04404E47
-           {121, 0x0000C2B0},  // 0x0000C2BB -> 0x0000000B
-           {122, 0x00006E61},  // 0x00006E67 -> 0x00000006
-           {124, 0x00008A83},  // 0x00008A83 -> 0x00000000
-           {126, 0x0000802D},  // 0x0000B4AD -> 0x00003480
-           {137, 0xDED78000},  // 0xDED7D0C9 -> 0x000050C9
-           {144, 0x00003050},  // 0x00007871 -> 0x00004821
-           {279, 0xDA2C333A},  // 0xDAD3CCC5 -> 0x00FFFFFF
-       }},
-      {"k7_file_9045", FLASH_TYPE_K7_PARAMCONFIG, 9045, false, {
-           {110, 0x40140C40},  // 0x5C554E47 -> 0x1C414207
-           {111, 0x40000020},  // 0x78716A63 -> 0x38716A43
-           {113, 0x00082000},  // 0xB0A9A29B -> 0xB0A1829B
-           {114, 0xD32000B7},  // 0xCCC5BEB7 -> 0x1FE5BE00
-           {115, 0xE80180C0},  // 0xE8E1DAD3 -> 0x00E05A13
-           {121, 0x00003220},  // 0x0000322B -> 0x0000000B
-           {122, 0x0000DE51},  // 0x0000DED7 -> 0x00000086
-           {124, 0x0000FAF3},  // 0x0000FAF3 -> 0x00000000
-           {126, 0x0000001D},  // 0x0000241D -> 0x00002400
-           {137, 0x4E000000},  // 0x4E474039 -> 0x00474039
-           {144, 0x000016C0},  // 0x0000D6CF -> 0x0000C00F
-       }},
-      {"k7_file_14017", FLASH_TYPE_K7_PARAMCONFIG, 14017, true, {
-           {110, 0xC0241C50},  // 0xECE5DED7 -> 0x2CC1C287
-           {111, 0x000000B0},  // 0x0801FAF3 -> 0x0801FA43
-           {112, 0x24001600},  // 0x241D160F -> 0x001D000F
-           {113, 0x00182000},  // 0x4039322B -> 0x4021122B
-           {115, 0x58150000},  // 0x5C554E47 -> 0x04404E47
-           {121, 0x0000C2B0},  // 0x0000C2BB -> 0x0000000B
-           {122, 0x00006E61},  // 0x00006E67 -> 0x00000006
-           {124, 0x00008A83},  // 0x00008A83 -> 0x00000000
-           {126, 0x0000802D},  // 0x0000B4AD -> 0x00003480
-           {137, 0xDED78000},  // 0xDED7D0C9 -> 0x000050C9
-           {144, 0x00003050},  // 0x00007871 -> 0x00004821
-           {215, 0x06FFF800},  // 0x06FFF8F1 -> 0x000000F1
-           {279, 0x252C333A},  // 0xDAD3CCC5 -> 0xFFFFFFFF
-           {358, 0xCEC7C046},  // 0xCEC7C0B9 -> 0x000000FF
-           {359, 0x22000000},  // 0x221B140D -> 0x001B140D
-           {360, 0xEAE3D000},  // 0xEAE3DCD5 -> 0x00000CD5
-           {362, 0x4C453C36},  // 0x4C453E37 -> 0x00000201
-           {363, 0x68615852},  // 0x68615A53 -> 0x00000201
-           {371, 0xC000A000},  // 0xCAC3BCB5 -> 0x0AC31CB5
-           {372, 0x0000D8D1},  // 0x0000D8D1 -> 0x00000000
-       }},
-      {"k4_file_block_a", FLASH_TYPE_K4_PARAMCONFIG_A, settingstest::kK4Rev, false, {
-           {110, 0x67280073},  // 0x676E757C -> 0x0046750F
-           {111, 0x80020018},  // 0x838A9198 -> 0x03889180
-           {113, 0x0002C000},  // 0xBBC2C9D0 -> 0xBBC009D0
-           {114, 0xC8211BEC},  // 0xD7DEE5EC -> 0x1FFFFE00
-           {115, 0xF01A0000},  // 0xF3FA0108 -> 0x03E00108
-           {121, 0x00001B20},  // 0x00001B22 -> 0x00000002
-           {122, 0x0000C6C0},  // 0x0000C6CD -> 0x0000000D
-           {124, 0x0000E280},  // 0x0000E2E9 -> 0x00000069
-           {126, 0x00000C00},  // 0x00000C13 -> 0x00000013
-           {137, 0x000056CF},  // 0x00002930 -> 0x00007FFF
-           {144, 0x00001D20},  // 0x00001D24 -> 0x00000004
-           {214, 0x20272000},  // 0x20272E35 -> 0x00000E35
-           {215, 0x00003FBC},  // 0x00003C43 -> 0x000003FF
-           {329, 0x646B7200},  // 0x646B7279 -> 0x00000079
-       }},
-      {"k4_file_block_b", FLASH_TYPE_K4_PARAMCONFIG_B, settingstest::kK4Rev, false, {
-           {110, 0x67280073},  // 0x676E757C -> 0x0046750F
-           {111, 0x80020018},  // 0x838A9198 -> 0x03889180
-           {113, 0x0002C000},  // 0xBBC2C9D0 -> 0xBBC009D0
-           {114, 0xC8211BEC},  // 0xD7DEE5EC -> 0x1FFFFE00
-           {115, 0xF01A0000},  // 0xF3FA0108 -> 0x03E00108
-           {121, 0x00001B20},  // 0x00001B22 -> 0x00000002
-           {122, 0x0000C6C0},  // 0x0000C6CD -> 0x0000000D
-           {124, 0x0000E280},  // 0x0000E2E9 -> 0x00000069
-           {126, 0x00000C00},  // 0x00000C13 -> 0x00000013
-           {137, 0x000056CF},  // 0x00002930 -> 0x00007FFF
-           {144, 0x00001D20},  // 0x00001D24 -> 0x00000004
-           {214, 0x20272000},  // 0x20272E35 -> 0x00000E35
-           {215, 0x00003FBC},  // 0x00003C43 -> 0x000003FF
-           {329, 0x646B7200},  // 0x646B7279 -> 0x00000079
-       }},
+      {"k3_file_33994", FLASH_TYPE_K3_PARAMCONFIG, 33994, false, {}},
+      {"k3_file_33246", FLASH_TYPE_K3_PARAMCONFIG, 33246, false, {}},
+      {"k7_file_12538", FLASH_TYPE_K7_PARAMCONFIG, 12538, true, {}},
+      {"k7_file_9045", FLASH_TYPE_K7_PARAMCONFIG, 9045, false, {}},
+      {"k7_file_14017", FLASH_TYPE_K7_PARAMCONFIG, 14017, true, {}},
+      {"k4_file_block_a", FLASH_TYPE_K4_PARAMCONFIG_A, settingstest::kK4Rev, false, {}},
+      {"k4_file_block_b", FLASH_TYPE_K4_PARAMCONFIG_B, settingstest::kK4Rev, false, {}},
   };
 }
 

@@ -4,30 +4,42 @@
 // check, then the save; Cancel and the close box writing nothing; the blink-period fields; and the
 // page kit's bindings on real controls, where a choice can show no selection; the shared frame's "Save
 // to Script..." writing the helper's registers as the container holds them; the K4 container's
-// channel getting the K3 helpers. Screenshots are kept.
+// channel getting the K3 helpers; the pages built only when shown, and a page that was never shown
+// saving what it would have saved shown. Screenshots are kept.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "ButtonWnds.h"
 #include "IMyCustomHelper.h"
 #include "KeptRegistersPage.h"
 #include "OverlapTimesOnButtonPressedChecker.h"
+#include "ParamDescriptorLib.h"
 #include "src/view/channel_mon_vyra/painted_window.h"
 #include "src/view/custom/custom_container_support.h"
 #include "src/view/windows/settings/param_window_driver.h"
@@ -66,11 +78,11 @@ class TestPage : public BtnLedTabBase {
     return integrity;
   }
   void UpdateUIBtns(const Regs&) override { Note("UpdateUIBtns"); }
-  bool GetUIControlValuesAllUI(Regs& r) override {
+  bool GetUIControlValuesAllUI(Regs&) override {
     Note("GetUIControlValuesAllUI");
-    r.led_control.value |= ledControlBits;
     return collects;
   }
+  uint32_t getLedControl(const uint32_t& v) override { return v | ledControlBits; }
   uint16_t getButtonInputSel(const uint16_t& v) override { return static_cast<uint16_t>(v | pins); }
   void getButtonTriggerRange(const button_event_t& e, btn_trigger_range_t& range) override {
     const auto it = windows.find(e);
@@ -262,7 +274,6 @@ TEST_F(LedButtonWindow, OkAsksAboutOverlapThenChecksThenSaves) {
       page.pins = 0x0020;
       page.windows[BTN_EVENT_GEN_ENCRYP_KEY] = ButtonTriggerRange(BTN_EVENT_GEN_ENCRYP_KEY, 4, 1);
     }
-    if (tab == LedButtonPages::TAB_SPECIAL_OPTIONS) page.ledControlBits = 0x00200000;  // all LEDs on
   };
   Loaded img(FLASH_TYPE_K7_PARAMCONFIG);
   ASSERT_TRUE(img.loaded);
@@ -272,6 +283,8 @@ TEST_F(LedButtonWindow, OkAsksAboutOverlapThenChecksThenSaves) {
   ASSERT_TRUE(img.helper.UpdateView());
   const int before = img.container.GetNumParamsModified();
   RunModal(window, [&] {
+    // The user's edit: all LEDs on.
+    static_cast<TestPage*>(window.GetTabHelpers().at(LedButtonPages::TAB_SPECIAL_OPTIONS))->ledControlBits = 0x00200000;
     // No: nothing checked, nothing saved, the window stays.
     boxes.answer = wxID_NO;
     journal.calls.clear();
@@ -390,7 +403,6 @@ TEST_F(LedButtonWindow, AnImageOfAnUnknownRevisionLeavesThePagesDisabledAndOkWri
 
 TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
   // Channel 2 (K7) gets the K7 helpers; channel 0 (K3) and channel 1 (the K4 blocks) the K3 ones.
-  configure = [](TestPage& page, ButtonWnds::tE_Tab) { page.ledControlBits = 0x00400000; };  // all LEDs off
   struct Case {
     t_flash_type kind;
     uint32_t revision;
@@ -411,6 +423,8 @@ TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
     ASSERT_EQ(container.GetFlashChannel(), k.channel);
     ASSERT_TRUE(container.IsFlashSVNRevisionSupported());
     const bool holdsControl = container.IsParamSupportedInTheFlash(led_control);
+    uint32_t stored = 0;
+    container.GetParamValue(led_control, stored);
     ButtonWnds window(nullptr, &helper);
     ASSERT_TRUE(helper.UpdateView());
     ASSERT_EQ(journal.families.size(), 11u);
@@ -418,6 +432,8 @@ TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
     for (size_t p = 0; p < 11; ++p) EXPECT_TRUE(window.GetNotebook()->GetPage(p)->IsEnabled());
     RunModal(window, [&] {
       if (k.shot) Shot(&window, k.shot);
+      // The user's edit: all LEDs off.
+      for (const auto& tab : window.GetTabHelpers()) static_cast<TestPage*>(tab.second)->ledControlBits = 0x00400000;
       Press(&window, ButtonWnds::ID_BUTTON_OK);
     });
     EXPECT_FALSE(window.IsShown());
@@ -425,7 +441,8 @@ TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
     for (int p = 0; p < 11; ++p) EXPECT_TRUE(journal.Saw("p" + std::to_string(p) + ".GetUIControlValuesAllUI"));
     uint32_t control = 0;
     EXPECT_EQ(container.GetParamValue(led_control, control), holdsControl);
-    if (holdsControl) EXPECT_EQ(control, 0x00400000u);
+    // The pages' bit set, every other bit as stored.
+    if (holdsControl) EXPECT_EQ(control, stored | 0x00400000u);
   }
 }
 
@@ -440,6 +457,7 @@ TEST_F(LedButtonWindow, SaveToScriptWritesTheRegistersAsTheContainerHoldsThem) {
   dialogs.paths.push_back(settingstest::Utf8(script));
   ButtonWnds window(nullptr, &img.helper);
   ASSERT_TRUE(img.helper.UpdateView());
+  journal.calls.clear();  // the fill's own collection, the baseline of an OK
   const int code = settingstest::RunModal(window, [&] {
     settingstest::MenuItem(&window, ButtonWnds::ID_MENUITEM1);
     settingstest::KeepScreenshot(&window, "ledbutton_window_after_script");
@@ -526,6 +544,302 @@ TEST_F(LedButtonWindow, BindingsOnRealControlsKeepWhatAChoiceCannotShow) {
   EXPECT_EQ(bindings.Collect(&Regs::led_output_sel, 0xFFFFFFF8u), 0xFFFFFFFAu);
   EXPECT_EQ(bindings.Collect(&Regs::led_control, 0xFFFFFFFFu), ~(1u << 13));
   frame->Destroy();
+}
+
+// --- Pages built when first shown
+
+using Tab = LedButtonPages::tE_Tab;
+
+// Every identified control of a page as the user would see it (items, selection, text, value, enabled,
+// shown), and the static boxes by label.
+void Describe(wxWindow* parent, std::map<std::string, std::string>& out) {
+  for (wxWindow* w : parent->GetChildren()) {
+    std::string key = std::to_string(w->GetId());
+    std::string v = std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + (w->IsThisEnabled() ? " on" : " off") +
+                    (w->IsShown() ? " shown" : " hidden");
+    auto items = [&v](const wxItemContainerImmutable* c) {
+      for (unsigned i = 0; i < c->GetCount(); ++i) v += "|" + std::string(c->GetString(i).utf8_str());
+    };
+    if (auto* c = dynamic_cast<wxComboBox*>(w)) {
+      v += " sel=" + std::to_string(c->GetSelection()) + " text=" + std::string(c->GetValue().utf8_str());
+      items(c);
+    } else if (auto* c = dynamic_cast<wxChoice*>(w)) {
+      v += " sel=" + std::to_string(c->GetSelection());
+      items(c);
+    } else if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
+      v += c->GetValue() ? " checked" : " clear";
+    } else if (auto* c = dynamic_cast<wxRadioButton*>(w)) {
+      v += c->GetValue() ? " set" : " clear";
+    } else if (auto* c = dynamic_cast<wxTextCtrl*>(w)) {
+      v += " text=" + std::string(c->GetValue().utf8_str());
+    } else if (auto* c = dynamic_cast<wxStaticBox*>(w)) {
+      key = "box " + std::string(c->GetLabel().utf8_str());
+    } else if (auto* c = dynamic_cast<wxStaticText*>(w)) {
+      v += " label=" + std::string(c->GetLabel().utf8_str());
+    }
+    if (w->GetId() > 0 || key.rfind("box ", 0) == 0) out[key] += v;
+    Describe(w, out);
+  }
+}
+
+// One image opened two ways: every page built before the fill (as the window used to be), and only the
+// first page built (as it opens now). Each is saved (with the other pages never shown in the second),
+// then has every page built, and is saved again: the saves and the controls must not differ. A save
+// that a page refuses may correct what its controls show, so the controls are compared after it.
+struct TwoWays {
+  struct Outcome {
+    bool saved = false;
+    std::vector<std::string> messages;
+    std::map<t_param, uint32_t> values;
+  };
+  struct Opened {
+    Outcome first, second;
+    std::map<std::string, std::string> controls;
+  };
+
+  static Opened Open(bool buildFirst, t_flash_type kind, uint32_t revision,
+                     const std::function<void(CustomParamContainer&)>& preset) {
+    Opened out;
+    CustomParamContainer container;
+    ButtonsHelper helper;
+    if (!settingstest::LoadInto(container, helper, kind, revision)) {
+      ADD_FAILURE() << "no image of revision " << revision;
+      return out;
+    }
+    preset(container);
+    testsupport::DialogRecorder boxes;
+    ButtonWnds window(nullptr, &helper);
+    EXPECT_TRUE(window.IsPageBuilt(LedButtonPages::TAB_GPIO_MAPPING)) << "the page shown first";
+    auto buildAll = [&] {
+      for (int k = 0; k < LedButtonPages::kTabCount; ++k) window.BuildPageControls(static_cast<Tab>(k));
+    };
+    auto save = [&] {
+      Outcome o;
+      boxes.shown.clear();
+      o.saved = window.IntegrityCheck() && window.GetUIValues(&container);
+      for (const auto& shown : boxes.shown) o.messages.push_back(std::string(shown.message.utf8_str()));
+      std::vector<t_param> params;
+      helper.GetParams(params);
+      for (t_param p : params) {
+        uint32_t v = 0;
+        if (container.IsParamSupportedInTheFlash(p) && container.GetParamValue(p, v)) o.values[p] = v;
+      }
+      return o;
+    };
+    if (buildFirst) buildAll();
+    EXPECT_TRUE(helper.UpdateView());
+    if (!buildFirst)
+      for (int k = 1; k < LedButtonPages::kTabCount; ++k) EXPECT_FALSE(window.IsPageBuilt(static_cast<Tab>(k))) << k;
+    out.first = save();
+    buildAll();
+    for (int k = 0; k < LedButtonPages::kTabCount; ++k) Describe(window.GetPagePanel(static_cast<Tab>(k)), out.controls);
+    out.second = save();
+    return out;
+  }
+};
+
+// The LED and button parameters of the image set from a generator (the GPIO maps left out: shared
+// GPIOs stop every save at the first page's check).
+void SetEvery(CustomParamContainer& c, t_flash_type kind, uint32_t revision, const std::function<uint32_t()>& next) {
+  ButtonsHelper probe;
+  std::vector<t_param> params;
+  probe.GetParams(params);
+  const t_param_channel channel = kind == FLASH_TYPE_K7_PARAMCONFIG ? PARAM_CHANNEL_K7 : PARAM_CHANNEL_K3;
+  for (t_param p : params) {
+    t_ParamDescriptorAttributes a;
+    if (p == led_gpio_map || p == button_gpio_map || !ParamDescriptorLibGetParamAttribs(channel, p, revision, a)) continue;
+    if (a.elementCount > 1) continue;
+    const unsigned bytes = static_cast<unsigned>(a.elementSize);
+    const uint32_t mask = bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1u;
+    c.SetParamValue(p, next() & mask);
+  }
+  for (t_param map : {led_gpio_map, button_gpio_map})
+    if (c.IsParamSupportedInTheFlash(map)) c.SetParamValue(map, 0u);
+}
+
+TEST(LedButtonPagesBuiltWhenShown, APageSavesTheSameWhetherOrNotItWasShown) {
+  const std::vector<unsigned> k3 = ParamDescriptorLibGetSupportedSVNRevisions(PARAM_CHANNEL_K3);
+  const std::vector<unsigned> k7 = ParamDescriptorLibGetSupportedSVNRevisions(PARAM_CHANNEL_K7);
+  ASSERT_FALSE(k3.empty());
+  ASSERT_FALSE(k7.empty());
+  enum Preset { FIXTURE, ZEROS, ONES, RANDOM };
+  struct Case {
+    t_flash_type kind;
+    uint32_t revision;
+    Preset preset;
+  };
+  // Both families, the oldest and newest revisions of each and the K7 revision of the fixtures; values
+  // that every list shows, that none does (typed thresholds beyond their range among them), and mixed.
+  const Case cases[] = {
+      {FLASH_TYPE_K3_PARAMCONFIG, k3.front(), ZEROS},          {FLASH_TYPE_K3_PARAMCONFIG, k3.back(), ONES},
+      {FLASH_TYPE_K3_PARAMCONFIG, k3.back(), RANDOM},          {FLASH_TYPE_K7_PARAMCONFIG, k7.front(), RANDOM},
+      {FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev, FIXTURE}, {FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev, ZEROS},
+      {FLASH_TYPE_K7_PARAMCONFIG, k7.back(), ONES},            {FLASH_TYPE_K7_PARAMCONFIG, k7.back(), RANDOM},
+  };
+  const char* const names[] = {"the fixture's values (GPIOs shared: refused)", "every field zero", "every bit set",
+                               "random values"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(names[c.preset]) + ", revision " + std::to_string(c.revision));
+    const auto apply = [&c](CustomParamContainer& container) {
+      std::mt19937 draw(c.revision);
+      switch (c.preset) {
+        case FIXTURE:
+          break;
+        case ZEROS:
+          SetEvery(container, c.kind, c.revision, [] { return 0u; });
+          break;
+        case ONES:
+          SetEvery(container, c.kind, c.revision, [] { return ~0u; });
+          break;
+        case RANDOM:
+          SetEvery(container, c.kind, c.revision, [&draw] { return static_cast<uint32_t>(draw()); });
+          break;
+      }
+    };
+    const auto before = TwoWays::Open(true, c.kind, c.revision, apply);
+    const auto lazy = TwoWays::Open(false, c.kind, c.revision, apply);
+    ASSERT_FALSE(before.first.values.empty());
+    for (const auto& o : {std::make_pair(&lazy.first, &before.first), std::make_pair(&lazy.second, &before.second)}) {
+      const char* when = o.first == &lazy.first ? "saved with the pages unshown" : "saved again once every page was built";
+      EXPECT_EQ(o.first->saved, o.second->saved) << when;
+      EXPECT_EQ(o.first->messages, o.second->messages) << when;
+      for (const auto& value : o.second->values)
+        EXPECT_EQ(o.first->values.at(value.first), value.second) << "parameter " << value.first << ", " << when;
+    }
+    ASSERT_EQ(lazy.controls.size(), before.controls.size());
+    for (const auto& control : before.controls) EXPECT_EQ(lazy.controls.at(control.first), control.second) << control.first;
+  }
+}
+
+// The window opens with its first page alone; choosing a page, by the user or the program, makes it
+// before it shows, and asking for a control makes the page that holds it.
+TEST(LedButtonPagesBuiltWhenShown, APageIsMadeWhenChosenOrAskedFor) {
+  CustomParamContainer container;
+  ButtonsHelper helper;
+  ASSERT_TRUE(settingstest::LoadInto(container, helper, FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev));
+  testsupport::DialogRecorder boxes;
+  ButtonWnds window(nullptr, &helper);
+  ASSERT_TRUE(helper.UpdateView());
+  for (int k = 1; k < LedButtonPages::kTabCount; ++k) EXPECT_FALSE(window.IsPageBuilt(static_cast<Tab>(k)));
+  EXPECT_TRUE(window.GetPagePanel(LedButtonPages::TAB_SPECIAL_OPTIONS)->GetChildren().empty());
+
+  window.GetNotebook()->ChangeSelection(LedButtonPages::TAB_GENERAL);  // no event
+  EXPECT_TRUE(window.IsPageBuilt(LedButtonPages::TAB_GENERAL));
+  window.GetNotebook()->SetSelection(LedButtonPages::TAB_STANDBY_LED);
+  EXPECT_TRUE(window.IsPageBuilt(LedButtonPages::TAB_STANDBY_LED));
+  wxBookCtrlEvent clicked(wxEVT_NOTEBOOK_PAGE_CHANGING, ButtonWnds::ID_NOTEBOOK1, LedButtonPages::TAB_SC_LED,
+                          LedButtonPages::TAB_STANDBY_LED);
+  clicked.SetEventObject(window.GetNotebook());
+  window.GetNotebook()->GetEventHandler()->ProcessEvent(clicked);
+  EXPECT_TRUE(window.IsPageBuilt(LedButtonPages::TAB_SC_LED));
+
+  EXPECT_FALSE(window.IsPageBuilt(LedButtonPages::TAB_LINK_QTY_THRESHOLDS));
+  auto* box = dynamic_cast<wxComboBox*>(window.FindPageControl(ButtonWnds::ID_COMBOBOX1));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(window.IsPageBuilt(LedButtonPages::TAB_LINK_QTY_THRESHOLDS));
+  EXPECT_GT(box->GetCount(), 100u) << "the K7 list, made with its items";
+  EXPECT_EQ(window.FindPageControl(-12345), nullptr);
+}
+
+// What the toolkit writes to the standard error while `run` runs (GTK's warnings go there).
+std::string StandardErrorOf(const std::function<void()>& run) {
+  std::fflush(stderr);
+  char path[] = "/tmp/ledbutton_stderr_XXXXXX";
+  const int file = ::mkstemp(path);
+  if (file < 0) {
+    ADD_FAILURE() << "no scratch file";
+    run();
+    return std::string();
+  }
+  const int saved = ::dup(2);
+  ::dup2(file, 2);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  ::close(file);
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ::unlink(path);
+  return text;
+}
+
+// Runs the toolkit until the window has painted (false after ten seconds).
+bool RunUntilPainted(wxWindow* window) {
+  auto painted = std::make_shared<bool>(false);
+  auto mark = [painted](wxPaintEvent& event) {
+    *painted = true;
+    event.Skip();
+  };
+  window->Bind(wxEVT_PAINT, mark);
+  window->Refresh();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!*painted && std::chrono::steady_clock::now() < until) {
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+  }
+  window->Unbind(wxEVT_PAINT, mark);
+  return *painted;
+}
+
+// Every shown control below `parent` at least at its best size and inside the area it can be seen in:
+// its page, or the scrolled area it lies in.
+void ExpectWhole(wxWindow* parent, const wxSize& area, const std::string& page) {
+  for (wxWindow* w : parent->GetChildren()) {
+    if (!w->IsShown()) continue;
+    const wxRect r = w->GetRect();
+    const wxSize best = w->GetBestSize();
+    const std::string what = page + ": " + std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " \"" +
+                             std::string(w->GetLabel().utf8_str()) + "\"";
+    EXPECT_GE(r.width, best.x) << what << " is narrower than it needs";
+    EXPECT_GE(r.height, best.y) << what << " is lower than it needs";
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.GetRight() < area.x && r.GetBottom() < area.y) << what << " lies outside";
+    if (auto* scroll = dynamic_cast<wxScrolledWindow*>(w))
+      ExpectWhole(w, scroll->GetVirtualSize(), page);
+    else
+      ExpectWhole(w, w->GetClientSize(), page);
+  }
+}
+
+// Opened on either family, the window shows on every page every control whole (the BUTTON1 choice was
+// squeezed to a few pixels), and GTK has nothing to complain about.
+TEST(LedButtonPagesBuiltWhenShown, EveryPageShowsItsControlsWholeWithoutAGtkWarning) {
+  const std::pair<t_flash_type, uint32_t> images[] = {{FLASH_TYPE_K3_PARAMCONFIG, settingstest::kK3Rev},
+                                                      {FLASH_TYPE_K7_PARAMCONFIG, settingstest::kK7Rev}};
+  for (const auto& image : images) {
+    SCOPED_TRACE("revision " + std::to_string(image.second));
+    CustomParamContainer container;
+    ButtonsHelper helper;
+    ASSERT_TRUE(settingstest::LoadInto(container, helper, image.first, image.second));
+    for (t_param map : {led_gpio_map, button_gpio_map})
+      if (container.IsParamSupportedInTheFlash(map)) container.SetParamValue(map, 0u);
+    testsupport::DialogRecorder boxes;
+    std::unique_ptr<ButtonWnds> window;
+    const std::string opening = StandardErrorOf([&] {
+      window = std::make_unique<ButtonWnds>(nullptr, &helper);
+      ASSERT_TRUE(helper.UpdateView());
+      window->Show();
+      EXPECT_TRUE(RunUntilPainted(window->GetPagePanel(LedButtonPages::TAB_GPIO_MAPPING)));
+    });
+    EXPECT_EQ(opening.find("Gtk-"), std::string::npos) << "as the window opened:\n" << opening;
+    auto* button1 = window->FindPageControl(ButtonWnds::ID_CHOICE_BUTTON1_LINKTOGPIO);
+    ASSERT_NE(button1, nullptr);
+    EXPECT_GE(button1->GetSize().y, button1->GetBestSize().y);
+    EXPECT_GE(button1->GetSize().x, button1->GetBestSize().x);
+    if (image.first == FLASH_TYPE_K7_PARAMCONFIG) Shot(window.get(), "ledbutton_gpio_mapping_opened.png");
+
+    for (int k = 0; k < LedButtonPages::kTabCount; ++k) {
+      wxPanel* page = window->GetPagePanel(static_cast<Tab>(k));
+      const std::string name(window->GetNotebook()->GetPageText(k).utf8_str());
+      const std::string shown = StandardErrorOf([&] {
+        window->GetNotebook()->SetSelection(k);
+        EXPECT_TRUE(RunUntilPainted(page)) << name;
+      });
+      EXPECT_EQ(shown.find("Gtk-"), std::string::npos) << name << " shown:\n" << shown;
+      ExpectWhole(page, page->GetClientSize(), name);
+    }
+    window->Hide();
+  }
 }
 
 }  // namespace

@@ -74,12 +74,13 @@ TEST(PowerSavingRulesTest, StandbyValueFromTheControls) {
   } const cases[] = {
       {"K3 enabled, pin 70 active low", 0x0000, false, 1, "60", 1, 1, 0xB03C},
       {"K3 disabled keeps the timeout typed", 0xFFFF, false, 0, "4095", 0, 0, 0x0FFF},
-      {"227 present clears bits 12-14", 0xF123, true, 1, "291", 3, 1, 0x8123},
+      {"227 present: bits 12-14 are no control's and stay", 0xF123, true, 1, "291", 3, 1, 0xF123},
+      {"227 present: only bits 12-14 stay", 0x7FFF, true, 1, "291", 3, 1, 0xF123},
       {"timeout 4096 keeps the stored bits", 0x8ABC, false, 1, "4096", 0, 0, 0x8ABC},
       {"negative timeout keeps the stored bits", 0x8ABC, false, 1, "-1", 0, 0, 0x8ABC},
       {"unparsable timeout keeps the stored bits", 0x0123, false, 1, "abc", 0, 0, 0x8123},
       {"no selections keep their stored bits", 0xF123, false, -1, "291", -1, -1, 0xF123},
-      {"no selections with 227 still clear 12-14", 0xF123, true, -1, "291", -1, -1, 0x8123},
+      {"no selections with 227 keep 12-14 as well", 0xF123, true, -1, "291", -1, -1, 0xF123},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,8 +272,8 @@ TEST(PowerSavingRulesTest, OverheatScheduleNibblesStayApart) {
   }
 }
 
-// Every stored value shown and saved again without a change is written back as it was, but for the
-// bits the pages always rewrite (bits 12-14 of 85 when the image has 227).
+// Every stored value shown and saved again without a change is written back as it was (also bits 12-14
+// of 85 when the image has 227, which no control shows then).
 TEST(PowerSavingRulesTest, UnchangedControlsGiveTheStoredValuesBack) {
   std::mt19937 random(60);
   for (int round = 0; round < 2000; ++round) {
@@ -285,8 +286,7 @@ TEST(PowerSavingRulesTest, UnchangedControlsGiveTheStoredValuesBack) {
     const bool has227 = round % 2;
 
     const StandbyView st = ShowStandby(s85, has227);
-    EXPECT_EQ(StandbyValue(s85, has227, st.mode, st.timeout, st.pin, st.output),
-              has227 ? (s85 & 0x8FFF) : s85);
+    EXPECT_EQ(StandbyValue(s85, has227, st.mode, st.timeout, st.pin, st.output), s85);
     const K3IdleView k3 = ShowK3Idle(true, s116, s118);
     const K3IdleValues k3out = K3IdleSave(true, s116, s118, k3.mode, k3.timing);
     EXPECT_EQ(k3out.idle, s116);

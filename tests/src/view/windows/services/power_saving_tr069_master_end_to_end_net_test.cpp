@@ -110,7 +110,7 @@ TEST_F(PowerSavingTR069MasterNet, K7AdapterEditedSavedToTheAdapterReadBackAndSho
   EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
   const std::vector<Value> after = {
       {idle_enabled, 2, 1},          {plsched_backoff_time_until_idle, 2, 60},
-      {powermgr_standby_timeout, 2, 0x8078},  // bits 12-14 cleared: the image has 227
+      {powermgr_standby_timeout, 2, 0xF078},  // bits 12-14 kept: with 227 in the image no control shows them
       {powermgr_standby_control, 2, 0x0114},  {power_save_awake_window, 1, 2}, {power_save_period, 1, 4},
       {power_save_policy, 1, 2},     {power_save_policy_timeout, 1, 4}, {board_options2, 2, 0x8001},
       {led_options2, 4, 0x00010300}, {board_options3, 4, 0x22},     {avs_overheat_thr_up_c, 1, 110},

@@ -122,7 +122,7 @@ TEST_F(PowerSavingWindowGuiTest, StandbyOnAK3ImageShowsItsPinAndTurnsZeroIntoSix
   }
 }
 
-TEST_F(PowerSavingWindowGuiTest, AK7ImageRewritesIdleAndClearsTheGpioBitsOf85) {
+TEST_F(PowerSavingWindowGuiTest, AK7ImageRewritesIdleAndKeepsTheGpioBitsOf85) {
   LoadK7();
   Set(powermgr_standby_timeout, uint16_t{0xF0AB});
   Set(idle_enabled, uint16_t{0});
@@ -135,7 +135,7 @@ TEST_F(PowerSavingWindowGuiTest, AK7ImageRewritesIdleAndClearsTheGpioBitsOf85) {
   });
   EXPECT_EQ(Stored(idle_enabled), 1u);
   EXPECT_EQ(Stored(plsched_backoff_time_until_idle), 60u);
-  EXPECT_EQ(Stored(powermgr_standby_timeout), 0x80ABu);
+  EXPECT_EQ(Stored(powermgr_standby_timeout), 0xF0ABu) << "bits 12-14 are no control's with 227 in the image";
 }
 
 TEST_F(PowerSavingWindowGuiTest, PowerSavePeriodAndAwakeWindow) {
@@ -351,7 +351,7 @@ TEST_F(PowerSavingWindowGuiTest, WritesComeInThePagesOrderAndStayWhenTheK7PageRe
 }
 
 // Random stored values of the fourteen parameters, shown and saved without a change: nothing changes
-// but what the pages always rewrite (116 and 118 on K7 images, bits 12-14 of 85 where 227 exists).
+// but what the pages always rewrite (116 and 118 on K7 images).
 TEST_F(PowerSavingWindowGuiTest, UnchangedWindowLeavesTheImageAsItWas) {
   W wnd(nullptr, &helper, -1);
   std::mt19937 random(1260);
@@ -376,7 +376,6 @@ TEST_F(PowerSavingWindowGuiTest, UnchangedWindowLeavesTheImageAsItWas) {
       uint32_t expected = before[i];
       if (k7 && p == idle_enabled) expected = 1;
       if (k7 && p == plsched_backoff_time_until_idle) expected = 60;
-      if (p == powermgr_standby_timeout && box.IsParamSupportedInTheFlash(powermgr_standby_control)) expected &= 0x8FFF;
       EXPECT_EQ(Stored(p), expected) << p;
       if (expected != before[i]) ++rewrites;
     }

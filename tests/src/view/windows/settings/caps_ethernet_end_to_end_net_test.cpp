@@ -236,9 +236,11 @@ TEST_F(CapsEthernetNet, ImageFilesEditedSavedAndReadBack) {
     ASSERT_TRUE(frame->LoadFromParamconfig(Utf8(in)));
     Open<C, CapsModesHelper>([&](C& wnd) {
       if (k7) {
-        // A file carries no chip information: MIMO may be chosen.
+        // A file carries no chip information: either mode may be chosen (the image's shows MIMO; what
+        // the user leaves as shown keeps its stored value, so SISO is the choice saved here).
         Pick(wnd.Get<wxRadioBox>(C::ID_RADIOBOX_TX_MODE), 1);
         EXPECT_EQ(wnd.Get<wxRadioBox>(C::ID_RADIOBOX_TX_MODE)->GetSelection(), 1);
+        Pick(wnd.Get<wxRadioBox>(C::ID_RADIOBOX_TX_MODE), 0);
         Choose(wnd.Get<wxChoice>(C::ID_CHOICE_PBO_TX_MIN), 5);
       }
       KeepScreenshot(&wnd, std::string("e2e_caps_modes_") + f.name + "_file");
@@ -266,7 +268,7 @@ TEST_F(CapsEthernetNet, ImageFilesEditedSavedAndReadBack) {
     ASSERT_TRUE(caps.LoadFromBin(out));
     ethernet.AddParamsToContainer();
     if (k7) {
-      EXPECT_EQ(settingstest::StoredValue<uint8_t>(back, tonemapboss_tx_mode), 2);
+      EXPECT_EQ(settingstest::StoredValue<uint8_t>(back, tonemapboss_tx_mode), 0);
       EXPECT_EQ(settingstest::StoredValue<uint8_t>(back, pbo_tx_min), 20);
       EXPECT_EQ(settingstest::StoredValue<uint16_t>(back, max_eth_frame_len_eth1), 2000);
     } else {

@@ -124,7 +124,7 @@ TEST(EthernetSettingsRules, MiiSlaveConfigurationLayout) {
   };
   const Case cases[] = {
       {"20 reduced to 4 bits", {false, false, "20"}, {true, true, "2"}, 0x1284},
-      {"bits outside the fields cleared", {true, false, "15"}, {true, false, "15"}, 0x0F0F},
+      {"fields from the controls", {true, false, "15"}, {true, false, "15"}, 0x0F0F},
       {"both disabled and promiscuous", {false, true, "0"}, {false, true, "0"}, 0x9090},
       {"no digit keeps the stored address", {true, false, "abc"}, {true, false, ""}, 0x0205},
       {"trailing text ignored", {true, false, " 3 x"}, {true, false, "-1"}, 0x0F03},
@@ -133,9 +133,13 @@ TEST(EthernetSettingsRules, MiiSlaveConfigurationLayout) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ComposeMdio(stored, c.mii0, c.mii1), c.written);
   }
+  // Bits 5, 6, 13 and 14 belong to no control: they stay as stored, whatever the controls say.
+  EXPECT_EQ(ComposeMdio(0x6060, {true, false, "0"}, {true, false, "0"}), 0x6060);
+  EXPECT_EQ(ComposeMdio(0xFFFF, {true, false, "1"}, {false, true, "2"}), 0xF261);
+  EXPECT_EQ(ComposeMdio(0xFFFF, {false, true, "x"}, {false, true, ""}), 0xFFFF);
 }
 
-TEST(EthernetSettingsRules, K7PortBytesDropTheSoftwarePauseBitAndKeepModesWithoutAnItem) {
+TEST(EthernetSettingsRules, K7PortBytesDropTheSoftwarePauseBitAndKeepModesWithoutAnItemAndBits6And7) {
   struct Case {
     const char* name;
     uint8_t stored;
@@ -145,10 +149,10 @@ TEST(EthernetSettingsRules, K7PortBytesDropTheSoftwarePauseBitAndKeepModesWithou
   const Case cases[] = {
       {"0x12 unchanged", 0x12, 2, 1, 0x12},
       {"0x21: software pause dropped", 0x21, 1, 0, 0x01},
-      {"bits 6-7 dropped", 0xD1, 1, 1, 0x11},
+      {"bits 6-7 kept", 0xD1, 1, 1, 0xD1},
       {"mode 3 without an item kept", 0x13, -1, 1, 0x13},
       {"mode 15 kept, pause dropped", 0x3F, -1, 1, 0x1F},
-      {"all ones", 0xFF, -1, -1, 0x1F},
+      {"all ones: only the pause bit dropped", 0xFF, -1, -1, 0xDF},
       {"chosen", 0x00, 2, 1, 0x12},
   };
   for (const Case& c : cases) {
@@ -183,6 +187,10 @@ TEST(EthernetSettingsRules, RgmiiCoreConfigurationLayout) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ComposeCore0(stored, c.validEnabled, c.valid, c.linkForced, c.txId, c.rx), c.written);
   }
+  // Bits 17 to 29 belong to no control: they stay as stored, whatever the controls say.
+  EXPECT_EQ(ComposeCore0(0x3FFE0000u, true, false, false, false, "0x00"), 0x3FFE0000u);
+  EXPECT_EQ(ComposeCore0(0xFFFFFFFFu, true, true, true, true, "0xffff"), 0xFFFFFFFFu);
+  EXPECT_EQ(ComposeCore0(0xFFFFFFFFu, true, false, false, false, "0x12"), 0x3FFE0012u);
 }
 
 TEST(EthernetSettingsRules, FrameLengthIsAWholeDecimalNumberOrZero) {

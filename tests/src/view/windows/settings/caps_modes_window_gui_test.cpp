@@ -80,8 +80,9 @@ TEST_F(CapsModesWindowGuiTest, TransmissionModeAndHpavVersionAsStoredAndWritten)
     int shownTx, shownHpav;
     uint8_t savedTx, savedHpav;
   };
-  // 1 shows MIMO and is written as 2; an HPAV version without an item keeps its value.
-  const Case cases[] = {{1, 1, 1, 1, 2, 1}, {0, 0, 0, 0, 0, 0}, {7, 5, 1, 0, 2, 5}, {2, 2, 1, 0, 2, 2}};
+  // 1 shows MIMO and is kept while the user leaves the mode alone; an HPAV version without an item
+  // keeps its value.
+  const Case cases[] = {{1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0}, {7, 5, 1, 0, 7, 5}, {2, 2, 1, 0, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.txMode) * 100 + c.hpav);
     Load(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev);
@@ -99,6 +100,13 @@ TEST_F(CapsModesWindowGuiTest, TransmissionModeAndHpavVersionAsStoredAndWritten)
   Set(tonemapboss_hpav_version, uint8_t{5});
   OpenAndOk([](W& wnd) { Pick(wnd.Get<wxRadioBox>(W::ID_RADIOBOX_HPAV_VER), 1); });
   EXPECT_EQ(Stored<uint8_t>(tonemapboss_hpav_version), 1);
+  // A mode the user picks is written as 0 or 2.
+  for (const uint8_t stored : {uint8_t{1}, uint8_t{0}}) {
+    Load(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev);
+    Set(tonemapboss_tx_mode, stored);
+    OpenAndOk([&](W& wnd) { Pick(wnd.Get<wxRadioBox>(W::ID_RADIOBOX_TX_MODE), stored ? 0 : 1); });
+    EXPECT_EQ(Stored<uint8_t>(tonemapboss_tx_mode), stored ? 0 : 2);
+  }
 }
 
 TEST_F(CapsModesWindowGuiTest, OperationModeAndEn50561TestOf222) {
@@ -113,11 +121,11 @@ TEST_F(CapsModesWindowGuiTest, OperationModeAndEn50561TestOf222) {
   };
   const Case cases[] = {
       {"0x81 manual with the test", kK7RevOld, 0x81, true, 0, false, true, true, 0x81},
-      {"0x05: bits 2-6 cleared", kK7RevOld, 0x05, true, 0, false, true, false, 0x01},
+      {"0x05: bits 2-6 kept", kK7RevOld, 0x05, true, 0, false, true, false, 0x05},
       {"0x02 automatic", kK7RevOld, 0x02, true, 1, true, true, false, 0x02},
-      {"mode 0 disables the box, saved as manual", kK7RevOld, 0x00, false, 0, true, true, false, 0x01},
-      {"mode 3 disables the box, test kept", kK7RevOld, 0x83, false, 0, true, true, true, 0x81},
-      {"with 285 the test is disabled and cleared", kK7Rev, 0x82, true, 1, true, false, false, 0x02},
+      {"mode 0 disables the box and is kept", kK7RevOld, 0x00, false, 0, true, true, false, 0x00},
+      {"mode 3 disables the box and is kept", kK7RevOld, 0x83, false, 0, true, true, true, 0x83},
+      {"with 285 the test is disabled, its bit kept", kK7Rev, 0x82, true, 1, true, false, false, 0x82},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +163,8 @@ TEST_F(CapsModesWindowGuiTest, BackOffLimitsHalvedShownAndDoubledWritten) {
     wxString shown;  // empty: no selection
     uint8_t saved;
   };
-  const Case cases[] = {{9, "4", 8}, {6, "", 6}, {0, "0", 0}, {60, "30", 60}, {62, "", 62}, {200, "", 200}};
+  // A value shown halved is kept while the list is left alone (9 shows "4").
+  const Case cases[] = {{9, "4", 9}, {6, "", 6}, {0, "0", 0}, {60, "30", 60}, {62, "", 62}, {200, "", 200}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.stored));
     Load(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev);
@@ -308,7 +317,8 @@ TEST_F(CapsModesWindowGuiTest, BoostBitAndItsInverseInBit7) {
     int tick;  // -1: untouched
     uint8_t saved;
   };
-  const Case cases[] = {{0x01, 0, 0x80}, {0x80, 1, 0x01}, {0x00, -1, 0x80}, {0x81, -1, 0x01}, {0x62, 1, 0x63}};
+  // Untouched, bits 0 and 7 stay as stored, also when both are clear or both set.
+  const Case cases[] = {{0x01, 0, 0x80}, {0x80, 1, 0x01}, {0x00, -1, 0x00}, {0x81, -1, 0x81}, {0x62, 1, 0x63}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.stored));
     Load(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev);

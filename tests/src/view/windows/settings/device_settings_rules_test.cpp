@@ -430,6 +430,25 @@ TEST(HardwareSettingsRulesImages, FamiliesAndRevisionsEnableWhatTheyHold) {
   }
 }
 
+TEST(HardwareSettingsRulesImages, WithoutTheOffsetsAnUntouchedOkKeepsTheDisplacementBit) {
+  // K7 revisions without 333 and 334 never show "Disable beacon displacement": bit 14 of 265 (and its
+  // other bits) stays as stored, whichever way it is set.
+  for (const uint32_t revision : {10563u, kK7RevOld}) {
+    for (const uint16_t stored : {uint16_t{0x520B}, uint16_t{0x120B}, uint16_t{0xFFFF}}) {
+      SCOPED_TRACE(testing::Message() << revision << " 0x" << std::hex << stored);
+      CustomParamContainer box;
+      HardwareSettingsHelper helper;
+      ASSERT_TRUE(LoadInto(box, helper, FLASH_TYPE_K7_PARAMCONFIG, revision));
+      ASSERT_FALSE(box.IsParamSupportedInTheFlash(beaconmgr_default_offset_60hz));
+      box.SetParamValue(board_options2, stored);
+      const HW::View view = HW::Show(box, HW::Controls{});
+      EXPECT_FALSE(view.enabled.beaconOffsetDisabled);
+      EXPECT_TRUE(HW::Save(box, view.controls, false));
+      EXPECT_EQ(Value(box, board_options2), stored);
+    }
+  }
+}
+
 // --- IGMP
 
 class IGMPRulesK3 : public testing::Test {

@@ -262,6 +262,53 @@ TEST_F(HardwareSettingsWindowGuiTest, TypedOffsetsAndZeroCrossAreClampedOnlyAfte
   EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot save data"});
 }
 
+TEST_F(HardwareSettingsWindowGuiTest, PastedOffsetsAreClampedOnTheTextThatStaysAfterTheCut) {
+  struct Case {
+    int field;  // 0 the 60 Hz, 1 the 50 Hz, 2 the zero-cross field
+    const char* pasted;
+    const char* shown;
+  };
+  // Texts longer than the field whose cut part is a number: at the limit, just beyond, far beyond, and
+  // numbers whose low 16 bits are small (65536 is 0). A pasted number too long for the field is clamped
+  // as a whole. The last case of each field is what OK saves.
+  const Case offsets[] = {{0, "52083x", "52083"},  {0, "52084x", "52083"},   {0, "655360", "52083"},
+                          {0, "99999999", "52083"}, {0, "60000x", "52083"},   {1, "62499x", "62499"},
+                          {1, "62500x", "62499"},  {1, "65536x", "62499"},   {1, "12345678", "62499"},
+                          {1, "1234x", "1234x"},   {1, "12345xy", "12345"}};
+  const Case zeroCross[] = {{2, "327670x", "32767"}, {2, "400000x", "32767"}, {2, "-32768x", "-32768"},
+                            {2, "-40000x", "-32768"}};
+  auto paste = [](HardwareSettingsWnd& wnd, const Case& c) {
+    wxTextCtrl* field = c.field == 0 ? wnd.GetOffset60Hz() : c.field == 1 ? wnd.GetOffset50Hz() : wnd.GetZeroCross();
+    // A paste: the whole text replaced by one insertion.
+    field->SelectAll();
+    field->WriteText(c.pasted);
+    EXPECT_TRUE(WaitFor([&] { return field->GetValue() == c.shown; })) << c.pasted << " -> " << field->GetValue();
+  };
+  Load(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev);
+  {
+    HardwareSettingsWnd wnd(nullptr, &helper, -1);
+    helper.UpdateView();
+    RunModal(wnd, [&] {
+      for (const Case& c : offsets) paste(wnd, c);
+      Click(wnd.GetOkButton());
+    });
+    EXPECT_FALSE(wnd.IsShown());
+    EXPECT_EQ(Stored(beaconmgr_default_offset_60hz), 52083u);
+    EXPECT_EQ(Stored(beaconmgr_default_offset_50hz), 12345u);
+  }
+  Load(FLASH_TYPE_K7_PARAMCONFIG, kK7RevAfci);
+  ASSERT_TRUE(box.SetParamValue(afci_start_forbidden, uint32_t{0}));
+  ASSERT_TRUE(box.SetParamValue(afci_end_forbidden, uint32_t{1}));  // the mode on: zero-cross editable
+  HardwareSettingsWnd wnd(nullptr, &helper, -1);
+  helper.UpdateView();
+  RunModal(wnd, [&] {
+    for (const Case& c : zeroCross) paste(wnd, c);
+    Click(wnd.GetOkButton());
+  });
+  EXPECT_FALSE(wnd.IsShown());
+  EXPECT_EQ(Stored(afci_zc_pos_correction), 0x8000u);
+}
+
 TEST_F(HardwareSettingsWindowGuiTest, AfciModeWrittenInItsRowOrderAfterTheOffsetsAndOnlyWhenTouched) {
   Load(FLASH_TYPE_K7_PARAMCONFIG, kK7RevAfci);
   ASSERT_TRUE(box.SetParamValue(afci_start_forbidden, uint32_t{5}));

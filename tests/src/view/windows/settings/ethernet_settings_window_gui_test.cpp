@@ -104,7 +104,8 @@ TEST_F(EthernetSettingsWindowGuiTest, K3FlowControlAndLinkSpeed) {
   const Case cases[] = {
       {"enabled, 10M", kK3Rev, 1, 10, "Enabled", "10M", true, 1, 10},
       {"unless QoS, 100M", kK3Rev, 2, 100, "Enabled Unless QoS", "100M", true, 2, 100},
-      {"speed 50 has no item and is saved as 0", kK3Rev, 0, 50, "Disabled", "", true, 0, 0},
+      {"speed 50 has no item and is kept", kK3Rev, 0, 50, "Disabled", "", true, 0, 50},
+      {"speed 255 has no item and is kept", kK3Rev, 2, 255, "Enabled Unless QoS", "", true, 2, 255},
       {"flow 7 has no item and is kept", kK3Rev, 7, 0, "", "Disabled", true, 7, 0},
       {"no parameter 256", kK3RevNoLinkSpeed, 1, 0, "Enabled", "", false, 1, 0},
   };
@@ -137,7 +138,7 @@ TEST_F(EthernetSettingsWindowGuiTest, K7PortBytesOf108) {
       {"0x12 0x21: the software pause bit dropped", {0x12, 0x21}, "enabled unless QoS", "enabled", "enabled",
        "disabled", {0x12, 0x01}},
       {"modes without an item kept", {0x13, 0x3F}, "", "enabled", "", "enabled", {0x13, 0x1F}},
-      {"all ones", {0xFF, 0xFF}, "", "enabled", "", "enabled", {0x1F, 0x1F}},
+      {"all ones: bits 6 and 7 kept", {0xFF, 0xFF}, "", "enabled", "", "enabled", {0xDF, 0xDF}},
       {"zero", {0x00, 0x00}, "disabled", "disabled", "disabled", "disabled", {0x00, 0x00}},
   };
   for (const Case& c : cases) {
@@ -214,6 +215,21 @@ TEST_F(EthernetSettingsWindowGuiTest, K7RgmiiValidCascade) {
     EXPECT_TRUE(WaitFor([&] { return wnd.Get<wxTextCtrl>(W::ID_TEXTCTRL_UNIMACSETTINGS_K7_RX_ID)->GetValue().length() <= 6; }));
   });
   EXPECT_EQ(Stored<uint32_t>(haleth_enet_core_0_config), (1u << 31) | 0x123u) << "the field kept \"0x0123\"";
+  // Not valid with "Link Forced" and "Tx Id" set: both shown, greyed, and an untouched OK keeps them;
+  // ticking "Valid" adds bit 31 to what is shown.
+  for (const bool tick : {false, true}) {
+    Load(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev);
+    Set(haleth_enet_core_0_config, uint32_t{0x40010012});
+    OpenAndOk([&](W& wnd) {
+      EXPECT_FALSE(Checked(wnd, W::ID_CHECKBOX_UNIMACSETTINGS_K7_VALID));
+      EXPECT_TRUE(Checked(wnd, W::ID_CHECKBOX_UNIMACSETTINGS_K7_LINKFORCED));
+      EXPECT_TRUE(Checked(wnd, W::ID_CHECKBOX_UNIMACSETTINGS_K7_TX_ID));
+      EXPECT_EQ(Value(wnd, W::ID_TEXTCTRL_UNIMACSETTINGS_K7_RX_ID), "0x12");
+      EXPECT_FALSE(OwnEnabled(wnd, W::ID_CHECKBOX_UNIMACSETTINGS_K7_TX_ID));
+      if (tick) Tick(wnd.Get<wxCheckBox>(W::ID_CHECKBOX_UNIMACSETTINGS_K7_VALID), true);
+    });
+    EXPECT_EQ(Stored<uint32_t>(haleth_enet_core_0_config), tick ? 0xC0010012u : 0x40010012u);
+  }
 }
 
 TEST_F(EthernetSettingsWindowGuiTest, K7FrameLengthsGigabitAndWirespeed) {

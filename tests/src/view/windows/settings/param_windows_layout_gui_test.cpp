@@ -440,10 +440,8 @@ INSTANTIATE_TEST_SUITE_P(AllWindows, ParamWindowLayout,
                                          "AddQoSRule"),
                          CaseName);
 
-// The LED and button window's GPIO mapping page squeezes its BUTTON1 row to 13 pixels, and GTK warns
-// of widgets allocated below their minimum as the window opens. How that window builds and lays out its
-// pages is being reworked apart from this test; drop DISABLED_ here once that rework is in.
-INSTANTIATE_TEST_SUITE_P(DISABLED_WhileItsLayoutIsReworked, ParamWindowLayout, testing::Values("LedsAndButtons"),
+// The LED and button window makes each page when it is first shown: the case shows every page in turn.
+INSTANTIATE_TEST_SUITE_P(LedWindow, ParamWindowLayout, testing::Values("LedsAndButtons"),
                          CaseName);
 
 INSTANTIATE_TEST_SUITE_P(FixedLayouts, ShrunkParamWindow, testing::Values("WeakSister", "UserSettings"), CaseName);

@@ -115,8 +115,8 @@ TEST(AmapK3Texts, MasterGainAndFunctionalModes) {
   for (const Mode& m : {Mode{0, "Disabled"}, Mode{1, "Enabled Based on ATT"},
                         Mode{2, "Enabled Based on ATT Only For 2 Node Networks"},
                         Mode{3, "Enabled Backoff Based on Paramconfig ATT"},
-                        Mode{7, "Enabled Based on ATT to Avoid Saturation"}, Mode{4, "Disabled"}, Mode{5, "Disabled"},
-                        Mode{6, "Disabled"}, Mode{8, "Disabled"}, Mode{255, "Disabled"}})
+                        Mode{7, "Enabled Based on ATT to Avoid Saturation"}, Mode{4, ""}, Mode{5, ""},
+                        Mode{6, ""}, Mode{8, ""}, Mode{255, ""}})
     EXPECT_EQ(rules::ModeText(m.value), m.text) << int(m.value);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(rules::ModeText(rules::ModeValue(rules::kModeTexts[i])), rules::kModeTexts[i]);
   EXPECT_EQ(rules::ModeValue("Enabled Based on ATT to Avoid Saturation"), 7);
@@ -284,10 +284,15 @@ TEST(AmapK3Page, DynamicPowerControlByRevision) {
     EXPECT_EQ(dpc.modeEnabled, r.mode);
     EXPECT_EQ(dpc.pgaEnabled, r.pga);
     if (r.mode) {
-      EXPECT_EQ(dpc.modeText, "Disabled");  // 5 has no text of its own
+      EXPECT_EQ(dpc.modeText, "");  // 5 has no item of its own: none is shown
       EXPECT_EQ(dpc.attText, "-5");
     }
     if (r.pga) EXPECT_EQ(dpc.pgaText, "-10");
+    // Written back as shown, nothing changes: the mode without an item is kept.
+    const int untouched = image.container.GetNumParamsModified();
+    rules::WritePage(&image.container, codes, gain, dpc);
+    EXPECT_EQ(image.container.GetNumParamsModified(), untouched);
+    if (r.mode) EXPECT_EQ(image.Value(dynamicpwrctrl_mode), 5u);
 
     // Typed values: -5 stored as 251, 300 reduced to 8 bits, a text that is no integer leaves 352.
     const int before = image.container.GetNumParamsModified();

@@ -133,6 +133,69 @@ TEST_F(AmapK7Window, GainEdgeCasesAndWhatOkWrites) {
   EXPECT_EQ(image.U8(cenelec_regulation_options), cenelec);
 }
 
+TEST_F(AmapK7Window, ACodeChosenForAStoredZeroIsWrittenAndGainsBeyondTheSpinRangeAreKept) {
+  // Digital gain 0 has no item: nothing shown, no arrows; a code chosen from the list is shown, the
+  // arrows follow it and OK writes it. An analog gain beyond -41 dB shows clamped and is kept while the
+  // spin control is left alone.
+  for (const uint8_t analog : {uint8_t{42}, uint8_t{50}, uint8_t{255}}) {
+    SCOPED_TRACE(int(analog));
+    K7Image image(12538);
+    ASSERT_TRUE(image.container.SetParamValue(dsp_reference_rms_tdmult, 0u));
+    ASSERT_TRUE(image.container.SetParamValue(global_att, uint32_t{analog}));
+    AMAPK7Wnd wnd(nullptr, &image.helper);
+    ASSERT_TRUE(image.helper.UpdateView());
+    RunModal(wnd, [&] {
+      EXPECT_FALSE(wnd.GetDownDigitalGain()->IsEnabled());
+      EXPECT_EQ(wnd.GetDigitalGainChoice()->GetSelection(), wxNOT_FOUND);
+      EXPECT_EQ(wnd.GetAnalogGain()->GetValue(), -41);
+      Choose(wnd.GetDigitalGainChoice(), 0x80 - 1);
+      EXPECT_EQ(wnd.GetDigitalGainChoice()->GetValue(), "0x80");
+      EXPECT_EQ(Label(wnd.GetDigitalGainDb()), "0.000000");
+      EXPECT_TRUE(wnd.GetDownDigitalGain()->IsEnabled());
+      EXPECT_TRUE(wnd.GetUpDigitalGain()->IsEnabled());
+      Click(wnd.GetUpDigitalGain());
+      EXPECT_EQ(wnd.GetDigitalGainChoice()->GetValue(), "0x81");
+      Click(wnd.GetOkButton());
+    });
+    EXPECT_FALSE(wnd.IsShown());
+    EXPECT_EQ(image.U8(dsp_reference_rms_tdmult), 0x81u);
+    EXPECT_EQ(image.U8(global_att), analog);
+  }
+}
+
+TEST_F(AmapK7Window, AMapOfMoreThan80RunsIsRefusedOnOkWithNothingWritten) {
+  K7Image image(12538);
+  ASSERT_TRUE(image.container.SetParamValue(dsp_control_bits, 0x0Bu));
+  const std::vector<uint8_t> stored = image.Bytes(tonemapboss_lb_amap);
+  AMAPK7Wnd wnd(nullptr, &image.helper);
+  ASSERT_TRUE(image.helper.UpdateView());
+  bool open = false;
+  RunModal(wnd, [&] {
+    // The window's own ramp: -10 to -60 dB over carriers 74 to 574 gives 101 runs (95 with the notch
+    // depths kept).
+    Check(wnd.GetKeepNotchDepth(), false);
+    WhenModal<RampPSDK7Wnd> ramp([&](RampPSDK7Wnd& dialog) {
+      dialog.GetStartList()->SetSelection(0);
+      dialog.GetEndList()->SetSelection(500);
+      dialog.GetStartValue()->SetValue("-10");
+      dialog.GetEndValue()->SetValue("-60");
+      Click(dynamic_cast<wxButton*>(wxWindow::FindWindowById(RampPSDK7Wnd::ID_BUTTON_OK, &dialog)));
+    });
+    MenuItem(&wnd, AMAPK7Wnd::ID_MENUITEM_RAMP_PSD);
+    std::vector<AMAPK7Model::carrier_vyra_range_t> runs;
+    EXPECT_FALSE(wnd.GetModel().getGroupOfCarriers(runs));
+    EXPECT_EQ(runs.size(), 101u);
+    Choose(wnd.GetMpaChoice(), 1);
+    Click(wnd.GetOkButton());
+    open = wnd.IsModal();
+    Click(wnd.GetCancelButton());
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{rules::kTooManyRunsMessage, "Cannot save data"}));
+  EXPECT_EQ(image.Bytes(tonemapboss_lb_amap), stored);
+  EXPECT_EQ(image.U8(dsp_control_bits), 0x0Bu) << "nothing of the refused save was written";
+}
+
 TEST_F(AmapK7Window, DigitalGainStepsStopAtTheTableEnds) {
   K7Image image(10101);
   ASSERT_TRUE(image.container.IsParamSupportedInTheFlash(pbo_rx_linearity_table_index));

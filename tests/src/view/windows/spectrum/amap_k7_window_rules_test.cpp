@@ -321,3 +321,42 @@ TEST(AmapK7Ramp, RefusedValuesChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map with `runs` runs of equal attenuation, the last one covering what the others leave.
+AMAPK7Model MapOfRuns(int runs, int runLength) {
+  AMAPK7Model m;
+  for (int r = 0; r + 1 < runs; ++r)
+    for (int k = 0; k < runLength; ++k) m.SetCarrierAtt(static_cast<uint16_t>(r * runLength + k), (r % 2) ? 1.0 : 2.0);
+  return m;
+}
+
+TEST(AmapK7MapSave, KeptWhileUnchangedWrittenWhenItFitsRefusedWhenItDoesNot) {
+  struct Case {
+    const char* name;
+    AMAPK7Model edited;
+    rules::tE_MapSave expected;
+  };
+  const AMAPK7Model filled = MapOfRuns(3, 100);
+  AMAPK7Model nudged = filled;
+  nudged.SetCarrierAtt(3000, 0.25);  // below the half-decibel step, still a change of the map
+  const Case cases[] = {
+      {"unchanged", filled, rules::tE_MapSave::KEEP},
+      {"nudged", nudged, rules::tE_MapSave::WRITE},
+      // 79 runs of 43 carriers and a last one of 57: 80 pairs, the most the parameter holds.
+      {"80 runs", MapOfRuns(80, 43), rules::tE_MapSave::WRITE},
+      {"81 runs", MapOfRuns(81, 43), rules::tE_MapSave::TOO_MANY_RUNS},
+      {"200 runs", MapOfRuns(200, 10), rules::tE_MapSave::TOO_MANY_RUNS},
+      // 70 runs of one carrier and a last one of 3384: 71 runs, but the last takes 14 pairs.
+      {"71 runs in 84 pairs", MapOfRuns(71, 1), rules::tE_MapSave::TOO_MANY_RUNS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rules::MapSave(filled, c.edited), c.expected);
+    // Whatever a map does, the same map as filled is kept.
+    EXPECT_EQ(rules::MapSave(c.edited, c.edited), rules::tE_MapSave::KEEP);
+  }
+}
+
+}  // namespace

@@ -84,6 +84,28 @@ TEST(DynamicNotchesSupport, ByFamilyAndRevision) {
   EXPECT_FALSE(rules::IsSupported(nullptr));
 }
 
+TEST(DynamicNotchesK3, StoredAttenuationsAreShownDoubledInFullAndKeptByAnUntouchedOk) {
+  Image image(FLASH_TYPE_K3_PARAMCONFIG, 34061);
+  struct Case {
+    uint8_t stored;
+    const char* shown;
+  };
+  // The limit the window names (15, shown 30), the byte's top and the values whose double no longer
+  // fits a byte (200 would show 144 and be saved as 72).
+  for (const Case& c : {Case{0, "0"}, Case{15, "30"}, Case{16, "32"}, Case{127, "254"}, Case{128, "256"},
+                        Case{200, "400"}, Case{255, "510"}}) {
+    SCOPED_TRACE(int(c.stored));
+    image.Set(dynamic_notches_amap_attenuation, c.stored);
+    const int before = image.container.GetNumParamsModified();
+    rules::tS_View view;
+    ASSERT_TRUE(rules::Fill(&image.container, view));
+    EXPECT_EQ(view.notchAtt, c.shown);
+    rules::Store(&image.container, view, 0);
+    EXPECT_EQ(image.U8(dynamic_notches_amap_attenuation), c.stored);
+    EXPECT_EQ(image.container.GetNumParamsModified(), before);
+  }
+}
+
 TEST(DynamicNotchesK3, AttenuationDoubledShownHalvedStoredAndBitsOneAndTwoKept) {
   for (uint32_t revision : {33832u, 34061u}) {
     SCOPED_TRACE(revision);

@@ -178,6 +178,46 @@ TEST_F(K3OutputPowerWindow, GridsApplySliderCsvAndWhatOkWrites) {
   EXPECT_EQ(image.Value(dynamicpwrctrl_tx_pga_attenuation_adjustment), 241u);
 }
 
+TEST_F(K3OutputPowerWindow, StoredModesWithoutAnItemAndGainsBeyondTheSliderAreKept) {
+  struct Case {
+    uint8_t mode;
+    uint16_t gain;
+    bool apply;  // an "Apply" of range 2 before OK
+  };
+  for (const Case& c : {Case{4, 300, true}, Case{255, 0xFFFF, false}}) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.gain);
+    Image<AMAPHelperK3> image(FLASH_TYPE_K3_PARAMCONFIG, 34061);
+    ASSERT_TRUE(image.container.SetParamValue(dsp_lb_tdmult_factor, c.gain));
+    ASSERT_TRUE(image.container.SetParamValue(dynamicpwrctrl_mode, c.mode));
+    const std::vector<uint32_t> map = image.Items(tonemapboss_lb_amap);
+    AMAPWnd wnd(nullptr, &image.helper);
+    ASSERT_TRUE(image.helper.UpdateView());
+    const AMAPTabK3::ui_controls_t& ui = wnd.GetControls();
+    RunModal(wnd, [&] {
+      EXPECT_EQ(ui.functionalMode->GetSelection(), wxNOT_FOUND);
+      EXPECT_EQ(ui.slider->GetValue(), 270);
+      EXPECT_EQ(Label(ui.gainRawLabel), std::to_string(c.gain));
+      if (c.apply) {
+        Spin(ui.spinButtons[1], true, 1);
+        ui.choices[2]->SetSelection(0);
+        ui.choices[3]->SetSelection(20);
+        Click(ui.applyButtons[1]);
+        EXPECT_EQ(Cell(ui.grids[1], 20, 1), "-2");
+        EXPECT_EQ(Label(ui.gainRawLabel), std::to_string(c.gain));
+      }
+      Click(wnd.GetOkButton());
+    });
+    EXPECT_FALSE(wnd.IsShown());
+    EXPECT_EQ(image.Value(dsp_lb_tdmult_factor), c.gain);
+    EXPECT_EQ(image.Value(dynamicpwrctrl_mode), c.mode);
+    // Range 2 starts at carrier 290: item 36, bits 8-11; without "Apply" the map is as stored.
+    if (c.apply)
+      EXPECT_EQ((image.Items(tonemapboss_lb_amap)[36] >> 8) & 0xFu, 1u);
+    else
+      EXPECT_EQ(image.Items(tonemapboss_lb_amap), map);
+  }
+}
+
 TEST_F(K3OutputPowerWindow, PresetAfterAnApplyReplacesItAndStaysAfterCancel) {
   Image<AMAPHelperK3> image(FLASH_TYPE_K3_PARAMCONFIG, 34061);
   AMAPWnd wnd(nullptr, &image.helper);
