@@ -111,6 +111,7 @@
 #include "frame_tree_nodes.h"
 #include "measMACFilter.h"
 #include "playback/ViewerFileRules.h"
+#include "core/transactions/CommandWaits.h"
 #include "interface/EngineImpl.h"
 #include "n2/l2_layer.h"
 #include "src/view/windows/settings/param_window_driver.h"
@@ -776,6 +777,156 @@ TEST_F(AcceptanceRun, ToolAndSettingsWindows) {
     // as on the board's TR-069 entity.
     SwitchTo(simnet::ProgramNetwork::TR069Entity());
     VisitCommand("tr069_remote_management", IsA<TR069CFGWnd>, nullptr, viewFrame::ID_MENUITEM_TR69);
+  });
+}
+
+// Each diagnostics and tools window's main action run once on the simulated network, with nothing
+// between the program and the simulated adapters, and its result checked where it shows: the sniffer
+// enabled on the local adapter (and disabled again), the traffic generator's rate, the K3 adapter's core
+// read into its dump files, the K7 adapter's core dump captured into its file. The waits in which
+// nothing can answer are shortened through their seams: the traffic test's run (the simulated adapter
+// counts the whole test's packets as it starts), the K7 adapter's preparation after the core-dump
+// confirm, and the capture's collection once its pieces came.
+class MainActions : public AcceptanceRun {
+ protected:
+  void SetUp() override {
+    AcceptanceRun::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string why;
+    ASSERT_TRUE(net_.StartChannelMonitors(&why)) << why;
+    engine_app::CommandWaits::activate_coredump_ms = 0;
+    engine_app::CommandWaits::coredump_capture_ms = 3000;
+    TrafficGenWnd::SetTestWaitForTesting([](int) {});
+  }
+  void TearDown() override {
+    TrafficGenWnd::SetTestWaitForTesting(nullptr);
+    engine_app::CommandWaits::Reset();
+    AcceptanceRun::TearDown();
+  }
+
+  // The sniffer registrations the K7 channel monitors hold for the station.
+  size_t Sniffers(const simnet::Mac& station) {
+    size_t n = 0;
+    for (const auto& a : net_.k7Monitor()->ActiveRegistrations()) n += a.sniffer && a.station == station;
+    return n;
+  }
+  // The boxes shown since `from`, as "caption: text".
+  std::vector<std::string> BoxesSince(size_t from) const {
+    std::vector<std::string> out;
+    for (size_t i = from; i < dialogs_.texts.size(); ++i)
+      if (dialogs_.texts[i].find(": ") != std::string::npos) out.push_back(dialogs_.texts[i]);
+    return out;
+  }
+  static size_t FileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+  }
+};
+
+TEST_F(MainActions, SnifferTrafficGeneratorAndCoreDumps) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    wxMenu* tools = frame_->GetToolsMenu();
+    const simnet::Mac local = simnet::ProgramNetwork::Local();
+    // The sniffer: "Enable..." with the host the dialog proposes, then "Disable...".
+    for (bool enable : {true, false}) {
+      const size_t boxes = dialogs_.texts.size();
+      VisitCommand(enable ? "sniffer_enabled" : "sniffer_disabled", IsA<SnifferWnd>, tools,
+                   enable ? viewFrame::ID_MENUITEM_TOOLS_SNIFFER_ENABLE : viewFrame::ID_MENUITEM_TOOLS_SNIFFER_DISABLE,
+                   [](wxWindow* w) {
+                     auto* host = dynamic_cast<wxTextCtrl*>(w->FindWindow(SnifferWnd::ID_TEXTCTRL_HLE));
+                     EXPECT_TRUE(host && host->GetValue() == MacText(simnet::ProgramNetwork::HostMac()))
+                         << "the dialog proposes " << (host ? host->GetValue().ToStdString() : "no host");
+                     Click(dynamic_cast<wxButton*>(w->FindWindow(SnifferWnd::ID_BUTTON_OK)));
+                   });
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{});
+      WaitFor(enable ? "a sniffer enabled on the local adapter" : "the local adapter's sniffer disabled",
+              [&] { return Sniffers(local) == (enable ? 1u : 0u); }, 10s);
+    }
+    // The traffic generator: a one-second test to the first peer the window offers.
+    VisitCommand("traffic_generator_run", IsA<TrafficGenWnd>, tools, viewFrame::ID_MENUITEM_TRAFFIC_GEN, [&](wxWindow* w) {
+      auto* duration = dynamic_cast<wxTextCtrl*>(w->FindWindow(TrafficGenWnd::ID_TEXTCTRL_TEST_DURATION));
+      auto* peers = dynamic_cast<wxComboBox*>(w->FindWindow(TrafficGenWnd::ID_COMBOBOX_PEER_NODES));
+      auto* result = dynamic_cast<wxStaticText*>(w->FindWindow(TrafficGenWnd::ID_STATICTEXT_RESULT));
+      ASSERT_TRUE(duration && peers && result);
+      ASSERT_GT(peers->GetCount(), 0u) << "no peer offered";
+      settingstest::Type(duration, "1");
+      const size_t boxes = dialogs_.texts.size();
+      Click(dynamic_cast<wxButton*>(w->FindWindow(TrafficGenWnd::ID_BUTTON_START)));
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{});
+      const std::string text = result->GetLabel().ToStdString();
+      const std::string prefix = "Estimated throughput from " + MacText(local) + " to " + peers->GetValue().ToStdString() + " is ";
+      EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+      const long mbps = text.size() > prefix.size() ? std::atol(text.c_str() + prefix.size()) : 0;
+      EXPECT_GT(mbps, 0) << "the rate: " << text;
+      EXPECT_LE(mbps, static_cast<long>(simnet::ProgramNetwork::kTrafficMbps)) << text;
+      Picture("traffic_generator_result", w);
+      Click(dynamic_cast<wxButton*>(w->FindWindow(TrafficGenWnd::ID_BUTTON_CANCEL)));
+    });
+    // Read Core on the K3 adapter: its memory and its registers, each in a file of its own.
+    SwitchTo(simnet::ProgramNetwork::K3());
+    Step("read_core_k3", [&] {
+      const std::string dump = home_ + "/k3core.out";
+      const size_t boxes = dialogs_.texts.size();
+      dialogs_.files.push_back({dump, 0});
+      Command(frame_->GetDiagnosticsMenu(), viewFrame::ID_MENUITEM_READCORE);
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{"Coredump: Coredump file has been created successfully"});
+      EXPECT_EQ(FileSize(dump), 1056768u) << dump;
+      EXPECT_GT(FileSize(home_ + "/k3core.reg"), 0u) << "no register file beside the dump";
+    });
+    // Read Core on the K7 adapter: asked (Yes), prepared, and its dump captured on the host interface.
+    SwitchTo(simnet::ProgramNetwork::K7());
+    Step("read_core_k7_capture", [&] {
+      const std::string capture = home_ + "/k7core.bin";
+      const size_t boxes = dialogs_.texts.size();
+      const size_t requests = net_.services().CoreDumpRequests();
+      dialogs_.files.push_back({capture, 0});
+      Command(frame_->GetDiagnosticsMenu(), viewFrame::ID_MENUITEM_READCORE);
+      const std::vector<std::string> shown = BoxesSince(boxes);
+      EXPECT_TRUE(!shown.empty() && shown.back() == "Coredump: Coredump file has been created successfully")
+          << (shown.empty() ? "no box" : shown.back());
+      EXPECT_EQ(net_.services().CoreDumpRequests(), requests + 1);
+      EXPECT_EQ(FileSize(capture), 524288u + 100u * simnet::ProgramNetwork::kDumpPieces) << capture;
+    });
+  });
+}
+
+// A parameter saved to an adapter and read back from it: the local adapter's parameters loaded, the
+// IGMP robustness typed and confirmed, "Save to > Adaptor", then loaded again; the window shows the
+// value saved and the adapter's flash holds it.
+TEST_F(AcceptanceRun, AParameterSavedToTheAdapterAndReadBack) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    const simnet::Mac local = simnet::ProgramNetwork::Local();
+    wxMenu* custom = frame_->GetCustomisationMenu();
+    LoadFromAdapter(local);
+    VisitCommand("igmp_edited", IsA<IGMPWnd>, custom, viewFrame::ID_MENUITEM_IGMP, [](wxWindow* w) {
+      auto* igmp = static_cast<IGMPWnd*>(w);
+      EXPECT_NE(igmp->GetRobustness()->GetValue(), "7") << "the value to save is the one held already";
+      settingstest::Type(igmp->GetRobustness(), "7");
+      Click(igmp->GetOkButton());
+    });
+    Step("save to the adapter", [&] {
+      const size_t boxes = dialogs_.texts.size(), restarts = net_.restarts().Restarts(local);
+      Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_SAVETOADAPTOR);
+      for (size_t i = boxes; i < dialogs_.texts.size(); ++i) ADD_FAILURE() << "shown: " << dialogs_.texts[i];
+      EXPECT_EQ(net_.restarts().Restarts(local), restarts + 1) << "the save's restart";
+      t_ParamDescriptorAttributes d;
+      ASSERT_TRUE(ParamDescriptorLibGetParamAttribs(PARAM_CHANNEL_K7, igmpsnoop_robustness_variable,
+                                                    simnet::ProgramNetwork::kK7Revision, d));
+      simadapter::Bytes raw;
+      ASSERT_TRUE(net_.devices().Stored(local, static_cast<uint16_t>(d.flashIndex), &raw));
+      ASSERT_FALSE(raw.empty());
+      EXPECT_EQ(raw[0], 7u) << "the adapter's flash";
+    });
+    // The program logs in to the restarted adapter again.
+    Step("logged in again after the restart", [&] { ASSERT_TRUE(WaitLoggedIn(local)); });
+    LoadFromAdapter(local);
+    VisitCommand("igmp_read_back", IsA<IGMPWnd>, custom, viewFrame::ID_MENUITEM_IGMP, [](wxWindow* w) {
+      auto* igmp = static_cast<IGMPWnd*>(w);
+      EXPECT_EQ(igmp->GetRobustness()->GetValue(), "7");
+      CloseWindow(w);
+    });
   });
 }
 
