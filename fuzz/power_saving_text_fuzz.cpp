@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool parses = r::ParseDecimal(text, number);
 
   const uint16_t v85 = r::StandbyValue(stored85, has227, pick, text, pick, pick);
-  if (has227 && (v85 & 0x7000)) std::abort();
+  // With 227 no control shows bits 12-14: they stay as stored.
+  if (has227 && (v85 & 0x7000) != (stored85 & 0x7000)) std::abort();
   if (!(parses && number >= 0 && number <= 0x0FFF) && (v85 & 0x0FFF) != (stored85 & 0x0FFF)) std::abort();
 
   const r::K3IdleValues idle = r::K3IdleSave(true, 0, stored118, pick, text);
