@@ -203,6 +203,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (readLeading != LeadingReference(text, comparable, expectedLeading)) std::abort();
   if (readLeading && comparable && leading != expectedLeading) std::abort();
   if (read && (!readLeading || leading != static_cast<uint32_t>(value))) std::abort();
+  // A leading number outside 0 to 255, however many digits it has, is beyond an 8-bit field.
+  bool beyondByte = false;
+  if (readLeading) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    while (i < text.size() && text[i] == '0') ++i;
+    size_t end = i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    const bool zero = end == i;
+    beyondByte = end - i > 3 || (!zero && std::stoul(text.substr(i, end - i)) > 255) || (negative && !zero);
+  }
+  if (settings_rules::LeadingDecimalBeyond(text, 255) != beyondByte) std::abort();
   uint32_t withSuffix = 0;
   if (settings_rules::ReadLeadingDecimal(text + "x", withSuffix) != readLeading) std::abort();
   if (readLeading && withSuffix != leading) std::abort();
