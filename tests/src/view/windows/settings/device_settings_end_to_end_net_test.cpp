@@ -154,6 +154,13 @@ TEST_F(DeviceSettingsNet, K7AdapterWithEveryParameterSavedAndShownAgain) {
     Type(w.GetRobustness(), "300");
     Select(w.GetIotJoin(), 1, wxEVT_RADIOBOX);  // "Enable": bit 3 cleared
     KeepScreenshot(&w, "e2e_igmp_k7_13448");
+    // 109 holds 8 bits: 300 is refused and the window stays open; 44 is then saved.
+    Click(w.GetOkButton());
+    EXPECT_TRUE(w.IsShown());
+    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Value of robustness variable must be a number from 0 to 255",
+                                                          "Cannot save data"}));
+    dialogs.shown.clear();
+    Type(w.GetRobustness(), "44");
     Click(w.GetOkButton());
   });
   Open<NetIsolationWnd, NetIsolationHelper>([&](NetIsolationWnd& w) {
@@ -289,12 +296,18 @@ TEST_F(DeviceSettingsNet, K3AdapterIgmpWithGmiOverrideAndIsolationLevelsK7Window
     Type(w.GetLevel(), "6");
     Type(w.GetLevelManufacturer(), "260");
     KeepScreenshot(&w, "e2e_net_isolation_k3");
+    // 277 holds 8 bits: 260 is refused and the window stays open; 4 is then saved.
+    Click(w.GetOkButton());
+    EXPECT_TRUE(w.IsShown());
+    Type(w.GetLevelManufacturer(), "4");
     Click(w.GetOkButton());
   });
   const size_t k7Writes = Writes(kK7) + Writes(kK7Afci) + Writes(kK7Old);
   Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
-  // The PHY LED window's refusal only; the save itself raised nothing.
-  EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot save data"});
+  // The PHY LED window's refusal and the refused 260; the save itself raised nothing.
+  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{
+                                 "Cannot save data", "Manufacturer Network Isolation Level must be a number from 0 to 255",
+                                 "Cannot save data"}));
   EXPECT_EQ(Flash(kK3, igmp_override_gmi), 1u);
   EXPECT_EQ(Flash(kK3, bridgefw_igmp_snooping), 0x03u);
   EXPECT_EQ(Flash(kK3, isolation_level), 6u);
