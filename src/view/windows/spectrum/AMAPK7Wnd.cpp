@@ -22,6 +22,7 @@
 #include <wx/utils.h>
 
 #include "AMAPK7WndRules.h"
+#include "CarrierDropDown.h"
 #include "CustomParamContainer.h"
 #include "DSPControlBits.h"
 #include "RampPSDK7Wnd.h"
@@ -62,10 +63,8 @@ class BusyDisplay {
 
 std::string Std(const wxString& text) { return text.ToStdString(wxConvUTF8); }
 
-// A read-only drop-down list the toolkit draws itself: GTK's native ones fill far too slowly with
-// hundreds of items.
 wxOwnerDrawnComboBox* DropDown(wxWindow* parent, long id, const wxSize& size) {
-  return new wxOwnerDrawnComboBox(parent, id, wxEmptyString, wxDefaultPosition, size, 0, nullptr, wxCB_READONLY);
+  return new CarrierDropDown(parent, static_cast<wxWindowID>(id), size);
 }
 
 const wxString kMpaItems[] = {"0", "0.5", "1", "1.5", "2", "2.5", "3", "3.5"};

@@ -21,6 +21,7 @@
 #include <wx/utils.h>
 
 #include "AMAPHelpers.h"
+#include "CarrierDropDown.h"
 #include "CustomParamContainer.h"
 
 const long AMAPWnd::ID_NOTEBOOK = wxNewId();
@@ -40,12 +41,7 @@ const long AMAPWnd::ID_MENUITEM_LOADPRESET_JAPAN = wxNewId();
 const long AMAPWnd::ID_MENUITEM_SAVE_TO_CSV = wxNewId();
 
 namespace {
-// A read-only drop-down list the toolkit draws itself: GTK's native ones fill far too slowly with
-// hundreds of items.
-wxOwnerDrawnComboBox* DropDown(wxWindow* parent) {
-  return new wxOwnerDrawnComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, -1), 0, nullptr,
-                                  wxCB_READONLY);
-}
+wxOwnerDrawnComboBox* DropDown(wxWindow* parent) { return new CarrierDropDown(parent, wxID_ANY, wxSize(100, -1)); }
 }  // namespace
 
 AMAPWnd::AMAPWnd(wxWindow* parent, IMyCustomHelper* helper, int) : CustomWndFrame(parent, helper, "Output Power") {

@@ -23,6 +23,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/odcombo.h>
 #include <wx/image.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
@@ -33,6 +34,7 @@
 #include "AMAPK7Wnd.h"
 #include "AMAPTabK3.h"
 #include "AMAPWnd.h"
+#include "CarrierDropDown.h"
 #include "SelectDefaultAMAPK7Wnd.h"
 #include "support/wx_test_support.h"
 #include "utils.h"
@@ -263,8 +265,10 @@ class SpectrumPlot : public testing::Test {
     }
   }
   void TearDown() override {
+    // Gone before the map's arrays are: a frame left for the next idle time would paint the curve over
+    // them in a later test.
     frame_->Destroy();
-    RunUntil([] { return true; });
+    wxTheApp->ProcessIdle();
   }
   // One curve over the map's arrays, as the amplitude-map editors draw it.
   void AddMap(wxPlotCtrl* plot) {
@@ -452,6 +456,35 @@ TEST(AmplitudeMapWindowPlots, ShowTheMapAsThePsdWithoutADragAction) {
       wnd->Close();
     });
   }
+}
+
+// A carrier list answers the theme's font and colours as a plain owner-drawn list beside it does, also
+// after it was told that the theme changed; the K3 window's range lists are such lists.
+TEST(CarrierDropDownList, ShowsTheThemesFontAndColoursAsAPlainList) {
+  std::unique_ptr<wxFrame, void (*)(wxFrame*)> frame(new wxFrame(nullptr, wxID_ANY, "lists"),
+                                                     [](wxFrame* f) { f->Destroy(); });
+  auto* carriers = new CarrierDropDown(frame.get(), wxID_ANY, wxSize(100, -1));
+  auto* plain = new wxOwnerDrawnComboBox(frame.get(), wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, -1), 0,
+                                         nullptr, wxCB_READONLY);
+  auto same = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(carriers->GetFont(), plain->GetFont());
+    EXPECT_EQ(carriers->GetBackgroundColour(), plain->GetBackgroundColour());
+    EXPECT_EQ(carriers->GetForegroundColour(), plain->GetForegroundColour());
+  };
+  same("first look-up");
+  same("kept answer");
+  wxSysColourChangedEvent changed;
+  changed.SetEventObject(carriers);
+  carriers->GetEventHandler()->ProcessEvent(changed);
+  same("after the theme changed");
+
+  CustomParamContainer container;
+  AMAPHelperK3 helper;
+  helper.SetCustomParamContainer(&container);
+  std::unique_ptr<AMAPWnd> wnd(new AMAPWnd(nullptr, &helper));
+  for (wxOwnerDrawnComboBox* list : wnd->GetControls().choices)
+    EXPECT_NE(dynamic_cast<CarrierDropDown*>(list), nullptr);
 }
 
 }  // namespace
