@@ -188,13 +188,17 @@ const FaultedPress kFaultedPresses[] = {
     {"error confirm", 0, Fault([](simadapter::Faults& f) { f.error_confirm = true; f.count = 1; }), false},
     {"the previous request's id", 3, Fault([](simadapter::Faults& f) { f.id = simadapter::Faults::ID_LATE; f.count = 2; }), false},
     {"an unrelated id", 1, Fault([](simadapter::Faults& f) { f.id = simadapter::Faults::ID_WRONG; f.count = 2; }), false},
-    // Each answer comes after the engine gave up on both tries (150 ms each here), while later requests
-    // wait for theirs.
-    {"answered too late", 1, Fault([](simadapter::Faults& f) { f.delay_ms = 600; f.count = 2; }), false},
+    // Each answer comes well after the engine gave up on both tries (a second each here), while later
+    // requests wait for theirs.
+    {"answered too late", 1, Fault([](simadapter::Faults& f) { f.delay_ms = 3000; f.count = 2; }), false},
     {"refused by the entity", 1, simadapter::Faults{}, true},
 };
 
 TEST_F(TR069RemoteManagementNet, SaveCutShortByWireFaultsKeepsTheRestQueuedAndTheNextPressGoesOn) {
+  // The faulted writes go unanswered in time: a try waits a second (the engine's write tries wait far
+  // longer), which an answering entity meets even on a loaded machine. The fixture's teardown restores
+  // the program's own time-outs.
+  TL2Layer::SetTimeoutOverrideForTesting(1000);
   // Texts the cells can show (the entity's own bytes are no UTF-8 text: their cells are read-only).
   for (const Edit& e : kEdits)
     if (txntest::DescriptorOf(PARAM_CHANNEL_K4_TR069, e.param, kK4NewRev).elementCount > 1) PresetText(kK4New, e.param, "old");
