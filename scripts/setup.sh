@@ -48,9 +48,11 @@ test)
   # the test programs' own displays (tests/support/private_display.h): the widest window fits.
   xvfb=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset")
 
-  # The time of each stage, printed at the end (also when a stage fails).
+  # The time of each stage and the disk space left after it, printed at the end (also when a stage
+  # fails).
   stage_names=()
   stage_times=()
+  stage_free=()
   stage_name=""
   stage_start=$SECONDS
   all_start=$SECONDS
@@ -58,6 +60,7 @@ test)
     if [ -n "$stage_name" ]; then
       stage_names+=("$stage_name")
       stage_times+=($((SECONDS - stage_start)))
+      stage_free+=("$(df -Pm . 2>/dev/null | awk 'NR == 2 { printf "%.1f GB", $4 / 1024 }')")
     fi
     stage_name=$1
     stage_start=$SECONDS
@@ -66,9 +69,10 @@ test)
     local status=$? i failed=$stage_name
     stage ""
     echo
-    echo "stage times ($jobs cores):"
+    echo "stage times ($jobs cores), and the disk space left after each:"
     for i in "${!stage_names[@]}"; do
-      printf '  %-28s %4d:%02d\n' "${stage_names[$i]}" $((stage_times[i] / 60)) $((stage_times[i] % 60))
+      printf '  %-28s %4d:%02d   %s free\n' "${stage_names[$i]}" $((stage_times[i] / 60)) $((stage_times[i] % 60)) \
+        "${stage_free[$i]}"
     done
     printf '  %-28s %4d:%02d\n' "total" $(((SECONDS - all_start) / 60)) $(((SECONDS - all_start) % 60))
     [ "$status" -eq 0 ] || echo "FAILED (exit status $status) in stage: ${failed:-set-up}"
@@ -94,14 +98,27 @@ test)
   build_flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     "-DCMAKE_C_FLAGS_DEBUG=-gline-tables-only" "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only"
     -DCORVANTA_TEST_RUNS=program)
+  linker=()
   if command -v ld.lld >/dev/null; then
-    build_flags+=("-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld" "-DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld")
+    linker=(-fuse-ld=lld)
+    build_flags+=("-DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld")
   fi
+  # The libraries are thin archives: they name their objects instead of holding copies of them.
+  build_flags+=(
+    "-DCMAKE_C_ARCHIVE_CREATE=<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>"
+    "-DCMAKE_CXX_ARCHIVE_CREATE=<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>"
+    "-DCMAKE_C_ARCHIVE_APPEND=<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>"
+    "-DCMAKE_CXX_ARCHIVE_APPEND=<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  # The sanitizer build links about a hundred test programs, each with most of the libraries; as they
+  # come, they fill about 8 GB of disk, too much for some machines. Linked as programs that are not
+  # position-independent (no dynamic relocations for the sanitizers' tables), with unreferenced sections
+  # dropped and their line tables compressed, the whole build takes about 5.5 GB.
+  asan_size_flags=("-DCMAKE_EXE_LINKER_FLAGS=${linker[*]} -no-pie -Wl,--gc-sections -Wl,--compress-debug-sections=zlib")
 
   # 1. Every test under AddressSanitizer + UBSan; the same build carries the fuzz targets and the
   #    benchmarks (built, so that they keep building; run by hand).
   stage "asan: configure"
-  cmake -S . -B build/asan -G Ninja "${build_flags[@]}" \
+  cmake -S . -B build/asan -G Ninja "${build_flags[@]}" "${asan_size_flags[@]}" \
     -DCORVANTA_SANITIZER=address -DCORVANTA_FUZZ=ON -DCORVANTA_BENCH=ON
   stage "asan: build"
   cmake --build build/asan -j "$jobs"
@@ -145,7 +162,7 @@ test)
   # 3. Threaded and network tests again under ThreadSanitizer: only their programs and the libraries
   #    they link are built.
   stage "tsan: configure"
-  cmake -S . -B build/tsan -G Ninja "${build_flags[@]}" \
+  cmake -S . -B build/tsan -G Ninja "${build_flags[@]}" "-DCMAKE_EXE_LINKER_FLAGS=${linker[*]}" \
     -DCORVANTA_SANITIZER=thread -DCORVANTA_GUI=OFF
   stage "tsan: build"
   cmake --build build/tsan -j "$jobs" --target corvanta_tests
