@@ -15,13 +15,19 @@
 #include "crc_utils.h"
 #include "encryp_utils.h"
 
-bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why) {
+bool ReadFileWithin(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why,
+                    const std::function<std::string(const std::string& size)>& tooLarge) {
   auto fail = [&](const std::string& text) {
     if (why) *why = text;
     return false;
   };
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return fail("cannot open " + path + ": " + std::strerror(errno));
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxSize) {
+    std::fclose(f);
+    return fail(tooLarge(std::to_string(st.st_size)));
+  }
   std::vector<uint8_t> out;
   uint8_t chunk[65536];
   bool ok = true;
@@ -30,7 +36,7 @@ bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<u
     if (n > 0) {
       if (out.size() + n > maxSize) {
         std::fclose(f);
-        return fail(path + " is larger than an image can be");
+        return fail(tooLarge("more than " + std::to_string(maxSize)));
       }
       out.insert(out.end(), chunk, chunk + n);
     }
@@ -43,6 +49,11 @@ bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<u
   if (!ok) return fail("cannot read " + path);
   bytes.swap(out);
   return true;
+}
+
+bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why) {
+  return ReadFileWithin(path, maxSize, bytes, why,
+                        [&](const std::string&) { return path + " is larger than an image can be"; });
 }
 
 int ParamFlashCreateBeside(const std::string& path, std::string& temp) {

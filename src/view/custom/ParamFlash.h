@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +81,13 @@ class ParamFlash {
   std::string m_loadError;
 };
 
-// Reads a whole file of at most maxSize bytes; false with a reason when it cannot.
+// Reads a whole file of at most maxSize bytes; false with a reason when it cannot. A regular file larger
+// than that is refused from its size, before any of it is read; one that grows past the limit while it
+// is read (or a pipe, whose size is not known) is refused when the limit is reached. tooLarge makes the
+// refusal's text from the size: the file's size in bytes, or "more than <maxSize>".
+bool ReadFileWithin(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why,
+                    const std::function<std::string(const std::string& size)>& tooLarge);
+// ReadFileWithin for images and the other bounded inputs: "<path> is larger than an image can be".
 bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why);
 // Creates a new, empty file beside path (named after it) for writing, with the mode an ordinary new file
 // gets; returns its descriptor and its name, or -1 with errno set.

@@ -4,17 +4,14 @@
 
 #include <tinyxml2.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
 #include "CustomParam.h"
 #include "CustomParamContainer.h"
+#include "ParamFlash.h"
 #include "files/meas_file_common.h"
 
 std::string SessionScriptFile::Text() const {
@@ -57,41 +54,9 @@ std::string TooLarge(const std::string& size) {
          std::to_string(kSessionScriptMaxSize) + " bytes); this file has " + size + " bytes";
 }
 
-// Reads a script whole. A file larger than a script may be is refused from its size, before any of it
-// is read; one that grows past the limit while it is read (or a pipe, whose size is not known) is
-// refused when the limit is reached.
+// Reads a script whole, refusing one larger than a script may be.
 bool ReadScript(const std::string& path, std::vector<uint8_t>& bytes, std::string* why) {
-  auto fail = [&](const std::string& text) {
-    if (why) *why = text;
-    return false;
-  };
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return fail("cannot open " + path + ": " + std::strerror(errno));
-  struct stat st;
-  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<uint64_t>(st.st_size) > kSessionScriptMaxSize) {
-    std::fclose(f);
-    return fail(TooLarge(std::to_string(st.st_size)));
-  }
-  std::vector<uint8_t> out;
-  uint8_t chunk[65536];
-  bool ok = true;
-  for (;;) {
-    const size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    if (out.size() + n > kSessionScriptMaxSize) {
-      std::fclose(f);
-      return fail(TooLarge("more than " + std::to_string(kSessionScriptMaxSize)));
-    }
-    out.insert(out.end(), chunk, chunk + n);
-    if (n < sizeof chunk) {
-      ok = !std::ferror(f);
-      break;
-    }
-  }
-  std::fclose(f);
-  if (!ok) return fail("cannot read " + path);
-  bytes.swap(out);
-  return true;
+  return ReadFileWithin(path, kSessionScriptMaxSize, bytes, why, TooLarge);
 }
 
 // Reads and parses a script (bounded in size); null when it cannot be read or parsed, or when its
