@@ -147,6 +147,10 @@ inline bool RunGuiUntil(const std::function<bool()>& done, std::chrono::millisec
     wxTheApp->Yield(true);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
+    // A poll interval, not a wait: done() may come to hold through another thread (a worker, the
+    // simulated adapter) that posts no event to wake the GUI thread, so the condition is looked at
+    // again every `pause`; without it the loop would spin a core that a loaded machine's other tests
+    // need.
     if (pause.count() > 0) std::this_thread::sleep_for(pause);
   }
 }

@@ -170,6 +170,8 @@ TEST_P(L2LayerGiveWay, Case) {
     if (c.answerAfterMs < 0 || !answers.empty()) return;
     const uint8_t id = ScriptedPeer::IdOfV2(tx);
     answers.emplace_back([this, id, delay = c.answerAfterMs] {
+      // The adapter's answer comes this late: the delay is the case's input (where it falls among
+      // the request's tries and give-way slices), not a wait for anything.
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       peer.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, id));
     });

@@ -526,6 +526,8 @@ class SlowEntity : public FakeEngineWrapper {
     if (busy) r.count = CountText(busy);
     if (busy && seen.empty()) firstPicture = testsupport::ClientPicture(busy);
     seen.push_back(r);
+    // Each request takes about as long as an adapter's answer (5 to 20 ms, varying), so the save the
+    // test watches runs as it would against adapters. Not a wait for anything.
     std::this_thread::sleep_for(std::chrono::milliseconds(5 + seen.size() % 16));
   }
   static std::string CountText(wxWindow* w) {
