@@ -143,10 +143,19 @@ TEST_F(L2LayerThreads, ConcurrentRequestersEachGetTheirOwnAnswer) {
 // A request that may give way. Its answer is taken when it comes within the least wait, or when
 // nobody waits for the wire; a silent station's request ends at its first chance after the least
 // wait, without further tries. The answers come from another thread, as from the wire.
+// When the answer comes, after the first send.
+enum class AnswerAt {
+  Never,
+  AtOnce,
+  AfterTheQuestion,           // once the request asked whether others wait (its least wait is over)
+  AfterTheQuestionAndAPump,   // the same, once the caller's pump ran between the wait's slices too
+  LaterThanTheOverridesWait,  // 10 ms on: past the tests' time-out override, inside the request's own
+};
+
 struct GiveWayCase {
   const char* name;
   bool othersWait;         // what the request's question answers
-  int answerAfterMs;       // the answer's delay after the first send; -1: never answered
+  AnswerAt answerAt;
   uint16_t leastMs;        // 0: the request never gives way
   uint16_t timeoutMs;      // the request's own time-out for each try
   uint16_t tries;
@@ -166,17 +175,26 @@ TEST_P(L2LayerGiveWay, Case) {
   // The tests' override of the types' time-outs leaves a request's own time-out alone.
   TL2Layer::SetTimeoutOverrideForTesting(0);
   std::vector<std::thread> answers;
+  std::atomic<int> asked{0};
   peer.on_send = [&](ScriptedPeer&, const TTxPacket& tx) {
-    if (c.answerAfterMs < 0 || !answers.empty()) return;
+    if (c.answerAt == AnswerAt::Never || !answers.empty()) return;
     const uint8_t id = ScriptedPeer::IdOfV2(tx);
-    answers.emplace_back([this, id, delay = c.answerAfterMs] {
-      // The adapter's answer comes this late: the delay is the case's input (where it falls among
-      // the request's tries and give-way slices), not a wait for anything.
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    answers.emplace_back([this, id, &asked, at = c.answerAt] {
+      // Waits for the moment the case names, bounded well inside the request's own time-out (a
+      // moment that never comes leaves the answer late, and the case fails on its outcome).
+      const auto until = Clock::now() + std::chrono::seconds(5);
+      auto reached = [&] {
+        if (at == AnswerAt::AfterTheQuestion) return asked > 0;
+        if (at == AnswerAt::AfterTheQuestionAndAPump) return asked > 0 && g_giveWayPumps > 0;
+        return true;
+      };
+      while (!reached() && Clock::now() < until) std::this_thread::yield();
+      // Time itself is what this case tests: the answer comes after the wait the override would
+      // have given the request (none), and the request's own time-out still takes it.
+      if (at == AnswerAt::LaterThanTheOverridesWait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       peer.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, id));
     });
   };
-  std::atomic<int> asked{0};
   TTxPacket tx(MMTYPE_APL2C_AUTH_REQ, ETHERTYPE_VENDOR_MM);
   tx.MMV(2);
   tx.SetRetries(c.tries);
@@ -215,15 +233,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, L2LayerGiveWay,
     ::testing::Values(
         // The question is first asked once the least wait is over: an answer before it is taken.
-        GiveWayCase{"AnswerWithinTheLeastWaitIsTaken", true, 10, 5000, 10000, 5, true, 1, false, false},
-        GiveWayCase{"SilentStationGivesWayWithoutFurtherTries", true, -1, 1, 2000, 5, false, 1, true, false},
-        GiveWayCase{"NobodyWaitingLetsEveryTryRun", false, -1, 1, 5, 3, false, 3, false, false},
-        GiveWayCase{"NobodyWaitingLetsALateAnswerIn", false, 30, 1, 10000, 1, true, 1, false, false},
-        GiveWayCase{"OwnTimeOutOutlivesTheOverride", false, 10, 0, 10000, 1, true, 1, false, false},
+        GiveWayCase{"AnswerWithinTheLeastWaitIsTaken", true, AnswerAt::AtOnce, 5000, 10000, 5, true, 1, false, false},
+        GiveWayCase{"SilentStationGivesWayWithoutFurtherTries", true, AnswerAt::Never,
+                    1, 2000, 5, false, 1, true, false},
+        GiveWayCase{"NobodyWaitingLetsEveryTryRun", false, AnswerAt::Never, 1, 5, 3, false, 3, false, false},
+        GiveWayCase{"NobodyWaitingLetsALateAnswerIn", false, AnswerAt::AfterTheQuestion,
+                    1, 10000, 1, true, 1, false, false},
+        GiveWayCase{"OwnTimeOutOutlivesTheOverride", false, AnswerAt::LaterThanTheOverridesWait,
+                    0, 10000, 1, true, 1, false, false},
         // The caller's pump runs between its slices while the request may give way, and changes no
         // outcome: a silent station still gives way once its least wait is over, a late answer is taken.
-        GiveWayCase{"SilentStationGivesWayBetweenThePumpsSlices", true, -1, 35, 2000, 5, false, 1, true, true},
-        GiveWayCase{"AnswerBetweenThePumpsSlicesIsTaken", false, 60, 1, 10000, 1, true, 1, false, true}),
+        GiveWayCase{"SilentStationGivesWayBetweenThePumpsSlices", true, AnswerAt::Never,
+                    35, 2000, 5, false, 1, true, true},
+        GiveWayCase{"AnswerBetweenThePumpsSlicesIsTaken", false, AnswerAt::AfterTheQuestionAndAPump,
+                    1, 10000, 1, true, 1, false, true}),
     [](const ::testing::TestParamInfo<GiveWayCase>& info) { return std::string(info.param.name); });
 
 std::atomic<bool> g_subscribed{false};
