@@ -247,7 +247,7 @@ uint8_t GetMaxNumQoSRulesSupported(CustomParamContainer* container) {
   return GetMaxNumQoSRulesSupported(container->GetFlashChannel(), container->GetFlashSVNRev());
 }
 
-bool GetNumericValueFromString(const std::string& text, uint8_t& value) {
+bool ReadWholeNumber(const std::string& text, long& value) {
   if (text.empty()) return false;
   const int base = text.find("0x") != std::string::npos || text.find("0X") != std::string::npos ? 16 : 10;
   const char* begin = text.c_str();
@@ -256,6 +256,13 @@ bool GetNumericValueFromString(const std::string& text, uint8_t& value) {
   const long v = std::strtol(begin, &end, base);
   // Every character read (an embedded NUL ends the reading early and fails here), nothing out of range.
   if (errno == ERANGE || end == begin || end != begin + text.size()) return false;
+  value = v;
+  return true;
+}
+
+bool GetNumericValueFromString(const std::string& text, uint8_t& value) {
+  long v = 0;
+  if (!ReadWholeNumber(text, v)) return false;
   value = static_cast<uint8_t>(static_cast<unsigned long>(v) & 0xFF);
   return true;
 }

@@ -110,8 +110,9 @@ uint8_t GetMaxNumQoSRulesSupported(CustomParamContainer* container);
 
 // Readers of what the user types. None reads past the text or converts an out-of-range number.
 // The whole text as a signed long, hexadecimal when it contains "0x" or "0X" anywhere, else decimal
-// (leading blanks and a sign allowed); on success the low eight bits go to `value`, else it is
-// left untouched.
+// (leading blanks and a sign allowed); `value` is left untouched when it does not read.
+bool ReadWholeNumber(const std::string& text, long& value);
+// ReadWholeNumber, the low eight bits of the number going to `value`.
 bool GetNumericValueFromString(const std::string& text, uint8_t& value);
 // A DSCP text "value:mask" (exactly one ":").
 bool DSCPMaskHasBeenEntered(const std::string& text);

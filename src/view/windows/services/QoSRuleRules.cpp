@@ -3,9 +3,7 @@
 #include "QoSRuleRules.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "CustomParamContainer.h"
 #include "ParamDescriptorLib.h"
@@ -73,13 +71,8 @@ constexpr long kDSCPMax = 63;
 // A DSCP value or mask as typed: the whole text a number, hexadecimal when it holds "0x", else decimal,
 // 0 to 63. Nothing is cut to fit: "256" is no 0.
 bool ReadDSCPNumber(const std::string& text, uint8_t& value) {
-  if (text.empty()) return false;
-  const int base = text.find("0x") != std::string::npos || text.find("0X") != std::string::npos ? 16 : 10;
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(begin, &end, base);
-  if (errno == ERANGE || end == begin || end != begin + text.size() || v < 0 || v > kDSCPMax) return false;
+  long v = 0;
+  if (!qos_utils::ReadWholeNumber(text, v) || v < 0 || v > kDSCPMax) return false;
   value = static_cast<uint8_t>(v);
   return true;
 }
