@@ -34,6 +34,14 @@ struct tS_Image {
   uint32_t revision;
 };
 
+// An image's name as a case name ("K3 34061": "K3_34061").
+inline std::string ImageCaseName(const testing::TestParamInfo<tS_Image>& i) {
+  std::string name = i.param.name;
+  for (char& ch : name)
+    if (ch == ' ') ch = '_';
+  return name;
+}
+
 // Several revisions of each family: the K3 tables before the dynamic power control, with the split
 // manufacturer rule blocks and with parameter 352; K7 tables from the first through the ones without the
 // weak-sister thresholds (10290) and without the beacon offsets (10563) to the AFCI block and the last; the

@@ -187,11 +187,6 @@ TEST_P(UntouchedOkRules, EveryRulesSaveKeepsWhatItShows) {
 std::vector<tS_Image> Images() { return AllImages(); }
 
 INSTANTIATE_TEST_SUITE_P(Images, UntouchedOkRules, testing::ValuesIn(Images()),
-                         [](const testing::TestParamInfo<tS_Image>& i) {
-                           std::string name = i.param.name;
-                           for (char& ch : name)
-                             if (ch == ' ') ch = '_';
-                           return name;
-                         });
+                         ImageCaseName);
 
 }  // namespace

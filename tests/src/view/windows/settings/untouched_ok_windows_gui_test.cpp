@@ -156,11 +156,6 @@ TEST_P(UntouchedOk, EveryWindowKeepsWhatItShows) {
 INSTANTIATE_TEST_SUITE_P(Images, UntouchedOk,
                          testing::Values(tS_Image{"K3 34061", FLASH_TYPE_K3_PARAMCONFIG, 34061},
                                          tS_Image{"K7 14017", FLASH_TYPE_K7_PARAMCONFIG, 14017}),
-                         [](const testing::TestParamInfo<tS_Image>& i) {
-                           std::string name = i.param.name;
-                           for (char& ch : name)
-                             if (ch == ' ') ch = '_';
-                           return name;
-                         });
+                         ImageCaseName);
 
 }  // namespace
