@@ -7,11 +7,17 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "GridSizing.h"
 #include "K3MeasChoices.h"
 #include "common_ui.h"
 #include "interface/Engine.h"
 #include "interface/StaActions.h"
 #include "utils/utils.h"
+
+namespace {
+// The rows the grid shows; it scrolls to the ones beyond.
+constexpr int kRowsShown = 8;
+}  // namespace
 
 const long CHMUnregisterMeas::ID_PANEL1 = wxNewId();
 const long CHMUnregisterMeas::ID_GRID1 = wxNewId();
@@ -50,6 +56,7 @@ CHMUnregisterMeas::CHMUnregisterMeas(viewMeasuresManager* manager, wxWindow* par
   buttons->Add(cancelButton_, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   rows->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
   grid_->AutoSizeColumns();
+  grid_->SetMinSize(gridsizing::ListingSize(grid_, kRowsShown));
 
   panel_->SetSizer(rows);
   rows->Fit(panel_);
@@ -83,7 +90,12 @@ void CHMUnregisterMeas::UpdateGrid() {
       grid_->AutoSizeColumn(col);
     }
   }
-  grid_->Fit();
+  // The listed adapters may widen the columns: the window grows to show them whole.
+  grid_->SetMinSize(gridsizing::ListingSize(grid_, kRowsShown));
+  panel_->SetMinSize(panel_->GetSizer()->GetMinSize());
+  wxSize size = GetClientSize();
+  size.IncTo(panel_->GetMinSize());
+  SetClientSize(size);
   panel_->Layout();
 }
 

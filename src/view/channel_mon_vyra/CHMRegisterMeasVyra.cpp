@@ -116,7 +116,8 @@ void CHMRegisterMeasVyra::Build(wxWindow* parent, wxWindowID id, const wxPoint& 
   const char* const columns[5] = {"Target Adapter", "Remote Adapter", "Measure type", "Interval mask",
                                   "Path2 added"};
   m_grid = meas_vyra::NewRegistrationGrid(panel, ID_GRID1, columns);
-  top->Add(m_grid, 1, wxALL | wxEXPAND, 5);
+  // The button row keeps its own border above it.
+  top->Add(m_grid, 1, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 5);
 
   top->Add(meas_vyra::NewGridButtons(panel, ID_BUTTON3, ID_BUTTON4, ID_BUTTON5, ID_BUTTON2, "Close Window"), 0,
            wxALIGN_CENTER_HORIZONTAL);

@@ -34,7 +34,6 @@ ChannelOverview::ChannelOverview(wxWindow* parent, int /*id*/, MeasHandlerVyra::
     : wxPlotCtrlFrameBase(registration, targetMac, offline) {
   if (!Create(parent, wxID_ANY, "Chan Overview", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "wxID_ANY"))
     return;
-  SetClientSize(wxSize(769, 672));
   Panel1 = new wxPanel(this, ID_PANEL1, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ID_PANEL1");
   // Items are centred both ways; a box sizer only takes the alignment across its direction.
   const int flags = wxALL | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
@@ -58,7 +57,9 @@ ChannelOverview::ChannelOverview(wxWindow* parent, int /*id*/, MeasHandlerVyra::
   outer->Add(globalBox, 0, inColumn, 5);
 
   remoteBox = new wxStaticBoxSizer(wxVERTICAL, Panel1, "Remote MAC Info");
-  auto* remoteGrid = new wxGridSizer(5, 6, 0, 0);
+  // Each column as wide as its own widest label: cells all as wide as the widest label of the box
+  // would not fit the window.
+  auto* remoteGrid = new wxFlexGridSizer(5, 6, 0, 0);
   // The fourteen label, field pairs in order: labels ID_STATICTEXT8 to 21.
   const int remoteFields[14] = {20, 21, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
   for (int i = 0; i < 14; ++i) pair(remoteGrid, flags, 8 + i, remoteFields[i], 80, 1);
@@ -89,6 +90,11 @@ ChannelOverview::ChannelOverview(wxWindow* parent, int /*id*/, MeasHandlerVyra::
 
   remoteBox->GetStaticBox()->SetLabel("Info specific to remote MAC:  " + remoteMac);
   CreateMenuStatusBars();
+  // The client area, now below the menus and above the status bar, holds every field and the whole
+  // grid: larger than its usual size when the toolkit's fonts need it.
+  wxSize size(769, 672);
+  size.IncTo(Panel1->GetMinSize());
+  SetClientSize(size);
   SetTitle("Overview for " + utils::towxString(targetMac) + (offline ? " Offline Viewer" : ""));
   common_ui::SetWindowIcon(this);
 }

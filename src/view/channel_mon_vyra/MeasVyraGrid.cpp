@@ -5,9 +5,15 @@
 #include <wx/grid.h>
 #include <wx/sizer.h>
 
+#include "GridSizing.h"
 #include "MeasPanelRules.h"
 
 namespace meas_vyra {
+
+namespace {
+// The rows the grid shows at least, whatever its window leaves it.
+constexpr int kRowsAtLeast = 2;
+}  // namespace
 
 wxGrid* NewRegistrationGrid(wxWindow* parent, long id, const char* const (&columns)[5]) {
   auto* grid = new wxGrid(parent, id);
@@ -16,6 +22,7 @@ wxGrid* NewRegistrationGrid(wxWindow* parent, long id, const char* const (&colum
   grid->EnableGridLines(true);
   grid->SetDefaultCellFont(grid->GetFont());
   grid->SetDefaultCellTextColour(grid->GetForegroundColour());
+  grid->SetMinSize(gridsizing::ListingSize(grid, kRowsAtLeast));
   return grid;
 }
 
@@ -44,7 +51,12 @@ void UpdateGrid(wxGrid* grid, std::vector<VyraRegistration>& copy, IMeasVyraServ
       grid->AutoSizeColumn(col);
     }
   }
-  grid->AutoSize();
+  // Row numbers take no more than their width, so that the columns show whole.
+  grid->SetRowLabelSize(wxGRID_AUTOSIZE);
+  // The grid keeps the room its window gives it and scrolls to the rows beyond: sized to all its rows it
+  // would run under the buttons below it, past the window's edge.
+  grid->SetMinSize(gridsizing::ListingSize(grid, kRowsAtLeast));
+  grid->GetParent()->Layout();
 }
 
 namespace {

@@ -16,7 +16,8 @@ class wxWindow;
 namespace meas_vyra {
 
 // An empty grid of five columns with the labels given (each window spells its own), grid lines, and the
-// grid's own font and foreground colour for its cells.
+// grid's own font and foreground colour for its cells. It takes the height its window leaves it (two
+// rows at least) and scrolls to the rows beyond.
 wxGrid* NewRegistrationGrid(wxWindow* parent, long id, const char* const (&columns)[5]);
 // The row of the grid's buttons, left to right: "Re-Register All", "Unregister All", "Unregister
 // Selected" and the close button with the label given.

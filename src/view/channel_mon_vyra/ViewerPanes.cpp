@@ -30,8 +30,12 @@ wxPlotCtrl* NewPlot(wxWindow* parent) {
 }
 
 wxTextCtrl* NewInfoText(wxWindow* parent) {
-  return new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                        wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+  auto* text = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
+  // A splitter never makes a pane smaller than its window's least size: wherever the sash was asked to
+  // be, the text keeps the height that shows its lines (and GTK the room it needs to lay it out).
+  text->SetMinSize(text->GetBestSize());
+  return text;
 }
 
 }  // namespace viewerpanes

@@ -13,7 +13,7 @@ namespace viewerpanes {
 wxSplitterWindow* NewSplitter(wxWindow* parent, int minimumPaneSize, double sashGravity);
 // A plot named "wxPlotCtrl": no symbols, lines, grid, both axes and their labels, key and title shown.
 wxPlotCtrl* NewPlot(wxWindow* parent);
-// An empty multi-line read-only text named "text".
+// An empty multi-line read-only text named "text", never made smaller than the size it needs.
 wxTextCtrl* NewInfoText(wxWindow* parent);
 
 }  // namespace viewerpanes

@@ -54,7 +54,10 @@ measMACFilter::measMACFilter(wxWindow* parent, chmon::ChannelMeasureType type)
 
   Panel1->SetSizer(top);
   top->Fit(Panel1);
-  SetClientSize(wxSize(315, 156));
+  // Its usual size, or larger where its controls need more (the buttons' height depends on the theme).
+  wxSize size(315, 156);
+  size.IncTo(Panel1->GetBestSize());
+  SetClientSize(size);
 
   Bind(wxEVT_BUTTON, &measMACFilter::OnOk, this, ID_BUTTON1);
   Bind(wxEVT_BUTTON, &measMACFilter::OnCancel, this, ID_BUTTON2);
