@@ -7,8 +7,6 @@
 // their frame is made smaller.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -16,9 +14,6 @@
 #include <vector>
 
 #include <wx/bookctrl.h>
-#include <wx/scrolwin.h>
-#include <wx/statbox.h>
-#include <wx/textctrl.h>
 
 #include "AMAPHelpers.h"
 #include "AMAPK7Model.h"
@@ -46,213 +41,13 @@
 #include "param_window_driver.h"
 #include "settings_test_support.h"
 #include "support/wx_test_support.h"
+#include "window_layout_check.h"
 #include "../services/qos_test_support.h"
 
 namespace {
 
+using namespace layoutcheck;
 using namespace settingstest;
-
-// The messages GLib's logging gets at warning level and above while it lives (GTK's own warnings and
-// failed checks among them), kept instead of printed. GLib takes one log writer per process: the
-// program's is installed with the first of these and passes everything on to GLib's own writer while
-// none lives. GLib's headers are not part of the build: the toolkit has GLib loaded, and the writer's
-// hooks are taken from there.
-class GLibWarnings {
- public:
-  GLibWarnings() {
-    if (Installed()) s_current = this;
-  }
-  ~GLibWarnings() {
-    if (s_current == this) s_current = nullptr;
-  }
-  bool Hooked() const { return s_current == this; }
-  std::vector<std::string> seen;
-
- private:
-  // GLib's GLogField, and its level flags: error 1 << 2, critical 1 << 3, warning 1 << 4.
-  struct Field {
-    const char* key;
-    const void* value;
-    long length;
-  };
-  using Writer = int (*)(int level, const Field* fields, size_t count, void* data);
-  static constexpr int kWarningOrWorse = (1 << 2) | (1 << 3) | (1 << 4);
-  static constexpr int kHandled = 1;
-
-  static bool Installed() {
-    static const bool installed = [] {
-      s_default = reinterpret_cast<Writer>(dlsym(RTLD_DEFAULT, "g_log_writer_default"));
-      using SetWriter = void (*)(Writer, void*, void (*)(void*));
-      auto set = reinterpret_cast<SetWriter>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func"));
-      if (!s_default || !set) return false;
-      set(&GLibWarnings::Write, nullptr, nullptr);
-      return true;
-    }();
-    return installed;
-  }
-  static std::string Value(const Field& f) {
-    if (!f.value) return "";
-    return f.length < 0 ? std::string(static_cast<const char*>(f.value))
-                        : std::string(static_cast<const char*>(f.value), static_cast<size_t>(f.length));
-  }
-  static int Write(int level, const Field* fields, size_t count, void* data) {
-    if (!s_current || !(level & kWarningOrWorse)) return s_default(level, fields, count, data);
-    std::string domain, message;
-    for (size_t i = 0; i < count; ++i) {
-      const std::string key = fields[i].key ? fields[i].key : "";
-      if (key == "GLIB_DOMAIN") domain = Value(fields[i]);
-      if (key == "MESSAGE") message = Value(fields[i]);
-    }
-    s_current->seen.push_back(domain + ": " + message);
-    return kHandled;
-  }
-
-  static inline GLibWarnings* s_current = nullptr;
-  static inline Writer s_default = nullptr;
-};
-
-std::string Text(const wxSize& s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
-std::string Text(const wxRect& r) { return std::to_string(r.x) + "," + std::to_string(r.y) + " " + Text(r.GetSize()); }
-
-std::string Describe(wxWindow* w) {
-  std::string out = wxString(w->GetClassInfo()->GetClassName()).ToStdString();
-  const wxString label = w->GetLabel();
-  if (!label.empty()) out += " \"" + label.Left(40).ToStdString(wxConvUTF8) + "\"";
-  return out;
-}
-
-bool Scrolls(wxWindow* w) { return dynamic_cast<wxScrollHelperBase*>(w) != nullptr; }
-
-// The page of a control: the nearest scrolled area or notebook page it sits in, else the window.
-wxWindow* PageOf(wxWindow* control) {
-  for (wxWindow* w = control->GetParent(); w; w = w->GetParent()) {
-    if (w->IsTopLevel() || Scrolls(w)) return w;
-    if (dynamic_cast<wxBookCtrlBase*>(w->GetParent())) return w;
-  }
-  return nullptr;
-}
-
-// The control's rectangle in its page, and in `area` the page's: for a scrolled area, its whole
-// scrollable extent. A position counts from the parent's client area (a static box's lies below its
-// label), so the parent places it on the screen.
-wxRect RectInPage(wxWindow* control, wxWindow* page, wxRect& area) {
-  const wxPoint origin = page->ClientToScreen(wxPoint(0, 0));
-  wxRect r(control->GetParent()->ClientToScreen(control->GetPosition()) - origin, control->GetSize());
-  area = wxRect(wxPoint(0, 0), page->GetClientSize());
-  if (auto* scrolled = dynamic_cast<wxScrollHelperBase*>(page)) {
-    r.SetPosition(scrolled->CalcUnscrolledPosition(r.GetPosition()));
-    area.SetSize(page->GetVirtualSize());
-  }
-  return r;
-}
-
-// A control whose contents scroll or turn inside it: its own size need not hold all of them at once.
-bool ScrollsItsContents(wxWindow* w) {
-  if (Scrolls(w) || dynamic_cast<wxBookCtrlBase*>(w)) return true;
-  if (auto* text = dynamic_cast<wxTextCtrl*>(w)) return text->IsMultiLine() && text->IsEditable();
-  return false;
-}
-
-// The window's controls a user sees now, in the order of the window tree.
-void Controls(wxWindow* window, std::vector<wxWindow*>& out) {
-  for (wxWindow* child : window->GetChildren()) {
-    if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
-    if (dynamic_cast<wxControl*>(child) || Scrolls(child)) out.push_back(child);
-    Controls(child, out);
-  }
-}
-
-// What a user cannot see whole of the window as it shows now.
-std::vector<std::string> LayoutFaults(wxWindow* window) {
-  std::vector<std::string> faults;
-  std::vector<wxWindow*> controls;
-  Controls(window, controls);
-  struct Placed {
-    wxWindow* control;
-    wxWindow* page;
-    wxRect rect;
-  };
-  std::vector<Placed> leaves;
-  for (wxWindow* c : controls) {
-    wxWindow* page = PageOf(c);
-    if (!page) continue;
-    wxRect area;
-    const wxRect r = RectInPage(c, page, area);
-    if (!area.Contains(r)) faults.push_back(Describe(c) + " at " + Text(r) + " lies outside its page " + Text(area));
-    const wxSize need = c->GetEffectiveMinSize();
-    if (!ScrollsItsContents(c) && (r.width < need.x || r.height < need.y))
-      faults.push_back(Describe(c) + " is " + Text(r) + ", smaller than the " + Text(need) + " it needs");
-    // A read-only text shows its last line whole without scrolling, inside the frame of a pixel drawn
-    // around the text.
-    if (auto* text = dynamic_cast<wxTextCtrl*>(c); text && text->IsMultiLine() && !text->IsEditable()) {
-      const wxPoint last = text->PositionToCoords(text->GetLastPosition());
-      if (last == wxDefaultPosition || last.y + text->GetCharHeight() > text->GetClientSize().y - 2)
-        faults.push_back(Describe(c) + " shows its text cut: the last line at " + std::to_string(last.y) + " of " +
-                         std::to_string(text->GetClientSize().y));
-    }
-    if (!dynamic_cast<wxStaticBox*>(c) && c->GetChildren().empty()) leaves.push_back({c, page, r});
-  }
-  for (size_t i = 0; i < leaves.size(); ++i)
-    for (size_t j = i + 1; j < leaves.size(); ++j)
-      if (leaves[i].page == leaves[j].page && leaves[i].rect.Intersects(leaves[j].rect))
-        faults.push_back(Describe(leaves[i].control) + " at " + Text(leaves[i].rect) + " and " +
-                         Describe(leaves[j].control) + " at " + Text(leaves[j].rect) + " cover each other");
-  return faults;
-}
-
-// Runs the toolkit until the window shows and every control has held its place for a few rounds.
-bool Settle(wxWindow* window) {
-  const auto places = [window] {
-    std::vector<wxWindow*> controls;
-    Controls(window, controls);
-    std::vector<wxRect> out;
-    for (wxWindow* c : controls) out.push_back(wxRect(c->GetScreenPosition(), c->GetSize()));
-    return out;
-  };
-  std::vector<wxRect> before;
-  int still = 0;
-  return WaitFor([&] {
-    if (!window->IsShownOnScreen()) return false;
-    const std::vector<wxRect> now = places();
-    still = now == before ? still + 1 : 0;
-    before = now;
-    return still >= 3;
-  });
-}
-
-std::vector<wxBookCtrlBase*> Notebooks(wxWindow* window) {
-  std::vector<wxBookCtrlBase*> out;
-  for (wxWindow* child : window->GetChildren()) {
-    if (child->IsTopLevel()) continue;
-    if (auto* book = dynamic_cast<wxBookCtrlBase*>(child)) out.push_back(book);
-    for (wxBookCtrlBase* inner : Notebooks(child)) out.push_back(inner);
-  }
-  return out;
-}
-
-// The size a window opens with, as its opener leaves it: of its client area, of its frame, of its
-// frame at least (a window that grows to hold its row), or fitted to its contents.
-struct Opens {
-  enum Of { kClient, kFrame, kFrameAtLeast, kFitted } of;
-  wxSize size;
-};
-
-void ExpectOpensAt(wxWindow* wnd, const Opens& opens) {
-  switch (opens.of) {
-    case Opens::kClient:
-      EXPECT_EQ(Text(wnd->GetClientSize()), Text(opens.size)) << "client area";
-      break;
-    case Opens::kFrame:
-      EXPECT_EQ(Text(wnd->GetSize()), Text(opens.size)) << "frame";
-      break;
-    case Opens::kFrameAtLeast:
-      EXPECT_TRUE(wnd->GetSize().x >= opens.size.x && wnd->GetSize().y >= opens.size.y)
-          << "frame " << Text(wnd->GetSize()) << ", less than " << Text(opens.size);
-      break;
-    case Opens::kFitted:
-      break;
-  }
-}
 
 struct Image {
   const char* name;
@@ -348,6 +143,7 @@ class ParamWindowLayout : public testing::TestWithParam<const char*> {
     CustomParamContainer box;
     std::unique_ptr<IMyCustomHelper> helper = window.helper();
     if (image) ASSERT_TRUE(LoadInto(box, *helper, image->kind, image->revision));
+    ASSERT_TRUE(Quiesce());
     GLibWarnings warnings;
     ASSERT_TRUE(warnings.Hooked());
     std::unique_ptr<wxModalWindow> wnd(window.open(helper.get()));
