@@ -3,7 +3,6 @@
 // never the disabled page of the other family (or the GPIO mapping page a K3 image has nothing for).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,48 +25,39 @@ struct Opened {
   wxNotebook* book = nullptr;
 };
 
+template <typename Wnd>
+Opened Open(IMyCustomHelper* helper) {
+  auto* wnd = new Wnd(nullptr, helper);
+  return Opened{std::unique_ptr<CustomWndFrame>(wnd), wnd->GetNotebook()};
+}
+
+template <typename Helper>
+std::unique_ptr<IMyCustomHelper> Make() {
+  return std::make_unique<Helper>();
+}
+
 TEST(FamilyPage, EachWindowOpensOnThePageOfTheLoadedFamily) {
   struct Case {
     const char* what;
     t_flash_type kind;
     uint32_t revision;
-    std::function<std::unique_ptr<IMyCustomHelper>()> helper;
-    std::function<Opened(IMyCustomHelper*)> open;
+    std::unique_ptr<IMyCustomHelper> (*helper)();
+    Opened (*open)(IMyCustomHelper*);
     int page;
     const char* label;
   };
   const Case cases[] = {
-      {"Ethernet Settings, K7", FLASH_TYPE_K7_PARAMCONFIG, kK7Rev, [] { return std::make_unique<EthernetSettingsHelper>(); },
-       [](IMyCustomHelper* h) {
-         auto* w = new EthernetSettings(nullptr, h);
-         return Opened{std::unique_ptr<CustomWndFrame>(w), w->GetNotebook()};
-       },
-       1, "HVTK7A family"},
-      {"Neighbor NW Isolation, K7", FLASH_TYPE_K7_PARAMCONFIG, kK7Rev, [] { return std::make_unique<NetIsolationHelper>(); },
-       [](IMyCustomHelper* h) {
-         auto* w = new NetIsolationWnd(nullptr, h);
-         return Opened{std::unique_ptr<CustomWndFrame>(w), w->GetNotebook()};
-       },
-       1, "HVTK7A Family"},
-      {"Leds and Buttons, K3", FLASH_TYPE_K3_PARAMCONFIG, kK3Rev, [] { return std::make_unique<ButtonsHelper>(); },
-       [](IMyCustomHelper* h) {
-         auto* w = new ButtonWnds(nullptr, h);
-         return Opened{std::unique_ptr<CustomWndFrame>(w), w->GetNotebook()};
-       },
-       1, "General"},
+      {"Ethernet Settings, K7", FLASH_TYPE_K7_PARAMCONFIG, kK7Rev, &Make<EthernetSettingsHelper>,
+       &Open<EthernetSettings>, 1, "HVTK7A family"},
+      {"Neighbor NW Isolation, K7", FLASH_TYPE_K7_PARAMCONFIG, kK7Rev, &Make<NetIsolationHelper>,
+       &Open<NetIsolationWnd>, 1, "HVTK7A Family"},
+      {"Leds and Buttons, K3", FLASH_TYPE_K3_PARAMCONFIG, kK3Rev, &Make<ButtonsHelper>, &Open<ButtonWnds>, 1,
+       "General"},
       // The family each window already opened on stays the first page.
-      {"Ethernet Settings, K3", FLASH_TYPE_K3_PARAMCONFIG, kK3Rev, [] { return std::make_unique<EthernetSettingsHelper>(); },
-       [](IMyCustomHelper* h) {
-         auto* w = new EthernetSettings(nullptr, h);
-         return Opened{std::unique_ptr<CustomWndFrame>(w), w->GetNotebook()};
-       },
-       0, "HVTK3A"},
-      {"Leds and Buttons, K7", FLASH_TYPE_K7_PARAMCONFIG, kK7Rev, [] { return std::make_unique<ButtonsHelper>(); },
-       [](IMyCustomHelper* h) {
-         auto* w = new ButtonWnds(nullptr, h);
-         return Opened{std::unique_ptr<CustomWndFrame>(w), w->GetNotebook()};
-       },
-       0, "GPIO mapping"},
+      {"Ethernet Settings, K3", FLASH_TYPE_K3_PARAMCONFIG, kK3Rev, &Make<EthernetSettingsHelper>,
+       &Open<EthernetSettings>, 0, "HVTK3A"},
+      {"Leds and Buttons, K7", FLASH_TYPE_K7_PARAMCONFIG, kK7Rev, &Make<ButtonsHelper>, &Open<ButtonWnds>, 0,
+       "GPIO mapping"},
   };
   const int asserts = testsupport::WxAssertCount();
   for (const Case& c : cases) {
