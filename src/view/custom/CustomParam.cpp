@@ -49,6 +49,14 @@ bool CustomParam::SetValue(const std::vector<uint32_t>& items) {
   return true;
 }
 
+bool CustomParam::Restore(const std::vector<uint32_t>& items, bool modified) {
+  if (!m_image) return false;
+  if (!items.empty() && m_image->readParameterValue(m_param) != items && !m_image->writeParameterValue(m_param, items))
+    return false;
+  m_modified = modified;
+  return true;
+}
+
 std::string CustomParam::GetValueTowxString() const {
   std::string text;
   const std::vector<uint32_t> items = m_image ? m_image->readParameterValue(m_param) : std::vector<uint32_t>();

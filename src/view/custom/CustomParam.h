@@ -58,6 +58,10 @@ class CustomParam {
 
   // Writes the items to the image; on success sets the modified flag. Returns the write's result.
   bool SetValue(const std::vector<uint32_t>& items);
+  // Puts back a value and modified flag recorded earlier (a cancelled window's changes undone): the
+  // items are written only where they differ, and the flag is set as recorded, not by the write.
+  // False when the items could not be written back.
+  bool Restore(const std::vector<uint32_t>& items, bool modified);
 
   // The items as upper-case hexadecimal ("%.2X" each), separated by "," without blanks. The text is
   // ASCII, ready for a wxString.

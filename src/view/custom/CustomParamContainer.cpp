@@ -2,8 +2,10 @@
 #include "CustomParamContainer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "IParamEngineBridge.h"
 #include "ParamDescriptorLib.h"
@@ -35,6 +37,10 @@ bool RevisionSupported(const ParamFlash& image) {
   return std::find(revisions.begin(), revisions.end(), image.getSvnRev()) != revisions.end();
 }
 
+// Every load of an image, in any container, gets a number of its own: a snapshot names the image it
+// was taken of, also after images were swapped between containers.
+std::atomic<uint64_t> g_lastLoadId{0};
+
 std::string FileNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -53,6 +59,7 @@ void CustomParamContainer::Clear() {
   m_modifiedCount = 0;
   m_hasChipInfo = false;
   m_chipInfo = engine_app::tS_ChipInfo();
+  m_loadId = 0;
 }
 
 bool CustomParamContainer::Unload() {
@@ -67,6 +74,7 @@ bool CustomParamContainer::Unload() {
 
 void CustomParamContainer::Loaded(const tE_dataSource& source) {
   m_source = source;
+  m_loadId = ++g_lastLoadId;
   m_hardwareCode = std::make_unique<CustomParam>(hardware_code, m_image.get(), m_bridge);
 }
 
@@ -349,6 +357,44 @@ std::vector<std::string> CustomParamContainer::GetExtractedFiles() const {
   std::vector<std::string> files;
   for (const ExtractedMember& m : m_extracted) files.push_back(m.path);
   return files;
+}
+
+CustomParamContainer::tS_Snapshot CustomParamContainer::TakeSnapshot() const {
+  tS_Snapshot snapshot;
+  if (!m_image) return snapshot;
+  snapshot.load = m_loadId;
+  snapshot.modifiedCount = m_modifiedCount;
+  snapshot.params.reserve(m_params.size());
+  for (const auto& p : m_params)
+    snapshot.params.push_back({p->GetParameter(), m_image->readParameterValue(p->GetParameter()), p->IsAdaptorModified()});
+  return snapshot;
+}
+
+bool CustomParamContainer::RestoreSnapshot(const tS_Snapshot& snapshot) {
+  if (!m_image || snapshot.load == 0 || snapshot.load != m_loadId) return false;
+  bool all = true;
+  for (const tS_Snapshot::Param& p : snapshot.params)
+    if (CustomParam* param = GetCustomParam(p.param)) all = param->Restore(p.items, p.modified) && all;
+  m_modifiedCount = snapshot.modifiedCount;
+  return all;
+}
+
+void CustomParamContainer::Swap(CustomParamContainer& other) {
+  // Every member but the bridge and the observer. The parameters point to their image, which moves
+  // with them: both live on the heap and only the owning pointers change hands.
+  using std::swap;
+  swap(m_image, other.m_image);
+  swap(m_source, other.m_source);
+  swap(m_params, other.m_params);
+  swap(m_packageFolder, other.m_packageFolder);
+  swap(m_extracted, other.m_extracted);
+  swap(m_imageMember, other.m_imageMember);
+  swap(m_revisionSupported, other.m_revisionSupported);
+  swap(m_hardwareCode, other.m_hardwareCode);
+  swap(m_modifiedCount, other.m_modifiedCount);
+  swap(m_hasChipInfo, other.m_hasChipInfo);
+  swap(m_chipInfo, other.m_chipInfo);
+  swap(m_loadId, other.m_loadId);
 }
 
 bool CustomParamContainer::operator==(const CustomParamContainer& other) const {

@@ -38,6 +38,7 @@ class CustomParamContainer {
   CustomParamContainer& operator=(const CustomParamContainer&) = delete;
 
   void SetEngineBridge(IParamEngineBridge* bridge) { m_bridge = bridge; }
+  IParamEngineBridge* GetEngineBridge() const { return m_bridge; }
 
   // Frees the parameters, the image and the files extracted from a package; back to empty. True.
   bool Unload();
@@ -167,6 +168,33 @@ class CustomParamContainer {
   // The full paths of the files extracted from the loaded package, in extraction order.
   std::vector<std::string> GetExtractedFiles() const;
 
+  // What a window that writes into the container before its OK (its presets) puts back when the user
+  // cancels it: the items and modified flag of every parameter of the list, and the count of changes,
+  // as they were when it was taken, of the image loaded then.
+  struct tS_Snapshot {
+    struct Param {
+      t_param param;
+      std::vector<uint32_t> items;  // empty when the image gives none
+      bool modified;
+    };
+    uint64_t load = 0;  // which load of an image it was taken of; 0: of an empty container
+    int modifiedCount = 0;
+    std::vector<Param> params;
+  };
+  tS_Snapshot TakeSnapshot() const;
+  // Puts every parameter of the snapshot back as taken (an unchanged value is not written again), and
+  // the count of changes: the image is then as it was, byte for byte, and a later save to the adapter
+  // writes only what was flagged before. False, nothing changed, when the container no longer holds
+  // the image the snapshot was taken of (unloaded or loaded again since); false too when a value
+  // could not be written back.
+  bool RestoreSnapshot(const tS_Snapshot& snapshot);
+
+  // Exchanges what the two containers hold (image, parameters, flags, count, extracted package, chip
+  // information); each keeps its write observer. The parameters keep the engine bridge they were made
+  // with: swap only containers of one bridge. A load that must not lose the current image when it
+  // fails is made into a fresh container and swapped in once it succeeded.
+  void Swap(CustomParamContainer& other);
+
   // Both or neither hold an image, as many parameters, and each of ours equals one of theirs.
   bool operator==(const CustomParamContainer& other) const;
 
@@ -209,4 +237,5 @@ class CustomParamContainer {
   WriteObserver m_writeObserver;
   bool m_hasChipInfo = false;
   engine_app::tS_ChipInfo m_chipInfo;
+  uint64_t m_loadId = 0;  // unique to each load of an image (0: none loaded)
 };

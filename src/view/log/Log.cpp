@@ -53,6 +53,7 @@ Log::Log(wxWindow* parent, wxWindowID id) {
   m_panel->SetSizer(sizer);
   sizer->Fit(m_panel);
   Bind(wxEVT_CLOSE_WINDOW, &Log::OnClose, this);
+  Bind(wxEVT_CHAR_HOOK, &Log::OnCharHook, this);
 
   m_grid->CreateGrid(0, 3, wxGrid::wxGridSelectCells);
   m_grid->SetColLabelValue(0, "Date");
@@ -70,8 +71,24 @@ Log::~Log() {
   if (s_instance == this) s_instance = nullptr;
 }
 
-void Log::OnClose(wxCloseEvent&) {
-  // The close box leaves the viewer open; the main frame's "Event Viewer..." item hides it.
+void Log::OnClose(wxCloseEvent& event) {
+  if (!event.CanVeto()) {
+    event.Skip();  // destroyed: the destructor forgets the instance
+    return;
+  }
+  // Hidden, not destroyed: the main frame shows it again from its "Event Viewer..." item.
+  event.Veto();
+  if (!IsShown()) return;
+  Show(false);
+  if (m_onHidden) m_onHidden();
+}
+
+void Log::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+    Close(false);
+    return;
+  }
+  event.Skip();
 }
 
 bool Log::Show(bool show) {

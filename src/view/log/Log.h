@@ -1,11 +1,13 @@
 // Log: the "Event Viewer" frame, a three-column grid (date, time, event) over the event log. One
 // viewer exists at a time; the main frame creates it hidden, shows and hides it, and destroys it.
+// Escape and the close box hide it as well.
 // Engine threads never touch it: they ask for new rows with NotifyNewEvents, which hands over to the
 // GUI thread and is dropped there when the viewer has gone or is hidden.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include <wx/frame.h>
 #include <wx/string.h>
@@ -50,14 +52,22 @@ class Log : public wxFrame {
 
   wxGrid* GetGrid() const { return m_grid; }
 
+  // Called when the viewer hid itself (Escape, the close box): whoever shows it keeps its own state
+  // (the main frame's check item) in step.
+  void SetOnHidden(std::function<void()> onHidden) { m_onHidden = std::move(onHidden); }
+
  private:
   Log(wxWindow* parent, wxWindowID id);
   ~Log() override;
+  // A close request that may be refused (the close box) hides the viewer; one that may not (the
+  // program ends) lets it go.
   void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
 
   wxPanel* m_panel = nullptr;
   wxGrid* m_grid = nullptr;
   size_t m_shown = 0;  // events of the log that have a row
+  std::function<void()> m_onHidden;
 
   static Log* s_instance;
 };

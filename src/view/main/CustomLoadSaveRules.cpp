@@ -28,6 +28,18 @@ bool ItFailsLoadCustomHelpers(const std::vector<IMyCustomHelper*>& helpers, cons
   return false;
 }
 
+bool LoadKeepingOnFailure(const std::vector<IMyCustomHelper*>& helpers, CustomParamContainer& container,
+                          const std::function<bool()>& itFailsLoad) {
+  CustomParamContainer fresh(container.GetEngineBridge());
+  for (IMyCustomHelper* helper : helpers)
+    if (helper) helper->SetCustomParamContainer(&fresh);
+  const bool loaded = !itFailsLoad();
+  if (loaded) container.Swap(fresh);  // the old content goes with `fresh`
+  for (IMyCustomHelper* helper : helpers)
+    if (helper) helper->SetCustomParamContainer(&container);
+  return loaded;
+}
+
 wxString ShownName(int32_t state, const std::string& text) {
   std::string name = text;
   if (state == CUSTOM_STATE_TVK || state == CUSTOM_STATE_PARAMCONFIG || state == CUSTOM_STATE_CASTELOR) {
@@ -67,11 +79,54 @@ TargetTexts Texts(SaveTarget target) {
   return {"", ""};
 }
 
+bool IsFullFlashForm(t_flash_type kind) {
+  return kind == FLASH_TYPE_K3_FULL || kind == FLASH_TYPE_K4_FULL_A || kind == FLASH_TYPE_K4_FULL_B ||
+         kind == FLASH_TYPE_K7_FULL;
+}
+
+// Where the loaded data came from, as the refusals say it.
+const char* LoadedFrom(tE_dataSource source) {
+  switch (source) {
+    case DATA_SOURCE_TVK: return "a TVK file";
+    case DATA_SOURCE_PARAMCONFIG: return "a paramconfig file";
+    case DATA_SOURCE_FULL_FLASH: return "a binary image";
+    case DATA_SOURCE_ADAPTER: return "the Adaptor";
+    default: return "nowhere";
+  }
+}
+
 }  // namespace
+
+wxString FormFailure(SaveTarget target, const CustomParamContainer& container) {
+  if (!container.IsInit()) return wxString();
+  const bool full = IsFullFlashForm(container.GetFlashType());
+  const wxString from = LoadedFrom(container.GetSource());
+  const wxString instead = full ? "Save it to a Binimg file instead." : "Save it to a Paramconfig file instead.";
+  switch (target) {
+    case SaveTarget::Castelor:
+      if (full) return wxString();
+      return "Cannot save data to binary image.\nThe data was loaded from " + from +
+             ": it is a paramconfig image, not a full flash image.\n" + instead;
+    case SaveTarget::Paramconfig:
+      if (!full) return wxString();
+      return "Cannot save data to paramconfig.\nThe data was loaded from " + from +
+             ": it is a full flash image, not a paramconfig image.\n" + instead;
+    case SaveTarget::TVK:
+      if (container.GetSource() == DATA_SOURCE_TVK) return wxString();
+      return "Cannot save data to TVK.\nThe data was loaded from " + from +
+             ", not from a TVK package: there is no package to rebuild.\n" + instead;
+    case SaveTarget::Adaptor:
+    case SaveTarget::Script:
+      break;
+  }
+  return wxString();
+}
 
 wxString SaveCheckFailure(SaveTarget target, const CustomParamContainer& container, QoSCustomHelper& qos,
                           EthernetSettingsHelper& ethernet) {
   if (!container.IsInit()) return Texts(target).noData;
+  const wxString form = FormFailure(target, container);
+  if (!form.empty()) return form;
   if (!qos.ConsistencyCheck()) return "Cannot save QoS data. It is not correct.";
   if (!ethernet.DisableSWPauseBIT()) return "Cannot disable SW PAUSE bit.";
   return wxString();

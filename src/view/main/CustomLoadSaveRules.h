@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ bool ItFailsLoadCustomHelpers(const std::vector<IMyCustomHelper*>& helpers, cons
 bool ItFailsLoadCustomHelpers(const std::vector<IMyCustomHelper*>& helpers, const std::string& path,
                               const tE_dataSource& kind);
 
+// A load that keeps what is loaded when it fails: the helpers are bound to a fresh container of the
+// same engine bridge, `itFailsLoad` loads them (true when one failed), and only when every one
+// succeeded does the fresh container's content replace `container`'s. Either way the helpers are
+// bound to `container` again; what it held before a successful load is freed. True when loaded.
+bool LoadKeepingOnFailure(const std::vector<IMyCustomHelper*>& helpers, CustomParamContainer& container,
+                          const std::function<bool()>& itFailsLoad);
+
 // The name a state shows: for file states (2 to 4) the part after the last "\" or "/", else the whole
 // text; read as UTF-8 (text that is not valid UTF-8 shows as nothing).
 wxString ShownName(int32_t state, const std::string& text);
@@ -48,11 +56,18 @@ std::string LocalPath(const wxString& path);
 
 enum class SaveTarget { Adaptor, TVK, Paramconfig, Castelor, Script };
 
-// The checks before a save, in order: an image is loaded, the QoS rules are consistent, the software
-// pause bit could be cleared (which may already change the container). The text of the first that
-// fails, empty when all pass.
+// The checks before a save, in order: an image is loaded, the file target can hold the loaded image
+// in its own form (FormFailure), the QoS rules are consistent, the software pause bit could be
+// cleared (which may already change the container). The text of the first that fails, empty when
+// all pass.
 wxString SaveCheckFailure(SaveTarget target, const CustomParamContainer& container, QoSCustomHelper& qos,
                           EthernetSettingsHelper& ethernet);
+// A file is written only in the form its target names, so that the matching load reads it back: a
+// full flash image (Binimg file) only from an image loaded from one, a parameter-configuration image
+// only from one of that form (loaded from a paramconfig file, a package or the adapter), a package
+// only rebuilt from the package loaded. The refusal with what was loaded and what to use instead;
+// empty when the target takes the image (and for the adapter and scripts, which take any).
+wxString FormFailure(SaveTarget target, const CustomParamContainer& container);
 // The text of a failed write.
 wxString WriteFailureText(SaveTarget target);
 // The write of a file target: a TVK package is rebuilt, an image file gets the whole image as loaded,

@@ -574,6 +574,10 @@ void viewFrame::StartWith(IEngineWrapper* bridge, std::unique_ptr<ITreeItemActio
   m_versioning = new VersioningTabHandler(m_versionText, bridge);
 
   m_log = Log::CreateInstance(this);
+  // The viewer hidden by Escape or its close box: the check item follows, so that one choice shows it again.
+  m_log->SetOnHidden([this] {
+    if (m_menuTools) m_menuTools->Check(static_cast<int>(ID_MENUITEM_LOGGER), false);
+  });
   SetUserMode();
 
   m_actions = actions.release();

@@ -477,6 +477,9 @@ class viewFrame : public wxFrame {
   bool RunFileDialog(const FileDialogCommand& command);
   bool LoadFromFile(const wxString& path, tE_dataSource kind, wxString& folder, const char* sourceText,
                     CUSTOM_STATE state);
+  // A load from the source failed: the failure box; state 0 and an empty status field only when
+  // nothing stays loaded.
+  void LoadFailed(const char* sourceText);
   bool SaveToFile(custom_rules::SaveTarget target, const wxString& path);
 
   int m_userMode = 0;

@@ -81,6 +81,14 @@ bool viewFrame::IsSaveToAdaptorPossible() {
   return m_customSourceTypeLoaded == DATA_SOURCE_ADAPTER && m_customSourceNameLoaded == wxString::FromUTF8(mac);
 }
 
+void viewFrame::LoadFailed(const char* sourceText) {
+  // What was loaded before stays loaded, and so do its state and its status text.
+  if (m_container.IsInit())
+    MsgBoxFailed(wxString("Cannot load data from ") + sourceText);
+  else
+    ProcessNewCustomState(custom_rules::CUSTOM_STATE_NONE, sourceText);
+}
+
 bool viewFrame::LoadFromAdaptor() {
   bool loaded = false;
   {
@@ -90,7 +98,7 @@ bool viewFrame::LoadFromAdaptor() {
     EngineQuiet quiet;
     std::vector<unsigned char> buffer(kAdaptorDumpBytes, 0);
     unsigned int length = 0;
-    if (m_container.IsInit()) UnloadCustomData();
+    // Nothing is unloaded before the new parameters are in: a load that fails keeps what was loaded.
     engine_app::tS_ChipInfo chip;
     if (!m_engineWrapper || !m_engineWrapper->GetChipType(chip)) {
       MsgBoxFailed("Cannot connect to the Adaptor");
@@ -99,8 +107,10 @@ bool viewFrame::LoadFromAdaptor() {
       ProgressDumpBridge dump(engineDump, [&busy](unsigned done, unsigned total) { busy.Progress(done, total); });
       if (!dumpParamsFromAdaptor(&dump, buffer.data(), length) || length > buffer.size()) {
         MsgBoxFailed("Cannot read parameters from Adaptor");
-      } else if (ItFailsLoadCustomHelpers(buffer.data(), static_cast<unsigned short>(length), chip)) {
-        ProcessNewCustomState(custom_rules::CUSTOM_STATE_NONE, "Adaptor");
+      } else if (!custom_rules::LoadKeepingOnFailure(m_helpers, m_container, [&] {
+                   return ItFailsLoadCustomHelpers(buffer.data(), static_cast<unsigned short>(length), chip);
+                 })) {
+        LoadFailed("Adaptor");
       } else {
         std::string mac;
         if (!m_engineWrapper->GetAuthDevice(mac)) mac = "Adaptor";
@@ -117,11 +127,12 @@ bool viewFrame::LoadFromAdaptor() {
 bool viewFrame::LoadFromFile(const wxString& path, tE_dataSource kind, wxString& folder, const char* sourceText,
                              CUSTOM_STATE state) {
   folder = path;
-  if (m_container.IsInit()) UnloadCustomData();
   bool loaded = false;
-  if (ItFailsLoadCustomHelpers(path, kind)) {
-    ProcessNewCustomState(custom_rules::CUSTOM_STATE_NONE, sourceText);
+  // Loaded beside what is loaded, which it replaces only once every helper took it.
+  if (!custom_rules::LoadKeepingOnFailure(m_helpers, m_container, [&] { return ItFailsLoadCustomHelpers(path, kind); })) {
+    LoadFailed(sourceText);
   } else {
+    m_customSourceNameLoaded.clear();
     ProcessNewCustomState(state, custom_rules::LocalPath(path));
     loaded = true;
   }

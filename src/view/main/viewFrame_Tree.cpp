@@ -6,6 +6,7 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "AuthHelper.h"
 #include "BusyWait.h"
 #include "CHMRegisterMeas.h"
 #include "CHMRegisterMeasVyra.h"
@@ -119,17 +120,18 @@ bool viewFrame::ConnectDevice(TreeItem* item) {
   // busy window with the hourglass stays while the login waits for the adapter.
   const wxTreeItemId chosen = item ? item->GetId() : wxTreeItemId();
   if (chosen.IsOk() && m_networks) m_networks->SetItemDropHighlight(chosen, true);
-  bool connected = false;
+  int result = 0;
   {
     BusyWait busy("Connecting to the Adaptor...");
-    connected = m_actions && m_actions->ConnectToDevice(item) == 1;
+    if (m_actions) result = m_actions->ConnectToDevice(item);
   }
   if (chosen.IsOk() && m_networks) m_networks->SetItemDropHighlight(chosen, false);
-  if (connected) {
+  if (result == 1) {
     StatusBar_ConnectToDevice(item);
     return true;
   }
-  StatusBar_MsgBoxFailed("Cannot connect to the Adaptor");
+  // The user cancelled the password prompt: no failure to report.
+  if (result != AuthHelper::kPromptCancelled) StatusBar_MsgBoxFailed("Cannot connect to the Adaptor");
   return false;
 }
 

@@ -169,18 +169,23 @@ bool IUpgrader::TargetIsAuthenticated() {
 tE_ExitCode UpgraderK7::Run() {
   // The standby fix writes to the authenticated adapter: it must be the one being upgraded.
   if (!TargetIsAuthenticated()) return upgrade_utils::EXIT_OTHER_ADAPTER_AUTHENTICATED;
+  const bool linuxImage = isALinuxImageFile(m_path);
+  const wxString title = (linuxImage ? "bin: " : "tvk: ") + m_displayName;
+  bool keep = false;
+  if (!linuxImage) {
+    // A package is checked, and the user's questions answered, before the standby fix touches the
+    // adapter: a damaged or unsuitable package is named as such, and a refusal leaves the adapter as
+    // it was.
+    if (UnpackPackage() != upgrade_utils::EXIT_DONE) return upgrade_utils::EXIT_TVK_EXTRACT_FAILED;
+    const tE_ExitCode code = CheckIsValidTVKForDeviceType(m_path, m_files);
+    if (code != upgrade_utils::EXIT_DONE) return code;
+    if (CheckChipVersion(m_path) != upgrade_utils::EXIT_DONE) return upgrade_utils::EXIT_CANCELLED;
+    if (doYouWantToMaintainSettings(keep) != upgrade_utils::EXIT_DONE) return upgrade_utils::EXIT_CANCELLED;
+    if (!TargetIsAuthenticated()) return upgrade_utils::EXIT_OTHER_ADAPTER_AUTHENTICATED;
+  }
   HVTK7AStdbyIssueFixer fixer(m_bridge, m_deployment);
   if (!fixer.exec()) return upgrade_utils::EXIT_MIPS_RESET_DOWNLOAD_FAILED;
-  if (isALinuxImageFile(m_path))
-    return StartAndWatch(std::make_unique<UpgradeLinuxThread>(m_bridge, m_deployment, m_mac, m_path),
-                         "bin: " + m_displayName);
-  const wxString title = "tvk: " + m_displayName;
-  if (UnpackPackage() != upgrade_utils::EXIT_DONE) return upgrade_utils::EXIT_TVK_EXTRACT_FAILED;
-  tE_ExitCode code = CheckIsValidTVKForDeviceType(m_path, m_files);
-  if (code != upgrade_utils::EXIT_DONE) return code;
-  if (CheckChipVersion(m_path) != upgrade_utils::EXIT_DONE) return upgrade_utils::EXIT_CANCELLED;
-  bool keep = false;
-  if (doYouWantToMaintainSettings(keep) != upgrade_utils::EXIT_DONE) return upgrade_utils::EXIT_CANCELLED;
+  if (linuxImage) return StartAndWatch(std::make_unique<UpgradeLinuxThread>(m_bridge, m_deployment, m_mac, m_path), title);
   return StartAndWatch(std::make_unique<UpgradeThread>(m_bridge, m_deployment, m_mac, m_folder, m_files, keep), title);
 }
 

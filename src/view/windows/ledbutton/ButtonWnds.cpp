@@ -776,6 +776,16 @@ bool ButtonWnds::UpdateUI(CustomParamContainer* container) {
   const ButtonsHelper::tS_Regs regs = ButtonRegisterSet::Read(container);
   EnableViewControls(true);
   ButtonRegisterSet::Fill(m_tabHelpers, regs);
+  // A page the image has nothing for stays disabled (the GPIO mapping of a K3 image): the window shows
+  // the first page it can edit instead.
+  const int shown = m_notebook->GetSelection();
+  if (shown >= 0 && shown < LedButtonPages::kTabCount && m_pages[shown] && !m_pages[shown]->IsThisEnabled()) {
+    for (int k = 0; k < LedButtonPages::kTabCount; ++k)
+      if (m_pages[k] && m_pages[k]->IsThisEnabled()) {
+        m_notebook->ChangeSelection(static_cast<size_t>(k));
+        break;
+      }
+  }
   // What the controls give before anybody touched them: OK writes only what differs from it.
   ButtonsHelper::tS_Regs atFill;
   m_atFill.reset();

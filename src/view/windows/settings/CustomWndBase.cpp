@@ -28,10 +28,23 @@ void CustomWndBase::FailureBox(const wxString& text) {
 
 void CustomWndBase::Save() {
   if (m_helper && m_helper->Save()) {
+    m_kept.reset();  // what the window holds is the image now
     if (m_window) m_window->Close(false);
     return;
   }
   FailureBox("Cannot save data");
+}
+
+void CustomWndBase::KeepImageUntilOk() {
+  m_kept.reset();
+  m_keptOf = m_helper ? m_helper->GetCustomParamContainer() : nullptr;
+  if (m_keptOf) m_kept = std::make_unique<CustomParamContainer::tS_Snapshot>(m_keptOf->TakeSnapshot());
+}
+
+void CustomWndBase::RestoreKeptImage() {
+  const std::unique_ptr<CustomParamContainer::tS_Snapshot> kept = std::move(m_kept);
+  // The snapshot knows its image: a container unloaded or loaded again meanwhile is left alone.
+  if (kept && m_keptOf && m_helper && m_helper->GetCustomParamContainer() == m_keptOf) m_keptOf->RestoreSnapshot(*kept);
 }
 
 void CustomWndBase::SaveScript() {

@@ -6,8 +6,11 @@
 // A parameter window never sends anything to an adapter.
 #pragma once
 
+#include <memory>
+
 #include <wx/string.h>
 
+#include "CustomParamContainer.h"
 #include "CustomWndImpl.h"
 
 class IMyCustomHelper;
@@ -34,6 +37,13 @@ class CustomWndBase : public CustomWndImpl {
   bool SaveScript(const wxString& path);
   void setUIcontrolStatus(const bool& enable) { EnableViewControls(enable); }
 
+  // For a window that writes into the container before its OK (presets written at once): from this
+  // call on, closing the window without a successful OK puts the helper's container back as it is now.
+  void KeepImageUntilOk();
+  // Puts the container back as KeepImageUntilOk found it, unless an OK saved since; the close handler
+  // calls it. Once only: the image kept is dropped either way.
+  void RestoreKeptImage();
+
   IMyCustomHelper* GetHelper() const { return m_helper; }
   const wxString& GetScriptDir() const { return m_scriptDir; }
 
@@ -47,4 +57,8 @@ class CustomWndBase : public CustomWndImpl {
   wxWindow* m_window;                   // not owned: the window itself
   IStatusBarHelper* m_statusBarHelper;  // not owned
   wxString m_scriptDir;                 // where the script dialog opens: home at first
+
+ private:
+  std::unique_ptr<CustomParamContainer::tS_Snapshot> m_kept;  // what a close without OK puts back
+  CustomParamContainer* m_keptOf = nullptr;                    // the container it was taken of
 };

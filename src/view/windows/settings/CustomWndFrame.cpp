@@ -72,7 +72,11 @@ void CustomWndFrame::OnOkButtonClick(wxCommandEvent&) { Save(); }
 
 void CustomWndFrame::OnCancelButtonClick(wxCommandEvent&) { Close(false); }
 
-void CustomWndFrame::OnClose(wxCloseEvent&) { EndModal(GetReturnCode()); }
+void CustomWndFrame::OnClose(wxCloseEvent&) {
+  // Cancel and the close box leave the image as the window found it (when it writes before OK).
+  RestoreKeptImage();
+  EndModal(GetReturnCode());
+}
 
 void CustomWndFrame::OnMenuItemSaveScriptSelected(wxCommandEvent&) { SaveScript(); }
 

@@ -36,7 +36,8 @@ class CustomWndFrame : public wxModalWindow, public CustomWndBase {
   // Cancel: a close request (not forced), which the close handler answers.
   void OnCancelButtonClick(wxCommandEvent& event);
   // Close box and Cancel: ends the modal loop with the stored code and hides the window; the window
-  // itself lives on until its opener destroys it.
+  // itself lives on until its opener destroys it. An image kept until OK (KeepImageUntilOk) is put
+  // back first.
   void OnClose(wxCloseEvent& event);
   // "Save to Script...": CustomWndBase::SaveScript().
   void OnMenuItemSaveScriptSelected(wxCommandEvent& event);

@@ -380,6 +380,9 @@ bool EthernetSettings::UpdateUI(CustomParamContainer* container) {
   m_k3->Reset();
   m_k7->Reset();
   const t_param_channel channel = container ? container->GetFlashChannel() : PARAM_CHANNEL_NONE;
+  // The window opens on the page of the loaded image's family, not on a disabled one.
+  if (channel == PARAM_CHANNEL_K3 || channel == PARAM_CHANNEL_K7)
+    m_notebook->ChangeSelection(channel == PARAM_CHANNEL_K3 ? 0 : 1);
   if (channel == PARAM_CHANNEL_K3) {
     m_k7Panel->Enable(false);
     m_k3Panel->Enable(true);

@@ -85,6 +85,10 @@ NetIsolationWnd::~NetIsolationWnd() = default;
 bool NetIsolationWnd::UpdateUI(CustomParamContainer* container) {
   EnableViewControls(false);
   if (!container) return true;
+  // The window opens on the first page of the loaded image's family, not on a disabled one.
+  const t_param_channel channel = container->GetFlashChannel();
+  if (channel == PARAM_CHANNEL_K3 || channel == PARAM_CHANNEL_K7)
+    m_notebook->ChangeSelection(channel == PARAM_CHANNEL_K3 ? 0 : 1);
   Rules::Controls current;
   current.level.text = utils::tostdString(m_level->GetValue());
   current.levelManufacturer.text = utils::tostdString(m_levelManufacturer->GetValue());

@@ -186,6 +186,8 @@ AMAPK7Wnd::AMAPK7Wnd(wxWindow* parent, IMyCustomHelper* helper, int, const wxPoi
 
   GetPanel()->GetSizer()->SetSizeHints(this);
   FinishLayout();
+  // The presets write into the image at once: Cancel and the close box put it back as it is now.
+  KeepImageUntilOk();
 }
 
 AMAPK7Wnd::~AMAPK7Wnd() = default;
@@ -389,8 +391,8 @@ void AMAPK7Wnd::OnMenuItemLoadPresetHVTK7ASelected(wxCommandEvent&) {
   {
     SelectDefaultAMAPK7Wnd dialog(m_chipInfoValid, m_chipInfo, m_356Supported, m_linearityTable, m_235Supported,
                                   m_235Value, m_lastPreset, this, -1, wxDefaultPosition, wxDefaultSize);
-    dialog.ShowModal();
-    // OK, Cancel and the close box alike: the selection is applied.
+    // Only OK applies the selection; Cancel and the close box leave the image and the window as they are.
+    if (dialog.ShowModal() != wxID_OK) return;
     preset = dialog.GetSelectedPresetAMAP();
     driver = dialog.GetSelectedLineDriver();
     chipLine = dialog.GetSelectedChipLine();

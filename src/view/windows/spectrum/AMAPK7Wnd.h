@@ -2,7 +2,8 @@
 // image with its digital gain, analog gain and MIMO power allocation, the presets of its "Tools"
 // menu and the preset dialog, four carrier-range editing panels with their grids, the plot of the
 // map and the PSD ramp. A parameter window: it edits the container through its helper and never
-// talks to an adapter; the rules live in AMAPK7WndRules.
+// talks to an adapter; the rules live in AMAPK7WndRules. Presets are written into the container at
+// once; Cancel and the close box put the image back as it was when the window opened.
 #pragma once
 
 #include <array>

@@ -165,6 +165,8 @@ AMAPWnd::AMAPWnd(wxWindow* parent, IMyCustomHelper* helper, int) : CustomWndFram
   FinishLayout();
   SetClientSize(1024, 768);
   Centre();
+  // The presets write into the image at once: Cancel and the close box put it back as it is now.
+  KeepImageUntilOk();
 }
 
 AMAPWnd::~AMAPWnd() {

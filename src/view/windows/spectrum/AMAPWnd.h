@@ -1,7 +1,8 @@
 // The modal "Output Power" window of the K3 family: the transmit amplitude map, master gain and
 // dynamic power control of a K3 parameter image, on two notebook pages whose logic is AMAPTabK3; the
 // presets of "Tools" > "Load Preset" and the CSV export of "File". A parameter window: it edits the
-// container through its helper and never talks to an adapter.
+// container through its helper and never talks to an adapter. Presets are written into the container
+// at once; Cancel and the close box put the image back as it was when the window opened.
 #pragma once
 
 #include <memory>

@@ -130,11 +130,12 @@ void SelectDefaultAMAPK7Wnd::OnRadioBoxTrafoSelect(wxCommandEvent& event) {
 
 // OK, Cancel and the close box all end the dialog alike: the window applies the selection whichever
 // was used.
-void SelectDefaultAMAPK7Wnd::OnButtonOKClick(wxCommandEvent&) { EndModal(GetReturnCode()); }
+// The code tells the window whether to apply the selection: OK alone does.
+void SelectDefaultAMAPK7Wnd::OnButtonOKClick(wxCommandEvent&) { EndModal(wxID_OK); }
 
-void SelectDefaultAMAPK7Wnd::OnButtonCancelClick(wxCommandEvent&) { EndModal(GetReturnCode()); }
+void SelectDefaultAMAPK7Wnd::OnButtonCancelClick(wxCommandEvent&) { EndModal(wxID_CANCEL); }
 
-void SelectDefaultAMAPK7Wnd::OnClose(wxCloseEvent&) { EndModal(GetReturnCode()); }
+void SelectDefaultAMAPK7Wnd::OnClose(wxCloseEvent&) { EndModal(wxID_CANCEL); }
 
 AMAPHelperK7::tE_PresetAMAP SelectDefaultAMAPK7Wnd::GetSelectedPresetAMAP() const {
   return SelectDefaultAMAPK7Rules::SelectedPreset(m_state);

@@ -31,6 +31,8 @@ class SelectDefaultAMAPK7Wnd : public wxModalWindow {
                          const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
   ~SelectDefaultAMAPK7Wnd() override;
 
+  // ShowModal gives wxID_OK for "OK" and wxID_CANCEL for "Cancel" and the close box: only an OK
+  // selection is to be applied. The getters give the selection shown either way.
   AMAPHelperK7::tE_PresetAMAP GetSelectedPresetAMAP() const;
   // 2 (no linearity table written) while the "Line Driver" box is disabled.
   AMAPHelperK7::tE_LineDriver GetSelectedLineDriver() const;

@@ -593,6 +593,59 @@ TEST(ContainerAdapter, FileSourcesCountChanges) {
   EXPECT_EQ(bridge.writes[0].second, std::vector<uint32_t>{2});
 }
 
+// --- snapshots and swaps
+
+// A snapshot puts back values, flags and the count of the image it was taken of, and of no other:
+// not after the container was loaded again, also when swapped into another container meanwhile.
+TEST(ContainerSnapshots, RestoreOnlyTheImageTheyWereTakenOf) {
+  LoadedContainer l(FLASH_TYPE_K3_PARAMCONFIG);
+  ASSERT_TRUE(l.loaded);
+  CustomParamContainer& box = l.container;
+  ASSERT_TRUE(box.AddParam(led_control));
+  ASSERT_TRUE(box.AddParam(led_options));
+  uint32_t control = 0, options = 0;
+  ASSERT_TRUE(box.GetParamValue(led_control, control));
+  ASSERT_TRUE(box.GetParamValue(led_options, options));
+  ASSERT_TRUE(box.SetParamValue(led_options, options + 1));  // an edit before: stays flagged
+  const std::vector<uint8_t> before = [&] {
+    EXPECT_TRUE(box.SaveContent(DATA_SOURCE_PARAMCONFIG, l.dir.file("before.bin")));
+    return ReadBytes(l.dir.file("before.bin"));
+  }();
+  ASSERT_TRUE(box.SetParamValue(led_options, options + 2));
+  const CustomParamContainer::tS_Snapshot snapshot = box.TakeSnapshot();
+  ASSERT_TRUE(box.SetParamValue(led_control, control + 5));
+  ASSERT_TRUE(box.SetParamValue(led_options, options + 3));
+
+  // Swapped out and back: the snapshot follows its image.
+  CustomParamContainer other;
+  other.Swap(box);
+  EXPECT_FALSE(box.IsInit());
+  EXPECT_FALSE(box.RestoreSnapshot(snapshot));
+  box.Swap(other);
+  EXPECT_TRUE(box.RestoreSnapshot(snapshot));
+  uint32_t value = 0;
+  ASSERT_TRUE(box.GetParamValue(led_control, value));
+  EXPECT_EQ(value, control);
+  EXPECT_FALSE(box.GetCustomParam(led_control)->IsAdaptorModified());
+  EXPECT_TRUE(box.GetCustomParam(led_options)->IsAdaptorModified());
+  EXPECT_EQ(box.GetNumParamsModified(), 1);
+  ASSERT_TRUE(box.SetParamValue(led_options, options + 1));
+  EXPECT_TRUE(box.SaveContent(DATA_SOURCE_PARAMCONFIG, l.dir.file("after.bin")));
+  EXPECT_EQ(ReadBytes(l.dir.file("after.bin")), before);
+
+  // Loaded again from the same file: another image, left alone.
+  ASSERT_TRUE(box.SetParamValue(led_control, control + 7));
+  const CustomParamContainer::tS_Snapshot old = box.TakeSnapshot();
+  box.Unload();
+  ASSERT_TRUE(box.Load(DATA_SOURCE_PARAMCONFIG, l.dir.file("after.bin")));
+  ASSERT_TRUE(box.AddParam(led_control));
+  ASSERT_TRUE(box.SetParamValue(led_control, control + 9));
+  EXPECT_FALSE(box.RestoreSnapshot(old));
+  ASSERT_TRUE(box.GetParamValue(led_control, value));
+  EXPECT_EQ(value, control + 9);
+  EXPECT_FALSE(CustomParamContainer().RestoreSnapshot(CustomParamContainer().TakeSnapshot()));
+}
+
 // --- the package rebuilt
 
 struct Member {

@@ -1,9 +1,10 @@
 // The event viewer: its grid, the first showing listing the whole log, rows added from engine threads
-// only while it is shown (each event once, in log order, on the GUI thread), the close box, events
-// that arrive after the viewer has gone, and the save file.
+// only while it is shown (each event once, in log order, on the GUI thread), Escape and the close box
+// hiding it, events that arrive after the viewer has gone, and the save file.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -123,12 +124,38 @@ TEST_F(ViewEventViewer, WhileShownEachEngineEventAddsOneRowInLogOrder) {
   EXPECT_EQ(Grid()->GetCellValue(base + 7, 2), "Adapter '" + Mac(10) + "' disconnected");
 }
 
-TEST_F(ViewEventViewer, CloseBoxLeavesTheViewerOpen) {
+// Escape (pressed wherever the focus is in the viewer) and the close box hide the viewer, which stays
+// ready to be shown again, and tell whoever showed it.
+TEST_F(ViewEventViewer, EscapeAndTheCloseBoxHideTheViewer) {
+  int hidden = 0;
+  viewer_->SetOnHidden([&] { ++hidden; });
+  const std::function<void()> ways[] = {
+      [&] {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(Grid()->GetGridWindow());
+        Grid()->GetGridWindow()->GetEventHandler()->ProcessEvent(escape);
+      },
+      [&] { viewer_->Close(false); },
+  };
+  for (const auto& way : ways) {
+    viewer_->Show(true);
+    ASSERT_TRUE(viewer_->IsShown());
+    const int before = hidden;
+    way();
+    RunQueuedCalls();
+    EXPECT_EQ(Log::GetInstance(), viewer_);
+    EXPECT_FALSE(viewer_->IsShown());
+    EXPECT_EQ(hidden, before + 1);
+  }
+  // Another key does nothing.
   viewer_->Show(true);
-  viewer_->Close();
-  RunQueuedCalls();
-  EXPECT_EQ(Log::GetInstance(), viewer_);
+  wxKeyEvent other(wxEVT_CHAR_HOOK);
+  other.m_keyCode = 'A';
+  other.SetEventObject(Grid()->GetGridWindow());
+  Grid()->GetGridWindow()->GetEventHandler()->ProcessEvent(other);
   EXPECT_TRUE(viewer_->IsShown());
+  EXPECT_EQ(hidden, 2);
 }
 
 TEST_F(ViewEventViewer, EventsAfterTheViewerWasDestroyedAreDropped) {

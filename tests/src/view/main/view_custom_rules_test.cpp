@@ -221,11 +221,43 @@ TEST_F(CustomRules, SaveChecksInOrderWithEachTargetsTexts) {
     types = {24, 24};
     return true;
   });
+  // A target that cannot hold the loaded form is refused before both, the container untouched.
   EXPECT_EQ(custom_rules::SaveCheckFailure(SaveTarget::TVK, box, h.qos, h.ethernet),
+            custom_rules::FormFailure(SaveTarget::TVK, box));
+  EXPECT_FALSE(custom_rules::FormFailure(SaveTarget::TVK, box).empty());
+  EXPECT_EQ(custom_rules::SaveCheckFailure(SaveTarget::Paramconfig, box, h.qos, h.ethernet),
             "Cannot save QoS data. It is not correct.");
   uint32_t flow = 0;
   ASSERT_TRUE(box.GetParamValue(flow_control_config, flow));
   EXPECT_EQ(flow, 0x25u);  // not reached
+}
+
+// A file is written only in the form its target loads: each loaded form against each target.
+TEST_F(CustomRules, EachFileTargetTakesOnlyTheFormItLoadsBack) {
+  struct Case {
+    const char* what;
+    std::string in;
+    tE_dataSource kind;
+    bool tvk, paramconfig, castelor;  // whether the target takes it
+  };
+  const Case cases[] = {
+      {"paramconfig file", dir.file("k3.bin"), DATA_SOURCE_PARAMCONFIG, false, true, false},
+      {"full flash image", dir.file("k7full.bin"), DATA_SOURCE_FULL_FLASH, false, false, true},
+      {"package", package, DATA_SOURCE_TVK, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CustomParamContainer box;
+    Helpers h(box);
+    ASSERT_FALSE(custom_rules::ItFailsLoadCustomHelpers(h.list, c.in, c.kind));
+    EXPECT_EQ(custom_rules::FormFailure(SaveTarget::TVK, box).empty(), c.tvk);
+    EXPECT_EQ(custom_rules::FormFailure(SaveTarget::Paramconfig, box).empty(), c.paramconfig);
+    EXPECT_EQ(custom_rules::FormFailure(SaveTarget::Castelor, box).empty(), c.castelor);
+    EXPECT_TRUE(custom_rules::FormFailure(SaveTarget::Adaptor, box).empty());
+    EXPECT_TRUE(custom_rules::FormFailure(SaveTarget::Script, box).empty());
+  }
+  CustomParamContainer empty;
+  EXPECT_TRUE(custom_rules::FormFailure(SaveTarget::Castelor, empty).empty());  // "No data is loaded" says it
 }
 
 // The revision of the channel whose tables lack flow_control_config, if there is one.
@@ -268,8 +300,11 @@ TEST_F(CustomRules, AnImageWithoutTheFlowControlParameterCannotBeSavedAnywhere) 
   CustomParamContainer box;
   Helpers h(box);
   ASSERT_FALSE(custom_rules::ItFailsLoadCustomHelpers(h.list, dir.file("old.bin"), DATA_SOURCE_PARAMCONFIG));
-  for (SaveTarget t : {SaveTarget::Adaptor, SaveTarget::TVK, SaveTarget::Paramconfig, SaveTarget::Castelor, SaveTarget::Script})
+  for (SaveTarget t : {SaveTarget::Adaptor, SaveTarget::Paramconfig, SaveTarget::Script})
     EXPECT_EQ(custom_rules::SaveCheckFailure(t, box, h.qos, h.ethernet), "Cannot disable SW PAUSE bit.");
+  // A package and a full flash image are refused before, for the form the image was loaded in.
+  for (SaveTarget t : {SaveTarget::TVK, SaveTarget::Castelor})
+    EXPECT_EQ(custom_rules::SaveCheckFailure(t, box, h.qos, h.ethernet), custom_rules::FormFailure(t, box));
 }
 
 TEST_F(CustomRules, WritesOfEachFileTargetReadBack) {

@@ -289,6 +289,66 @@ TEST_F(FrameCustom, EachFileKindLoadsThroughItsDialogAndSavesBackToItsKind) {
   EXPECT_EQ(frame_->GetScriptDir(), W(dir_.path()));
 }
 
+// A Binimg file is written only from a full flash image (else Load from Binimg file could not read it
+// back): after a load from the adapter or a paramconfig file the save is refused, saying why and what
+// to use, with no file written. A load that fails then keeps what was loaded, edits included.
+TEST_F(FrameCustom, BinimgSaveOfAnotherFormIsRefusedSayingWhyAndAFailedLoadKeepsTheData) {
+  WriteBytes(dir_.file("a.bin"), ImageWithErasedRuleBlocks(FLASH_TYPE_K7_PARAMCONFIG));
+  WriteBytes(dir_.file("bad.bin"), std::vector<uint8_t>(100, 0x55));
+  struct Case {
+    const char* what;
+    long load;
+    std::deque<wxString> files;
+    const char* from;
+    custom_rules::CustomState state;
+  };
+  const Case cases[] = {
+      {"adapter", viewFrame::ID_MENUITEM_LOADFROMADAPTOR, {}, "the Adaptor", custom_rules::CUSTOM_STATE_ADAPTOR},
+      {"paramconfig file", viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG, {W(dir_.file("a.bin"))}, "a paramconfig file",
+       custom_rules::CUSTOM_STATE_PARAMCONFIG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame_->UnloadCustomData();
+    {
+      Dialogs dialogs;
+      dialogs.files = c.files;
+      Menu(c.load);
+      ASSERT_TRUE(frame_->GetContainer().IsInit());
+    }
+    const t_param changed = ChangeOne(3);
+    const wxString status = Status(1);
+    ASSERT_EQ(frame_->GetCustomState(), c.state);
+
+    Dialogs dialogs;
+    dialogs.files = {W(dir_.file("castelor.bin"))};
+    Menu(viewFrame::ID_MENUITEM_SAVETOCASTELOR);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].message, wxString("Cannot save data to binary image.\nThe data was loaded from ") + c.from +
+                                            ": it is a paramconfig image, not a full flash image.\n"
+                                            "Save it to a Paramconfig file instead.");
+    EXPECT_FALSE(testsupport::FileExists(dir_.file("castelor.bin")));
+    EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 1);
+
+    // A file that is no full flash image: refused, and the data stays as it was.
+    dialogs.shown.clear();
+    dialogs.answers = {wxID_YES};  // lose the unsaved edit: yes
+    dialogs.files = {W(dir_.file("bad.bin"))};
+    Menu(viewFrame::ID_MENUITEM_LOADFROMCASTELOR);
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].message, "Cannot load data from binary image");
+    ASSERT_TRUE(frame_->GetContainer().IsInit());
+    EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 1);
+    uint32_t value = 0;
+    ASSERT_TRUE(frame_->GetContainer().GetParamValue(changed, value));
+    EXPECT_EQ(value, 3u);
+    EXPECT_EQ(frame_->GetCustomState(), c.state);
+    EXPECT_EQ(Status(1), status);
+    EXPECT_EQ(viewFrame::GetCustomSourceTypeLoaded(), c.state == custom_rules::CUSTOM_STATE_ADAPTOR ? DATA_SOURCE_ADAPTER
+                                                                                                    : DATA_SOURCE_PARAMCONFIG);
+  }
+}
+
 TEST_F(FrameCustom, DamagedPackageFailsWithStateZeroAndAnEmptyField) {
   std::vector<uint8_t> image = Image(FLASH_TYPE_K7_PARAMCONFIG);
   image[100] ^= 0xFF;  // the integrity check fails
@@ -313,20 +373,24 @@ TEST_F(FrameCustom, WithoutTheFlowControlParameterEverySaveStops) {
   struct Case {
     const char* what;
     std::function<bool()> save;
+    bool otherForm;  // refused before: the target does not hold a paramconfig image
   };
   const Case cases[] = {
-      {"adapter", [&] { return frame_->SaveToAdaptor(); }},
-      {"package", [&] { return frame_->SaveToTVK(W(dir_.file("o.tvk"))); }},
-      {"parameter image", [&] { return frame_->SaveToParamconfig(W(dir_.file("o.bin"))); }},
-      {"full flash image", [&] { return frame_->SaveToCastelor(W(dir_.file("o2.bin"))); }},
-      {"script", [&] { return frame_->SaveToScript(W(dir_.file("o.xml"))); }},
+      {"adapter", [&] { return frame_->SaveToAdaptor(); }, false},
+      {"package", [&] { return frame_->SaveToTVK(W(dir_.file("o.tvk"))); }, true},
+      {"parameter image", [&] { return frame_->SaveToParamconfig(W(dir_.file("o.bin"))); }, false},
+      {"full flash image", [&] { return frame_->SaveToCastelor(W(dir_.file("o2.bin"))); }, true},
+      {"script", [&] { return frame_->SaveToScript(W(dir_.file("o.xml"))); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Dialogs dialogs;
     EXPECT_FALSE(c.save());
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].message, "Cannot disable SW PAUSE bit.");
+    if (c.otherForm)
+      EXPECT_NE(dialogs.shown[0].message.find("The data was loaded from a paramconfig file"), wxString::npos);
+    else
+      EXPECT_EQ(dialogs.shown[0].message, "Cannot disable SW PAUSE bit.");
   }
   EXPECT_TRUE(bridge_.writes.empty());
   EXPECT_EQ(restarts_, 0);

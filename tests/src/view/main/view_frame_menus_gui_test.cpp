@@ -28,6 +28,7 @@
 
 #include "../custom/custom_container_support.h"
 #include "AppEnv.h"
+#include "AuthHelper.h"
 #include "CHMRegisterMeas.h"
 #include "CHMRegisterMeasVyra.h"
 #include "CHMUnregisterMeas.h"
@@ -782,6 +783,38 @@ TEST_F(FrameTree, ModifiedAdapterParametersAskBeforeAnotherAdapterAndNoChangesNo
     EXPECT_TRUE(frame_->GetTimer().IsRunning());
     EXPECT_EQ(frame_->GetTimer().GetInterval(), 500);
   }
+}
+
+// What the user cancels or closes is no failure: a cancelled password prompt shows no box, and the
+// event viewer hidden by Escape leaves the "Event Viewer..." item unchecked, so that one choice shows it
+// again.
+TEST_F(FrameTree, ACancelledPromptSaysNothingAndTheHiddenViewerUnchecksItsItem) {
+  StartWithTwoAdapters();
+  login_->onLogin = [](const std::string&) { return AuthHelper::kPromptCancelled; };
+  testsupport::DialogRecorder dialogs;
+  SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(MacText(2)));
+  EXPECT_EQ(login_->logins, std::vector<std::string>{MacText(2)});
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].message;
+  EXPECT_EQ(frame_->GetTimer().GetInterval(), 500);
+
+  wxMenu* tools = frame_->GetToolsMenu();
+  tools->Check(static_cast<int>(viewFrame::ID_MENUITEM_LOGGER), true);
+  wxCommandEvent choose(wxEVT_MENU, static_cast<int>(viewFrame::ID_MENUITEM_LOGGER));
+  choose.SetInt(1);
+  frame_->GetEventHandler()->ProcessEvent(choose);
+  Log* viewer = Log::GetInstance();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(viewer->IsShown());
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  escape.SetEventObject(viewer->GetGrid());
+  viewer->GetGrid()->GetEventHandler()->ProcessEvent(escape);
+  EXPECT_FALSE(viewer->IsShown());
+  EXPECT_FALSE(tools->IsChecked(static_cast<int>(viewFrame::ID_MENUITEM_LOGGER)));
+  tools->Check(static_cast<int>(viewFrame::ID_MENUITEM_LOGGER), true);
+  frame_->GetEventHandler()->ProcessEvent(choose);
+  EXPECT_TRUE(viewer->IsShown());
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(FrameTree, ParametersFromAFileStayWithoutAQuestionAndAFailedLoginSaysSo) {

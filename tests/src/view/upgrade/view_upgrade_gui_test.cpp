@@ -270,6 +270,29 @@ TEST_F(ViewUpgradeGuiTest, K7ChipReleaseQuestion) {
   EXPECT_TRUE(engine.SentFiles().empty());
 }
 
+// A K7 package is checked before the standby fix runs: a damaged one is named as the K3 names it, and
+// a package refused or a question answered no leaves the adapter without the fix file.
+TEST_F(ViewUpgradeGuiTest, K7PackageIsCheckedBeforeTheStandbyFix) {
+  engine.chip = {2, 1, 9};  // HVTK7B: would need the fix, and "mips_reset.bin" is not there
+  engine.memWord = 0;
+  const std::string corrupt = dir.file("packages/corrupt.tvk");
+  FILE* f = std::fopen(corrupt.c_str(), "wb");
+  std::fputs("this is no tar archive", f);
+  std::fclose(f);
+  dialogs.chosen = wxString::FromUTF8(corrupt.c_str());
+  EXPECT_EQ(Upgrade(), upgrade_utils::EXIT_TVK_EXTRACT_FAILED);  // "Error: Cannot extract files from TVK package"
+  EXPECT_TRUE(engine.Calls().empty());
+  // A sound package whose keep-settings question is cancelled: no fix either.
+  dialogs.chosen = Package("k7.tvk", {{"paramconfig.bin", "P"}, {"fw_upgrade.bin", "F"}, {"bin_upgrade.bin", "M"}});
+  dialogs.answers = {wxID_CANCEL};
+  EXPECT_EQ(Upgrade(), upgrade_utils::EXIT_CANCELLED);
+  EXPECT_TRUE(engine.SentFiles().empty());
+  // Answered, the fix runs before anything is sent: here it cannot be installed.
+  dialogs.answers = {wxID_NO};
+  EXPECT_EQ(Upgrade(), upgrade_utils::EXIT_MIPS_RESET_DOWNLOAD_FAILED);
+  EXPECT_TRUE(engine.SentFiles().empty());
+}
+
 TEST_F(ViewUpgradeGuiTest, K7LinuxImageAfterTheStandbyFix) {
   engine.chip = {2, 1, 9};  // HVTK7B: needs the standby fix first
   engine.memWord = 0;

@@ -456,6 +456,9 @@ TEST_F(LedButtonRouting, EveryControlReachesThePageOperationsOfItsRowOnRealPages
         Raise(window, row);
         ExpectCalls(observed.calls, row.calls, "row " + std::to_string(n++) + " (" + Name(*row.id) + ")");
       }
+      // A K3 image opens on "General" (it has nothing for the GPIO mapping): the selections start from
+      // the first page for both families, moved to without telling any page.
+      window.GetNotebook()->ChangeSelection(0);
       for (const Selection& s : Selections()) {
         observed.calls.clear();
         window.GetNotebook()->SetSelection(s.page);

@@ -628,8 +628,11 @@ struct TwoWays {
     };
     if (buildFirst) buildAll();
     EXPECT_TRUE(helper.UpdateView());
+    // Only the page shown is built (a K3 image opens on "General", having nothing for the GPIO mapping).
+    const int shown = window.GetNotebook()->GetSelection();
     if (!buildFirst)
-      for (int k = 1; k < LedButtonPages::kTabCount; ++k) EXPECT_FALSE(window.IsPageBuilt(static_cast<Tab>(k))) << k;
+      for (int k = 1; k < LedButtonPages::kTabCount; ++k)
+        if (k != shown) EXPECT_FALSE(window.IsPageBuilt(static_cast<Tab>(k))) << k;
     out.first = save();
     buildAll();
     for (int k = 0; k < LedButtonPages::kTabCount; ++k) Describe(window.GetPagePanel(static_cast<Tab>(k)), out.controls);
@@ -819,7 +822,7 @@ TEST(LedButtonPagesBuiltWhenShown, EveryPageShowsItsControlsWholeWithoutAGtkWarn
       window = std::make_unique<ButtonWnds>(nullptr, &helper);
       ASSERT_TRUE(helper.UpdateView());
       window->Show();
-      EXPECT_TRUE(RunUntilPainted(window->GetPagePanel(LedButtonPages::TAB_GPIO_MAPPING)));
+      EXPECT_TRUE(RunUntilPainted(window->GetNotebook()->GetCurrentPage()));
     });
     EXPECT_EQ(opening.find("Gtk-"), std::string::npos) << "as the window opened:\n" << opening;
     auto* button1 = window->FindPageControl(ButtonWnds::ID_CHOICE_BUTTON1_LINKTOGPIO);

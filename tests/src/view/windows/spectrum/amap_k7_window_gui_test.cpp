@@ -334,7 +334,7 @@ TEST_F(AmapK7Window, ToolsPresetsAndThePresetDialogRefreshTheWindow) {
       EXPECT_EQ(wnd.GetDigitalGainChoice()->GetValue(), rules::FormatCode(static_cast<uint8_t>(p.tdmult))) << p.id;
       EXPECT_EQ(wnd.GetAnalogGain()->GetValue(), 0) << p.id;
     }
-    // "Load Preset...": the dialog's choice is applied after Cancel too.
+    // "Load Preset...": the dialog's OK applies its choice.
     {
       WhenModal<SelectDefaultAMAPK7Wnd> preset([&](SelectDefaultAMAPK7Wnd& dialog) {
         wxRadioBox* amap = dynamic_cast<wxRadioBox*>(wxWindow::FindWindowById(SelectDefaultAMAPK7Wnd::ID_RADIOBOX_AMAP, &dialog));
@@ -345,14 +345,14 @@ TEST_F(AmapK7Window, ToolsPresetsAndThePresetDialogRefreshTheWindow) {
         pick.SetEventObject(amap);
         amap->ProcessWindowEvent(pick);
         KeepScreenshot(&dialog, "amap_k7_window_preset_dialog");
-        Click(dynamic_cast<wxButton*>(wxWindow::FindWindowById(SelectDefaultAMAPK7Wnd::ID_BUTTON_CANCEL, &dialog)));
+        Click(dynamic_cast<wxButton*>(wxWindow::FindWindowById(SelectDefaultAMAPK7Wnd::ID_BUTTON_OK, &dialog)));
       });
       MenuItem(&wnd, AMAPK7Wnd::ID_MENUITEM_LOAD_PRESET);
     }
     EXPECT_EQ(image.Bytes(tonemapboss_lb_amap), amap_defaults::SISOCISPRXXX_amap());
     EXPECT_TRUE(SameMap(wnd.GetModel(), Decoded(amap_defaults::SISOCISPRXXX_amap())));
-    // The close box applies what the dialog shows as well: without a linearity table in this
-    // revision, it opens on FW 3.1.6.
+    // The close box applies nothing of what the dialog shows (without a linearity table in this
+    // revision, it opens on FW 3.1.6): the map stays.
     {
       WhenModal<SelectDefaultAMAPK7Wnd> preset([&](SelectDefaultAMAPK7Wnd& dialog) {
         EXPECT_EQ(dialog.GetSelectedPresetAMAP(), AMAPHelperK7::PRESET_FW_3_1_6);
@@ -360,8 +360,8 @@ TEST_F(AmapK7Window, ToolsPresetsAndThePresetDialogRefreshTheWindow) {
       });
       MenuItem(&wnd, AMAPK7Wnd::ID_MENUITEM_LOAD_PRESET);
     }
-    EXPECT_EQ(image.Bytes(tonemapboss_lb_amap), amap_defaults::fw_3_1_6_amap());
-    EXPECT_TRUE(SameMap(wnd.GetModel(), Decoded(amap_defaults::fw_3_1_6_amap())));
+    EXPECT_EQ(image.Bytes(tonemapboss_lb_amap), amap_defaults::SISOCISPRXXX_amap());
+    EXPECT_TRUE(SameMap(wnd.GetModel(), Decoded(amap_defaults::SISOCISPRXXX_amap())));
     EXPECT_TRUE(dialogs.Boxes().empty());
     Click(wnd.GetCancelButton());
   });
@@ -378,7 +378,9 @@ TEST_F(AmapK7Window, PresetWithAnUnknownLinearityTableSaysSoAndLeavesIt) {
       Click(dynamic_cast<wxButton*>(wxWindow::FindWindowById(SelectDefaultAMAPK7Wnd::ID_BUTTON_OK, &dialog)));
     });
     MenuItem(&wnd, AMAPK7Wnd::ID_MENUITEM_LOAD_PRESET);
-    Click(wnd.GetCancelButton());
+    // The rest of the preset is written.
+    EXPECT_EQ(image.Bytes(tonemapboss_lb_amap), amap_defaults::fw_3_1_6_amap());
+    Click(wnd.GetOkButton());
   });
   // The shipped tables are incomplete: the table stays, and the user is told.
   EXPECT_EQ(image.Bytes(pbo_rx_linearity_table), table);

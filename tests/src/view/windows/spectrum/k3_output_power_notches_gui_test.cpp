@@ -218,8 +218,10 @@ TEST_F(K3OutputPowerWindow, StoredModesWithoutAnItemAndGainsBeyondTheSliderAreKe
   }
 }
 
-TEST_F(K3OutputPowerWindow, PresetAfterAnApplyReplacesItAndStaysAfterCancel) {
+TEST_F(K3OutputPowerWindow, PresetAfterAnApplyReplacesItAndGoesWithTheCloseBox) {
   Image<AMAPHelperK3> image(FLASH_TYPE_K3_PARAMCONFIG, 34061);
+  const uint32_t gain = image.Value(dsp_lb_tdmult_factor);
+  const std::vector<uint32_t> map = image.Items(tonemapboss_lb_amap);
   AMAPWnd wnd(nullptr, &image.helper);
   ASSERT_TRUE(image.helper.UpdateView());
   const AMAPTabK3::ui_controls_t& ui = wnd.GetControls();
@@ -234,13 +236,13 @@ TEST_F(K3OutputPowerWindow, PresetAfterAnApplyReplacesItAndStaysAfterCancel) {
     EXPECT_EQ(Cell(ui.grids[0], 0, 1), "-30");
     EXPECT_EQ(Cell(ui.grids[0], 100, 1), "0");
     EXPECT_EQ(Label(ui.gainRawLabel), "192");
+    EXPECT_EQ(image.Value(dsp_lb_tdmult_factor), 192u);  // written at once
+    EXPECT_EQ(image.Items(tonemapboss_lb_amap), amap_defaults::japan_amap());
     settingstest::CloseBox(&wnd);
   });
-  EXPECT_EQ(image.Value(dsp_lb_tdmult_factor), 192u);
-  EXPECT_EQ(image.Items(tonemapboss_lb_amap), [] {
-    std::vector<uint32_t> v = amap_defaults::japan_amap();
-    return v;
-  }());
+  // Closed without OK: the image is as the window found it.
+  EXPECT_EQ(image.Value(dsp_lb_tdmult_factor), gain);
+  EXPECT_EQ(image.Items(tonemapboss_lb_amap), map);
 }
 
 TEST_F(K3OutputPowerWindow, RevisionWithoutDynamicPowerControlStoresNoneOfIt) {

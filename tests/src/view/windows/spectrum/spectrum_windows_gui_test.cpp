@@ -198,16 +198,17 @@ TEST_F(SpectrumPresetDialog, RevisionWithoutLinearityTableOffersNoLineDriver) {
   EXPECT_EQ(dialog.GetSelectedTrafo(), AMAPHelperK7::TRAFO_0);
 }
 
-TEST_F(SpectrumPresetDialog, OkCancelAndCloseBoxAllReturnTheSelection) {
+TEST_F(SpectrumPresetDialog, OkCancelAndCloseBoxAllReturnTheSelectionAndOnlyOkConfirmsIt) {
   K7Image image(12538);
   const std::vector<uint8_t> stored = Fixture(LIN_MIMO_EN50561_LE8740X);
   struct Ending {
     const char* what;
     std::function<void(SelectDefaultAMAPK7Wnd&)> end;
+    int code;  // what ShowModal gives: the window applies the selection on wxID_OK alone
   } endings[] = {
-      {"OK", [](SelectDefaultAMAPK7Wnd& d) { Press(&d, SelectDefaultAMAPK7Wnd::ID_BUTTON_OK); }},
-      {"Cancel", [](SelectDefaultAMAPK7Wnd& d) { Press(&d, SelectDefaultAMAPK7Wnd::ID_BUTTON_CANCEL); }},
-      {"close box", [](SelectDefaultAMAPK7Wnd& d) { d.Close(); }},
+      {"OK", [](SelectDefaultAMAPK7Wnd& d) { Press(&d, SelectDefaultAMAPK7Wnd::ID_BUTTON_OK); }, wxID_OK},
+      {"Cancel", [](SelectDefaultAMAPK7Wnd& d) { Press(&d, SelectDefaultAMAPK7Wnd::ID_BUTTON_CANCEL); }, wxID_CANCEL},
+      {"close box", [](SelectDefaultAMAPK7Wnd& d) { d.Close(); }, wxID_CANCEL},
   };
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.what);
@@ -221,7 +222,7 @@ TEST_F(SpectrumPresetDialog, OkCancelAndCloseBoxAllReturnTheSelection) {
       Pick(&dialog, SelectDefaultAMAPK7Wnd::ID_RADIOBOX_AMAP, 4);
       e.end(dialog);
     });
-    EXPECT_EQ(code, wxID_OK);  // the current return code, whichever way it ended
+    EXPECT_EQ(code, e.code);
     EXPECT_FALSE(dialog.IsModal());
     EXPECT_EQ(dialog.GetSelectedPresetAMAP(), AMAPHelperK7::PRESET_MIMO_CISPR);
     EXPECT_EQ(dialog.GetSelectedLineDriver(), AMAPHelperK7::LINE_DRIVER_LE8761X);
