@@ -58,6 +58,7 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
@@ -183,7 +184,8 @@ class ShowWatcher : public wxEventFilter {
 };
 
 // Answers every toolkit dialog: message boxes OK, questions Yes (or the next queued answer), file
-// dialogs the next queued file, every other dialog Cancel; keeps captions and texts.
+// dialogs the next queued file, text entries the next queued text (none left: Cancel), every other
+// dialog Cancel; keeps captions and texts.
 class Dialogs : public wxModalDialogHook {
  public:
   Dialogs() { Register(); }
@@ -192,9 +194,17 @@ class Dialogs : public wxModalDialogHook {
   std::deque<int> answers;
   // A file dialog takes the next path with its filter index (none left: Cancel).
   std::deque<std::pair<std::string, int>> files;
+  std::deque<std::string> entries;
 
  protected:
   int Enter(wxDialog* dialog) override {
+    if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+      texts.push_back("[entry] " + entry->GetTitle().ToStdString());
+      if (entries.empty()) return wxID_CANCEL;
+      entry->SetValue(wxString::FromUTF8(entries.front().c_str()));
+      entries.pop_front();
+      return wxID_OK;
+    }
     if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
       texts.push_back(file->GetMessage().ToStdString());
       if (files.empty()) return wxID_CANCEL;
@@ -888,6 +898,112 @@ TEST_F(MainActions, SnifferTrafficGeneratorAndCoreDumps) {
       EXPECT_EQ(net_.services().CoreDumpRequests(), requests + 1);
       EXPECT_EQ(FileSize(capture), 524288u + 100u * simnet::ProgramNetwork::kDumpPieces) << capture;
     });
+  });
+}
+
+// The device actions of the try-out network, each run as a user runs it and its result checked where
+// it shows: the K3 adapter's device log read into its file ("Read Logs..."), a station authorised with
+// the device password the README gives ("Authorize"), the K3 adapter renamed (the tree and the name
+// field show the new name once the adapter restarted) and upgraded with the try-out package, keeping
+// its settings (the adapter received the package's files, its parameter configuration carrying the new
+// name); and Remote Management on a TR-069 board's power-line side, which names the entity to select.
+TEST_F(MainActions, ReadLogsAuthorizeRenameAndUpgradeOnTheTryOutNetwork) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    const simnet::Mac k3 = simnet::ProgramNetwork::K3();
+    const auto status = [&] { return frame_->GetStatusBar()->GetStatusText(0).ToStdString(); };
+    // "Authorize" on the local adapter: the version-1 adapter's device password.
+    Step("authorize", [&] {
+      const size_t boxes = dialogs_.texts.size();
+      dialogs_.entries.push_back(simnet::ProgramNetwork::kVersion1Password);
+      Command(frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_TOOLS_AUTHORIZE);
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{": Authorization Complete"});
+      EXPECT_EQ(status(), "Authorization Complete");
+      EXPECT_EQ(net_.services().State(simnet::ProgramNetwork::Local()).authorize_requests.size(), 1u);
+    });
+    SwitchTo(k3);
+    Step("read_logs_k3", [&] {
+      const std::string log = home_ + "/k3.log";
+      const size_t boxes = dialogs_.texts.size();
+      dialogs_.files.push_back({log, 0});
+      Command(frame_->GetDiagnosticsMenu(), viewFrame::ID_MENUITEM_READLOGS);
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{"Information: Log file created"});
+      std::ifstream in(log);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(text.str().rfind("------------ GENERAL ------------\n Number of boots           27\n", 0), 0u) << text.str();
+    });
+    const std::string name = "Cellar";  // the tree shows ten characters of a name
+    Step("rename the K3 adapter", [&] {
+      const size_t boxes = dialogs_.texts.size();
+      const size_t restarts = net_.restarts().Restarts(k3);
+      dialogs_.entries.push_back(name);
+      Command(frame_->GetMenuBar()->GetMenu(1), viewFrame::ID_MENUITEM_CHANGEHFID);
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{});
+      EXPECT_EQ(net_.restarts().Restarts(k3), restarts + 1) << "the rename's restart";
+      wxTreeCtrl* tree = frame_->GetNetworksTree();
+      std::string shown;
+      WaitFor("the tree and the name field showing the new name", [&] {
+        const wxTreeItemId node = NodeOf(tree, MacText(k3));
+        shown = (node.IsOk() ? tree->GetItemText(node).ToStdString() : "no node") + " | " +
+                frame_->GetNicknameCtrl()->GetValue().ToStdString();
+        return shown == MacText(k3) + "/" + name + " | " + name;
+      });
+      EXPECT_EQ(shown, MacText(k3) + "/" + name + " | " + name) << "the tree's label | the name field";
+      Picture("renamed_k3", frame_);
+    });
+    Step("upgrade the K3 adapter, keeping its settings", [&] {
+      const size_t boxes = dialogs_.texts.size();
+      dialogs_.files.push_back({std::string(CORVANTA_TRYOUT_PACKAGES) + "/tryout-k3.tvk", 0});
+      Command(frame_->GetMenuBar()->GetMenu(0), viewFrame::ID_MENUITEM_UPG);
+      const std::vector<std::string> shown = BoxesSince(boxes);
+      ASSERT_EQ(shown.size(), 2u) << (shown.empty() ? "no box" : shown.back());
+      EXPECT_EQ(shown[0].rfind("tvk: tryout-k3: Do you want to maintain your current settings", 0), 0u) << shown[0];
+      EXPECT_EQ(shown[1], "Upgrade: Files downloaded successfully.\nWould you like to restart the adapter?");
+      EXPECT_EQ(status(), "Operation done");
+      // The flash invalidation first (a firmware image of 100 zero bytes), then the package's members:
+      // the parameter configuration, the microcode and, last, the firmware.
+      std::vector<std::string> targets;
+      std::vector<size_t> sizes;
+      bool named = false;
+      for (const simadapter::UpgradeExchange::File& f : net_.upgrade().Files()) {
+        targets.push_back(f.target);
+        sizes.push_back(f.bytes.size());
+        if (f.target.rfind("paramconfig", 0) == 0)
+          named = std::search(f.bytes.begin(), f.bytes.end(), name.begin(), name.end()) != f.bytes.end();
+      }
+      EXPECT_EQ(targets, (std::vector<std::string>{"binimage", "paramconfig00", "microcode", "binimage"}));
+      EXPECT_EQ(sizes, (std::vector<size_t>{100, 4096, 2000, 6000}));
+      EXPECT_TRUE(named) << "the parameter configuration sent keeps the adapter's name";
+    });
+    Step("logged in again after the upgrade's restart", [&] { ASSERT_TRUE(WaitLoggedIn(k3)); });
+    // The K7 package on the local adapter (an HVTK7A of release A1, its standby fix in place): no
+    // question but whether to keep the settings.
+    SwitchTo(simnet::ProgramNetwork::Local());
+    Step("upgrade the local K7 adapter", [&] {
+      const size_t boxes = dialogs_.texts.size(), files = net_.upgrade().Files().size();
+      dialogs_.files.push_back({std::string(CORVANTA_TRYOUT_PACKAGES) + "/tryout-k7.tvk", 0});
+      Command(frame_->GetMenuBar()->GetMenu(0), viewFrame::ID_MENUITEM_UPG);
+      const std::vector<std::string> shown = BoxesSince(boxes);
+      ASSERT_EQ(shown.size(), 2u) << (shown.empty() ? "no box" : shown.back());
+      EXPECT_EQ(shown[1], "Upgrade: Files downloaded successfully.\nWould you like to restart the adapter?");
+      EXPECT_EQ(status(), "Operation done");
+      EXPECT_EQ(net_.upgrade().Files().size(), files + 4) << "the invalidation and the package's three files";
+    });
+    // Remote Management on the TR-069 board's power-line side: the refusal names its entity.
+    SwitchTo(simnet::ProgramNetwork::TR069Board());
+    VisitCommand("remote_management_on_the_board", IsA<TR069CFGWnd>, nullptr, viewFrame::ID_MENUITEM_TR69,
+                 [&](wxWindow* w) {
+                   const size_t boxes = dialogs_.texts.size();
+                   Click(dynamic_cast<wxButton*>(w->FindWindow(TR069CFGWnd::ID_BUTTON6)));
+                   const std::vector<std::string> shown = BoxesSince(boxes);
+                   ASSERT_EQ(shown.size(), 1u);
+                   EXPECT_NE(shown[0].find("select this board's entity, " + MacText(simnet::ProgramNetwork::TR069Entity()) +
+                                           "(tr69c), in the network tree"),
+                             std::string::npos)
+                       << shown[0];
+                   CloseWindow(w);
+                 });
   });
 }
 
