@@ -128,6 +128,9 @@ int main(int argc, char** argv) {
        "flags: -DRELEASE_HVT9K7A\nversion name: 2.2.0: tryout_A1_k7\n"},
   };
   try {
+    // Every value of the table fits the simulated network's TR-069 entities too (a value that does not
+    // fit its slot stops the build here).
+    simnet::FactoryFlash(PARAM_CHANNEL_K4_TR069, ParamDescriptorLibGetLatestSVNRevision(PARAM_CHANNEL_K4_TR069));
     for (const Package& p : packages)
       if (!Make(argv[1], p)) return 1;
   } catch (const std::exception& e) {

@@ -1007,6 +1007,82 @@ TEST_F(MainActions, ReadLogsAuthorizeRenameAndUpgradeOnTheTryOutNetwork) {
   });
 }
 
+// What the simulated adapters hold as they start, read from their flash: names of printable text, and
+// the values the parameter windows show within the limits they give (EN50561-1 dynamic notches, the
+// overheat edges, the K7 neighbour-network threshold, the TR-069 entity's addresses).
+TEST(TryOutNetwork, AdaptersHoldPlausibleValuesWithinTheWindowsLimits) {
+  REQUIRE_PRIVATE_NETNS();
+  simnet::ProgramNetwork net;
+  std::string why;
+  ASSERT_TRUE(net.Start("fv", &why)) << why;
+  struct Station {
+    simnet::Mac mac;
+    t_param_channel channel;
+    uint32_t revision;
+  };
+  const uint32_t entityRevision = ParamDescriptorLibGetLatestSVNRevision(PARAM_CHANNEL_K4_TR069);
+  const Station stations[] = {
+      {simnet::ProgramNetwork::Local(), PARAM_CHANNEL_K7, simnet::ProgramNetwork::kK7Revision},
+      {simnet::ProgramNetwork::K3(), PARAM_CHANNEL_K3, simnet::ProgramNetwork::kK3Revision},
+      {simnet::ProgramNetwork::K7(), PARAM_CHANNEL_K7, simnet::ProgramNetwork::kK7Revision},
+      {simnet::ProgramNetwork::TR069Board(), PARAM_CHANNEL_K3, simnet::ProgramNetwork::kK3Revision},
+      {simnet::ProgramNetwork::TR069Entity(), PARAM_CHANNEL_K4_TR069, entityRevision},
+      {simnet::ProgramNetwork::Version1(), PARAM_CHANNEL_K3, simnet::ProgramNetwork::kK3Revision},
+  };
+  const auto stored = [&](const Station& s, t_param p, simadapter::Bytes* raw) {
+    t_ParamDescriptorAttributes d;
+    return ParamDescriptorLibGetParamAttribs(s.channel, p, s.revision, d) &&
+           net.devices().Stored(s.mac, static_cast<uint16_t>(d.flashIndex), raw);
+  };
+  // The limits each window gives beside the field, by family (lowest, highest item).
+  struct Limit {
+    t_param param;
+    t_param_channel channel;
+    uint32_t low, high;
+  };
+  const Limit limits[] = {
+      {dynamic_notches_amap_num_steps, PARAM_CHANNEL_K7, 0, 254},
+      {dynamic_notches_amap_num_steps, PARAM_CHANNEL_K3, 0, 15},
+      {dynamic_notches_amap_inter_step_time, PARAM_CHANNEL_K7, 1, 25},
+      {dynamic_notches_amap_inter_step_time, PARAM_CHANNEL_K3, 1, 25},
+      {dynamic_notches_amap_attenuation, PARAM_CHANNEL_K7, 0, 63},
+      {dynamic_notches_amap_attenuation, PARAM_CHANNEL_K3, 0, 15},  // shown doubled: 0-30 dB
+      {dynamic_notches_filter_input_factor, PARAM_CHANNEL_K7, 1, 100},
+      {dynamic_notches_filter_input_factor, PARAM_CHANNEL_K3, 0, 128},
+      {dynamic_notches_num_disabled_carriers, PARAM_CHANNEL_K7, 0, 12},
+      {dynamic_notches_num_disabled_carriers, PARAM_CHANNEL_K3, 0, 12},
+      {igmpsnoop_robustness_variable, PARAM_CHANNEL_K7, 1, 7},
+      {igmpsnoop_robustness_variable, PARAM_CHANNEL_K3, 1, 7},
+      {nni_sinr_thr, PARAM_CHANNEL_K7, 1, 63},
+      {max_eth_frame_len_eth0, PARAM_CHANNEL_K7, 1518, 9216},
+      {ip_interface_subnetmask, PARAM_CHANNEL_K4_TR069, 0xFF000000u, 0xFFFFFFFCu},
+  };
+  for (const Station& s : stations) {
+    SCOPED_TRACE(MacText(s.mac));
+    for (t_param p : {statinfo_user_sta_hfid, statinfo_manufacturer_sta_hfid, statinfo_user_avln_hfid,
+                      statinfo_manufacturer_avln_hfid}) {
+      simadapter::Bytes raw;
+      ASSERT_TRUE(stored(s, p, &raw)) << p;
+      const auto end = std::find(raw.begin(), raw.end(), 0);
+      EXPECT_NE(end, raw.begin()) << "an empty name, parameter " << p;
+      EXPECT_TRUE(std::all_of(raw.begin(), end, [](uint8_t c) { return c >= 0x20 && c < 0x7F; }))
+          << "not printable text, parameter " << p << ": " << std::string(raw.begin(), end);
+      EXPECT_TRUE(std::all_of(end, raw.end(), [](uint8_t c) { return c == 0; })) << "bytes after the name, parameter " << p;
+    }
+    for (const Limit& l : limits) {
+      simadapter::Bytes raw;
+      if (l.channel != s.channel || !stored(s, l.param, &raw)) continue;
+      t_ParamDescriptorAttributes d;
+      ASSERT_TRUE(ParamDescriptorLibGetParamAttribs(s.channel, l.param, s.revision, d));
+      uint32_t v = 0;
+      for (size_t b = 0; b < static_cast<size_t>(d.elementSize) && b < raw.size(); ++b) v |= uint32_t(raw[b]) << (8 * b);
+      EXPECT_TRUE(v >= l.low && v <= l.high) << "parameter " << l.param << " holds " << v << ", limits " << l.low << "-"
+                                             << l.high;
+    }
+  }
+  net.Stop();
+}
+
 // A parameter saved to an adapter and read back from it: the local adapter's parameters loaded, the
 // IGMP robustness typed and confirmed, "Save to > Adaptor", then loaded again; the window shows the
 // value saved and the adapter's flash holds it.
