@@ -1,7 +1,7 @@
 // corvanta_simnet: runs the program against simulated adapters. It enters a private network
 // namespace (as root, or as a user where unprivileged user namespaces are allowed), makes the
 // program's simulated network (the local adapter behind the Ethernet port, K3 and K7 adapters, a K4
-// TR-069 board and a version-1 adapter whose device password is "Sim-V1-Secret", see
+// TR-069 board and a version-1 adapter whose device password is "Sim-V1-Secret-Key", see
 // sim_program_network.h, with the channel monitors that answer measurements and the sniffer) and two
 // more veth pairs with a simulated adapter and its plain stations behind each (members of the same
 // power-line network, so the tree shows them all), enables the host ends in a private settings file,
@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
               program.host().c_str(), simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Local()).c_str(),
               simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Version1()).c_str(),
               simnet::ProgramNetwork::kVersion1Password);
+  std::printf("corvanta_simnet: device passwords (\"Authorize\" takes any of them):");
+  for (const auto& m : simnet::ProgramNetwork::Stations())
+    std::printf(" %s %s", simnet::SimNetworkRig::MacText(m).c_str(), simnet::ProgramNetwork::DevicePassword(m).c_str());
+  std::printf("\ncorvanta_simnet: try-out firmware packages tryout-k3.tvk and tryout-k7.tvk in %s\n", home);
   std::printf("corvanta_simnet: simulated adapters behind");
   for (const auto& seg : rig.segments()) {
     std::printf(" %s (", seg->host.c_str());

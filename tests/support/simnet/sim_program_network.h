@@ -78,6 +78,11 @@ class ProgramNetwork {
   static Mac Version1() { return Station(6); }
   static Mac HostMac() { return Mac{0x02, 0, 0, 0, 0x5E, 0x50}; }
   static std::vector<Mac> Stations() { return {Local(), K3(), K7(), TR069Board(), TR069Entity(), Version1()}; }
+  // A station's device password (what its label says): the one derived from its MAC address, but for
+  // the version-1 adapter.
+  static std::string DevicePassword(const Mac& m) {
+    return m == Version1() ? std::string(kVersion1Password) : SimNetworkRig::DefaultPassword(m);
+  }
   // The stations the engine identifies as soon as they answer discovery: all but the version-1
   // adapter, which (behind the power line, announcing version 1) is asked nothing until a login.
   static std::vector<Mac> IdentifiedOnDiscovery() { return {Local(), K3(), K7(), TR069Board(), TR069Entity()}; }
@@ -139,19 +144,19 @@ class ProgramNetwork {
     };
     const std::vector<Entry> entries = {
         {Local(), "Desk", PARAM_CHANNEL_K7, Profile(simadapter::kChipWordK7, kK7Revision, PARAM_CHANNEL_K7), 0, 2,
-         SimNetworkRig::DefaultPassword(Local())},
+         DevicePassword(Local())},
         {K3(), "Kitchen K3", PARAM_CHANNEL_K3, Profile(simadapter::kChipWordK3A, kK3Revision, PARAM_CHANNEL_K3), 2, 2,
-         SimNetworkRig::DefaultPassword(K3())},
+         DevicePassword(K3())},
         {K7(), "Attic K7", PARAM_CHANNEL_K7, Profile(simadapter::kChipWordK7B, kK7Revision, PARAM_CHANNEL_K7), 2, 2,
-         SimNetworkRig::DefaultPassword(K7())},
+         DevicePassword(K7())},
         {TR069Board(), "Gateway", PARAM_CHANNEL_K3,
          Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3, simadapter::kHwWordTR069Board), 2, 2,
-         SimNetworkRig::DefaultPassword(TR069Board())},
+         DevicePassword(TR069Board())},
         {TR069Entity(), "Gateway CPE", PARAM_CHANNEL_K4_TR069,
          Profile(simadapter::kChipWordTR069Entity, entityRevision, PARAM_CHANNEL_K4_TR069), 2, 2,
-         SimNetworkRig::DefaultPassword(TR069Entity())},
+         DevicePassword(TR069Entity())},
         {Version1(), "Old V1", PARAM_CHANNEL_K3, Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3), 2, 1,
-         kVersion1Password},
+         DevicePassword(Version1())},
     };
     std::vector<Mac> members;
     std::vector<std::array<uint8_t, 16>> daks;

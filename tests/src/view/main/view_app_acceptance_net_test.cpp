@@ -906,7 +906,9 @@ TEST_F(MainActions, SnifferTrafficGeneratorAndCoreDumps) {
 // the device password the README gives ("Authorize"), the K3 adapter renamed (the tree and the name
 // field show the new name once the adapter restarted) and upgraded with the try-out package, keeping
 // its settings (the adapter received the package's files, its parameter configuration carrying the new
-// name); and Remote Management on a TR-069 board's power-line side, which names the entity to select.
+// name), then the local K7 adapter with the K7 package; the K7 package loaded into the parameter
+// windows and saved as a package of the user's; and Remote Management on a TR-069 board's power-line
+// side, which names the entity to select.
 TEST_F(MainActions, ReadLogsAuthorizeRenameAndUpgradeOnTheTryOutNetwork) {
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
@@ -989,6 +991,19 @@ TEST_F(MainActions, ReadLogsAuthorizeRenameAndUpgradeOnTheTryOutNetwork) {
       EXPECT_EQ(shown[1], "Upgrade: Files downloaded successfully.\nWould you like to restart the adapter?");
       EXPECT_EQ(status(), "Operation done");
       EXPECT_EQ(net_.upgrade().Files().size(), files + 4) << "the invalidation and the package's three files";
+    });
+    // The K7 package's parameters loaded into the parameter windows and saved to a package of the user's.
+    Step("load from and save to a TVK package", [&] {
+      const size_t boxes = dialogs_.texts.size();
+      const std::string saved = home_ + "/saved.tvk";
+      dialogs_.files.push_back({std::string(CORVANTA_TRYOUT_PACKAGES) + "/tryout-k7.tvk", 0});
+      Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_LOADFROMTVK);
+      EXPECT_TRUE(frame_->GetContainer().IsInit() && frame_->GetContainer().IsFlashSVNRevisionSupported());
+      EXPECT_EQ(frame_->GetContainer().GetFlashChannel(), PARAM_CHANNEL_K7);
+      dialogs_.files.push_back({saved, 0});
+      Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_SAVETOTVK);
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{});
+      EXPECT_GT(FileSize(saved), 3096u) << "the saved package holds the parameter configuration";
     });
     // Remote Management on the TR-069 board's power-line side: the refusal names its entity.
     SwitchTo(simnet::ProgramNetwork::TR069Board());
