@@ -914,14 +914,18 @@ TEST_F(MainActions, ReadLogsAuthorizeRenameAndUpgradeOnTheTryOutNetwork) {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
     const simnet::Mac k3 = simnet::ProgramNetwork::K3();
     const auto status = [&] { return frame_->GetStatusBar()->GetStatusText(0).ToStdString(); };
-    // "Authorize" on the local adapter: the version-1 adapter's device password.
+    // "Authorize" on the local adapter: the version-1 adapter's device password is a station's of the
+    // network; a password of no station gets no response.
     Step("authorize", [&] {
       const size_t boxes = dialogs_.texts.size();
       dialogs_.entries.push_back(simnet::ProgramNetwork::kVersion1Password);
       Command(frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_TOOLS_AUTHORIZE);
-      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{": Authorization Complete"});
       EXPECT_EQ(status(), "Authorization Complete");
-      EXPECT_EQ(net_.services().State(simnet::ProgramNetwork::Local()).authorize_requests.size(), 1u);
+      dialogs_.entries.push_back("No-Station-Has-This-Key");
+      Command(frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_TOOLS_AUTHORIZE);
+      EXPECT_EQ(status(), "No Response");
+      EXPECT_EQ(BoxesSince(boxes), (std::vector<std::string>{": Authorization Complete", ": No Response"}));
+      EXPECT_EQ(net_.services().State(simnet::ProgramNetwork::Local()).authorize_requests.size(), 2u);
     });
     SwitchTo(k3);
     Step("read_logs_k3", [&] {
