@@ -138,7 +138,7 @@ inline simadapter::Bytes FactorySlotBytes(const FactoryValue& v, const t_ParamDe
 }
 
 // Every slot of a family's revision as the factory leaves it, by flash index: the table's values over
-// zero bytes, the QoS rule blocks erased and the quotas set.
+// zero bytes, and the QoS slots of sim_factory_flash.h.
 inline std::map<uint16_t, simadapter::Bytes> FactoryFlash(t_param_channel channel, uint32_t revision) {
   std::map<uint16_t, simadapter::Bytes> flash;
   const auto slot = [&](t_param p, t_ParamDescriptorAttributes& d) {
@@ -152,24 +152,7 @@ inline std::map<uint16_t, simadapter::Bytes> FactoryFlash(t_param_channel channe
     t_ParamDescriptorAttributes d;
     if (FactoryAppliesTo(v, channel) && slot(v.param, d)) flash[static_cast<uint16_t>(d.flashIndex)] = FactorySlotBytes(v, d);
   }
-  const t_param blocks[] = {connectionmgr_connection_data, connectionmgr_connection_data_user,
-                            connectionmgr_connection_data_manufacturer, connectionmgr_connection_data_manufacturer_1,
-                            connectionmgr_connection_data_manufacturer_2};
-  for (t_param p : blocks) {
-    t_ParamDescriptorAttributes d;
-    if (slot(p, d)) flash[static_cast<uint16_t>(d.flashIndex)].assign(size_t(d.elementCount) * d.elementSize, 0xFF);
-  }
-  const t_param quotaParams[5] = {classifier_rules_src_dst_mac, classifier_rules_vlan, classifier_rules_ip_tos_prot,
-                                  classifier_rules_ip_dst_src_addr, classifier_rules_udp_tcp_port};
-  const std::vector<uint8_t> quotas = FactoryQuotas(channel, revision);
-  for (size_t level = 0; level < 5; ++level) {
-    t_ParamDescriptorAttributes d;
-    if (!slot(quotaParams[level], d) || d.elementCount != 1) continue;
-    // One item, least significant byte first, whatever its width.
-    simadapter::Bytes raw(static_cast<size_t>(d.elementSize), 0);
-    raw[0] = quotas[level];
-    flash[static_cast<uint16_t>(d.flashIndex)] = raw;
-  }
+  for (const auto& qos : FactoryQoSSlots(channel, revision)) flash[qos.first] = qos.second;
   return flash;
 }
 
