@@ -187,14 +187,14 @@ class ProgramNetwork {
         st.traffic_mbps = kTrafficMbps;
         // Authorises any station of the network whose device password the user types.
         st.authorizable_daks = daks;
-        // The older chips keep a device log ("Diagnostics" > "Read Logs..."); the K7 adapters of
-        // chip types HVTK7A and HVTK7B run firmware with the standby fix in place.
+        // The older chips keep a device log ("Diagnostics" > "Read Logs...").
         if (OlderChip(e.mac)) st.log_bytes = SampleLog();
-        // The flash header holds the station's MAC where its family keeps it (the older chips at 20,
-        // the K7 family at 8), and a TR-069 board the MAC of its entity at 56.
-        if (OlderChip(e.mac)) std::copy(e.mac.begin(), e.mac.end(), st.header.begin() + 20);
+        // The flash header holds the station's MAC where its chip keeps it (the K7 family at 8, the
+        // HVTK3A at 20, the older chips of code 1 at 16), and a TR-069 board the MAC of its entity at 56.
+        if (OlderChip(e.mac)) std::copy(e.mac.begin(), e.mac.end(), st.header.begin() + (e.mac == K3() ? 20 : 16));
         const Mac entity = TR069Entity();
         if (e.mac == TR069Board()) std::copy(entity.begin(), entity.end(), st.header.begin() + 56);
+        // The K7 adapters (HVTK7A and HVTK7B) run firmware with the standby fix in place.
         if (e.channel == PARAM_CHANNEL_K7) st.memory[kStandbyFixAddress] = kStandbyFixMark;
       });
     // The K3 adapter's memory and registers: a word for every address, read a block of 256 at a time.
