@@ -3,7 +3,7 @@
 # "./scripts/setup.sh run"), which makes a private network namespace with the program's simulated
 # network (the local adapter behind the Ethernet port, logged in at start; K3 and K7 adapters; a K4
 # TR-069 board with its entity; a version-1 adapter whose device password, asked for when it is chosen
-# in the tree, is "Sim-V1-Secret") and two more veth pairs with N plain stations each (3 by default, at
+# in the tree, is "Sim-V1-Secret-Key") and two more veth pairs with N plain stations each (3 by default, at
 # most 32), all of one power-line network, enables those interfaces in a private settings file, and
 # runs the program there as the full edition (--full-menus: every window within reach), where it sees
 # only these interfaces (no frame reaches the machine's own network). Close the window or press Ctrl+C

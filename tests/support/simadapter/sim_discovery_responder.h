@@ -1,7 +1,8 @@
 // Discovery answers of simulated stations: on the adapter's side of a veth pair it answers every
 // broadcast discovery request (0xA070) with one discovery confirm (0xA071) per station that is not
 // silent. A test makes a station fall silent and come back while the responder runs, or silent until a
-// time (as while it restarts).
+// time (as while it restarts). An HFID source makes each answer carry the name the station holds at
+// that moment (as an adapter announces the name its flash holds), in place of the text it was added with.
 //
 // It has its own inbound capture beside a SimAdapter's on the same interface (the adapter itself never
 // answers broadcasts). Usage: make it, add stations, Start(); it stops in its destructor.
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,6 +55,13 @@ class DiscoveryResponder {
     for (RespondingStation& st : m_stations) {
       if (st.mac == mac) st.silent_until = until;
     }
+  }
+  // Asked for every answer: true and the station's current HFID, or false for the text it was added
+  // with. Called on the responder's thread.
+  using HfidSource = std::function<bool(const Mac& station, std::string* hfid)>;
+  void SetHfidSource(HfidSource source) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_hfidSource = std::move(source);
   }
   size_t RequestsSeen() const { return m_requests.load(); }
   // When the first discovery request arrived (the zero time point before it).
@@ -130,6 +139,7 @@ class DiscoveryResponder {
     if (!ParseFrameHeader(frame, length, &h) || h.type != 0xA070 || h.fragment != 0) return;
     ++m_requests;
     std::vector<RespondingStation> stations;
+    HfidSource hfidSource;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       if (m_firstRequest == std::chrono::steady_clock::time_point{}) m_firstRequest = std::chrono::steady_clock::now();
@@ -141,16 +151,19 @@ class DiscoveryResponder {
         return;
       }
       stations = m_stations;
+      hfidSource = m_hfidSource;
     }
     const auto now = std::chrono::steady_clock::now();
     for (const RespondingStation& st : stations) {
       if (st.silent || now < st.silent_until) continue;
+      std::string hfid = st.hfid;
+      if (hfidSource && !hfidSource(st.mac, &hfid)) hfid = st.hfid;
       // Sized once and filled in place (growing a three-byte vector by the text makes gcc's Release
       // build warn about the copy it inlines).
-      Bytes body(3 + st.hfid.size(), 0);
+      Bytes body(3 + hfid.size(), 0);
       body[1] = st.interface;
-      body[2] = static_cast<uint8_t>(st.hfid.size());
-      std::copy(st.hfid.begin(), st.hfid.end(), body.begin() + 3);
+      body[2] = static_cast<uint8_t>(hfid.size());
+      std::copy(hfid.begin(), hfid.end(), body.begin() + 3);
       Bytes f = BuildFrame(h.src, st.mac, st.mmv, 0xA071, body);
       if (f.size() < 60) f.resize(60, 0);
       pcap_sendpacket(m_pcap, f.data(), static_cast<int>(f.size()));
@@ -163,6 +176,7 @@ class DiscoveryResponder {
   const std::string m_interface;
   mutable std::mutex m_mutex;
   std::vector<RespondingStation> m_stations;
+  HfidSource m_hfidSource;
   Bytes m_expected, m_lastConstant;
   std::chrono::steady_clock::time_point m_firstRequest{};
   std::atomic<size_t> m_refused{0};

@@ -16,6 +16,7 @@
 #include <pcap/pcap.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -93,6 +94,10 @@ struct SimStationState {
   Bytes header = Bytes(256, 0);      // the flash header
   uint8_t authorize_value = 0;       // the authorisation confirm's byte
   int authorize_indication = -1;     // first byte of the indication after the confirm; -1: none
+  // When not empty, the station runs the authorisation as an adapter does, in place of the two above:
+  // it confirms 3 (started), then indicates 0 (complete) when the request's key is one of these DAKs
+  // (a station of its network answered) and 1 (no response) otherwise.
+  std::vector<std::array<uint8_t, 16>> authorizable_daks;
   uint8_t set_key_value = 0;
   bool set_key_silent = false;  // never answers the set-key request
   uint8_t uke_status = 0;
@@ -115,6 +120,7 @@ class SimStationServices {
                             kCoreDumpInd = 0xA09E, kSetEvent = 0xA0A8, kStaCoredump = 0xA0B4;
   static constexpr uint16_t kLoopback = 0xA0D4;  // the traffic generator and its counters
   static constexpr int kIndicationDelayMs = 30;
+  static constexpr uint8_t kAuthorizeStarted = 3;  // the authorisation confirm: the outcome follows
 
   // interface_name: the adapter's side of the veth pair (indications leave through it).
   explicit SimStationServices(std::string interface_name) : m_interface(std::move(interface_name)) {}
@@ -414,6 +420,15 @@ class SimStationServices {
     std::lock_guard<std::mutex> lock(m_mutex);
     SimStationState& s = StateOf(st.mac);
     if (!req.repeat) s.authorize_requests.push_back(req.payload);
+    if (!s.authorizable_daks.empty()) {
+      // Request: the DAK of the station to authorise (16 bytes), its MAC, the form, the level.
+      bool known = false;
+      for (const auto& dak : s.authorizable_daks)
+        known = known || (Has(req.payload, 0, 16) && std::equal(dak.begin(), dak.end(), req.payload.begin()));
+      reply.payload = {kAuthorizeStarted};
+      QueueIndication(st, req, kAuthorizeInd, {static_cast<uint8_t>(known ? 0 : 1)}, kIndicationDelayMs);
+      return true;
+    }
     reply.payload = {s.authorize_value};
     if (s.authorize_indication >= 0)
       QueueIndication(st, req, kAuthorizeInd, {static_cast<uint8_t>(s.authorize_indication)}, kIndicationDelayMs);

@@ -58,10 +58,17 @@ uint32_t Crc32(const uint8_t* data, size_t length) {
   return ~crc;
 }
 
-std::array<uint8_t, 16> SessionKey(const std::string& device_password) {
+std::array<uint8_t, 16> Dak(const std::string& device_password) {
   Bytes in(device_password.begin(), device_password.end());
   in.insert(in.end(), kDakSalt, kDakSalt + 8);
-  Bytes dak = IteratedSha256(in, 1000, 16);
+  const Bytes dak = IteratedSha256(in, 1000, 16);
+  std::array<uint8_t, 16> out{};
+  std::memcpy(out.data(), dak.data(), 16);
+  return out;
+}
+
+std::array<uint8_t, 16> SessionKey(const std::string& device_password) {
+  const std::array<uint8_t, 16> dak = Dak(device_password);
   Bytes in2(kPassPhrase, kPassPhrase + sizeof kPassPhrase - 1);
   in2.insert(in2.end(), dak.begin(), dak.end());
   Bytes key = IteratedSha256(in2, 100, 16);

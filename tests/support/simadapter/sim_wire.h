@@ -28,6 +28,9 @@ extern const char kFactoryPhrase[];
 // CRC-32 of IEEE 802.3, bit by bit.
 uint32_t Crc32(const uint8_t* data, size_t length);
 
+// The DAK of a device password: iterated SHA-256 of (password ‖ DAK salt), 1000 rounds, 16 bytes.
+std::array<uint8_t, 16> Dak(const std::string& device_password);
+
 // Session key of a device password: DAK = iterated SHA-256 of (password ‖ DAK salt), 1000 rounds,
 // 16 bytes; key = iterated SHA-256 of (pass phrase ‖ DAK), 100 rounds, 16 bytes.
 std::array<uint8_t, 16> SessionKey(const std::string& device_password);

@@ -1,12 +1,14 @@
 // corvanta_simnet: runs the program against simulated adapters. It enters a private network
 // namespace (as root, or as a user where unprivileged user namespaces are allowed), makes the
 // program's simulated network (the local adapter behind the Ethernet port, K3 and K7 adapters, a K4
-// TR-069 board and a version-1 adapter whose device password is "Sim-V1-Secret", see
+// TR-069 board and a version-1 adapter whose device password is "Sim-V1-Secret-Key", see
 // sim_program_network.h, with the channel monitors that answer measurements and the sniffer) and two
 // more veth pairs with a simulated adapter and its plain stations behind each (members of the same
 // power-line network, so the tree shows them all), enables the host ends in a private settings file,
 // and runs the program there with the given arguments (./scripts/try-simulated.sh passes --full-menus);
-// the program sees only these interfaces. Ctrl+C or SIGTERM is passed on to the program, which then shuts down in
+// the program sees only these interfaces. The try-out firmware packages (tryout-k3.tvk, tryout-k7.tvk,
+// made by the build) are copied into the run's home folder, where the upgrade's file dialog starts.
+// Ctrl+C or SIGTERM is passed on to the program, which then shuts down in
 // order.
 // Once every station that the program identifies on its own has been asked for its station
 // information, it prints how long after the first discovery broadcast that was (or, after a minute,
@@ -125,12 +127,23 @@ int main(int argc, char** argv) {
     settings << "EnableAdapters=" << program.EnableAdaptersText() << rig.EnableAdaptersText() << "\n";
   }
   ::chmod((config + "/Halvetic/Corvanta.conf").c_str(), 0600);
+  // The try-out packages beside the settings: the upgrade's file dialog opens in the home folder.
+  for (const char* package : {"tryout-k3.tvk", "tryout-k7.tvk"}) {
+    std::ifstream in(std::string(CORVANTA_TRYOUT_PACKAGES) + "/" + package, std::ios::binary);
+    std::ofstream out(std::string(home) + "/" + package, std::ios::binary);
+    out << in.rdbuf();
+    if (!in || !out) std::fprintf(stderr, "corvanta_simnet: the try-out package %s could not be copied\n", package);
+  }
 
   std::printf("corvanta_simnet: the simulated network behind %s (local adapter %s, version-1 adapter %s, whose "
               "device password is \"%s\")\n",
               program.host().c_str(), simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Local()).c_str(),
               simnet::SimNetworkRig::MacText(simnet::ProgramNetwork::Version1()).c_str(),
               simnet::ProgramNetwork::kVersion1Password);
+  std::printf("corvanta_simnet: device passwords (\"Authorize\" takes any of them):");
+  for (const auto& m : simnet::ProgramNetwork::Stations())
+    std::printf(" %s %s", simnet::SimNetworkRig::MacText(m).c_str(), simnet::ProgramNetwork::DevicePassword(m).c_str());
+  std::printf("\ncorvanta_simnet: try-out firmware packages tryout-k3.tvk and tryout-k7.tvk in %s\n", home);
   std::printf("corvanta_simnet: simulated adapters behind");
   for (const auto& seg : rig.segments()) {
     std::printf(" %s (", seg->host.c_str());

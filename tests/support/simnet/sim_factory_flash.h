@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "ParamDescriptorLib.h"
@@ -30,17 +31,17 @@ inline std::vector<uint8_t> FactoryQuotas(t_param_channel channel, uint32_t revi
   return quotas;
 }
 
-// Erases the station's rule blocks and sets its quotas; false when the station is unknown to `devices`.
-inline bool PresetFactoryQoS(simadapter::SimFlashDevices& devices, const simadapter::Mac& mac, t_param_channel channel,
-                             uint32_t revision) {
+// The QoS slots of a family's revision as the factory leaves them, by flash index: the rule blocks
+// erased (every byte 0xFF), the quotas set; a slot the revision lacks is left out.
+inline std::map<uint16_t, simadapter::Bytes> FactoryQoSSlots(t_param_channel channel, uint32_t revision) {
+  std::map<uint16_t, simadapter::Bytes> slots;
   auto slot = [&](t_param p, t_ParamDescriptorAttributes& d) { return ParamDescriptorLibGetParamAttribs(channel, p, revision, d); };
-  bool known = true;
   const t_param blocks[] = {connectionmgr_connection_data, connectionmgr_connection_data_user,
                             connectionmgr_connection_data_manufacturer, connectionmgr_connection_data_manufacturer_1,
                             connectionmgr_connection_data_manufacturer_2};
   for (t_param p : blocks) {
     t_ParamDescriptorAttributes d;
-    if (slot(p, d)) known = devices.PresetFill(mac, static_cast<uint16_t>(d.flashIndex), 0xFF) && known;
+    if (slot(p, d)) slots[static_cast<uint16_t>(d.flashIndex)].assign(size_t(d.elementCount) * d.elementSize, 0xFF);
   }
   const t_param quotaParams[5] = {classifier_rules_src_dst_mac, classifier_rules_vlan, classifier_rules_ip_tos_prot,
                                   classifier_rules_ip_dst_src_addr, classifier_rules_udp_tcp_port};
@@ -51,8 +52,16 @@ inline bool PresetFactoryQoS(simadapter::SimFlashDevices& devices, const simadap
     // One item, least significant byte first, whatever its width.
     simadapter::Bytes raw(static_cast<size_t>(d.elementSize), 0);
     raw[0] = quotas[level];
-    known = devices.Preset(mac, static_cast<uint16_t>(d.flashIndex), raw) && known;
+    slots[static_cast<uint16_t>(d.flashIndex)] = raw;
   }
+  return slots;
+}
+
+// Erases the station's rule blocks and sets its quotas; false when the station is unknown to `devices`.
+inline bool PresetFactoryQoS(simadapter::SimFlashDevices& devices, const simadapter::Mac& mac, t_param_channel channel,
+                             uint32_t revision) {
+  bool known = true;
+  for (const auto& slot : FactoryQoSSlots(channel, revision)) known = devices.Preset(mac, slot.first, slot.second) && known;
   return known;
 }
 

@@ -12,15 +12,21 @@
 //     derived from its MAC address: a login to it ends at the password prompt.
 // Every station answers the station database (versions, network, PHY rates of the others) and the
 // bridge table (two bridged addresses), restarts like an adapter that reboots (silent for a second),
-// keeps its QoS settings as an adapter fresh from the factory does (erased rule blocks, quotas that
-// share out a block's rules; the software pause bit of its Ethernet flow control clear), so that its
-// parameters load and save back unchanged, and runs the traffic generator's loopback test at 150 Mbps
-// (the peer's counters move). StartChannelMonitors grows it with the measurement tests' channel
+// keeps the parameters of an adapter fresh from the factory (sim_factory_values.h: its family's factory
+// values, its name, the DAK of its device password, its network's NID and key; QoS settings of erased
+// rule blocks and quotas that share out a block's rules; the software pause bit of its Ethernet flow
+// control clear), so that its parameters load and save back unchanged, and announces in discovery the
+// name its flash holds (a rename shows once written). It authorises a station whose device password is
+// typed (any station of the network; another password gets no response), takes firmware upgrades (the
+// files kept in upgrade()), and runs the traffic generator's loopback test at 150 Mbps (the peer's
+// counters move). The older chips keep a device log; the K7 adapters have the standby fix in place. StartChannelMonitors grows it with the measurement tests' channel
 // monitors: the K7 stations answer every measurement of the K7 path and the sniffer, the older-chip
 // stations send Pensa indications. Must run inside a private network namespace.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +42,9 @@
 #include "support/simadapter/sim_station_services.h"
 #include "support/simadapter/sim_stats_indications.h"
 #include "support/simadapter/sim_tonemap_kinds.h"
+#include "support/simadapter/sim_upgrade.h"
 #include "support/simnet/sim_factory_flash.h"
+#include "support/simnet/sim_factory_values.h"
 #include "support/simnet/sim_network_rig.h"
 
 namespace simnet {
@@ -44,13 +52,21 @@ namespace simnet {
 class ProgramNetwork {
  public:
   // Real revisions of the descriptor tables.
-  static constexpr uint32_t kK3Revision = 33994;
-  static constexpr uint32_t kK7Revision = 12538;
-  static constexpr const char* kVersion1Password = "Sim-V1-Secret";
+  static constexpr uint32_t kK3Revision = kSimK3Revision;
+  static constexpr uint32_t kK7Revision = kSimK7Revision;
+  // A device password as an adapter's label gives it (16 to 64 characters): also the one to type to
+  // authorise a station.
+  static constexpr const char* kVersion1Password = "Sim-V1-Secret-Key";
   // The loopback test's rate between any two of its stations, and the pieces of the K7 adapter's core
   // dump.
   static constexpr uint32_t kTrafficMbps = 150;
   static constexpr uint16_t kDumpPieces = 8;
+  // Where a K7 adapter's firmware shows that its standby fix is in place, and the mark it holds there.
+  static constexpr uint32_t kStandbyFixAddress = 0x1800002C, kStandbyFixMark = 0xAD0A0000;
+  // The network key its adapters were paired with (user and manufacturer NMK).
+  static Bytes Nmk() {
+    return Bytes{0x3C, 0x91, 0x5E, 0x50, 0xA7, 0x12, 0xD4, 0x08, 0x6B, 0xE3, 0x29, 0x71, 0xC5, 0x0F, 0x88, 0x4A};
+  }
 
   // The stations: 02:5e:50:00:00:<n>.
   static Mac Station(uint8_t n) { return Mac{0x02, 0x5E, 0x50, 0, 0, n}; }
@@ -62,6 +78,11 @@ class ProgramNetwork {
   static Mac Version1() { return Station(6); }
   static Mac HostMac() { return Mac{0x02, 0, 0, 0, 0x5E, 0x50}; }
   static std::vector<Mac> Stations() { return {Local(), K3(), K7(), TR069Board(), TR069Entity(), Version1()}; }
+  // A station's device password (what its label says): the one derived from its MAC address, but for
+  // the version-1 adapter.
+  static std::string DevicePassword(const Mac& m) {
+    return m == Version1() ? std::string(kVersion1Password) : SimNetworkRig::DefaultPassword(m);
+  }
   // The stations the engine identifies as soon as they answer discovery: all but the version-1
   // adapter, which (behind the power line, announcing version 1) is asked nothing until a login.
   static std::vector<Mac> IdentifiedOnDiscovery() { return {Local(), K3(), K7(), TR069Board(), TR069Entity()}; }
@@ -123,25 +144,27 @@ class ProgramNetwork {
     };
     const std::vector<Entry> entries = {
         {Local(), "Desk", PARAM_CHANNEL_K7, Profile(simadapter::kChipWordK7, kK7Revision, PARAM_CHANNEL_K7), 0, 2,
-         SimNetworkRig::DefaultPassword(Local())},
+         DevicePassword(Local())},
         {K3(), "Kitchen K3", PARAM_CHANNEL_K3, Profile(simadapter::kChipWordK3A, kK3Revision, PARAM_CHANNEL_K3), 2, 2,
-         SimNetworkRig::DefaultPassword(K3())},
+         DevicePassword(K3())},
         {K7(), "Attic K7", PARAM_CHANNEL_K7, Profile(simadapter::kChipWordK7B, kK7Revision, PARAM_CHANNEL_K7), 2, 2,
-         SimNetworkRig::DefaultPassword(K7())},
+         DevicePassword(K7())},
         {TR069Board(), "Gateway", PARAM_CHANNEL_K3,
          Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3, simadapter::kHwWordTR069Board), 2, 2,
-         SimNetworkRig::DefaultPassword(TR069Board())},
+         DevicePassword(TR069Board())},
         {TR069Entity(), "Gateway CPE", PARAM_CHANNEL_K4_TR069,
          Profile(simadapter::kChipWordTR069Entity, entityRevision, PARAM_CHANNEL_K4_TR069), 2, 2,
-         SimNetworkRig::DefaultPassword(TR069Entity())},
+         DevicePassword(TR069Entity())},
         {Version1(), "Old V1", PARAM_CHANNEL_K3, Profile(simadapter::kChipWordK3, kK3Revision, PARAM_CHANNEL_K3), 2, 1,
-         kVersion1Password},
+         DevicePassword(Version1())},
     };
     std::vector<Mac> members;
+    std::vector<std::array<uint8_t, 16>> daks;
     for (const Entry& e : entries) {
       devices_.AddDevice(*sim_, e.mac, e.password, e.profile);
-      PresetFactoryQoS(devices_, e.mac, e.channel, e.profile.revision);
+      PresetFlash(devices_, e.mac, StationFlash(e.name, e.password, e.channel, e.profile.revision));
       ClearPauseBit(e.mac, e.channel, e.profile.revision);
+      families_[e.mac] = {e.channel, e.profile.revision};
       simadapter::DiscoveryResponder::RespondingStation r;
       r.mac = e.mac;
       r.hfid = e.name;
@@ -149,13 +172,31 @@ class ProgramNetwork {
       r.mmv = e.mmv;
       discovery_->AddStation(r);
       members.push_back(e.mac);
+      daks.push_back(simadapter::Dak(e.password));
     }
+    for (const Mac& m : moreMembers) daks.push_back(simadapter::Dak(SimNetworkRig::DefaultPassword(m)));
+    // Each announces the name its flash holds: a rename shows once the adapter has it.
+    discovery_->SetHfidSource([this](const Mac& mac, std::string* hfid) { return UserHfid(mac, hfid); });
     sim_->RefuseFactoryPhrase(Version1(), true);
     devices_.Install(*sim_);
+    upgrade_.Install(*sim_);
     services_ = std::make_unique<simadapter::SimStationServices>(adapter_);
     services_->Install(*sim_);
     for (const Entry& e : entries)
-      services_->Configure(e.mac, [](simadapter::SimStationState& st) { st.traffic_mbps = kTrafficMbps; });
+      services_->Configure(e.mac, [&](simadapter::SimStationState& st) {
+        st.traffic_mbps = kTrafficMbps;
+        // Authorises any station of the network whose device password the user types.
+        st.authorizable_daks = daks;
+        // The older chips keep a device log ("Diagnostics" > "Read Logs...").
+        if (OlderChip(e.mac)) st.log_bytes = SampleLog();
+        // The flash header holds the station's MAC where its chip keeps it (the K7 family at 8, the
+        // HVTK3A at 20, the older chips of code 1 at 16), and a TR-069 board the MAC of its entity at 56.
+        if (OlderChip(e.mac)) std::copy(e.mac.begin(), e.mac.end(), st.header.begin() + (e.mac == K3() ? 20 : 16));
+        const Mac entity = TR069Entity();
+        if (e.mac == TR069Board()) std::copy(entity.begin(), entity.end(), st.header.begin() + 56);
+        // The K7 adapters (HVTK7A and HVTK7B) run firmware with the standby fix in place.
+        if (e.channel == PARAM_CHANNEL_K7) st.memory[kStandbyFixAddress] = kStandbyFixMark;
+      });
     // The K3 adapter's memory and registers: a word for every address, read a block of 256 at a time.
     services_->Configure(K3(), [](simadapter::SimStationState& st) {
       st.memory_pattern = simadapter::SimStationServices::SampleMemory;
@@ -191,6 +232,54 @@ class ProgramNetwork {
       return;
     raw[0] = static_cast<uint8_t>(raw[0] & ~0x20);
     devices_.Preset(mac, static_cast<uint16_t>(d.flashIndex), raw);
+  }
+
+  // What a station keeps in flash fresh from the factory: its family's factory values, its name (the
+  // user HFID, also what discovery announces), the DAK of its device password (four words, first byte
+  // most significant) and its network's NID and key.
+  static std::map<uint16_t, Bytes> StationFlash(const std::string& name, const std::string& password,
+                                                t_param_channel channel, uint32_t revision) {
+    std::map<uint16_t, Bytes> flash = FactoryFlash(channel, revision);
+    FactorySetText(flash, channel, revision, statinfo_user_sta_hfid, name);
+    const std::array<uint8_t, 16> dak = simadapter::Dak(password);
+    const t_param dakWords[4] = {plconfig_manufacturer_dak_1, plconfig_manufacturer_dak_2, plconfig_manufacturer_dak_3,
+                                 plconfig_manufacturer_dak_4};
+    for (int i = 0; i < 4; ++i) {
+      const uint8_t* b = dak.data() + 4 * i;
+      FactorySetItems(flash, channel, revision, dakWords[i],
+                      {(uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3]});
+    }
+    const Bytes nid = Nid(), nmk = Nmk();
+    for (t_param p : {plconfig_user_nid, plconfig_manufacturer_nid})
+      FactorySetItems(flash, channel, revision, p, std::vector<uint32_t>(nid.begin(), nid.end()));
+    for (t_param p : {plconfig_user_nmk, plconfig_manufacturer_nmk})
+      FactorySetItems(flash, channel, revision, p, std::vector<uint32_t>(nmk.begin(), nmk.end()));
+    return flash;
+  }
+
+  // A device log of an older chip, as "Read Logs..." reads it (each word first byte most significant):
+  // 27 boots, the last 324,000 s ago; two software resets (the last at boot 25) and one hardware reset
+  // (at boot 11), no assert block; then the rest of the log's 32 words, empty.
+  static Bytes SampleLog() {
+    const uint32_t words[5] = {27, 324000, (2u << 16) | (1u << 8) | 0u, 25, 11};
+    Bytes log(32 * 4, 0);
+    for (size_t i = 0; i < 5; ++i)
+      for (size_t b = 0; b < 4; ++b) log[4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * (3 - b)));
+    return log;
+  }
+
+  // The name a station's flash holds (the user HFID, up to its first zero byte); false for a station
+  // this network did not make.
+  bool UserHfid(const Mac& mac, std::string* hfid) const {
+    auto family = families_.find(mac);
+    t_ParamDescriptorAttributes d;
+    Bytes raw;
+    if (family == families_.end() ||
+        !ParamDescriptorLibGetParamAttribs(family->second.first, statinfo_user_sta_hfid, family->second.second, d) ||
+        !devices_.Stored(mac, static_cast<uint16_t>(d.flashIndex), &raw))
+      return false;
+    hfid->assign(raw.begin(), std::find(raw.begin(), raw.end(), 0));
+    return true;
   }
 
   // The stations of an older chip (their channel monitor speaks the Pensa form).
@@ -245,12 +334,15 @@ class ProgramNetwork {
   simadapter::DiscoveryResponder& discovery() { return *discovery_; }
   const simadapter::SimFlashDevices& devices() const { return devices_; }
   const simadapter::SimRestarts& restarts() const { return *restarts_; }
+  const simadapter::UpgradeExchange& upgrade() const { return upgrade_; }
   simadapter::SimStationServices& services() { return *services_; }
 
  private:
   std::string host_, adapter_;
   std::unique_ptr<testsupport::VethPair> pair_;
   simadapter::SimFlashDevices devices_;  // outlives the adapter's capture (declared first)
+  simadapter::UpgradeExchange upgrade_;  // the same
+  std::map<Mac, std::pair<t_param_channel, uint32_t>> families_;  // each station's family and revision
   std::unique_ptr<simadapter::EngineNetwork> network_;
   std::unique_ptr<simadapter::SimStationServices> services_;
   std::unique_ptr<simadapter::SimAdapter> sim_;

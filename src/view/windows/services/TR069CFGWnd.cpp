@@ -58,6 +58,9 @@ const char kRestartQuestion[] = "New settings will take effect after restart the
 const char kLoadTVKFailed[] = "Cannot load Remote Management data from TVK";
 const char kLoadBinimgFailed[] = "Cannot load Remote Management data from binary image";
 const char kLoadAdaptorFailed[] = "Cannot load Remote Management data from Adaptor";
+// What to select instead when the adapter logged in is not a TR-069 entity: the settings live in the
+// entity of a TR-069 board, a station of its own in the tree, marked "(tr69c)".
+const char kSelectEntity[] = "Remote Management reads the TR-069 entity of a TR-069 board: select ";
 const char kSaveTVKFailed[] = "Cannot save Remote Management data to TVK";
 const char kSaveBinimgFailed[] = "Cannot save Remote Management data to binary image";
 const char kSaveAdaptorFailed[] = "Cannot save Remote Management data to Adaptor";
@@ -504,11 +507,31 @@ bool TR069CFGWnd::LoadCastelor(const wxString& path) {
   return true;
 }
 
+// The refusal when the adapter logged in is known not to be a TR-069 entity (chip types 6 and 7), with
+// what to select instead: the board's own entity when the adapter is a TR-069 board's power-line side,
+// else any entity. Empty when the adapter may hold the settings (or its chip is not known).
+wxString TR069CFGWnd::NotAnEntityRefusal() {
+  engine_app::tS_ChipInfo chip;
+  if (!m_engine || !m_engine->GetChipType(chip) || chip.chip_type == 6 || chip.chip_type == 7) return wxString();
+  bool board = false;
+  std::string entity;
+  wxString what = "an adapter marked \"(tr69c)\" in the network tree, then load again.";
+  if (m_engine->IsHVT9K3ATR69_PLC(board) && board && m_engine->GetSlaveMACAddress(entity) && !entity.empty())
+    what = "this board's entity, " + wxString::FromUTF8(entity.c_str()) + "(tr69c), in the network tree, then load again.";
+  return wxString(kLoadAdaptorFailed) + "\n\n" + kSelectEntity + what;
+}
+
 bool TR069CFGWnd::LoadAdaptor() {
   std::vector<uint8_t> first(TR069CFGHelper::kBlockSize, 0), second(TR069CFGHelper::kBlockSize, 0);
   std::string mac;
   bool read = false;
   if (m_engine && m_engine->IsAuthenticated() && m_engine->GetAuthDevice(mac)) {
+    // Nothing to read from an adapter that keeps no TR-069 settings: say which one keeps them.
+    const wxString refusal = NotAnEntityRefusal();
+    if (!refusal.empty()) {
+      FailureBox(refusal);
+      return false;
+    }
     // The revision comes from the station database (no exchange): the count of reads is known first.
     uint32_t revision = 0;
     const unsigned reads = m_engine->GetParamConfigSVNver(revision)

@@ -134,6 +134,7 @@ class TR069CFGWnd : public wxModalWindow, public ITR069CFGWnd {
   void ApplySourceEnabling();
   void EnableSave(bool adaptor, bool tvk, bool binimg);
   void FailureBox(const wxString& text);
+  wxString NotAnEntityRefusal();
   void MarkCell(int grid, int row, int column);
 
   void OnTimer(wxTimerEvent& event);

@@ -58,6 +58,7 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
@@ -183,7 +184,8 @@ class ShowWatcher : public wxEventFilter {
 };
 
 // Answers every toolkit dialog: message boxes OK, questions Yes (or the next queued answer), file
-// dialogs the next queued file, every other dialog Cancel; keeps captions and texts.
+// dialogs the next queued file, text entries the next queued text (none left: Cancel), every other
+// dialog Cancel; keeps captions and texts.
 class Dialogs : public wxModalDialogHook {
  public:
   Dialogs() { Register(); }
@@ -192,9 +194,17 @@ class Dialogs : public wxModalDialogHook {
   std::deque<int> answers;
   // A file dialog takes the next path with its filter index (none left: Cancel).
   std::deque<std::pair<std::string, int>> files;
+  std::deque<std::string> entries;
 
  protected:
   int Enter(wxDialog* dialog) override {
+    if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+      texts.push_back("[entry] " + entry->GetTitle().ToStdString());
+      if (entries.empty()) return wxID_CANCEL;
+      entry->SetValue(wxString::FromUTF8(entries.front().c_str()));
+      entries.pop_front();
+      return wxID_OK;
+    }
     if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
       texts.push_back(file->GetMessage().ToStdString());
       if (files.empty()) return wxID_CANCEL;
@@ -889,6 +899,207 @@ TEST_F(MainActions, SnifferTrafficGeneratorAndCoreDumps) {
       EXPECT_EQ(FileSize(capture), 524288u + 100u * simnet::ProgramNetwork::kDumpPieces) << capture;
     });
   });
+}
+
+// The device actions of the try-out network, each run as a user runs it and its result checked where
+// it shows: the K3 adapter's device log read into its file ("Read Logs..."), a station authorised with
+// the device password the README gives ("Authorize"), the K3 adapter renamed (the tree and the name
+// field show the new name once the adapter restarted) and upgraded with the try-out package, keeping
+// its settings (the adapter received the package's files, its parameter configuration carrying the new
+// name), then the local K7 adapter with the K7 package; the K7 package loaded into the parameter
+// windows and saved as a package of the user's; and Remote Management on a TR-069 board's power-line
+// side, which names the entity to select.
+TEST_F(MainActions, ReadLogsAuthorizeRenameAndUpgradeOnTheTryOutNetwork) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    const simnet::Mac k3 = simnet::ProgramNetwork::K3();
+    const auto status = [&] { return frame_->GetStatusBar()->GetStatusText(0).ToStdString(); };
+    // "Authorize" on the local adapter: the version-1 adapter's device password is a station's of the
+    // network; a password of no station gets no response.
+    Step("authorize", [&] {
+      const size_t boxes = dialogs_.texts.size();
+      dialogs_.entries.push_back(simnet::ProgramNetwork::kVersion1Password);
+      Command(frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_TOOLS_AUTHORIZE);
+      EXPECT_EQ(status(), "Authorization Complete");
+      dialogs_.entries.push_back("No-Station-Has-This-Key");
+      Command(frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_TOOLS_AUTHORIZE);
+      EXPECT_EQ(status(), "No Response");
+      EXPECT_EQ(BoxesSince(boxes), (std::vector<std::string>{": Authorization Complete", ": No Response"}));
+      EXPECT_EQ(net_.services().State(simnet::ProgramNetwork::Local()).authorize_requests.size(), 2u);
+    });
+    SwitchTo(k3);
+    Step("read_logs_k3", [&] {
+      const std::string log = home_ + "/k3.log";
+      const size_t boxes = dialogs_.texts.size();
+      dialogs_.files.push_back({log, 0});
+      Command(frame_->GetDiagnosticsMenu(), viewFrame::ID_MENUITEM_READLOGS);
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{"Information: Log file created"});
+      std::ifstream in(log);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_EQ(text.str().rfind("------------ GENERAL ------------\n Number of boots           27\n", 0), 0u) << text.str();
+    });
+    const std::string name = "Cellar";  // the tree shows ten characters of a name
+    Step("rename the K3 adapter", [&] {
+      const size_t boxes = dialogs_.texts.size();
+      const size_t restarts = net_.restarts().Restarts(k3);
+      dialogs_.entries.push_back(name);
+      Command(frame_->GetMenuBar()->GetMenu(1), viewFrame::ID_MENUITEM_CHANGEHFID);
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{});
+      EXPECT_EQ(net_.restarts().Restarts(k3), restarts + 1) << "the rename's restart";
+      wxTreeCtrl* tree = frame_->GetNetworksTree();
+      std::string shown;
+      WaitFor("the tree and the name field showing the new name", [&] {
+        const wxTreeItemId node = NodeOf(tree, MacText(k3));
+        shown = (node.IsOk() ? tree->GetItemText(node).ToStdString() : "no node") + " | " +
+                frame_->GetNicknameCtrl()->GetValue().ToStdString();
+        return shown == MacText(k3) + "/" + name + " | " + name;
+      });
+      EXPECT_EQ(shown, MacText(k3) + "/" + name + " | " + name) << "the tree's label | the name field";
+      Picture("renamed_k3", frame_);
+    });
+    Step("upgrade the K3 adapter, keeping its settings", [&] {
+      const size_t boxes = dialogs_.texts.size();
+      dialogs_.files.push_back({std::string(CORVANTA_TRYOUT_PACKAGES) + "/tryout-k3.tvk", 0});
+      Command(frame_->GetMenuBar()->GetMenu(0), viewFrame::ID_MENUITEM_UPG);
+      const std::vector<std::string> shown = BoxesSince(boxes);
+      ASSERT_EQ(shown.size(), 2u) << (shown.empty() ? "no box" : shown.back());
+      EXPECT_EQ(shown[0].rfind("tvk: tryout-k3: Do you want to maintain your current settings", 0), 0u) << shown[0];
+      EXPECT_EQ(shown[1], "Upgrade: Files downloaded successfully.\nWould you like to restart the adapter?");
+      EXPECT_EQ(status(), "Operation done");
+      // The flash invalidation first (a firmware image of 100 zero bytes), then the package's members:
+      // the parameter configuration, the microcode and, last, the firmware.
+      std::vector<std::string> targets;
+      std::vector<size_t> sizes;
+      bool named = false;
+      for (const simadapter::UpgradeExchange::File& f : net_.upgrade().Files()) {
+        targets.push_back(f.target);
+        sizes.push_back(f.bytes.size());
+        if (f.target.rfind("paramconfig", 0) == 0)
+          named = std::search(f.bytes.begin(), f.bytes.end(), name.begin(), name.end()) != f.bytes.end();
+      }
+      EXPECT_EQ(targets, (std::vector<std::string>{"binimage", "paramconfig00", "microcode", "binimage"}));
+      EXPECT_EQ(sizes, (std::vector<size_t>{100, 4096, 2000, 6000}));
+      EXPECT_TRUE(named) << "the parameter configuration sent keeps the adapter's name";
+    });
+    Step("logged in again after the upgrade's restart", [&] { ASSERT_TRUE(WaitLoggedIn(k3)); });
+    // The K7 package on the local adapter (an HVTK7A of release A1, its standby fix in place): no
+    // question but whether to keep the settings.
+    SwitchTo(simnet::ProgramNetwork::Local());
+    Step("upgrade the local K7 adapter", [&] {
+      const size_t boxes = dialogs_.texts.size(), files = net_.upgrade().Files().size();
+      dialogs_.files.push_back({std::string(CORVANTA_TRYOUT_PACKAGES) + "/tryout-k7.tvk", 0});
+      Command(frame_->GetMenuBar()->GetMenu(0), viewFrame::ID_MENUITEM_UPG);
+      const std::vector<std::string> shown = BoxesSince(boxes);
+      ASSERT_EQ(shown.size(), 2u) << (shown.empty() ? "no box" : shown.back());
+      EXPECT_EQ(shown[1], "Upgrade: Files downloaded successfully.\nWould you like to restart the adapter?");
+      EXPECT_EQ(status(), "Operation done");
+      EXPECT_EQ(net_.upgrade().Files().size(), files + 4) << "the invalidation and the package's three files";
+    });
+    // The K7 package's parameters loaded into the parameter windows and saved to a package of the user's.
+    Step("load from and save to a TVK package", [&] {
+      const size_t boxes = dialogs_.texts.size();
+      const std::string saved = home_ + "/saved.tvk";
+      dialogs_.files.push_back({std::string(CORVANTA_TRYOUT_PACKAGES) + "/tryout-k7.tvk", 0});
+      Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_LOADFROMTVK);
+      EXPECT_TRUE(frame_->GetContainer().IsInit() && frame_->GetContainer().IsFlashSVNRevisionSupported());
+      EXPECT_EQ(frame_->GetContainer().GetFlashChannel(), PARAM_CHANNEL_K7);
+      dialogs_.files.push_back({saved, 0});
+      Command(frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_SAVETOTVK);
+      EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{});
+      EXPECT_GT(FileSize(saved), 3096u) << "the saved package holds the parameter configuration";
+    });
+    // Remote Management on the TR-069 board's power-line side: the refusal names its entity.
+    SwitchTo(simnet::ProgramNetwork::TR069Board());
+    VisitCommand("remote_management_on_the_board", IsA<TR069CFGWnd>, nullptr, viewFrame::ID_MENUITEM_TR69,
+                 [&](wxWindow* w) {
+                   const size_t boxes = dialogs_.texts.size();
+                   Click(dynamic_cast<wxButton*>(w->FindWindow(TR069CFGWnd::ID_BUTTON6)));
+                   const std::vector<std::string> shown = BoxesSince(boxes);
+                   ASSERT_EQ(shown.size(), 1u);
+                   EXPECT_NE(shown[0].find("select this board's entity, " + MacText(simnet::ProgramNetwork::TR069Entity()) +
+                                           "(tr69c), in the network tree"),
+                             std::string::npos)
+                       << shown[0];
+                   CloseWindow(w);
+                 });
+  });
+}
+
+// What the simulated adapters hold as they start, read from their flash: names of printable text, and
+// the values the parameter windows show within the limits they give (EN50561-1 dynamic notches, the
+// overheat edges, the K7 neighbour-network threshold, the TR-069 entity's addresses).
+TEST(TryOutNetwork, AdaptersHoldPlausibleValuesWithinTheWindowsLimits) {
+  REQUIRE_PRIVATE_NETNS();
+  simnet::ProgramNetwork net;
+  std::string why;
+  ASSERT_TRUE(net.Start("fv", &why)) << why;
+  struct Station {
+    simnet::Mac mac;
+    t_param_channel channel;
+    uint32_t revision;
+  };
+  const uint32_t entityRevision = ParamDescriptorLibGetLatestSVNRevision(PARAM_CHANNEL_K4_TR069);
+  const Station stations[] = {
+      {simnet::ProgramNetwork::Local(), PARAM_CHANNEL_K7, simnet::ProgramNetwork::kK7Revision},
+      {simnet::ProgramNetwork::K3(), PARAM_CHANNEL_K3, simnet::ProgramNetwork::kK3Revision},
+      {simnet::ProgramNetwork::K7(), PARAM_CHANNEL_K7, simnet::ProgramNetwork::kK7Revision},
+      {simnet::ProgramNetwork::TR069Board(), PARAM_CHANNEL_K3, simnet::ProgramNetwork::kK3Revision},
+      {simnet::ProgramNetwork::TR069Entity(), PARAM_CHANNEL_K4_TR069, entityRevision},
+      {simnet::ProgramNetwork::Version1(), PARAM_CHANNEL_K3, simnet::ProgramNetwork::kK3Revision},
+  };
+  const auto stored = [&](const Station& s, t_param p, simadapter::Bytes* raw) {
+    t_ParamDescriptorAttributes d;
+    return ParamDescriptorLibGetParamAttribs(s.channel, p, s.revision, d) &&
+           net.devices().Stored(s.mac, static_cast<uint16_t>(d.flashIndex), raw);
+  };
+  // The limits each window gives beside the field, by family (lowest, highest item).
+  struct Limit {
+    t_param param;
+    t_param_channel channel;
+    uint32_t low, high;
+  };
+  const Limit limits[] = {
+      {dynamic_notches_amap_num_steps, PARAM_CHANNEL_K7, 0, 254},
+      {dynamic_notches_amap_num_steps, PARAM_CHANNEL_K3, 0, 15},
+      {dynamic_notches_amap_inter_step_time, PARAM_CHANNEL_K7, 1, 25},
+      {dynamic_notches_amap_inter_step_time, PARAM_CHANNEL_K3, 1, 25},
+      {dynamic_notches_amap_attenuation, PARAM_CHANNEL_K7, 0, 63},
+      {dynamic_notches_amap_attenuation, PARAM_CHANNEL_K3, 0, 15},  // shown doubled: 0-30 dB
+      {dynamic_notches_filter_input_factor, PARAM_CHANNEL_K7, 1, 100},
+      {dynamic_notches_filter_input_factor, PARAM_CHANNEL_K3, 0, 128},
+      {dynamic_notches_num_disabled_carriers, PARAM_CHANNEL_K7, 0, 12},
+      {dynamic_notches_num_disabled_carriers, PARAM_CHANNEL_K3, 0, 12},
+      {igmpsnoop_robustness_variable, PARAM_CHANNEL_K7, 1, 7},
+      {igmpsnoop_robustness_variable, PARAM_CHANNEL_K3, 1, 7},
+      {nni_sinr_thr, PARAM_CHANNEL_K7, 1, 63},
+      {max_eth_frame_len_eth0, PARAM_CHANNEL_K7, 1518, 9216},
+      {ip_interface_subnetmask, PARAM_CHANNEL_K4_TR069, 0xFF000000u, 0xFFFFFFFCu},
+  };
+  for (const Station& s : stations) {
+    SCOPED_TRACE(MacText(s.mac));
+    for (t_param p : {statinfo_user_sta_hfid, statinfo_manufacturer_sta_hfid, statinfo_user_avln_hfid,
+                      statinfo_manufacturer_avln_hfid}) {
+      simadapter::Bytes raw;
+      ASSERT_TRUE(stored(s, p, &raw)) << p;
+      const auto end = std::find(raw.begin(), raw.end(), 0);
+      EXPECT_NE(end, raw.begin()) << "an empty name, parameter " << p;
+      EXPECT_TRUE(std::all_of(raw.begin(), end, [](uint8_t c) { return c >= 0x20 && c < 0x7F; }))
+          << "not printable text, parameter " << p << ": " << std::string(raw.begin(), end);
+      EXPECT_TRUE(std::all_of(end, raw.end(), [](uint8_t c) { return c == 0; })) << "bytes after the name, parameter " << p;
+    }
+    for (const Limit& l : limits) {
+      simadapter::Bytes raw;
+      if (l.channel != s.channel || !stored(s, l.param, &raw)) continue;
+      t_ParamDescriptorAttributes d;
+      ASSERT_TRUE(ParamDescriptorLibGetParamAttribs(s.channel, l.param, s.revision, d));
+      uint32_t v = 0;
+      for (size_t b = 0; b < static_cast<size_t>(d.elementSize) && b < raw.size(); ++b) v |= uint32_t(raw[b]) << (8 * b);
+      EXPECT_TRUE(v >= l.low && v <= l.high) << "parameter " << l.param << " holds " << v << ", limits " << l.low << "-"
+                                             << l.high;
+    }
+  }
+  net.Stop();
 }
 
 // A parameter saved to an adapter and read back from it: the local adapter's parameters loaded, the

@@ -335,12 +335,15 @@ TEST_F(TR069RemoteManagementNet, OlderEntityShowsWhatItsTableLacksAsEmptyReadOnl
 }
 
 TEST_F(TR069RemoteManagementNet, K7AdapterHasNoSettingsAndSaveFollowsTheLogin) {
-  // The fixture's K7 adapter is logged in: no TR-069 tables for its revision.
+  // The fixture's K7 adapter is logged in: it keeps no TR-069 settings, and the refusal says what to
+  // select instead.
   Open([&](W& w) {
     ASSERT_TRUE(WaitEnabled(w, W::ID_BUTTON6, true));
     settingstest::Click(w.Button(W::ID_BUTTON6));
     ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0], "Cannot load Remote Management data from Adaptor");
+    EXPECT_EQ(boxes.messages[0],
+              "Cannot load Remote Management data from Adaptor\n\nRemote Management reads the TR-069 entity of a "
+              "TR-069 board: select an adapter marked \"(tr69c)\" in the network tree, then load again.");
     EXPECT_EQ(w.LoadedSource(), W::SOURCE_NONE);
     EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(0, 0), "");
     // After a load from the entity, "Save to Adaptor" follows the login state within a second.
