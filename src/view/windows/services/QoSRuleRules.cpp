@@ -46,7 +46,7 @@ const NumberField* NumberFieldOf(R::ClassifRuleId id) {
   return nullptr;
 }
 
-// A number typed for a typed-value number rule other than the protocol (which also takes names).
+// A rule whose value is typed as a number only (the protocol also takes its names).
 bool IsNumberType(R::ClassifRuleId id) { return id != R::CLASSIF_RULE_IPV4_PROT && NumberFieldOf(id); }
 
 // The number fits the rule's field. A negative number arrives as its 32-bit pattern, above every
