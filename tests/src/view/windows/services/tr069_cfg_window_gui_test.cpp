@@ -136,6 +136,13 @@ bool Enabled(W& w, long button, long menu) {
 class TR069CfgWindowGuiTest : public testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(testsupport::WxAssertCount(), asserts) << testsupport::LastWxAssert(); }
+  // A package of the revision's clean images, as "<revision>.tvk" in the scratch folder: its path.
+  std::string PackageOf(uint32_t revision) {
+    const std::string path = dir.file(std::to_string(revision) + ".tvk");
+    WriteFile(path, Package(CleanImages(revision)));
+    return path;
+  }
+
   const int asserts = testsupport::WxAssertCount();
   ScriptedDialogs dialogs;
   ScratchDir dir;
@@ -410,16 +417,14 @@ TEST_F(TR069CfgWindowGuiTest, OlderRevisionShowsMissingParametersAsEmptyReadOnly
 // A load of an older revision after a later one: what the older images do not hold shows nothing, and
 // no alias can be typed that its images could not store.
 TEST_F(TR069CfgWindowGuiTest, OlderRevisionAfterALaterOneShowsNothingOfTheLaterOne) {
-  const CleanImages later(34061), older(33394);
-  WriteFile(dir.file("later.tvk"), Package(later));
-  WriteFile(dir.file("older.tvk"), Package(older));
+  const std::string later = PackageOf(34061), older = PackageOf(33394);
   W w(nullptr, nullptr, nullptr);
   RunAndEnd(w, [&] {
-    ASSERT_TRUE(w.LoadTVK(dir.file("later.tvk")));
+    ASSERT_TRUE(w.LoadTVK(later));
     ASSERT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 1), "57");  // ntp_client_enable (257)
     ASSERT_EQ(w.Grid(W::GRID_IP)->GetCellValue(1, 2), "10.0.1.10");  // 266
     w.Grid(W::GRID_ALIAS)->SetCellValue(2, 1, "typed on the later one");
-    ASSERT_TRUE(w.LoadTVK(dir.file("older.tvk")));
+    ASSERT_TRUE(w.LoadTVK(older));
     // The cells of the parameters revision 33394 lacks: empty and read-only.
     const struct {
       int grid, row, column;
@@ -471,15 +476,13 @@ bool TypeInCell(W& w, int grid, int row, int column, const wxString& text) {
 // typed again (each load sets each cell's state from its own images), the NTP switch and the aliases
 // among them; a number the switch cannot hold is refused naming it, and the stored value stays.
 TEST_F(TR069CfgWindowGuiTest, LaterRevisionAfterAnOlderOneCanBeTypedWhereverItHoldsValues) {
-  const CleanImages older(33394), later(34061);
-  WriteFile(dir.file("older.tvk"), Package(older));
-  WriteFile(dir.file("later.tvk"), Package(later));
+  const std::string older = PackageOf(33394), later = PackageOf(34061);
   W w(nullptr, nullptr, nullptr);
   RunAndEnd(w, [&] {
-    ASSERT_TRUE(w.LoadTVK(dir.file("older.tvk")));
+    ASSERT_TRUE(w.LoadTVK(older));
     ASSERT_TRUE(w.Grid(W::GRID_IP)->IsReadOnly(7, 1));
     ASSERT_TRUE(w.Grid(W::GRID_ALIAS)->IsReadOnly(0, 1));
-    ASSERT_TRUE(w.LoadTVK(dir.file("later.tvk")));
+    ASSERT_TRUE(w.LoadTVK(later));
     EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 1), "57");  // ntp_client_enable (257)
     // Every value cell of the later images: editable; labels and ManagementServer row 7, column 2 not.
     for (int g = 0; g < W::GRID_COUNT; ++g) {
