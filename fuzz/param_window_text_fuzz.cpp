@@ -7,9 +7,9 @@
 // amplitude-map window's typed frequencies (a snapped text is a carrier of the panel), attenuation
 // labels, Apply's item resolution (never a carrier outside the panel) and the PSD ramp's fields (every
 // stored value between 0 and 63.5 dB, no division by zero, no undefined conversion); the QoS window's
-// quota fields (checked against the C library's reading of the same digits) and the values typed for a
-// rule (a number read as a real number and truncated toward zero stays within 32 bits; any text builds a
-// rule or names its refusal). Later windows add their readers here.
+// quota fields (checked against the C library's reading of the same digits; beyond a byte refused) and
+// the values typed for a rule (a number read as a real number and truncated toward zero stays within 32
+// bits; any text builds a rule or names its refusal). Later windows add their readers here.
 #include <cctype>
 #include <cerrno>
 #include <cstddef>
@@ -150,19 +150,25 @@ bool LeadingReference(const std::string& text, bool& comparable, uint32_t& value
 
 // The QoS window's quota fields and the value typed for each rule type.
 void QoSWindow(const std::string& text) {
-  // A quota reads as an unsigned decimal number (blanks and "+" before it), its low eight bits.
+  // A quota reads as a decimal number (blanks and a sign before it) from 0 to 255. A number beyond,
+  // or below 0, is never cut to its low bits: it does not fit and reads as 255. Any other text reads 0.
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  if (i < text.size() && text[i] == '+') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   bool digits = i < text.size();
   for (size_t j = i; j < text.size(); ++j) digits = digits && text[j] >= '0' && text[j] <= '9';
   unsigned expected = 0;
+  bool expectedFits = true;
   if (digits) {
     errno = 0;
     const unsigned long long v = std::strtoull(text.c_str() + i, nullptr, 10);
-    expected = errno == ERANGE ? 0u : static_cast<unsigned>(v & 0xFF);
+    const bool beyond = errno == ERANGE || v > 0xFF || (negative && v != 0);
+    expected = beyond ? 0xFFu : static_cast<unsigned>(v);
+    expectedFits = !beyond;
   }
-  if (qos_utils::ReadQuotaText(text) != expected) std::abort();
+  bool fits = !expectedFits;
+  if (qos_utils::ReadQuotaText(text, &fits) != expected || fits != expectedFits) std::abort();
 
   uint32_t number = 0;
   if (qos_utils::ReadTruncatedNumber(text, number)) {

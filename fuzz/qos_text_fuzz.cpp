@@ -1,6 +1,7 @@
 // Any typed text through the QoS readers (numbers, DSCP forms, MAC, IPv4 and IPv6 addresses, real
 // numbers, quota fields) and any grid rows through the rows-to-rules conversion: nothing reads out of
-// bounds, a rule read back shows as a row that reads back to the same rule.
+// bounds, a rule read back shows as a row that reads back to the same rule, and a typed number shows
+// back as typed (never cut to its field's low bits).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include "qos_utils.h"
 
 namespace {
+
+using R = engine_app::TClassifierRuleSet;
 
 // Pieces of the input, cut at newline bytes.
 std::vector<std::string> Pieces(const uint8_t* data, size_t size) {
@@ -62,6 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const engine_app::TQoSRule& rule : rules) shown.push_back(qos_rules::RuleToRow(rule));
     std::vector<engine_app::TQoSRule> again;
     if (!qos_rules::RowsToRules(shown, again, message) || !(again == rules)) std::abort();
+    // A typed number is kept as typed (truncated toward zero) or refused, never cut to its field.
+    for (size_t i = 0; i < rows.size(); ++i) {
+      switch (qos_utils::GetClassifRuleId(rows[i].type)) {
+        case R::CLASSIF_RULE_VLAN_PRIORITY: case R::CLASSIF_RULE_VLAN_ID: case R::CLASSIF_RULE_IPV4_TOS:
+        case R::CLASSIF_RULE_IPV6_TRAF_CLASS: case R::CLASSIF_RULE_IPV6_FLOW_LABEL: case R::CLASSIF_RULE_TCP_SPORT:
+        case R::CLASSIF_RULE_TCP_DPORT: case R::CLASSIF_RULE_UDP_SPORT: case R::CLASSIF_RULE_UDP_DPORT: {
+          uint32_t typed = 0;
+          if (!qos_utils::ReadTruncatedNumber(rows[i].value, typed) || shown[i].value != std::to_string(typed))
+            std::abort();
+          break;
+        }
+        default:
+          break;
+      }
+    }
     qos_utils::qos_rule_levels_t quotas = {52, 52, 52, 52, 52};
     qos_rules::CheckRules(quotas, rules, message);
   } else if (message.empty()) {

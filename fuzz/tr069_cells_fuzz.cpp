@@ -1,9 +1,9 @@
 // The remote-management window's typed texts and alias slots: the number parser, the dotted-address
 // parser, the UTF-8 check and cut, the slot reader over arbitrary buffers and positions, and each
 // typed text stored into a parameter of every kind and read back. Oracles: a parsed number printed
-// back parses to itself and a number cell shows it (cut to the cell's width); a text cell shows the
-// text cut to its field; an address cell shows the address the text makes; a refused text changes
-// nothing.
+// back parses to itself; a number cell shows it when its item holds it, and a number beyond the item
+// (or no number) changes nothing and is refused with a message; a text cell shows the text cut to its
+// field; an address cell shows the address the text makes.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -79,12 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case TR069CFGCustomParam::TYPE_U8:
       case TR069CFGCustomParam::TYPE_U16:
       case TR069CFGCustomParam::TYPE_U32: {
-        if (stored != parsed) __builtin_trap();
-        const uint32_t mask = param->getType() == TR069CFGCustomParam::TYPE_U8    ? 0xFFu
-                              : param->getType() == TR069CFGCustomParam::TYPE_U16 ? 0xFFFFu
-                                                                                  : 0xFFFFFFFFu;
-        const std::string expected =
-            parsed ? std::to_string(static_cast<int32_t>(static_cast<uint32_t>(number) & mask)) : before;
+        // Stored exactly when the item holds the number; a number beyond it changes nothing.
+        int64_t low = 0, high = 0;
+        if (!tr069cells::NumberRange(param, low, high)) __builtin_trap();
+        const bool fits = parsed && number >= low && number <= high;
+        if (stored != fits || tr069cells::NumberRefusal(param, text).empty() != fits) __builtin_trap();
+        const std::string expected = fits ? std::to_string(number) : before;
         if (!shows || !shownBefore || shown != expected) __builtin_trap();
         break;
       }

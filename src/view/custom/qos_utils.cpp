@@ -352,19 +352,24 @@ bool ReadTruncatedNumber(const std::string& text, uint32_t& value) {
   return true;
 }
 
-uint8_t ReadQuotaText(const std::string& text) {
+uint8_t ReadQuotaText(const std::string& text, bool* fits) {
+  if (fits) *fits = true;
   size_t at = 0;
   while (at < text.size() && IsBlank(text[at])) ++at;
-  if (at < text.size() && text[at] == '+') ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
   if (at >= text.size()) return 0;
   uint64_t v = 0;
   for (; at < text.size(); ++at) {
     if (text[at] < '0' || text[at] > '9') return 0;
-    const uint64_t d = static_cast<uint64_t>(text[at] - '0');
-    if (v > (UINT64_MAX - d) / 10) return 0;  // beyond an unsigned long: does not read
-    v = v * 10 + d;
+    v = v * 10 + static_cast<uint64_t>(text[at] - '0');
+    if (v > 0xFF) v = 0x100;  // beyond a quota whatever digits follow; no overflow on long texts
   }
-  return static_cast<uint8_t>(v & 0xFF);
+  if (v > 0xFF || (negative && v != 0)) {
+    if (fits) *fits = false;
+    return 0xFF;
+  }
+  return static_cast<uint8_t>(v);
 }
 
 

@@ -132,9 +132,10 @@ bool BuildIPv6Address(const std::string& text, uint8_t* out);
 // The text read as a real number and truncated toward zero, reduced to 32 bits (-1 is 0xFFFFFFFF).
 // False for a text that is no number, is not finite, or lies outside -2^31 .. 2^32-1.
 bool ReadTruncatedNumber(const std::string& text, uint32_t& value);
-// A quota field: an unsigned decimal number (leading blanks and "+" allowed), its low eight bits;
-// 0 when the text does not read.
-uint8_t ReadQuotaText(const std::string& text);
+// A quota field: an unsigned decimal number (leading blanks and "+" allowed); 0 when the text does not
+// read. A number a quota cannot hold (above 255, or below 0) is never cut to its low bits: `fits` is
+// set false and the result is 255, which limits no level (no rule block holds as many rules).
+uint8_t ReadQuotaText(const std::string& text, bool* fits = nullptr);
 
 // Decodes a rule block into the classifier type of each rule's first classifier (255 for a rule
 // without one), in block order; false when the block does not decode.

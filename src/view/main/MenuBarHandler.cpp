@@ -47,8 +47,20 @@ MenuHandler::MenuHandler(wxMenu* menu, int id, IEngineWrapper* engine, IDeployme
       m_engine(engine),
       m_deployment(deployment) {}
 
-void MenuHandler::Enable(int id) { SetEnabled(m_menu, id, true); }
-void MenuHandler::Disable(int id) { SetEnabled(m_menu, id, false); }
+void MenuHandler::Enable(int id) { SetEnabledOnBar(id, true); }
+void MenuHandler::Disable(int id) { SetEnabledOnBar(id, false); }
+
+void MenuHandler::SetEnabledOnBar(int id, bool on) {
+  if (!m_menu) return;
+  if (m_menu->FindItem(id)) {
+    SetEnabled(m_menu, id, on);
+    return;
+  }
+  // An edition may put the item in another menu ("Remote Management..." sits in "Tools" in the
+  // full edition): the rule follows the item wherever the bar holds it.
+  wxMenuBar* bar = m_menu->GetMenuBar();
+  if (wxMenuItem* item = bar ? bar->FindItem(id) : nullptr) item->Enable(on);
+}
 
 void MenuHandler::RefreshChipInfo() {
   engine_app::tS_ChipInfo chip;

@@ -36,7 +36,8 @@ class MenuHandler {
   virtual void SetUserMode(tE_UserMode) {}
   virtual void EnableMenuItems(TreeItemType) {}
 
-  // The item of that identifier in this menu or its sub-menus; nothing when there is none.
+  // The item of that identifier in this menu or its sub-menus, else wherever on the bar that holds
+  // this menu; nothing when there is none.
   void Enable(int id);
   void Disable(int id);
 
@@ -46,6 +47,7 @@ class MenuHandler {
  protected:
   // Asks the engine for the chip; the record keeps its previous content when that fails.
   void RefreshChipInfo();
+  void SetEnabledOnBar(int id, bool on);
 
   wxMenu* m_menu;  // the frame's, not owned
   int m_id;

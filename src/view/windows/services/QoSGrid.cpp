@@ -75,8 +75,8 @@ void QoSGrid::updateGrid() {
   // A block that does not decode shows as an empty grid.
   if (m_codec.deserialize && m_codec.deserialize(bytes, m_info, rules) == 1) m_rules = rules;
   for (const engine_app::TQoSRule& rule : m_rules) appendRowGrid(rule, m_rows++);
-  m_rowsAtFill = Rows();
-  m_levelAtFill = Level();
+  m_rowsStored = Rows();
+  m_levelStored = Level();
   Fit();
 }
 
@@ -121,7 +121,7 @@ bool QoSGrid::serializeGridContent(std::vector<engine_app::TQoSRule>& rules) {
   if (grid->IsCellEditControlEnabled()) grid->SaveEditControlValue();
   const std::vector<qos_rules::QoSGridRow> rows = Rows();
   std::string message;
-  if (qos_rules::RowsToRules(rows, rules, message)) return true;
+  if (qos_rules::RowsToRules(rows, rules, message, m_rowsStored)) return true;
   ShowFailure(message);
   return false;
 }
@@ -135,12 +135,17 @@ bool QoSGrid::ConsistencyCheck(std::vector<engine_app::TQoSRule>& rules) {
   return false;
 }
 
-bool QoSGrid::readGridContent(CustomParamContainer* container) {
+bool QoSGrid::checkGridContent(CustomParamContainer* container) {
+  m_checked = Checked();
   std::vector<engine_app::TQoSRule> rules;
   if (!serializeGridContent(rules)) return false;
   if (!ConsistencyCheck(rules)) return false;
-  // Rows as the fill showed them are no edit: the stored block stays as it is.
-  if (Level() == m_levelAtFill && Rows() == m_rowsAtFill) return true;
+  // Rows as the image holds them (as filled, or as last written) are no edit: the block stays.
+  const std::vector<qos_rules::QoSGridRow> rows = Rows();
+  if (Level() == m_levelStored && rows == m_rowsStored) {
+    m_checked.ok = true;
+    return true;
+  }
   m_container = container;
   engine_app::tS_QoSConnectionDataParamInfo info;
   if (!GetConnectionDataParamInfo(info)) return false;
@@ -153,11 +158,26 @@ bool QoSGrid::readGridContent(CustomParamContainer* container) {
   std::vector<uint8_t> bytes;
   if (m_codec.serialize) m_codec.serialize(info, rules, bytes);
   if (bytes.empty()) return false;
-  qos_rules::QoSBlockParams::WriteBlock(container, Level(), bytes);
-  if (Level() == PARAM_LEVEL_MANUFACTURER)
-    m_manufacturerBytes = bytes;
+  m_checked = Checked{true, true, Level(), rows, bytes};
+  return true;
+}
+
+void QoSGrid::writeGridContent(CustomParamContainer* container) {
+  if (!m_checked.ok || !m_checked.write) return;
+  qos_rules::QoSBlockParams::WriteBlock(container, m_checked.level, m_checked.bytes);
+  if (m_checked.level == PARAM_LEVEL_MANUFACTURER)
+    m_manufacturerBytes = m_checked.bytes;
   else
-    m_userBytes = bytes;
+    m_userBytes = m_checked.bytes;
+  // From now on the image holds these rows: deleting a row again is an edit to write.
+  m_rowsStored = m_checked.rows;
+  m_levelStored = m_checked.level;
+  m_checked = Checked();
+}
+
+bool QoSGrid::readGridContent(CustomParamContainer* container) {
+  if (!checkGridContent(container)) return false;
+  writeGridContent(container);
   return true;
 }
 

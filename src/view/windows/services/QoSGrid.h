@@ -36,7 +36,13 @@ class QoSGrid {
           qos_rules::QoSBlockCodec codec = qos_rules::QoSBlockCodec::FromCurrentEngine());
 
   void update(CustomParamContainer* container);
-  // The save step: false refuses the save (its message has been shown, if any).
+  // The save's check: the rows read as rules that pass the quotas typed on the Rule Level page and
+  // pack into the block. False refuses the save (its message has been shown, if any); nothing is
+  // written either way.
+  bool checkGridContent(CustomParamContainer* container);
+  // Writes the block the last passed check packed, if the rows differ from what the image holds.
+  void writeGridContent(CustomParamContainer* container);
+  // checkGridContent, then writeGridContent.
   bool readGridContent(CustomParamContainer* container);
   void EnableControls(const bool& enable);
 
@@ -69,10 +75,20 @@ class QoSGrid {
   std::vector<uint8_t> m_manufacturerBytes;
   std::vector<engine_app::TQoSRule> m_rules;
   int m_rows = 0;
-  // The rows as the last fill of the grid showed them, and the level they came from: a grid left so
-  // keeps its stored block (one that does not decode shows no rows; padding is not what the window packs).
-  std::vector<qos_rules::QoSGridRow> m_rowsAtFill;
-  int m_levelAtFill = -1;
+  // The rows the image holds, as the last fill showed them or the last write wrote them, and their
+  // level: a grid left so keeps its stored block (one that does not decode shows no rows; padding is
+  // not what the window packs).
+  std::vector<qos_rules::QoSGridRow> m_rowsStored;
+  int m_levelStored = -1;
+  // What the last check passed: whether there is a block to write, and the block with its rows.
+  struct Checked {
+    bool ok = false;
+    bool write = false;
+    int level = -1;
+    std::vector<qos_rules::QoSGridRow> rows;
+    std::vector<uint8_t> bytes;
+  };
+  Checked m_checked;
   std::vector<qos_rules::QoSGridRow> Rows() const;
   engine_app::tS_QoSConnectionDataParamInfo m_info;
   CustomParamContainer* m_container = nullptr;

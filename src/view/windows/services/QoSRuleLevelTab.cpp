@@ -24,9 +24,10 @@ wxTextCtrl* QoSRuleLevelTab::getTextCtrl(t_param param) const {
   return nullptr;
 }
 
-unsigned char QoSRuleLevelTab::readParam(t_param param) const {
+unsigned char QoSRuleLevelTab::readParam(t_param param, bool* fits) const {
+  if (fits) *fits = true;
   wxTextCtrl* field = getTextCtrl(param);
-  return field ? qos_utils::ReadQuotaText(std::string(field->GetValue().utf8_str())) : 0;
+  return field ? qos_utils::ReadQuotaText(std::string(field->GetValue().utf8_str()), fits) : 0;
 }
 
 void QoSRuleLevelTab::getCurrentLevelsFromUI(qos_utils::qos_rule_levels_t& levels) const {
@@ -45,17 +46,32 @@ void QoSRuleLevelTab::updateRuleLevel(CustomParamContainer* container) {
   for (t_param param : kQuotaParams) updateParam(container, param);
 }
 
-bool QoSRuleLevelTab::readRuleLevel(CustomParamContainer* container) {
-  qos_utils::qos_rule_levels_t levels;
-  getCurrentLevelsFromUI(levels);
+bool QoSRuleLevelTab::checkRuleLevel(CustomParamContainer* container) {
   int sum = 0;  // an ordinary sum, not reduced to eight bits
-  for (unsigned char quota : levels) sum += quota;
+  bool allFit = true;
+  for (t_param param : kQuotaParams) {
+    bool fits = true;
+    sum += readParam(param, &fits);
+    allFit = allFit && fits;
+  }
   const int max = qos_utils::GetMaxNumQoSRulesSupported(container);
-  if (sum != max) {
+  // A quota the one-byte parameter cannot hold is refused whole: 300 would be stored as 44.
+  if (!allFit || sum != max) {
     wxMessageBox(wxString::Format(_("The number of rules for all levels must be %d"), max), _("Warning"),
                  wxOK | wxICON_ERROR);
     return false;
   }
+  return true;
+}
+
+void QoSRuleLevelTab::writeRuleLevel(CustomParamContainer* container) {
+  qos_utils::qos_rule_levels_t levels;
+  getCurrentLevelsFromUI(levels);
   for (int level = 0; level < 5; ++level) container->SetParamValue(kQuotaParams[level], levels[level]);
+}
+
+bool QoSRuleLevelTab::readRuleLevel(CustomParamContainer* container) {
+  if (!checkRuleLevel(container)) return false;
+  writeRuleLevel(container);
   return true;
 }

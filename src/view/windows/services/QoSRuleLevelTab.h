@@ -20,13 +20,19 @@ class QoSRuleLevelTab {
 
   void EnableControls(const bool& enable);
   wxTextCtrl* getTextCtrl(t_param param) const;
-  // The field of the parameter as a quota (its low eight bits; 0 when it does not read).
-  unsigned char readParam(t_param param) const;
+  // The field of the parameter as a quota (0 when it does not read, 255 for a number beyond 0 to 255,
+  // which `fits` tells).
+  unsigned char readParam(t_param param, bool* fits = nullptr) const;
   void getCurrentLevelsFromUI(qos_utils::qos_rule_levels_t& levels) const;
   // The parameter's value (0 when the image lacks it) into its field.
   void updateParam(CustomParamContainer* container, t_param param);
   void updateRuleLevel(CustomParamContainer* container);
-  // Writes the quotas when they add up to the image's maximum; else says so and returns false.
+  // True when every quota is a number from 0 to 255 and they add up to the image's maximum; else
+  // says so ("The number of rules for all levels must be %d") and returns false.
+  bool checkRuleLevel(CustomParamContainer* container);
+  // Writes the five quotas.
+  void writeRuleLevel(CustomParamContainer* container);
+  // checkRuleLevel, then writeRuleLevel.
   bool readRuleLevel(CustomParamContainer* container);
 
  private:

@@ -25,21 +25,35 @@ std::string Format(const char* format, unsigned a, unsigned b = 0) {
   return text;
 }
 
-bool IsNumberType(R::ClassifRuleId id) {
-  switch (id) {
-    case R::CLASSIF_RULE_VLAN_PRIORITY:
-    case R::CLASSIF_RULE_VLAN_ID:
-    case R::CLASSIF_RULE_IPV4_TOS:
-    case R::CLASSIF_RULE_IPV6_TRAF_CLASS:
-    case R::CLASSIF_RULE_IPV6_FLOW_LABEL:
-    case R::CLASSIF_RULE_TCP_SPORT:
-    case R::CLASSIF_RULE_TCP_DPORT:
-    case R::CLASSIF_RULE_UDP_SPORT:
-    case R::CLASSIF_RULE_UDP_DPORT:
-      return true;
-    default:
-      return false;
-  }
+// The largest number a number rule takes: what its value bytes hold, except the VLAN ID, whose tag
+// has 12 bits (an ID above 4095 matches no frame). A larger number is refused, never cut to the
+// field's low bits (70000 would match port 4464, -1 port 65535).
+struct NumberField {
+  R::ClassifRuleId id;
+  uint32_t max;
+};
+const NumberField kNumberFields[] = {
+    {R::CLASSIF_RULE_VLAN_PRIORITY, 0xFF},     {R::CLASSIF_RULE_VLAN_ID, 4095},
+    {R::CLASSIF_RULE_IPV4_TOS, 0xFF},          {R::CLASSIF_RULE_IPV4_PROT, 0xFF},
+    {R::CLASSIF_RULE_IPV6_TRAF_CLASS, 0xFF},   {R::CLASSIF_RULE_IPV6_FLOW_LABEL, 0xFFFFFF},
+    {R::CLASSIF_RULE_TCP_SPORT, 0xFFFF},       {R::CLASSIF_RULE_TCP_DPORT, 0xFFFF},
+    {R::CLASSIF_RULE_UDP_SPORT, 0xFFFF},       {R::CLASSIF_RULE_UDP_DPORT, 0xFFFF},
+};
+
+const NumberField* NumberFieldOf(R::ClassifRuleId id) {
+  for (const NumberField& field : kNumberFields)
+    if (field.id == id) return &field;
+  return nullptr;
+}
+
+// A rule whose value is typed as a number only (the protocol also takes its names).
+bool IsNumberType(R::ClassifRuleId id) { return id != R::CLASSIF_RULE_IPV4_PROT && NumberFieldOf(id); }
+
+// The number fits the rule's field. A negative number arrives as its 32-bit pattern, above every
+// field's largest.
+bool FitsField(R::ClassifRuleId id, uint32_t number) {
+  const NumberField* field = NumberFieldOf(id);
+  return field && number <= field->max;
 }
 
 bool IsSpecialName(const std::string& name) {
@@ -197,9 +211,15 @@ TQoSRule::CAP CapOfText(const std::string& text) {
   return TQoSRule::CAP_3;
 }
 
-bool RowsToRules(const std::vector<QoSGridRow>& rows, std::vector<TQoSRule>& rules, std::string& message) {
+bool RowsToRules(const std::vector<QoSGridRow>& rows, std::vector<TQoSRule>& rules, std::string& message,
+                 const std::vector<QoSGridRow>& stored) {
   rules.clear();
   for (const QoSGridRow& row : rows) {
+    // A value as the image holds it was not typed: an earlier version may have stored a VLAN ID of
+    // 4097, and an OK that leaves it must not be refused for it.
+    bool asStored = false;
+    for (const QoSGridRow& s : stored) asStored = asStored || (s.type == row.type && s.value == row.value);
+    auto fits = [&](R::ClassifRuleId id, uint32_t number) { return asStored || FitsField(id, number); };
     if (!IsSpecialName(row.type) && row.value.empty()) {
       message = "QoS rule value is empty";
       return false;
@@ -218,7 +238,7 @@ bool RowsToRules(const std::vector<QoSGridRow>& rows, std::vector<TQoSRule>& rul
       set.AddEthAddrRule(id, mac);
     } else if (id == R::CLASSIF_RULE_IPV4_PROT) {
       uint32_t number = 0;
-      if (!ParseProtocol(row.value, number)) {
+      if (!ParseProtocol(row.value, number) || !fits(id, number)) {
         message = "Cannot parse entered value";
         return false;
       }
@@ -251,7 +271,7 @@ bool RowsToRules(const std::vector<QoSGridRow>& rows, std::vector<TQoSRule>& rul
       set.AddRawBytesRule(id, fixed);
     } else if (IsNumberType(id)) {
       uint32_t number = 0;
-      if (!qos_utils::ReadTruncatedNumber(row.value, number)) {
+      if (!qos_utils::ReadTruncatedNumber(row.value, number) || !fits(id, number)) {
         message = "Cannot parse entered value";
         return false;
       }
@@ -427,6 +447,7 @@ QoSAddRuleRules::Outcome QoSAddRuleRules::Compose(int cap, const std::string& ty
     if (listSelection > 3) {
       if (text.empty()) return refuse("Must enter a correct value", BOX_WARNING);
       if (!qos_utils::ReadTruncatedNumber(text, number)) return refuse("Cannot get the entered value", BOX_WARNING);
+      if (!FitsField(id, number)) return refuse("Must enter a correct value", BOX_WARNING);
     } else {
       static const uint32_t kNumbers[4] = {6, 17, 2, 1};  // TCP, UDP, IGMP, ICMP
       number = kNumbers[listSelection < 0 ? 0 : listSelection];
@@ -465,6 +486,7 @@ QoSAddRuleRules::Outcome QoSAddRuleRules::Compose(int cap, const std::string& ty
     if (text.empty()) return refuse("Must enter a correct value", BOX_WARNING);
     uint32_t number = 0;
     if (!qos_utils::ReadTruncatedNumber(text, number)) return refuse("Cannot get the entered value", BOX_WARNING);
+    if (!FitsField(id, number)) return refuse("Must enter a correct value", BOX_WARNING);
     set.AddNumberRule(id, number);
   }
   out.rule.SetClassifierRuleSet(set);

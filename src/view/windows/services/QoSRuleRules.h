@@ -49,8 +49,11 @@ QoSGridRow RuleToRow(const engine_app::TQoSRule& rule);
 std::string ProtocolText(uint32_t number);
 
 // Rows back into rules, in row order; on the first row that does not read, false with the message
-// to show (the rules before it stay in `rules`).
-bool RowsToRules(const std::vector<QoSGridRow>& rows, std::vector<engine_app::TQoSRule>& rules, std::string& message);
+// to show (the rules before it stay in `rules`). A number beyond its field is refused ("Cannot parse
+// entered value"), unless the row's type and value are those of a row in `stored` (the rows as the
+// image holds them): a value the user did not type is read as it is stored.
+bool RowsToRules(const std::vector<QoSGridRow>& rows, std::vector<engine_app::TQoSRule>& rules, std::string& message,
+                 const std::vector<QoSGridRow>& stored = {});
 // The CAP of a CAP text: "0", "1", "2" as they read, anything else 3.
 engine_app::TQoSRule::CAP CapOfText(const std::string& text);
 
@@ -107,7 +110,8 @@ class QoSAddRuleRules {
   // unicast address.
   static std::vector<std::string> TypeNames(bool isK7);
   static ValueControls ControlsFor(qos_utils::ClassifRuleId id);
-  // The rule of "OK": CAP index, type name, typed text, value-list selection (-1 none).
+  // The rule of "OK": CAP index, type name, typed text, value-list selection (-1 none). A number
+  // beyond its field is refused with "Must enter a correct value".
   static Outcome Compose(int cap, const std::string& typeName, const std::string& text, int listSelection);
 };
 

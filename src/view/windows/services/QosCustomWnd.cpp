@@ -236,8 +236,12 @@ bool QosCustomWnd::UpdateUI(CustomParamContainer* container) {
 
 bool QosCustomWnd::GetUIValues(CustomParamContainer* container) {
   if (!container) return false;
-  if (!m_gridTab->readGridContent(container)) return false;
-  if (!m_levelTab->readRuleLevel(container)) return false;
+  // Every page is checked before any is written: a refused OK leaves the image as it was, and a
+  // Cancel after it keeps nothing of the window.
+  if (!m_gridTab->checkGridContent(container)) return false;
+  if (!m_levelTab->checkRuleLevel(container)) return false;
+  m_gridTab->writeGridContent(container);
+  m_levelTab->writeRuleLevel(container);
   m_forcedTab->readForcedConstantQoSRule(container);
   m_orderTab->readMatchingOrder(container);
   return true;

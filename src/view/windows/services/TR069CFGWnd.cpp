@@ -303,6 +303,7 @@ void TR069CFGWnd::Build(wxWindow* parent, int id) {
   for (wxGrid* grid : m_grids) {
     grid->Bind(wxEVT_GRID_SELECT_CELL, &TR069CFGWnd::OnGridCellSelect, this);
     grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &TR069CFGWnd::OnGridCellLeftDClick, this);
+    grid->Bind(wxEVT_GRID_CELL_CHANGING, &TR069CFGWnd::OnGridCellChanging, this);
   }
   Bind(wxEVT_CLOSE_WINDOW, &TR069CFGWnd::OnClose, this);
   m_timer.SetOwner(this, ID_TIMER);
@@ -399,11 +400,16 @@ void TR069CFGWnd::UpdateUI() {
   m_notebook->GetParent()->Layout();
 }
 
+void TR069CFGWnd::CommitEdits() {
+  // Closing the editor stores its text through the same check as Enter does.
+  for (wxGrid* grid : m_grids)
+    if (grid->IsCellEditControlEnabled()) grid->DisableCellEditControl();
+}
+
 void TR069CFGWnd::GetUIControlValues() {
   if (m_staging) return;
   // A cell still being edited counts with what it shows.
-  for (wxGrid* grid : m_grids)
-    if (grid->IsCellEditControlEnabled()) grid->SaveEditControlValue();
+  CommitEdits();
   for (int grid : kPageOrder) {
     for (const GridRow& row : kRows) {
       if (row.grid != grid) continue;
@@ -460,6 +466,29 @@ void TR069CFGWnd::OnGridCellSelect(wxGridEvent& event) {
   for (int g = 0; g < GRID_COUNT; ++g)
     if (m_grids[g] == event.GetEventObject()) MarkCell(g, event.GetRow(), event.GetCol());
   event.Skip();  // the grid goes on with the selection
+}
+
+t_param TR069CFGWnd::ParamAt(int grid, int row, int column) const {
+  for (const GridRow& r : kRows) {
+    if (r.grid != grid || r.row != row) continue;
+    if (column == 1) return r.user;
+    if (column == 2) return r.manufacturer;
+  }
+  return kNone;
+}
+
+void TR069CFGWnd::OnGridCellChanging(wxGridEvent& event) {
+  for (int g = 0; g < GRID_COUNT; ++g) {
+    if (m_grids[g] != event.GetEventObject()) continue;
+    const t_param param = ParamAt(g, event.GetRow(), event.GetCol());
+    if (param == kNone) return;
+    // A number the parameter cannot hold never reaches the cell: it keeps the value stored.
+    const wxString refusal = m_gridHandler->NumberRefusal(param, event.GetString());
+    if (refusal.empty()) return;
+    event.Veto();
+    FailureBox(refusal);
+    return;
+  }
 }
 
 void TR069CFGWnd::OnGridCellLeftDClick(wxGridEvent& event) {
@@ -587,6 +616,7 @@ bool TR069CFGWnd::LoadCastelor() {
 // ---- saves
 
 bool TR069CFGWnd::SaveTVK(const wxString& path) {
+  CommitEdits();
   const bool saved = m_helper && m_helper->SaveToTVK(FilePath(path));
   m_pending.clear();
   if (!saved) FailureBox(kSaveTVKFailed);
@@ -594,6 +624,7 @@ bool TR069CFGWnd::SaveTVK(const wxString& path) {
 }
 
 bool TR069CFGWnd::SaveCastelor(const wxString& path) {
+  CommitEdits();
   const bool saved = m_helper && m_helper->SaveToCastelor(FilePath(path));
   m_pending.clear();
   if (!saved) FailureBox(kSaveBinimgFailed);
@@ -619,6 +650,7 @@ bool TR069CFGWnd::SaveCastelor() {
 }
 
 bool TR069CFGWnd::SaveAdaptor(bool flag) {
+  CommitEdits();  // before the busy display: a refused number says so over a window the user can see
   // The settings read from an adapter go back to that adapter only; others to the one logged in now.
   std::string target;
   if (m_source == SOURCE_ADAPTOR)

@@ -136,6 +136,10 @@ class TR069CFGWnd : public wxModalWindow, public ITR069CFGWnd {
   void FailureBox(const wxString& text);
   wxString NotAnEntityRefusal();
   void MarkCell(int grid, int row, int column);
+  // The parameter of a value cell; t_param(-1) for a label, the Alias grid or no parameter.
+  t_param ParamAt(int grid, int row, int column) const;
+  // Ends any cell edit in progress; its text goes through the cell's check.
+  void CommitEdits();
 
   void OnTimer(wxTimerEvent& event);
   void OnClose(wxCloseEvent& event);
@@ -147,6 +151,8 @@ class TR069CFGWnd : public wxModalWindow, public ITR069CFGWnd {
   void OnSaveBinimgButtonClick(wxCommandEvent& event);
   void OnGridCellSelect(wxGridEvent& event);
   void OnGridCellLeftDClick(wxGridEvent& event);
+  // Refuses a typed number the cell's parameter cannot hold, with a message naming the parameter.
+  void OnGridCellChanging(wxGridEvent& event);
 
   IEngineWrapper* m_engine = nullptr;
   IStatusBarHelper* m_status = nullptr;

@@ -1,6 +1,7 @@
 // TR-069 cell texts and alias slots: conversions between the grid's UTF-8 texts and the helper's values.
 #include "TR069CellRules.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "t_param.h"
@@ -141,6 +142,36 @@ bool ValueToText(const TR069CFGCustomParam* param, std::string& text) {
   return false;
 }
 
+bool NumberRange(const TR069CFGCustomParam* param, int64_t& low, int64_t& high) {
+  if (!param) return false;
+  switch (param->getType()) {
+    case TR069CFGCustomParam::TYPE_U8:
+      low = 0;
+      high = 0xFF;
+      return true;
+    case TR069CFGCustomParam::TYPE_U16:
+      low = 0;
+      high = 0xFFFF;
+      return true;
+    case TR069CFGCustomParam::TYPE_U32:
+      low = INT32_MIN;
+      high = INT32_MAX;
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// The number of a number cell's text when the item can hold it.
+bool NumberThatFits(const TR069CFGCustomParam* param, const std::string& text, int32_t& number) {
+  int64_t low = 0, high = 0;
+  return NumberRange(param, low, high) && ParseDecimal(text, number) && number >= low && number <= high;
+}
+
+}  // namespace
+
 bool TextToValue(TR069CFGCustomParam* param, const std::string& text) {
   if (!param || !param->isSupported()) return false;
   switch (param->getType()) {
@@ -152,17 +183,23 @@ bool TextToValue(TR069CFGCustomParam* param, const std::string& text) {
     case TR069CFGCustomParam::TYPE_U8:
     case TR069CFGCustomParam::TYPE_U16:
     case TR069CFGCustomParam::TYPE_U32: {
+      // A number the item cannot hold is refused: 256 cut to 0 would switch an enable flag off.
       int32_t number = 0;
-      if (!ParseDecimal(text, number)) return false;
-      uint32_t item = static_cast<uint32_t>(number);
-      if (param->getType() == TR069CFGCustomParam::TYPE_U8) item &= 0xFFu;
-      if (param->getType() == TR069CFGCustomParam::TYPE_U16) item &= 0xFFFFu;
-      return param->setU(item);
+      if (!NumberThatFits(param, text, number)) return false;
+      return param->setU(static_cast<uint32_t>(number));  // u32: -1 is stored as 4294967295
     }
     case TR069CFGCustomParam::TYPE_BYTES:
       return false;
   }
   return false;
+}
+
+std::string NumberRefusal(const TR069CFGCustomParam* param, const std::string& text) {
+  int64_t low = 0, high = 0;
+  int32_t number = 0;
+  if (!NumberRange(param, low, high) || NumberThatFits(param, text, number)) return std::string();
+  const std::string name = param->getName().empty() ? std::string("The value") : param->getName();
+  return name + " must be a number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
 // ---- Alias slots

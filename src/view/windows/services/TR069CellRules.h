@@ -36,10 +36,19 @@ std::string CutUtf8(const std::string& text, size_t maxBytes);
 // or unsupported, its image gives no value, it is a byte array, or its stored text is not UTF-8.
 bool ValueToText(const TR069CFGCustomParam* param, std::string& text);
 
+// The numbers a number cell takes: u8 0 to 255, u16 0 to 65535, u32 the signed 32-bit range (its item
+// holds the number's 32-bit pattern: -1 is 4294967295 and shows as -1). False for the other kinds.
+bool NumberRange(const TR069CFGCustomParam* param, int64_t& low, int64_t& high);
+
 // Cell text to value; false, nothing written, when the parameter is missing or unsupported, it is a
-// byte array, or a number does not parse. A text is cut before the first character that does not fit
-// and zero-padded; u8 and u16 keep the low bits, u32 the 32-bit pattern (-1 is 4294967295).
+// byte array, or a number does not parse or lies outside the item's range (never cut to its low
+// bits). A text is cut before the first character that does not fit and zero-padded.
 bool TextToValue(TR069CFGCustomParam* param, const std::string& text);
+
+// Why a typed cell text cannot be stored: a number cell given no number, or one the item cannot hold,
+// says so naming the parameter ("<name> must be a number from 0 to 255"). Empty when the text can be
+// stored or the parameter takes no number.
+std::string NumberRefusal(const TR069CFGCustomParam* param, const std::string& text);
 
 // ---- Alias slots
 

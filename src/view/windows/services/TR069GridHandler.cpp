@@ -61,6 +61,8 @@ void TR069GridHandler::FillValue(wxGrid* grid, int row, int column, t_param para
   if (GetCustomParamValue(param, text)) {
     m_unreadable.erase(param);
     UpdateCellGrid(grid, row, column, text);
+    // What these images hold can be typed, also where an earlier load's images held nothing.
+    grid->SetReadOnly(row, column, false);
     return;
   }
   m_unreadable.insert(param);
@@ -85,7 +87,15 @@ void TR069GridHandler::WriteValue(wxGrid* grid, int row, int column, t_param par
   if (m_unreadable.count(param) && m_helper && m_helper->GetCustomParam(param) &&
       m_helper->GetCustomParam(param)->isSupported())
     return;
-  if (!SetCustomParamValue(param, grid->GetCellValue(row, column))) grid->SetReadOnly(row, column, true);
+  if (SetCustomParamValue(param, grid->GetCellValue(row, column))) return;
+  grid->SetReadOnly(row, column, true);
+  // The stored value stays: the cell shows it rather than the text that was refused.
+  wxString stored;
+  if (GetCustomParamValue(param, stored)) grid->SetCellValue(row, column, stored);
+}
+
+wxString TR069GridHandler::NumberRefusal(const t_param& param, const wxString& text) {
+  return FromUtf8(tr069cells::NumberRefusal(m_helper ? m_helper->GetCustomParam(param) : nullptr, ToUtf8(text)));
 }
 
 void TR069GridHandler::GetGrid(wxGrid* grid, const int& row, const t_param& param) { GetGrid(grid, row, param, kNone); }
@@ -137,7 +147,8 @@ void TR069AliasWrapper::UpdateUI() {
     const size_t slots[2] = {row.userSlot, row.manufacturerSlot};
     for (int c = 0; c < 2; ++c) {
       m_handler->UpdateCellGrid(m_grid, r, c + 1, texts[slots[c]]);
-      if (!m_slots.readable[slots[c]]) m_grid->SetReadOnly(r, c + 1, true);
+      // Both ways: images of an earlier load may have held no alias buffers at all.
+      m_grid->SetReadOnly(r, c + 1, !m_slots.readable[slots[c]]);
     }
   }
   m_grid->AutoSize();

@@ -34,14 +34,17 @@ class TR069GridHandler {
   bool GetCustomParamValue(const t_param& param, wxString& text);
   unsigned FormatIPAddr(const wxString& text);
   bool SetCustomParamValue(const t_param& param, const wxString& text);
+  // Why a typed text cannot go into a number parameter, naming it; empty when it can.
+  wxString NumberRefusal(const t_param& param, const wxString& text);
 
-  // Fills a row: label (or the user parameter's name), value(s); a value that cannot be read empties
-  // its cell and turns it read-only. `manufacturer` t_param(-1): a single value.
+  // Fills a row: label (or the user parameter's name), value(s); a value cell is editable exactly
+  // when its value can be read, else emptied and read-only. `manufacturer` t_param(-1): a single value.
   void UpdateGrid(wxGrid* grid, const int& row, const t_param& param, const wxString& label);
   void UpdateGrid(wxGrid* grid, const int& row, const t_param& user, const t_param& manufacturer,
                   const wxString& label);
-  // Writes a row back: column 1, then column 2; a refused text turns its cell read-only. A value that
-  // could not be read at the last fill is left as stored (its cell shows no text of it).
+  // Writes a row back: column 1, then column 2; a refused text turns its cell read-only, showing the
+  // value kept. A value that could not be read at the last fill is left as stored (its cell shows no
+  // text of it).
   void GetGrid(wxGrid* grid, const int& row, const t_param& param);
   void GetGrid(wxGrid* grid, const int& row, const t_param& user, const t_param& manufacturer);
 
@@ -66,9 +69,9 @@ class TR069AliasWrapper {
 
   // The twelve slot texts (alias_buf 0-3, alias_buf2 0-7); false unless both buffers are held.
   bool GetAliases(wxArrayString& texts);
-  // Fills the six rows. When the buffers cannot be read every cell is emptied and turns read-only. A
-  // slot that is not UTF-8 shows no text, its cell turns read-only and its bytes are written back as
-  // they were.
+  // Fills the six rows. When the buffers cannot be read every cell is emptied and turns read-only;
+  // else each value cell is editable unless its slot is not UTF-8: that one shows no text, turns
+  // read-only and its bytes are written back as they were.
   void UpdateUI();
   // Writes both buffers from the twelve slot texts.
   void UpdateBuffer(const wxArrayString& texts);

@@ -278,15 +278,25 @@ TEST(QoSTypedText, RealNumbersTruncatedTowardZero) {
   }
 }
 
+// A quota is one byte: the top, just beyond, far beyond and -1. A number beyond does not fit (the
+// page refuses it) and limits no level; a text that is no number counts as 0.
 TEST(QoSTypedText, QuotaFields) {
   const struct {
     const char* text;
     int value;
+    bool fits;
   } cases[] = {
-      {"20", 20}, {"0", 0}, {"255", 255}, {"256", 0}, {"300", 44}, {" 8", 8}, {"+8", 8},
-      {"", 0},    {"x", 0}, {"-1", 0},    {"8 ", 0},  {"8.0", 0}, {"99999999999999999999999", 0},
+      {"20", 20, true},  {"0", 0, true},       {"255", 255, true},  {"256", 255, false},
+      {"300", 255, false}, {"-1", 255, false}, {"99999999999999999999999", 255, false},
+      {"-0", 0, true},   {" 8", 8, true},      {"+8", 8, true},     {"", 0, true},
+      {"x", 0, true},    {"8 ", 0, true},      {"8.0", 0, true},    {"-", 0, true},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadQuotaText(c.text), c.value) << c.text;
+  for (const auto& c : cases) {
+    bool fits = !c.fits;
+    EXPECT_EQ(ReadQuotaText(c.text, &fits), c.value) << c.text;
+    EXPECT_EQ(fits, c.fits) << c.text;
+    EXPECT_EQ(ReadQuotaText(c.text), c.value) << c.text;
+  }
 }
 
 TEST(QoSRuleChecks, OverTypeLists) {

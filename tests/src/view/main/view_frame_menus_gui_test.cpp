@@ -311,7 +311,8 @@ TEST_F(FrameFixture, NoTickBeforeTheStartThenEveryPartMadeAndTheRegistrationWind
 // menus of the frame as specified; the full edition's puts the diagnostics, tools and customization
 // menus between "Configuration" and "Tool Settings" and adds "Remote Management..." to the tools menu.
 // Everything else is the same in both: the menus' items, the rules each menu's handler applies (known
-// by its title, wherever the menu stands), the removal of "Authentication Mode...".
+// by its title, wherever the menu stands, and acting on their items wherever the bar holds them), the
+// removal of "Authentication Mode...".
 TEST(FrameEditions, FourMenusByDefaultSevenInTheFullEditionWithTheSameRules) {
   struct Edition {
     bool full;
@@ -371,6 +372,26 @@ TEST(FrameEditions, FourMenusByDefaultSevenInTheFullEditionWithTheSameRules) {
     frame->SetMenuItemsState(TREE_ITEM_NONE);
     EXPECT_FALSE(bar->IsEnabled(static_cast<int>(viewFrame::ID_MENUITEM_UPG)));
     EXPECT_FALSE(bar->IsEnabled(static_cast<int>(viewFrame::ID_MENUITEM_CHANGEHFID)));
+    // "Remote Management..." follows the Configuration rule wherever the edition puts it: off with a
+    // K3 or K7 adapter that is no TR-069 slave, on with a slave or without an adapter. The default
+    // edition's bar holds no such item, and the rule puts none there.
+    bridge.chipKnown = true;
+    const struct {
+      uint32_t chipType;
+      TreeItemType type;
+      bool on;
+    } remoteCases[] = {{3, TREE_ITEM_AUTHENTICATED, false},
+                       {6, TREE_ITEM_AUTHENTICATED, true},
+                       {8, TREE_ITEM_AUTHENTICATED, false},
+                       {8, TREE_ITEM_NONE, true}};
+    for (const auto& rc : remoteCases) {
+      bridge.chip.chip_type = rc.chipType;
+      frame->SetMenuItemsState(rc.type);
+      if (remote)
+        EXPECT_EQ(remote->IsEnabled(), rc.on) << "chip type " << rc.chipType << ", tree item " << rc.type;
+      else
+        EXPECT_EQ(bar->FindItem(static_cast<int>(viewFrame::ID_MENUITEM_TR69)), nullptr);
+    }
     // "View Temperature" is reached through the bar only where its menu is on the bar.
     EXPECT_EQ(handler->GetMenuItem(IMenuBarHandler::MENU_ITEM_VIEW_TEMPERATURE) != nullptr, e.full);
 

@@ -189,7 +189,7 @@ TEST_F(QoSEndToEnd, K7AdapterRulesSavedToTheAdapterAndShownAgain) {
   LoadFrom(kK7);
   OpenQoS([&](QosCustomWnd* wnd) {
     EXPECT_EQ(wnd->GetGrid()->GetNumberRows(), 0);
-    AddRules(wnd, {{2, "VLAN ID", "4097", -1}, {1, "DSCP IPv4", "46:0x3c", -1}, {3, "MCAST IGMP/MLD", "", -1},
+    AddRules(wnd, {{2, "VLAN ID", "4095", -1}, {1, "DSCP IPv4", "46:0x3c", -1}, {3, "MCAST IGMP/MLD", "", -1},
                    {0, "IPv4 Protocol", "", 1}});
     ASSERT_EQ(wnd->GetGrid()->GetNumberRows(), 4);
     for (int i = 0; i < 5; ++i) Type(wnd->GetQuota(i), i == 4 ? "4" : "8");  // 36
@@ -202,7 +202,7 @@ TEST_F(QoSEndToEnd, K7AdapterRulesSavedToTheAdapterAndShownAgain) {
   EXPECT_TRUE(boxes.messages.empty()) << boxes.messages.front();
   const std::vector<TQoSRule> stored = Stored(kK7, Info(PARAM_CHANNEL_K7, 14017, connectionmgr_connection_data_user));
   ASSERT_EQ(stored.size(), 4u);
-  EXPECT_EQ(qos_rules::RuleToRow(stored[0]).value, "4097");
+  EXPECT_EQ(qos_rules::RuleToRow(stored[0]).value, "4095");
   EXPECT_EQ(qos_rules::RuleToRow(stored[1]).value, "46:0x3c");
   EXPECT_EQ(qos_rules::RuleToRow(stored[2]).type, "MCAST IGMP/MLD");
   EXPECT_EQ(qos_rules::RuleToRow(stored[3]).value, "UDP");
@@ -214,7 +214,7 @@ TEST_F(QoSEndToEnd, K7AdapterRulesSavedToTheAdapterAndShownAgain) {
   LoadFrom(kK7);
   OpenQoS([&](QosCustomWnd* wnd) {
     ASSERT_EQ(wnd->GetGrid()->GetNumberRows(), 4);
-    EXPECT_EQ(Row(wnd, 0), (std::vector<std::string>{"2", "VLAN ID", "4097"}));
+    EXPECT_EQ(Row(wnd, 0), (std::vector<std::string>{"2", "VLAN ID", "4095"}));
     EXPECT_EQ(Row(wnd, 1), (std::vector<std::string>{"1", "DSCP IPv4", "46:0x3c"}));
     EXPECT_EQ(Row(wnd, 3), (std::vector<std::string>{"0", "IPv4 Protocol", "UDP"}));
     EXPECT_EQ(wnd->GetQuota(4)->GetValue(), "4");

@@ -103,15 +103,13 @@ TEST(QoSGridRows, RowsReadBackIntoRules) {
     std::vector<uint8_t> packed;
   } cases[] = {
       {{"0", "TCP Dest Port", "12.9"}, "", 0, 13, {0, 12}},
-      {{"1", "TCP Dest Port", "-1"}, "", 1, 13, {0xFF, 0xFF}},
-      {{"2", "VLAN ID", "4097"}, "", 2, 3, {0x10, 0x01}},
+      {{"2", "VLAN ID", "4095"}, "", 2, 3, {0x0F, 0xFF}},
       {{"x", "VLAN ID", "7"}, "", 3, 3, {0, 7}},
       {{"", "VLAN ID", "7"}, "", 3, 3, {0, 7}},
       {{"0", "IPv6 Flow Label", "0x10203"}, "", 0, 9, {1, 2, 3}},
       {{"0", "IPv4 Protocol", "icmp"}, "", 0, 5, {1}},
       {{"0", "IPv4 Protocol", "IcMp"}, "", 0, 5, {1}},
       {{"0", "IPv4 Protocol", "47"}, "", 0, 5, {47}},
-      {{"0", "IPv4 Protocol", "300"}, "", 0, 5, {44}},
       {{"0", "DSCP IPv4", "EF-Telephony (46)"}, "", 0, 18, {184}},
       {{"0", "DSCP IPv4", "46"}, "", 0, 18, {184}},
       {{"0", "DSCP IPv4", "0x2E:0x3F"}, "", 0, 18, {184}},
@@ -171,6 +169,66 @@ TEST(QoSGridRows, RowsReadBackIntoRules) {
   std::string message;
   EXPECT_FALSE(RowsToRules({{"0", "VLAN ID", "1"}, {"0", "VLAN ID", ""}, {"0", "VLAN ID", "3"}}, rules, message));
   EXPECT_EQ(rules.size(), 1u);
+}
+
+// Per number field: its top, just beyond, far beyond and -1, typed in a grid row and in the Add
+// dialog. Beyond the field is refused in both, never cut to the low bits (70000 would be port 4464).
+// A VLAN ID above 4095 matches no frame. Real numbers still truncate toward zero.
+TEST(QoSRuleNumbers, BeyondTheFieldIsRefusedInTheGridAndTheAddDialog) {
+  const struct {
+    const char* type;
+    const char* typed;
+    std::vector<uint8_t> packed;  // empty: refused
+  } cases[] = {
+      {"VLAN ID", "4095", {0x0F, 0xFF}},
+      {"VLAN ID", "4096", {}},
+      {"VLAN ID", "70000", {}},
+      {"VLAN ID", "65536", {}},
+      {"VLAN ID", "-1", {}},
+      {"VLAN ID", "4095.9", {0x0F, 0xFF}},
+      {"TCP Dest Port", "65535", {0xFF, 0xFF}},
+      {"TCP Dest Port", "65536", {}},
+      {"TCP Dest Port", "70000", {}},
+      {"TCP Dest Port", "-1", {}},
+      {"UDP Source Port", "65535", {0xFF, 0xFF}},
+      {"UDP Source Port", "65536", {}},
+      {"IPv4 Protocol", "255", {0xFF}},
+      {"IPv4 Protocol", "256", {}},
+      {"IPv4 Protocol", "300", {}},
+      {"IPv4 Protocol", "-1", {}},
+      {"VLAN User Priority", "255", {0xFF}},
+      {"VLAN User Priority", "256", {}},
+      {"IPv6 Flow Label", "16777215", {0xFF, 0xFF, 0xFF}},
+      {"IPv6 Flow Label", "16777216", {}},
+      {"IPv6 Flow Label", "-1", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " '" + c.typed + "'");
+    const bool fits = !c.packed.empty();
+    std::vector<TQoSRule> rules;
+    std::string message;
+    EXPECT_EQ(RowsToRules({{"1", c.type, c.typed}}, rules, message), fits);
+    EXPECT_EQ(message, fits ? "" : "Cannot parse entered value");
+    if (fits && rules.size() == 1) EXPECT_EQ(Packed(rules[0]), c.packed);
+    // The protocol is typed after "Enter Manually..." (list entry 4).
+    const QoSAddRuleRules::Outcome out = QoSAddRuleRules::Compose(1, c.type, c.typed, 4);
+    EXPECT_EQ(out.created, fits);
+    EXPECT_EQ(out.message, fits ? "" : "Must enter a correct value");
+    EXPECT_EQ(out.box, fits ? QoSAddRuleRules::BOX_NONE : QoSAddRuleRules::BOX_WARNING);
+    if (out.created) EXPECT_EQ(Packed(out.rule), c.packed);
+  }
+  // A value as the image holds it is read as stored: an earlier version stored VLAN ID 4097, and an
+  // OK that leaves it (its CAP changed, rows around it deleted) keeps it.
+  const TQoSRule kept = Rule(2, R::CLASSIF_RULE_VLAN_ID, {0x10, 0x01});
+  const QoSGridRow shown = RuleToRow(kept);
+  ASSERT_EQ(shown.value, "4097");
+  std::vector<TQoSRule> rules;
+  std::string message;
+  EXPECT_TRUE(RowsToRules({{"0", "VLAN ID", "4097"}}, rules, message, {{"x", "VLAN ID", "5"}, shown}));
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(Packed(rules[0]), (std::vector<uint8_t>{0x10, 0x01}));
+  EXPECT_FALSE(RowsToRules({{"2", "VLAN ID", "4098"}}, rules, message, {shown}));  // typed: refused
+  EXPECT_EQ(message, "Cannot parse entered value");
 }
 
 TEST(QoSRuleChecks, UniquenessThenLevels) {
@@ -254,7 +312,6 @@ TEST(QoSAddRule, ComposedRulesAndRefusals) {
       {0, "IPv4 Protocol", "", 2, "", B::BOX_NONE, {2}},
       {0, "IPv4 Protocol", "", 3, "", B::BOX_NONE, {1}},
       {0, "IPv4 Protocol", "47", 4, "", B::BOX_NONE, {47}},
-      {0, "IPv4 Protocol", "300", 4, "", B::BOX_NONE, {44}},
       {0, "IPv4 Protocol", "tcp", 4, "Cannot get the entered value", B::BOX_WARNING, {}},
       {0, "IPv4 Protocol", "", 4, "Must enter a correct value", B::BOX_WARNING, {}},
       {0, "IPv4 Source Address", "192.168.1.1", -1, "", B::BOX_NONE, {192, 168, 1, 1}},
@@ -283,9 +340,8 @@ TEST(QoSAddRule, ComposedRulesAndRefusals) {
       {0, "DSCP IPv4", "46:0x40", -1, "Must enter a correct value for the mask", B::BOX_WARNING, {}},
       {0, "DSCP IPv4", "46:64", -1, "Must enter a correct value for the mask", B::BOX_WARNING, {}},
       {0, "DSCP IPv4", "46:256", -1, "Must enter a correct value for the mask", B::BOX_WARNING, {}},
-      {0, "VLAN ID", "4097", -1, "", B::BOX_NONE, {0x10, 0x01}},
+      {0, "VLAN ID", "4095", -1, "", B::BOX_NONE, {0x0F, 0xFF}},
       {0, "VLAN ID", "10.9", -1, "", B::BOX_NONE, {0, 10}},
-      {0, "VLAN ID", "-1", -1, "", B::BOX_NONE, {0xFF, 0xFF}},
       {0, "VLAN ID", "", -1, "Must enter a correct value", B::BOX_WARNING, {}},
       {0, "VLAN ID", "ten", -1, "Cannot get the entered value", B::BOX_WARNING, {}},
       {0, "VLAN ID", "nan", -1, "Cannot get the entered value", B::BOX_WARNING, {}},

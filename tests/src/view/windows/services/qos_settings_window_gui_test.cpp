@@ -1,13 +1,15 @@
 // The "QoS Settings" window on K3 and K7 image files, opened as the main frame opens it (helper,
 // UpdateView, ShowModal) and driven from inside its loop: its four pages, the forced constant rule
-// (138 = 0x0201 and 0x000F), the matching order (97 = 04 03 02 01 00), the quota sums, the rule block
-// written before a refused quota sum, Cancel and the close box leaving the container untouched.
+// (138 = 0x0201 and 0x000F), the matching order (97 = 04 03 02 01 00), the quota sums, quotas beyond
+// a byte, a refused OK writing nothing (also after a Cancel, and after the added rule was deleted
+// again), Cancel and the close box leaving the container untouched.
 // Screenshots of the four pages kept.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
@@ -106,12 +108,12 @@ TEST(QoSSettingsWindow, PagesForcedRuleMatchingOrderAndQuotas) {
     // The same level in two rows is saved as chosen.
     wnd.GetOrder(0)->SetSelection(1);
     wnd.GetOrder(1)->SetSelection(1);
-    // A rule row, then quotas one short of 52: refused after the rule block was written.
+    // A rule row, then quotas one short of 52: refused.
     wxGrid* grid = wnd.GetGrid();
     grid->AppendRows(1);
     grid->SetCellValue(0, 0, "2");
     grid->SetCellValue(0, 1, "VLAN ID");
-    grid->SetCellValue(0, 2, "4097");
+    grid->SetCellValue(0, 2, "4095");
     for (int i = 0; i < 5; ++i) Type(wnd.GetQuota(i), i == 0 ? "20" : i == 4 ? "7" : "8");
     Click(wnd.GetOkButton());
     EXPECT_TRUE(wnd.IsShown());
@@ -132,6 +134,77 @@ TEST(QoSSettingsWindow, PagesForcedRuleMatchingOrderAndQuotas) {
   ASSERT_TRUE(QoSCommand().DeserializeQoS(file.Bytes(connectionmgr_connection_data_user), info, rules));
   ASSERT_EQ(rules.size(), 1u);
   EXPECT_EQ(rules[0].GetPriority(), 2);
+}
+
+// A refused OK writes nothing: every page is checked before any is written. The sequence a user
+// runs into: a rule added, OK refused for the quota sum, Cancel; then in a new window a rule added, OK
+// refused, a quota of 300 (it would read as 44 and make the sum) refused with the window left open,
+// the added rule deleted again and OK with good quotas: the image holds no rule the window did not
+// show at its last OK.
+TEST(QoSSettingsWindow, ARefusedOkWritesNothing) {
+  QoSFile file(FLASH_TYPE_K3_PARAMCONFIG, 33843);
+  const t_param quotaParams[] = {classifier_rules_src_dst_mac, classifier_rules_vlan, classifier_rules_ip_tos_prot,
+                                 classifier_rules_ip_dst_src_addr, classifier_rules_udp_tcp_port};
+  const uint8_t quotas[] = {20, 8, 8, 8, 8};
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(file.container.SetParamValue(quotaParams[i], quotas[i]));
+  const std::vector<uint8_t> erased = file.Bytes(connectionmgr_connection_data_user);
+  const int modified = file.container.GetNumParamsModified();
+  auto addRule = [](QosCustomWnd& wnd) {
+    wxGrid* grid = wnd.GetGrid();
+    grid->AppendRows(1);
+    const int row = grid->GetNumberRows() - 1;
+    grid->SetCellValue(row, 0, "1");
+    grid->SetCellValue(row, 1, "VLAN ID");
+    grid->SetCellValue(row, 2, "5");
+  };
+  auto typeQuotas = [](QosCustomWnd& wnd, std::vector<const char*> texts) {
+    for (int i = 0; i < 5; ++i) Type(wnd.GetQuota(i), texts[i]);
+  };
+  const std::string sumMessage = "The number of rules for all levels must be 52";
+  {
+    settingstest::ScriptedDialogs dialogs;
+    QosCustomWnd wnd(nullptr, &file.helper, -1, EngineCodec());
+    file.helper.UpdateView();
+    RunModal(wnd, [&] {
+      addRule(wnd);
+      typeQuotas(wnd, {"20", "8", "8", "8", "7"});
+      Click(wnd.GetOkButton());
+      EXPECT_TRUE(wnd.IsShown());
+      EXPECT_EQ(file.Bytes(connectionmgr_connection_data_user), erased) << "refused, yet the rule block was written";
+      Click(wnd.GetCancelButton());
+    });
+    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{sumMessage, "Cannot save data"}));
+  }
+  EXPECT_EQ(file.Bytes(connectionmgr_connection_data_user), erased) << "Cancel kept the cancelled rule";
+  EXPECT_EQ(file.container.GetNumParamsModified(), modified);
+
+  settingstest::ScriptedDialogs dialogs;
+  QosCustomWnd wnd(nullptr, &file.helper, -1, EngineCodec());
+  file.helper.UpdateView();
+  bool closed = false;
+  RunModal(wnd, [&] {
+    addRule(wnd);
+    typeQuotas(wnd, {"20", "8", "8", "8", "7"});
+    Click(wnd.GetOkButton());
+    EXPECT_TRUE(wnd.IsShown());
+    typeQuotas(wnd, {"300", "2", "2", "2", "2"});
+    Click(wnd.GetOkButton());
+    EXPECT_TRUE(wnd.IsShown()) << "a quota of 300 was taken";
+    EXPECT_EQ(file.Get<uint8_t>(classifier_rules_src_dst_mac), 20);
+    // The added rule deleted again (its CAP cell selected, "Delete"), then good quotas.
+    wnd.GetGrid()->SelectBlock(0, 0, 0, 0);
+    Click(dynamic_cast<wxButton*>(wnd.FindWindow(QosCustomWnd::ID_BUTTON12)));
+    EXPECT_EQ(wnd.GetGrid()->GetNumberRows(), 0);
+    typeQuotas(wnd, {"20", "8", "8", "8", "8"});
+    Click(wnd.GetOkButton());
+    closed = !wnd.IsShown();
+    if (!closed) Click(wnd.GetCancelButton());
+  });
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(dialogs.Boxes(),
+            (std::vector<std::string>{sumMessage, "Cannot save data", sumMessage, "Cannot save data"}));
+  EXPECT_EQ(file.Bytes(connectionmgr_connection_data_user), erased) << "the image keeps a rule the window deleted";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(file.Get<uint8_t>(quotaParams[i]), quotas[i]) << i;
 }
 
 TEST(QoSSettingsWindow, QuotaSumsOfK7RevisionsAndCancelLeavesTheContainer) {

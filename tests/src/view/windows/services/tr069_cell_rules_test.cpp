@@ -40,38 +40,15 @@ struct NumberCase {
   const char* shown;  // the cell text read back
 };
 
-TEST(TR069CellRulesTest, NumberCellsParseWholeSignedDecimalsAndKeepTheirWidth) {
-  LoadedHelper h(34061);
-  const NumberCase cases[] = {
-      {periodic_inform_interval, "-1", true, 4294967295u, "-1"},
-      {periodic_inform_interval, "4294967295", false, 77, "77"},
-      {periodic_inform_interval, "2147483647", true, 2147483647u, "2147483647"},
-      {periodic_inform_interval, "2147483648", false, 77, "77"},
-      {periodic_inform_interval, "-2147483648", true, 0x80000000u, "-2147483648"},
-      {periodic_inform_interval, "-2147483649", false, 77, "77"},
-      {periodic_inform_interval, "99999999999999999999", false, 77, "77"},
-      {periodic_inform_interval, "12 ", false, 77, "77"},
-      {periodic_inform_interval, "  12", true, 12, "12"},
-      {periodic_inform_interval, "+12", true, 12, "12"},
-      {periodic_inform_interval, "0x10", false, 77, "77"},
-      {periodic_inform_interval, "", false, 77, "77"},
-      {periodic_inform_interval, "-", false, 77, "77"},
-      {periodic_inform_interval, " ", false, 77, "77"},
-      {periodic_inform_interval, "1e3", false, 77, "77"},
-      {enableCWMP, "300", true, 44, "44"},
-      {enableCWMP, "-1", true, 255, "255"},
-      {enableCWMP, "1", true, 1, "1"},
-      {enableCWMP, "x", false, 77, "77"},
-      {stun_client_wait_time, "65535", true, 65535, "65535"},
-      {stun_client_wait_time, "70000", true, 70000 & 0xFFFF, "4464"},
-      {stun_client_wait_time, "-1", true, 65535, "65535"},
-  };
+// Runs the cases on items first holding 77: stored and shown as the case says, and a refusal says why.
+void CheckNumbers(LoadedHelper& h, const std::vector<NumberCase>& cases) {
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " into " + std::to_string(c.param));
     TR069CFGCustomParam* p = h[c.param];
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->setU(77));
     EXPECT_EQ(TextToValue(p, c.typed), c.accepted);
+    EXPECT_EQ(NumberRefusal(p, c.typed).empty(), c.accepted);
     uint32_t item = 0;
     ASSERT_TRUE(p->getU(item));
     EXPECT_EQ(item, c.stored);
@@ -79,6 +56,60 @@ TEST(TR069CellRulesTest, NumberCellsParseWholeSignedDecimalsAndKeepTheirWidth) {
     ASSERT_TRUE(ValueToText(p, shown));
     EXPECT_EQ(shown, c.shown);
   }
+}
+
+TEST(TR069CellRulesTest, NumberCellsParseWholeSignedDecimals) {
+  LoadedHelper h(34061);
+  CheckNumbers(h, {
+                      {periodic_inform_interval, "12 ", false, 77, "77"},
+                      {periodic_inform_interval, "  12", true, 12, "12"},
+                      {periodic_inform_interval, "+12", true, 12, "12"},
+                      {periodic_inform_interval, "0x10", false, 77, "77"},
+                      {periodic_inform_interval, "", false, 77, "77"},
+                      {periodic_inform_interval, "-", false, 77, "77"},
+                      {periodic_inform_interval, " ", false, 77, "77"},
+                      {periodic_inform_interval, "1e3", false, 77, "77"},
+                      {enableCWMP, "1", true, 1, "1"},
+                      {enableCWMP, "x", false, 77, "77"},
+                  });
+}
+
+// Per item width: the top, just beyond, far beyond and -1. A number the item cannot hold is refused
+// and the stored value stays (256 cut to 0 would switch a function off); 32-bit items read signed.
+TEST(TR069CellRulesTest, NumbersBeyondTheItemAreRefusedNotCut) {
+  LoadedHelper h(34061);
+  ASSERT_EQ(h[enableCWMP]->getType(), TR069CFGCustomParam::TYPE_U8);
+  ASSERT_EQ(h[stun_client_wait_time]->getType(), TR069CFGCustomParam::TYPE_U16);
+  ASSERT_EQ(h[periodic_inform_interval]->getType(), TR069CFGCustomParam::TYPE_U32);
+  CheckNumbers(h, {
+                      {enableCWMP, "255", true, 255, "255"},
+                      {enableCWMP, "256", false, 77, "77"},
+                      {enableCWMP, "300", false, 77, "77"},
+                      {enableCWMP, "-1", false, 77, "77"},
+                      {stun_client_wait_time, "65535", true, 65535, "65535"},
+                      {stun_client_wait_time, "65536", false, 77, "77"},
+                      {stun_client_wait_time, "70000", false, 77, "77"},
+                      {stun_client_wait_time, "-1", false, 77, "77"},
+                      {periodic_inform_interval, "2147483647", true, 2147483647u, "2147483647"},
+                      {periodic_inform_interval, "2147483648", false, 77, "77"},
+                      {periodic_inform_interval, "4294967295", false, 77, "77"},
+                      {periodic_inform_interval, "99999999999999999999", false, 77, "77"},
+                      {periodic_inform_interval, "-1", true, 4294967295u, "-1"},
+                      {periodic_inform_interval, "-2147483648", true, 0x80000000u, "-2147483648"},
+                      {periodic_inform_interval, "-2147483649", false, 77, "77"},
+                  });
+  // Every 8-bit switch of the window: 256 leaves it on.
+  for (t_param p : {enableCWMP, periodic_inform_enable, stun_enable, dhcp_enable, ntp_client_enable}) {
+    SCOPED_TRACE(p);
+    ASSERT_EQ(h[p]->getType(), TR069CFGCustomParam::TYPE_U8);
+    CheckNumbers(h, {{p, "256", false, 77, "77"}});
+  }
+  // The refusal names the parameter and its range.
+  EXPECT_EQ(NumberRefusal(h[enableCWMP], "256"), "enableCWMP must be a number from 0 to 255");
+  EXPECT_EQ(NumberRefusal(h[stun_client_wait_time], "-1"), "stun_client_wait_time must be a number from 0 to 65535");
+  EXPECT_EQ(NumberRefusal(h[periodic_inform_interval], "4294967295"),
+            "periodic_inform_interval must be a number from -2147483648 to 2147483647");
+  EXPECT_EQ(NumberRefusal(h[url], "70000"), "");  // a text cell takes any text
 }
 
 TEST(TR069CellRulesTest, DottedTextsToIPv4Values) {

@@ -4,7 +4,8 @@
 // short and member-less files refused with their messages while the window keeps what it showed, a
 // second package save of one load refused, a package save that failed (read-only folder) retried into a
 // writable one with the edits, a stored text that is not UTF-8 kept byte for byte, and the cells of a
-// revision without some parameters, also after a load of a later revision. "Load from Adaptor" and
+// revision without some parameters, also after a load of a later revision; a later revision after an
+// older one typed wherever it holds values, a typed number beyond its item refused naming it. "Load from Adaptor" and
 // "Save to Adaptor" against a scripted entity that answers a few milliseconds late: a painted busy
 // window with its count done of all before the first request, no tick of the frame's timer meanwhile.
 // Pictures of the seven pages and of the busy window kept.
@@ -26,6 +27,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "BusyWait.h"
@@ -134,6 +136,13 @@ bool Enabled(W& w, long button, long menu) {
 class TR069CfgWindowGuiTest : public testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(testsupport::WxAssertCount(), asserts) << testsupport::LastWxAssert(); }
+  // A package of the revision's clean images, as "<revision>.tvk" in the scratch folder: its path.
+  std::string PackageOf(uint32_t revision) {
+    const std::string path = dir.file(std::to_string(revision) + ".tvk");
+    WriteFile(path, Package(CleanImages(revision)));
+    return path;
+  }
+
   const int asserts = testsupport::WxAssertCount();
   ScriptedDialogs dialogs;
   ScratchDir dir;
@@ -408,16 +417,14 @@ TEST_F(TR069CfgWindowGuiTest, OlderRevisionShowsMissingParametersAsEmptyReadOnly
 // A load of an older revision after a later one: what the older images do not hold shows nothing, and
 // no alias can be typed that its images could not store.
 TEST_F(TR069CfgWindowGuiTest, OlderRevisionAfterALaterOneShowsNothingOfTheLaterOne) {
-  const CleanImages later(34061), older(33394);
-  WriteFile(dir.file("later.tvk"), Package(later));
-  WriteFile(dir.file("older.tvk"), Package(older));
+  const std::string later = PackageOf(34061), older = PackageOf(33394);
   W w(nullptr, nullptr, nullptr);
   RunAndEnd(w, [&] {
-    ASSERT_TRUE(w.LoadTVK(dir.file("later.tvk")));
+    ASSERT_TRUE(w.LoadTVK(later));
     ASSERT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 1), "57");  // ntp_client_enable (257)
     ASSERT_EQ(w.Grid(W::GRID_IP)->GetCellValue(1, 2), "10.0.1.10");  // 266
     w.Grid(W::GRID_ALIAS)->SetCellValue(2, 1, "typed on the later one");
-    ASSERT_TRUE(w.LoadTVK(dir.file("older.tvk")));
+    ASSERT_TRUE(w.LoadTVK(older));
     // The cells of the parameters revision 33394 lacks: empty and read-only.
     const struct {
       int grid, row, column;
@@ -441,6 +448,64 @@ TEST_F(TR069CfgWindowGuiTest, OlderRevisionAfterALaterOneShowsNothingOfTheLaterO
     KeepScreenshot(&w, "tr069_window_34061_then_33394_ip");
     w.Notebook()->SetSelection(5);
     KeepScreenshot(&w, "tr069_window_34061_then_33394_alias");
+  });
+}
+
+// Types into a cell as a user does: its page shown, the cell chosen, its editor opened (a read-only
+// cell opens none: false), the text typed and the editor closed as Enter closes it, which stores the
+// text through the grid's change events.
+bool TypeInCell(W& w, int grid, int row, int column, const wxString& text) {
+  const int pages[W::GRID_COUNT] = {0, 1, 2, 3, 4, 6, 5};  // grid index to notebook page
+  w.Notebook()->SetSelection(pages[grid]);
+  wxGrid* g = w.Grid(grid);
+  g->SetGridCursor(row, column);
+  g->MakeCellVisible(row, column);
+  if (!g->CanEnableCellControl()) return false;
+  g->EnableCellEditControl();
+  if (!g->IsCellEditControlEnabled()) return false;
+  wxGridCellEditor* editor = g->GetCellEditor(row, column);
+  auto* field = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+  editor->DecRef();
+  EXPECT_NE(field, nullptr);
+  if (field) field->SetValue(text);
+  g->DisableCellEditControl();
+  return true;
+}
+
+// A load of a later revision after an older one: every cell the later images hold a value for can be
+// typed again (each load sets each cell's state from its own images), the NTP switch and the aliases
+// among them; a number the switch cannot hold is refused naming it, and the stored value stays.
+TEST_F(TR069CfgWindowGuiTest, LaterRevisionAfterAnOlderOneCanBeTypedWhereverItHoldsValues) {
+  const std::string older = PackageOf(33394), later = PackageOf(34061);
+  W w(nullptr, nullptr, nullptr);
+  RunAndEnd(w, [&] {
+    ASSERT_TRUE(w.LoadTVK(older));
+    ASSERT_TRUE(w.Grid(W::GRID_IP)->IsReadOnly(7, 1));
+    ASSERT_TRUE(w.Grid(W::GRID_ALIAS)->IsReadOnly(0, 1));
+    ASSERT_TRUE(w.LoadTVK(later));
+    EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 1), "57");  // ntp_client_enable (257)
+    // Every value cell of the later images: editable; labels and ManagementServer row 7, column 2 not.
+    for (int g = 0; g < W::GRID_COUNT; ++g) {
+      wxGrid* grid = w.Grid(g);
+      for (int r = 0; r < grid->GetNumberRows(); ++r)
+        for (int c = 0; c < grid->GetNumberCols(); ++c) {
+          const bool fixed = c == 0 || (g == W::GRID_MGMTSERVER && r == 7 && c == 2);
+          EXPECT_EQ(grid->IsReadOnly(r, c), fixed) << "grid " << g << " row " << r << " column " << c;
+        }
+    }
+    EXPECT_TRUE(TypeInCell(w, W::GRID_IP, 7, 1, "256"));
+    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"ntp_client_enable must be a number from 0 to 255"}));
+    EXPECT_EQ(w.Grid(W::GRID_IP)->GetCellValue(7, 1), "57");
+    EXPECT_TRUE(TypeInCell(w, W::GRID_IP, 7, 1, "1"));
+    EXPECT_TRUE(TypeInCell(w, W::GRID_ALIAS, 4, 2, "dhcp-maker"));
+    EXPECT_EQ(dialogs.Boxes().size(), 1u);
+    ASSERT_TRUE(w.SaveTVK(dir.file("out.tvk")));
+  });
+  W again(nullptr, nullptr, nullptr);
+  RunAndEnd(again, [&] {
+    ASSERT_TRUE(again.LoadTVK(dir.file("out.tvk")));
+    EXPECT_EQ(again.Grid(W::GRID_IP)->GetCellValue(7, 1), "1");
+    EXPECT_EQ(again.Grid(W::GRID_ALIAS)->GetCellValue(4, 2), "dhcp-maker");
   });
 }
 
