@@ -59,6 +59,15 @@ function(_corvanta_test_program name kind srcs libs ownmain)
     endif()
   endif()
   add_dependencies(corvanta_tests ${name})
+  # The precompiled headers of the test programs (cmake/PrecompiledHeaders.cmake).
+  if(CORVANTA_PCH)
+    corvanta_compiles_with_wx("${libs}" _wx)
+    if(_wx AND TARGET corvanta_wx_main)
+      set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM corvanta_wx_main)
+    else()
+      set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM corvanta_testsupport)
+    endif()
+  endif()
   # A program may be given a ctest COST (global property corvanta_test_cost_<name>, set before its
   # folder's tests are added) so that ctest starts its tests first.
   get_property(_cost GLOBAL PROPERTY corvanta_test_cost_${name})

@@ -25,9 +25,9 @@ struct IndexedRow {
   int width;
   std::set<int> held;
   uint32_t absent;                                      // what the getter reads for an argument not held
-  std::function<uint32_t(uint32_t, int)> setAllOnes;    // the value left by the setter writing all ones
-  std::function<uint32_t(uint32_t, int)> setZero;       // the value left by the setter writing zero
-  std::function<uint32_t(uint32_t, int)> get;           // the getter over a value
+  uint32_t (*setAllOnes)(uint32_t, int);  // the value left by the setter writing all ones
+  uint32_t (*setZero)(uint32_t, int);     // the value left by the setter writing zero
+  uint32_t (*get)(uint32_t, int);         // the getter over a value
 };
 
 // Rows for a class over Type whose setter is setter(arg, field) and getter getter(arg); ArgT and FieldT are

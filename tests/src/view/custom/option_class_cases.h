@@ -13,14 +13,17 @@
 
 namespace optioncases {
 
+// The rows hold their calls as plain function pointers (the tables give capture-less lambdas): a
+// std::function per row would cost each row's lambda its own set of template instantiations and code.
+
 // A one-bit flag of a 16- or 32-bit option class. `inverted` flags are on while the bit is clear.
 struct FlagRow {
   const char* what;
   int width;
   uint8_t bit;
   bool inverted;
-  std::function<bool(uint32_t)> get;            // the getter over a value
-  std::function<uint32_t(uint32_t, bool)> set;  // the value left by the setter over a start value
+  bool (*get)(uint32_t);            // the getter over a value
+  uint32_t (*set)(uint32_t, bool);  // the value left by the setter over a start value
 };
 
 // Setting the flag over 0 sets its bit alone; clearing it over all ones clears its bit alone; the
@@ -37,13 +40,13 @@ inline void CheckFlag(const FlagRow& r) {
 
 struct ValueCase {
   const char* what;
-  std::function<uint32_t()> run;
+  uint32_t (*run)();
   uint32_t expected;
 };
 
 struct TextCase {
   const char* what;
-  std::function<std::string()> run;
+  std::string (*run)();
   const char* expected;
 };
 

@@ -23,7 +23,7 @@ namespace {
 
 struct SetterCase {
   const char* what;
-  std::function<uint32_t()> run;  // builds the object from the start value, calls the setter, returns getParam()
+  uint32_t (*run)();  // builds the object from the start value, calls the setter, returns getParam()
   uint32_t expected;
 };
 
@@ -173,7 +173,7 @@ TEST(OptionGetters, ReadTheirBitsShiftedDown) {
 
 struct SummaryCase {
   const char* what;
-  std::function<std::string()> summary;
+  std::string (*summary)();
   const char* expected;
 };
 
