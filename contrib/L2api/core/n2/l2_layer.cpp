@@ -54,6 +54,13 @@ void TL2Layer::update_msgid() { m_msgid = static_cast<uint8_t>(m_msgid + 1); }
 
 uint8_t TL2Layer::previous_msgid() const { return static_cast<uint8_t>(m_msgid - 1); }
 
+void TL2Layer::end_unanswered() {
+  m_unanswered.set(m_msgid);
+  update_msgid();
+}
+
+bool TL2Layer::is_late_id(uint8_t id) const { return id == previous_msgid() || m_unanswered.test(id); }
+
 bool TL2Layer::isINDpkt(uint16_t mmtype) { return IsIndicationType(mmtype); }
 
 // Version 1: [L][id + payload][CRC-32][random padding to a multiple of 16, at least 16 bytes more].
@@ -87,6 +94,7 @@ void TL2Layer::Transmit(TTxPacket& tx) {
     m_status = WAITING;
     m_exchangeOpen = true;
     id = m_msgid;
+    m_unanswered.reset(id);  // its answer is this exchange's from now on
     // A wake-up left over from an earlier exchange must not end this one.
     m_wait.drain();
   }
@@ -145,7 +153,7 @@ void TL2Layer::Transmit(TTxPacket& tx) {
           std::lock_guard<std::recursive_mutex> lock(m_mutex);
           m_status = TIME_OUT;
           m_exchangeOpen = false;
-          update_msgid();
+          end_unanswered();
           tx.MarkGaveWay();
           return;
         }
@@ -158,7 +166,7 @@ void TL2Layer::Transmit(TTxPacket& tx) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_status = TIME_OUT;
   m_exchangeOpen = false;
-  update_msgid();
+  end_unanswered();
 }
 
 // Checks the plain body of a version-1 message: [L][id][payload (L - 1)][CRC-32][padding].
@@ -287,7 +295,7 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
       KeepResponse(rx);
       update_msgid();
       m_wait.wake_up();
-    } else if (id == previous_msgid()) {
+    } else if (is_late_id(id)) {
       L2_TRACE("ignore late %s id %u", MMTypeName(type).c_str(), id);
     } else {
       m_status = CNF_BAD_SEQUENCE;

@@ -267,6 +267,55 @@ TEST_F(L2LayerTest, PreviousIdIsIgnoredAcrossTheWrapFrom255To0) {
   EXPECT_EQ(layer.CurrentMessageId(), 1);
 }
 
+// A confirm to an earlier exchange that ended unanswered (all its tries timed out, or it gave way) is
+// late however many exchanges came since: ignored like one to the previous id. A request with a single
+// try (a new station's first try, right after silent stations gave way) keeps its try and takes its
+// own answer behind such a confirm.
+TEST_F(L2LayerTest, LateConfirmsOfEarlierUnansweredExchangesCostNoTry) {
+  for (const bool gaveWay : {false, true}) {
+    SCOPED_TRACE(gaveWay ? "the earlier exchange gave way" : "the earlier exchange timed out");
+    const uint8_t unanswered = layer.CurrentMessageId();
+    {
+      TTxPacket tx(MMTYPE_APL2C_AUTH_REQ, ETHERTYPE_VENDOR_MM);
+      tx.MMV(2);
+      tx.SetRetries(1);
+      if (gaveWay) {
+        tx.SetTimeout(10000);
+        tx.SetGiveWay([] { return true; }, 0);
+      }
+      layer.Transmit(tx);
+      EXPECT_EQ(tx.GaveWay(), gaveWay);
+    }
+    ProperExchange();  // one between: the unanswered id is no longer the previous one
+    const size_t before = peer.sent_count();
+    peer.on_send = [&](ScriptedPeer& p, const TTxPacket& tx) {
+      p.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, unanswered, {0x00}));
+      p.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, ScriptedPeer::IdOfV2(tx), {0x00}));
+    };
+    TTxPacket tx(MMTYPE_APL2C_AUTH_REQ, ETHERTYPE_VENDOR_MM);
+    tx.MMV(2);
+    tx.SetRetries(1);
+    layer.Transmit(tx);
+    peer.on_send = nullptr;
+    TRxPacket rx;
+    EXPECT_TRUE(layer.Get_Response_Message(rx));
+    EXPECT_EQ(layer.CurrentStatus(), TL2Layer::PROPERLY_CNF_RECV);
+    EXPECT_EQ(peer.sent_count() - before, 1u);  // not sent again for the late confirm
+  }
+  // Once its id is used again and answered, a confirm with it is no late answer any more but one of
+  // an unrelated id: the request is sent again at once.
+  const uint8_t first = 2;  // the first exchange above timed out
+  while (layer.CurrentMessageId() != first) ProperExchange();
+  ProperExchange();
+  ProperExchange();
+  const uint16_t type = MMTYPE_APFW_GET_PARAM_REQ;  // two tries
+  Outcome o = Exchange(type, 2, {}, [&](size_t send, uint8_t id) {
+    peer.Deliver(send == 0 ? ScriptedPeer::V2(type + 1, first) : ScriptedPeer::V2(type + 1, id));
+  });
+  EXPECT_TRUE(o.ok);
+  EXPECT_EQ(o.sends, 2u);
+}
+
 struct TriesCase {
   uint16_t type;
   size_t sends;
