@@ -141,6 +141,16 @@ class EngineLoginPresenceNet : public SimNetwork {
     return kinds;
   }
   bool LoggedIn() { return tm_->GetAuthenticatedNode() == a_; }
+  // A answers a login while discovery's report is held back; then every event is handed over: A is
+  // alive and logged in, and nobody was told anything.
+  void LoginWhileHeld() {
+    ASSERT_EQ(tm_->Reauthenticate(a_->GetMAC()), TransactionsManager::kAuthenticated);
+    held_.SetHold(HeldReports::kNothing);
+    discovery_->WaitUntilDelivered();
+    EXPECT_TRUE(a_->GetAliveStatus());
+    EXPECT_TRUE(LoggedIn());
+    EXPECT_TRUE(ToldOfA().empty());
+  }
 
   std::atomic<int64_t> now_{100};
   HeldReports held_{mib_};
@@ -182,12 +192,7 @@ TEST_F(EngineLoginPresenceNet, ASilenceReportStillQueuedAtTheLoginIsWithdrawn) {
   ASSERT_TRUE(held_.WaitUntilOneIsHeld());
   now_ = 103;
   discovery_->Purge();
-  ASSERT_EQ(tm_->Reauthenticate(a_->GetMAC()), TransactionsManager::kAuthenticated);
-  held_.SetHold(HeldReports::kNothing);
-  discovery_->WaitUntilDelivered();
-  EXPECT_TRUE(a_->GetAliveStatus());
-  EXPECT_TRUE(LoggedIn());
-  EXPECT_EQ(ToldOfA(), Kinds{});
+  ASSERT_NO_FATAL_FAILURE(LoginWhileHeld());
 }
 
 // The report is being handed over while the login is answered and reaches the station database after
@@ -198,12 +203,7 @@ TEST_F(EngineLoginPresenceNet, ASilenceReportHandedOverAfterTheLoginChangesNothi
   now_ = 103;
   discovery_->Purge();
   ASSERT_TRUE(held_.WaitUntilOneIsHeld());
-  ASSERT_EQ(tm_->Reauthenticate(a_->GetMAC()), TransactionsManager::kAuthenticated);
-  held_.SetHold(HeldReports::kNothing);
-  discovery_->WaitUntilDelivered();
-  EXPECT_TRUE(a_->GetAliveStatus());
-  EXPECT_TRUE(LoggedIn());
-  EXPECT_EQ(ToldOfA(), Kinds{});
+  ASSERT_NO_FATAL_FAILURE(LoginWhileHeld());
   // A later real silence is reported as ever.
   now_ = 106;
   discovery_->Purge();
