@@ -7,6 +7,7 @@
 #include <new>
 
 #include "n2/crc32.h"
+#include "n2/late_answers.h"
 #include "n2/n2.h"
 
 namespace {
@@ -60,6 +61,10 @@ void TL2Layer::end_unanswered() {
 }
 
 bool TL2Layer::is_late_id(uint8_t id) const { return id == previous_msgid() || m_unanswered.test(id); }
+
+void TL2Layer::NoteLateAuthAnswer(const TRxPacket& rx) {
+  if (rx.MMTYPE() == MMTYPE_APL2C_AUTH_REQ + 1) late_answers::Note(rx.GetSrcMAC().data());
+}
 
 bool TL2Layer::isINDpkt(uint16_t mmtype) { return IsIndicationType(mmtype); }
 
@@ -255,6 +260,7 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
   if (!isINDpkt(type) && (!m_exchangeOpen || rx.MMV() != m_pendingMmv)) {
     L2_TRACE("ignore %s in version %u: %s", MMTypeName(type).c_str(), rx.MMV(),
              m_exchangeOpen ? "the request was sent in the other version" : "no request waits for it");
+    if (!m_exchangeOpen) NoteLateAuthAnswer(rx);
     return;
   }
 
@@ -276,6 +282,7 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
 
   if (!m_exchangeOpen || m_status != WAITING) {
     L2_TRACE("ignore %s id %u: no request waits for it", MMTypeName(type).c_str(), id);
+    NoteLateAuthAnswer(rx);
     return;
   }
 
@@ -297,11 +304,14 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
       m_wait.wake_up();
     } else if (is_late_id(id)) {
       L2_TRACE("ignore late %s id %u", MMTypeName(type).c_str(), id);
+      NoteLateAuthAnswer(rx);
     } else {
       m_status = CNF_BAD_SEQUENCE;
       m_response = TRxPacket();
       m_wait.wake_up();
     }
+  } else {
+    NoteLateAuthAnswer(rx);  // another confirm answers nothing here; an authentication's came late
   }
 }
 

@@ -89,6 +89,9 @@ class TL2Layer : public IProtocolLayer {
   void end_unanswered();
   // A late answer: to the previous exchange, or to one that ended unanswered.
   bool is_late_id(uint8_t id) const;
+  // A confirm that answers no exchange: when it answers the host's authentication, its station answers,
+  // only later than it was waited for.
+  static void NoteLateAuthAnswer(const TRxPacket& rx);
 
   std::recursive_mutex m_exchangeMutex;  // one exchange at a time
   std::recursive_mutex m_mutex;          // the state below; held for a whole receive

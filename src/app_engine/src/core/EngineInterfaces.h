@@ -90,6 +90,12 @@ class IMibToTransactionsManagerAdapter {
     getVersionInfoForANewNode(station);
     return tE_AnnounceOutcome::kAnswered;
   }
+  // Whether the station answered the host's authentication after a try at it had ended: it answers,
+  // only later than that try waited. Asking forgets it.
+  virtual bool AnsweredLate(Sta* station) {
+    (void)station;
+    return false;
+  }
   // The authenticated station when it exists and is alive, else null.
   virtual Sta* GetAuthenticatedNode() = 0;
   // band: the band identifier byte of the request.

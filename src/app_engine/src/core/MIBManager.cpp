@@ -46,7 +46,11 @@ void MIBManager::Init(IMibToTransactionsManagerAdapter* transactions, EngineImpl
           if (!t || !station->GetAliveStatus()) return tE_AnnounceOutcome::kAnswered;
           return t->IdentifyNewNode(station, attempt);
         },
-        settings, [this](Sta* station) { LooksOver(station); });
+        settings, [this](Sta* station) { LooksOver(station); },
+        [this](Sta* station) {
+          IMibToTransactionsManagerAdapter* t = m_transactions.load();
+          return t && t->AnsweredLate(station);
+        });
     m_thread.reset(new MibManagerThreadHandler(transactions, std::move(sleeper)));
     m_thread->Start();
   });

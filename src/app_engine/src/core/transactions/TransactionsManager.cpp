@@ -224,6 +224,13 @@ tE_AnnounceOutcome TransactionsManager::IdentifyNewNode(Sta* station, const tS_A
   return outcome;
 }
 
+bool TransactionsManager::AnsweredLate(Sta* station) {
+  if (!station) return false;
+  uint8_t mac[6];
+  station->GetMAC().Get(mac);
+  return l2driver_auth_answered_late(mac);
+}
+
 // Queries --------------------------------------------------------------------------------------
 
 bool TransactionsManager::GetSTAVersioning(tS_APSTA_INFO_Result* result) {

@@ -93,6 +93,7 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // factory login phrase, then reopens the authenticated station's session with its own password.
   void getVersionInfoForANewNode(Sta* station) override;
   tE_AnnounceOutcome IdentifyNewNode(Sta* station, const tS_AnnounceAttempt& attempt) override;
+  bool AnsweredLate(Sta* station) override;
   Sta* GetAuthenticatedNode() override;
   // The station authenticated last, alive or not (null before the first login).
   Sta* GetLastAuthenticatedNode() const { return m_lastAuthenticated.load(); }
