@@ -143,7 +143,8 @@ class ViewAuthNet : public EngineNetBase {
   // The adapter the engine holds logged in ("" none).
   std::string Authenticated() {
     std::string mac;
-    return env->GetEngineWrapper()->IsAuthenticated() && env->GetEngineWrapper()->GetAuthDevice(mac) ? mac : std::string();
+    IEngineWrapper* engine = env->GetEngineWrapper();
+    return engine->IsAuthenticated() && engine->GetAuthDevice(mac) ? mac : std::string();
   }
   // Waits until the engine has sent `n` more discovery requests to the adapters.
   void WaitForDiscoveryRequests(size_t n) {
