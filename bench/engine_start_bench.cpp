@@ -3,10 +3,13 @@
 // period, and the program's resident memory once they are. The interfaces are enabled by MAC (first
 // argument 0) or, as the program does at start with its saved interfaces, by index (1); some stations
 // may answer discovery and nothing else (third argument), announced before the others. Runs in a
-// private network namespace of its own; needs CAP_NET_ADMIN and CAP_NET_RAW.
+// private network namespace of its own; needs CAP_NET_ADMIN and CAP_NET_RAW. Besides the mean of a
+// repetition's starts, `slowest_start_s` gives its slowest one, and the case with silent stations
+// reports the median and the maximum over the repetitions: every start counts, not the typical one.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +109,7 @@ void BM_EngineStartUntilIdentified(benchmark::State& state) {
 
   double knownSum = 0;  // seconds until every station was known, summed over the iterations
   double rssSum = 0;    // resident MiB with the engine running and every station identified
+  double slowest = 0;   // seconds of the slowest start
   int runs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -141,7 +145,9 @@ void BM_EngineStartUntilIdentified(benchmark::State& state) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(took);
+    slowest = std::max(slowest, took);
     rssSum += ResidentMiB();
     engine_app::Engine::Destroy();
     ++runs;
@@ -149,17 +155,22 @@ void BM_EngineStartUntilIdentified(benchmark::State& state) {
   state.counters["all_known_s"] = runs ? knownSum / runs : 0;
   state.counters["discovery_period_s"] = 1.0;
   state.counters["rss_MiB"] = runs ? rssSum / runs : 0;
+  state.counters["slowest_start_s"] = slowest;
   std::remove("/tmp/engine_start_bench.log");
 }
 BENCHMARK(BM_EngineStartUntilIdentified)
     ->ArgNames({"stations", "by_index", "silent"})
     ->ArgsProduct({{16, 69}, {0, 1}, {0}})
     ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// The largest value over the repetitions (with --benchmark_repetitions): the worst start.
+double Largest(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
 // 16 answering stations behind 32 silent ones, as the program enables its interfaces.
 BENCHMARK(BM_EngineStartUntilIdentified)
     ->ArgNames({"stations", "by_index", "silent"})
     ->Args({16, 1, 32})
-    ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("max", Largest);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// Whole received Ethernet frames up the protocol stack: the capture sessions' frame filter, the
-// fragmentation layer (header, OUI, reassembly under a clock the input drives), the channel-monitor
-// cell layer and the request/response layer, with requests (short and fragmented) in flight.
+// Whole received Ethernet frames up the protocol stack: the capture sessions' frame filter (and its test
+// for confirms to the host's authentication), the fragmentation layer (header, OUI, reassembly under a
+// clock the input drives), the channel-monitor cell layer and the request/response layer, with requests
+// (short and fragmented) in flight.
 //
 // Input: [session flags] then records [ctl][len lo][len hi][len frame bytes].
 //   session flags bit 0: the session is enabled.
@@ -9,6 +10,7 @@
 //   type is the frame's type less one); bit 6: that request's body is long enough to be fragmented.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -71,6 +73,10 @@ struct Stack {
   void Frame(const std::vector<uint8_t>& f) {
     tE_FrameVerdict v = packet_handler(filter, f.data(), static_cast<uint32_t>(f.size()));
     g_sink += FrameVerdictName(v)[0];
+    // A confirm to the host's authentication is a whole vendor frame addressed to the host.
+    if (IsAuthConfirmToHost(filter, f.data(), static_cast<uint32_t>(f.size())) &&
+        (v == FRAME_TOO_SHORT || v == FRAME_TOO_LONG || v == FRAME_NOT_VENDOR || v == FRAME_WRONG_DESTINATION))
+      std::abort();
     if (v != FRAME_PASS) return;
     TRxPacket rx(f.data() + kEthTypeOffset, static_cast<uint16_t>(f.size() - kEthTypeOffset),
                  f.data() + kEthSrcOffset);

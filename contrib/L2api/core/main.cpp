@@ -6,6 +6,7 @@
 
 #include "n2/encryption_manager.h"
 #include "n2/l2_layer.h"
+#include "n2/late_answers.h"
 #include "n2/n2.h"
 #include "n2/pcap_wrapper.h"
 #include "n2/raw_device.h"
@@ -41,7 +42,10 @@ L2DriverObject* l2driver_ini() { return L2DriverObject::GetInstance(nullptr); }
 
 L2DriverObject* l2driver_ini_iface(const char* interface_name) { return L2DriverObject::GetInstance(interface_name); }
 
-void l2driver_close() { L2DriverObject::Destroy(); }
+void l2driver_close() {
+  L2DriverObject::Destroy();
+  late_answers::Clear();
+}
 
 net_dev* l2driver_findalldevs(int refresh) {
   if (refresh == 1 || GetNICs().empty()) findNICs();
@@ -127,6 +131,8 @@ void l2driver_set_mmv(uint8_t mmv) {
 }
 
 void l2driver_set_wait_pump(void (*pump)()) { TL2Layer::SetWaitPump(pump); }
+
+bool l2driver_auth_answered_late(const uint8_t* station_mac6) { return late_answers::Take(station_mac6); }
 
 tS_l2driver_version* l2driver_version(tS_l2driver_version* record) {
   if (record) *record = tS_l2driver_version{1, 50, 19215, 0};

@@ -60,6 +60,9 @@ void l2driver_set_mmv(uint8_t mmv);
 // A function called on the waiting thread every few milliseconds while a transaction waits for its
 // confirmation, e.g. a GUI's repaint; it must not start a transaction. Null: none.
 void l2driver_set_wait_pump(void (*pump)());
+// Whether the station with that MAC answered the host's authentication after the exchange waiting for
+// it had ended (so it answers, only slower than it was given), since it was last asked; asking forgets.
+bool l2driver_auth_answered_late(const uint8_t* station_mac6);
 tS_l2driver_version* l2driver_version(tS_l2driver_version* record);
 const char* l2driver_pcap_version();
 

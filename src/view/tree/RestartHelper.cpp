@@ -90,9 +90,14 @@ bool RestartHelper::staIsAuthenticatedAfterRestart(const std::string& mac) {
   // After a restart the adapter takes the password that opened its session before: the engine logs
   // in with it, so that a secured adapter is not asked for again (not even while it is still listed
   // but silent). Without one, or after a factory reset (which may have reset the password), the
-  // usual login, which costs its one-second pause while the adapter is not back.
+  // usual login. Either costs a one-second pause while the adapter is not seen alive: the engine's
+  // own login would fail at once, and the tries would keep the processor busy until it is back.
   unsigned char bytes[6];
-  const int again = m_op == OPERATION_RESTART && mac_text::Parse(mac, bytes) ? DeviceEngine()->ReauthenticateStation(bytes) : 0;
+  int again = 0;
+  if (m_op == OPERATION_RESTART && mac_text::Parse(mac, bytes)) {
+    if (!AuthHelper::GetInstance()->WaitRemoteToBeConnected(bytes)) return false;
+    again = DeviceEngine()->ReauthenticateStation(bytes);
+  }
   if (again == 0) {
     if (AuthHelper::GetInstance()->Authenticate(mac) != 1) return false;
   } else if (again != 1) {

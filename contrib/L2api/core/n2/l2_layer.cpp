@@ -7,6 +7,7 @@
 #include <new>
 
 #include "n2/crc32.h"
+#include "n2/late_answers.h"
 #include "n2/n2.h"
 
 namespace {
@@ -54,6 +55,17 @@ void TL2Layer::update_msgid() { m_msgid = static_cast<uint8_t>(m_msgid + 1); }
 
 uint8_t TL2Layer::previous_msgid() const { return static_cast<uint8_t>(m_msgid - 1); }
 
+void TL2Layer::end_unanswered() {
+  m_unanswered.set(m_msgid);
+  update_msgid();
+}
+
+bool TL2Layer::is_late_id(uint8_t id) const { return id == previous_msgid() || m_unanswered.test(id); }
+
+void TL2Layer::NoteLateAuthAnswer(const TRxPacket& rx) {
+  if (rx.MMTYPE() == MMTYPE_APL2C_AUTH_REQ + 1) late_answers::Note(rx.GetSrcMAC().data());
+}
+
 bool TL2Layer::isINDpkt(uint16_t mmtype) { return IsIndicationType(mmtype); }
 
 // Version 1: [L][id + payload][CRC-32][random padding to a multiple of 16, at least 16 bytes more].
@@ -87,6 +99,7 @@ void TL2Layer::Transmit(TTxPacket& tx) {
     m_status = WAITING;
     m_exchangeOpen = true;
     id = m_msgid;
+    m_unanswered.reset(id);  // its answer is this exchange's from now on
     // A wake-up left over from an earlier exchange must not end this one.
     m_wait.drain();
   }
@@ -145,7 +158,7 @@ void TL2Layer::Transmit(TTxPacket& tx) {
           std::lock_guard<std::recursive_mutex> lock(m_mutex);
           m_status = TIME_OUT;
           m_exchangeOpen = false;
-          update_msgid();
+          end_unanswered();
           tx.MarkGaveWay();
           return;
         }
@@ -158,7 +171,7 @@ void TL2Layer::Transmit(TTxPacket& tx) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_status = TIME_OUT;
   m_exchangeOpen = false;
-  update_msgid();
+  end_unanswered();
 }
 
 // Checks the plain body of a version-1 message: [L][id][payload (L - 1)][CRC-32][padding].
@@ -247,6 +260,7 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
   if (!isINDpkt(type) && (!m_exchangeOpen || rx.MMV() != m_pendingMmv)) {
     L2_TRACE("ignore %s in version %u: %s", MMTypeName(type).c_str(), rx.MMV(),
              m_exchangeOpen ? "the request was sent in the other version" : "no request waits for it");
+    if (!m_exchangeOpen) NoteLateAuthAnswer(rx);
     return;
   }
 
@@ -268,6 +282,7 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
 
   if (!m_exchangeOpen || m_status != WAITING) {
     L2_TRACE("ignore %s id %u: no request waits for it", MMTypeName(type).c_str(), id);
+    NoteLateAuthAnswer(rx);
     return;
   }
 
@@ -287,13 +302,16 @@ void TL2Layer::Handle_Receive(TRxPacket& rx) {
       KeepResponse(rx);
       update_msgid();
       m_wait.wake_up();
-    } else if (id == previous_msgid()) {
+    } else if (is_late_id(id)) {
       L2_TRACE("ignore late %s id %u", MMTypeName(type).c_str(), id);
+      NoteLateAuthAnswer(rx);
     } else {
       m_status = CNF_BAD_SEQUENCE;
       m_response = TRxPacket();
       m_wait.wake_up();
     }
+  } else {
+    NoteLateAuthAnswer(rx);  // another confirm answers nothing here; an authentication's came late
   }
 }
 

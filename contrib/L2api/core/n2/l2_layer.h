@@ -6,10 +6,13 @@
 //
 // All exchange state (pending type, status, response, message id) is kept under the layer's mutex, and
 // an exchange is open only while a requester waits: a confirm that arrives after the requester gave up
-// is dropped and can never be taken for the answer to a later request.
+// is dropped and can never be taken for the answer to a later request. Nor does it cost a later request
+// a try: a confirm carrying the id of an earlier exchange that ended unanswered (timed out, or gave
+// way) is a late answer and ignored like one to the previous id, however many exchanges came between.
 #pragma once
 
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -81,6 +84,14 @@ class TL2Layer : public IProtocolLayer {
   void KeepResponse(const TRxPacket& rx);
   void update_msgid();
   uint8_t previous_msgid() const;
+  // The exchange under the current id ends without its confirm: a confirm with that id is late from now
+  // on, until the id is used again.
+  void end_unanswered();
+  // A late answer: to the previous exchange, or to one that ended unanswered.
+  bool is_late_id(uint8_t id) const;
+  // A confirm that answers no exchange: when it answers the host's authentication, its station answers,
+  // only later than it was waited for.
+  static void NoteLateAuthAnswer(const TRxPacket& rx);
 
   std::recursive_mutex m_exchangeMutex;  // one exchange at a time
   std::recursive_mutex m_mutex;          // the state below; held for a whole receive
@@ -95,6 +106,10 @@ class TL2Layer : public IProtocolLayer {
   TRxPacket m_response;
   std::vector<Subscription> m_subscriptions;
   uint8_t m_msgid = 2;
+  // Ids whose exchange ended without its confirm (until the id is used again). Several may be open
+  // at once: silent stations each give way after a few milliseconds, one after another, and their
+  // answers may still come during the next station's only try.
+  std::bitset<256> m_unanswered;
 
   static std::atomic<int> s_timeoutOverrideMs;
   static std::atomic<void (*)()> s_waitPump;

@@ -24,6 +24,13 @@ tE_FrameVerdict packet_handler(const tS_SessionFilter& session, const uint8_t* f
   return FRAME_PASS;
 }
 
+bool IsAuthConfirmToHost(const tS_SessionFilter& session, const uint8_t* frame, uint32_t caplen) {
+  if (!frame || caplen < kMinFilteredFrame || caplen > kMaxCapturedFrame) return false;
+  if (frame[kEthTypeOffset] != 0x89 || frame[kEthTypeOffset + 1] != 0x12) return false;
+  const uint16_t type = static_cast<uint16_t>(frame[kMmTypeOffset] | (frame[kMmTypeOffset + 1] << 8));
+  return type == MMTYPE_APL2C_AUTH_REQ + 1 && std::memcmp(frame + kEthDstOffset, session.host.data(), 6) == 0;
+}
+
 const char* FrameVerdictName(tE_FrameVerdict verdict) {
   switch (verdict) {
     case FRAME_PASS: return "pass";

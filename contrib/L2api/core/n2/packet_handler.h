@@ -38,6 +38,9 @@ constexpr uint32_t kMaxCapturedFrame = 1518;
 
 // Judges one captured frame of caplen bytes.
 tE_FrameVerdict packet_handler(const tS_SessionFilter& session, const uint8_t* frame, uint32_t caplen);
+// A confirm to the host's authentication addressed to this interface, whoever sent it and whether the
+// session is enabled or not: one the verdict keeps from the endpoint is a late answer.
+bool IsAuthConfirmToHost(const tS_SessionFilter& session, const uint8_t* frame, uint32_t caplen);
 
 // "pass", "too short", ... for traces and test names.
 const char* FrameVerdictName(tE_FrameVerdict verdict);

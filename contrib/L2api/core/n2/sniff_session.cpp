@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "MACAddressUtils.h"
+#include "n2/late_answers.h"
 #include "n2/n2.h"
 #include "n2/pcap_wrapper.h"
 
@@ -219,9 +220,13 @@ void SniffSession::OnFrame(const struct pcap_pkthdr* header, const uint8_t* byte
   uint32_t caplen = header->caplen;
   // A frame cut short by the capture is never passed on as if it were whole.
   if (header->len > caplen) caplen = kMaxCapturedFrame + 1;
-  tE_FrameVerdict verdict = packet_handler(FilterSnapshot(), bytes, caplen);
+  const tS_SessionFilter filter = FilterSnapshot();
+  tE_FrameVerdict verdict = packet_handler(filter, bytes, caplen);
   if (verdict != FRAME_PASS) {
     ++m_framesFiltered;
+    // The session moved on before this station's answer came: it answers, only slower.
+    const bool elsewhere = verdict == FRAME_WRONG_SOURCE || verdict == FRAME_SESSION_DISABLED;
+    if (elsewhere && IsAuthConfirmToHost(filter, bytes, caplen)) late_answers::Note(bytes + kEthSrcOffset);
     return;
   }
   ++m_framesPassed;

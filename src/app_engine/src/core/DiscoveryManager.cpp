@@ -134,6 +134,10 @@ void DiscoveryManager::GotPacket(uint8_t index, const uint8_t* frame, unsigned l
   l2driver_freediscoveryinfo(node);
 }
 
+uint64_t DiscoveryManager::StationAnswered(const uint8_t (&mac)[6]) {
+  return m_nodes ? m_nodes->StationAnswered(mac) : 0;
+}
+
 void DiscoveryManager::ConfigureWaitTimeBeforeMarkANodeAsDisconnected(int seconds) {
   m_disconnectWait = seconds;
   if (m_nodes) m_nodes->SetWaitTimeBeforeDisconnect(seconds);

@@ -63,6 +63,9 @@ class DiscoveryManager {
 
   // Every captured frame of every capture thread.
   void GotPacket(uint8_t index, const uint8_t* frame, unsigned length);
+  // A station answered a session the engine opened to it (the node database's StationAnswered; 0
+  // before Init).
+  uint64_t StationAnswered(const uint8_t (&mac)[6]);
 
   void ConfigureWaitTimeBeforeMarkANodeAsDisconnected(int seconds);
   void Suspend(bool on);

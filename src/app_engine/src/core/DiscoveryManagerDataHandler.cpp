@@ -59,6 +59,7 @@ void DiscoveryManagerDataHandler::UpdateNode(const ts_tovik_node& node, const ne
         e.lastSeen = now;
         e.interfaceTime = now;
         e.connected = true;
+        e.connection = 1;
         m_index.emplace(Key(node.mac), m_nodes.size());
         m_nodes.push_back(e);
         Queue(Event::kConnected, e.node, true);
@@ -92,10 +93,7 @@ void DiscoveryManagerDataHandler::UpdateNode(const ts_tovik_node& node, const ne
         e.node.SetMMV(mmv);
         Queue(Event::kMMV, e.node);
       }
-      if (!e.connected) {
-        e.connected = true;
-        Queue(Event::kConnected, e.node);
-      }
+      if (!e.connected) Reconnect(e);
     }
   }
   if (!report.empty()) {
@@ -116,7 +114,7 @@ void DiscoveryManagerDataHandler::Purge() {
     for (NodeEntry& e : m_nodes) {
       if (e.connected && now - e.lastSeen > m_disconnectWait) {
         e.connected = false;
-        Queue(Event::kDisconnected, e.node);
+        Queue(Event::kDisconnected, e.node, false, e.connection);
       }
     }
   }
@@ -131,6 +129,32 @@ void DiscoveryManagerDataHandler::KeepConnectedNodesAlive() {
     e.lastSeen = now;
     e.interfaceTime = now;
   }
+}
+
+uint64_t DiscoveryManagerDataHandler::StationAnswered(const uint8_t mac[6]) {
+  std::lock_guard<std::mutex> g(m_lock);
+  auto it = m_index.find(Key(mac));
+  if (it == m_index.end()) return 0;
+  NodeEntry& e = m_nodes[it->second];
+  e.lastSeen = m_clock();
+  if (!e.connected) Reconnect(e);
+  // Handed over by the next reply or purge in the synchronous mode: this caller may hold the
+  // transactions lock that a connection's handling takes.
+  return e.connection;
+}
+
+void DiscoveryManagerDataHandler::Reconnect(NodeEntry& e) {
+  e.connected = true;
+  ++e.connection;
+  // Back before its silence was reported: nobody is told either.
+  for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+    if (it->event == Event::kDisconnected && it->node == e.node) {
+      m_queue.erase(it);
+      ++m_delivered;  // withdrawn: counts as handed over for WaitUntilDelivered
+      return;
+    }
+  }
+  Queue(Event::kConnected, e.node);
 }
 
 void DiscoveryManagerDataHandler::SetWaitTimeBeforeDisconnect(int seconds) {
@@ -164,7 +188,7 @@ void DiscoveryManagerDataHandler::SetReporter(std::function<void(const std::stri
   m_reporter = std::move(reporter);
 }
 
-void DiscoveryManagerDataHandler::Queue(Event event, const TSTovikNodeWrapper& node, bool fresh) {
+void DiscoveryManagerDataHandler::Queue(Event event, const TSTovikNodeWrapper& node, bool fresh, uint64_t connection) {
   // A pending update of the same kind for the same node only needs the latest data.
   if (event == Event::kInterface || event == Event::kHFID || event == Event::kMMV) {
     for (Pending& p : m_queue) {
@@ -174,7 +198,7 @@ void DiscoveryManagerDataHandler::Queue(Event event, const TSTovikNodeWrapper& n
       }
     }
   }
-  m_queue.push_back(Pending{event, node, fresh});
+  m_queue.push_back(Pending{event, node, fresh, connection});
   if (fresh) ++m_freshQueued;
   ++m_queued;
   m_cv.notify_all();
@@ -203,7 +227,7 @@ void DiscoveryManagerDataHandler::Deliver(const Pending& p) {
       m_target->PLCStationDiscoveredIntfHasBeenUpdated(node);
       break;
     case Event::kDisconnected:
-      m_target->PLCStationHasBeenDisconnected(node);
+      m_target->PLCStationConnectionEnded(node, p.connection);
       break;
     case Event::kHFID:
       m_target->PLCStationHFIDHasBeenUpdated(node);

@@ -12,6 +12,13 @@
 // question that tells whether more such nodes wait in the queue behind it, so that a new station that
 // does not answer gives way to them.
 //
+// A node's connections are numbered (its first one 1, each return the next number), and a report that
+// a node went silent names the connection it ends. A station that answers the engine itself (a session
+// opened to it) counts as seen then, like a reply: its silence is counted from that answer, and when it
+// had already been found silent it is connected again at once. Its silence report is then dropped
+// while still queued; one already handed over names a connection older than the station's answer, and
+// the station database knows that report for a stale one.
+//
 // A flood of replies from random MACs cannot grow memory without bound: at most `maxNodes` distinct
 // nodes are taken in (each becomes a station that lives as long as the engine); later new MACs are
 // refused and counted. Pending update events of one node are merged, so the queue stays bounded too.
@@ -61,6 +68,10 @@ class DiscoveryManagerDataHandler {
   void Purge();
   // While muted: every connected node counts as seen now, so none times out.
   void KeepConnectedNodesAlive();
+  // The station answered the engine (a session opened to it): seen now. A node found silent is
+  // connected again; its silence report is withdrawn while still queued, else followed by a connected
+  // one. Returns the number of the node's connection now, 0 for a node discovery never heard.
+  uint64_t StationAnswered(const uint8_t mac[6]);
 
   void SetWaitTimeBeforeDisconnect(int seconds);
   int GetWaitTimeBeforeDisconnect() const;
@@ -82,17 +93,21 @@ class DiscoveryManagerDataHandler {
     int64_t lastSeen = 0;
     int64_t interfaceTime = 0;
     bool connected = false;
+    uint64_t connection = 0;  // the number of its latest connection
   };
   enum class Event { kConnected, kInterface, kDisconnected, kHFID, kMMV };
   struct Pending {
     Event event;
     TSTovikNodeWrapper node;
     bool fresh = false;  // a connection of a node never seen before
+    uint64_t connection = 0;  // of a disconnection: the connection it ends
   };
 
   static uint64_t Key(const uint8_t mac[6]);
   // Under m_lock.
-  void Queue(Event event, const TSTovikNodeWrapper& node, bool fresh = false);
+  void Queue(Event event, const TSTovikNodeWrapper& node, bool fresh = false, uint64_t connection = 0);
+  // Under m_lock: the node is connected again (its next connection).
+  void Reconnect(NodeEntry& e);
   // Under m_lock: the next event, taken off the queue.
   Pending Take();
   // Hands the queued events over; called without m_lock.

@@ -54,6 +54,13 @@ class MibManagerNotifInterface {
     (void)othersWaiting;
     PLCStationHasBeenConnected(node);
   }
+  // The node went silent: reported as PLCStationHasBeenDisconnected, with the number of the connection
+  // that ends (discovery numbers each connection of a node, 1 for its first). A station that answered
+  // the engine after discovery found it silent is in a later connection already.
+  virtual void PLCStationConnectionEnded(TSTovikNodeWrapper& node, uint64_t connection) {
+    (void)connection;
+    PLCStationHasBeenDisconnected(node);
+  }
 };
 
 // What the station database and the stations ask of the transactions manager. Every query names the
@@ -65,6 +72,14 @@ class IMibToTransactionsManagerAdapter {
   virtual ~IMibToTransactionsManagerAdapter() = default;
   // The station went silent; when it is the authenticated one there is none any more.
   virtual void NodeDisconnected(Sta* station) = 0;
+  // The same for discovery's report that the station's connection of that number ended (0: unknown).
+  // False when the report is stale: the station answered a session opened to it after discovery found
+  // it silent (so it is in a later connection), and it stays as it is, authenticated or not.
+  virtual bool NodeConnectionEnded(Sta* station, uint64_t connection) {
+    (void)connection;
+    NodeDisconnected(station);
+    return true;
+  }
   // Opens a session to a newly discovered station with the factory login phrase and reads its
   // versioning information into it; then reopens the session of the authenticated station.
   virtual void getVersionInfoForANewNode(Sta* station) = 0;
@@ -74,6 +89,12 @@ class IMibToTransactionsManagerAdapter {
     (void)attempt;
     getVersionInfoForANewNode(station);
     return tE_AnnounceOutcome::kAnswered;
+  }
+  // Whether the station answered the host's authentication after a try at it had ended: it answers,
+  // only later than that try waited. Asking forgets it.
+  virtual bool AnsweredLate(Sta* station) {
+    (void)station;
+    return false;
   }
   // The authenticated station when it exists and is alive, else null.
   virtual Sta* GetAuthenticatedNode() = 0;

@@ -46,7 +46,11 @@ void MIBManager::Init(IMibToTransactionsManagerAdapter* transactions, EngineImpl
           if (!t || !station->GetAliveStatus()) return tE_AnnounceOutcome::kAnswered;
           return t->IdentifyNewNode(station, attempt);
         },
-        settings, [this](Sta* station) { LooksOver(station); });
+        settings, [this](Sta* station) { LooksOver(station); },
+        [this](Sta* station) {
+          IMibToTransactionsManagerAdapter* t = m_transactions.load();
+          return t && t->AnsweredLate(station);
+        });
     m_thread.reset(new MibManagerThreadHandler(transactions, std::move(sleeper)));
     m_thread->Start();
   });
@@ -115,6 +119,8 @@ void MIBManager::Connected(TSTovikNodeWrapper& node, const std::function<bool()>
     station->Update(node);
     std::lock_guard<std::mutex> g(m_unreportedLock);
     m_unreported.erase(station);  // reported now
+    // The return that discovery reports after a silence nobody was told of.
+    if (m_staleGone.erase(station) != 0) return;
   } else {
     Sta* made = data->Factory().MakeNewSta(node);
     // A station behind discovery interface 2 or 3 that announced version 1 is not asked.
@@ -166,9 +172,21 @@ void MIBManager::LooksOver(Sta* station) {
   if (EngineImplNotification* n = m_notification.load()) n->OnStationConnected(station);
 }
 
-void MIBManager::PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) {
+void MIBManager::PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) { PLCStationConnectionEnded(node, 0); }
+
+void MIBManager::PLCStationConnectionEnded(TSTovikNodeWrapper& node, uint64_t connection) {
   Sta* station = Known(node);
   if (!station || !station->GetAliveStatus()) return;
+  // The transactions manager decides first, in step with the logins: a station that answered one
+  // after discovery found it silent is not gone (discovery reports its return next). Otherwise the
+  // authenticated station is logged out before it is marked gone; a login that slips in between is
+  // kept, and discovery reports that station back.
+  IMibToTransactionsManagerAdapter* t = m_transactions.load();
+  if (t && !t->NodeConnectionEnded(station, connection)) {
+    std::lock_guard<std::mutex> g(m_unreportedLock);
+    m_staleGone.insert(station);
+    return;
+  }
   bool reported;
   {
     // A station never reported connected is not reported gone either.
@@ -176,7 +194,6 @@ void MIBManager::PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) {
     reported = m_unreported.erase(station) == 0;
   }
   station->PLCStationHasBeenDisconnected();
-  if (IMibToTransactionsManagerAdapter* t = m_transactions.load()) t->NodeDisconnected(station);
   if (!reported) return;
   if (EngineImplNotification* n = m_notification.load()) n->OnStationDisconnected(station);
 }

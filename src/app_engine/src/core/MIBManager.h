@@ -58,6 +58,10 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   void PLCNewStationHasBeenConnected(TSTovikNodeWrapper& node, const std::function<bool()>& othersWaiting) override;
   void PLCStationDiscoveredIntfHasBeenUpdated(TSTovikNodeWrapper& node) override;
   void PLCStationHasBeenDisconnected(TSTovikNodeWrapper& node) override;
+  // A report that names a connection the station has left behind (it answered a session opened to it
+  // after discovery found it silent) changes nothing and is not passed on; nor is the connection that
+  // follows it.
+  void PLCStationConnectionEnded(TSTovikNodeWrapper& node, uint64_t connection) override;
   void PLCStationHFIDHasBeenUpdated(TSTovikNodeWrapper& node) override;
   void PLCStationMMVHasBeenUpdated(TSTovikNodeWrapper& node) override;
 
@@ -122,6 +126,9 @@ class MIBManager : public MibManagerNotifInterface, public MibManagerDataInterfa
   // connection or disconnection is reported, so that the two never cross.
   std::mutex m_unreportedLock;
   std::set<Sta*> m_unreported;
+  // Stations whose stale silence report was dropped: their next connection is not reported either
+  // (under m_unreportedLock).
+  std::set<Sta*> m_staleGone;
 };
 
 }  // namespace engine_app

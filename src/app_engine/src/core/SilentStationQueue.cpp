@@ -5,10 +5,12 @@
 
 namespace engine_app {
 
-SilentStationQueue::SilentStationQueue(Attempt attempt, const Settings& settings, LooksOver looksOver)
+SilentStationQueue::SilentStationQueue(Attempt attempt, const Settings& settings, LooksOver looksOver,
+                                       AnsweredLate answeredLate)
     : m_attempt(std::move(attempt)),
       m_settings(settings),
       m_looksOver(std::move(looksOver)),
+      m_answeredLate(std::move(answeredLate)),
       m_lookQuiet(settings.lookQuiet),
       m_tryQuiet(settings.tryQuiet) {}
 
@@ -82,6 +84,28 @@ std::deque<SilentStationQueue::Entry>* SilentStationQueue::Next(uint16_t& lookMs
   return m_tries.empty() ? nullptr : &m_tries;
 }
 
+std::deque<SilentStationQueue::Entry>* SilentStationQueue::LateAnswerer(uint16_t& lookMs, size_t& index) {
+  auto scan = [&](std::deque<Entry>& list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      Entry& e = list[i];
+      if (!e.answersLate && m_answeredLate && m_answeredLate(e.station)) e.answersLate = true;
+      if (e.answersLate) {
+        index = i;
+        return true;
+      }
+    }
+    return false;
+  };
+  for (auto& level : m_looks) {
+    if (scan(level.second)) {
+      lookMs = level.first;
+      return &level.second;
+    }
+  }
+  lookMs = 0;
+  return scan(m_tries) ? &m_tries : nullptr;
+}
+
 void SilentStationQueue::ThreadMain() {
   std::unique_lock<std::mutex> lk(m_lock);
   for (;;) {
@@ -94,21 +118,35 @@ void SilentStationQueue::ThreadMain() {
       m_cv.wait(lk, [this] { return m_stop || m_fresh == 0; });
       continue;
     }
-    const bool look = lookMs != 0;
-    const auto quietEnds = m_lastFresh + (look ? m_lookQuiet : m_tryQuiet);
+    uint16_t lateLookMs = 0;
+    size_t lateIndex = 0;
+    std::deque<Entry>* late = LateAnswerer(lateLookMs, lateIndex);
+    // A station known to answer costs the stations waiting behind it little: it waits as a look does.
+    const bool quick = lookMs != 0 || late;
+    const auto quietEnds = m_lastFresh + (quick ? m_lookQuiet : m_tryQuiet);
     if (std::chrono::steady_clock::now() < quietEnds) {
       const unsigned changes = m_quietChanges;
       m_cv.wait_until(lk, quietEnds, [this, changes] { return m_stop || m_fresh != 0 || m_quietChanges != changes; });
       continue;
     }
-    std::deque<Entry>& from = *Next(lookMs);
-    Entry e = from.front();
-    from.pop_front();
+    Entry e{};
+    if (late) {
+      lookMs = lateLookMs;
+      e = (*late)[lateIndex];
+      late->erase(late->begin() + static_cast<std::ptrdiff_t>(lateIndex));
+    } else {
+      std::deque<Entry>& from = *Next(lookMs);
+      e = from.front();
+      from.pop_front();
+    }
+    const bool look = lookMs != 0;  // the station waits in the looks (else for its full tries)
     m_trying = true;
     lk.unlock();
     tS_AnnounceAttempt attempt;
     attempt.tries = 1;
-    attempt.timeoutMs = lookMs;  // 0 for a full try: the message's own time-out
+    // 0 for a full try: the message's own time-out. One of the message's tries for a station whose
+    // answer came late, whichever look it waited for.
+    attempt.timeoutMs = e.answersLate ? 0 : lookMs;
     attempt.giveWay = [this] { return m_freshWaiting.load() > 0; };
     attempt.leastMs = m_settings.leastMs;
     const tE_AnnounceOutcome outcome = m_attempt(e.station, attempt);
@@ -119,6 +157,7 @@ void SilentStationQueue::ThreadMain() {
         // Cut short for a new station: tried again, and it does not count.
         (look ? m_looks[lookMs] : m_tries).push_back(e);
       } else if (outcome == tE_AnnounceOutcome::kSilent) {
+        e.answersLate = false;
         // Still silent: a longer look, or a full try, behind the other silent stations.
         const unsigned longer = static_cast<unsigned>(lookMs) * m_settings.lookGrowth;
         if (look && longer <= m_settings.lastLookMs) {

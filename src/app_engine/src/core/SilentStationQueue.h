@@ -9,7 +9,8 @@
 // (each station that answers a little slower is found at the first look long enough for it, before
 // any silent one holds the wire longer), then all the message's tries. Shorter looks go first, every
 // station's look of one length before any look of the next; a try that gave way is tried again later
-// and does not count.
+// and does not count. A station whose answer came after its try had ended (it answers, only slower
+// than it was given) goes before all others, with one of the message's tries.
 #pragma once
 
 #include <atomic>
@@ -36,6 +37,8 @@ class SilentStationQueue {
   // A station that gave way is done with its looks: it answered one (or is gone), or stayed silent to
   // the last and goes on to the full tries. Called on the queue's thread.
   using LooksOver = std::function<void(Sta*)>;
+  // Whether the station answered one of its tries after the try had ended (asking forgets it).
+  using AnsweredLate = std::function<bool(Sta*)>;
 
   struct Settings {
     unsigned tries = 5;         // the message's tries, each with its own time-out
@@ -50,7 +53,8 @@ class SilentStationQueue {
   // How the station's first try ended.
   enum class After { kFullTry, kGivingWay };
 
-  SilentStationQueue(Attempt attempt, const Settings& settings, LooksOver looksOver = nullptr);
+  SilentStationQueue(Attempt attempt, const Settings& settings, LooksOver looksOver = nullptr,
+                     AnsweredLate answeredLate = nullptr);
   ~SilentStationQueue();
   SilentStationQueue(const SilentStationQueue&) = delete;
   SilentStationQueue& operator=(const SilentStationQueue&) = delete;
@@ -74,14 +78,19 @@ class SilentStationQueue {
   struct Entry {
     Sta* station;
     unsigned fullTriesLeft;
+    bool answersLate = false;  // its answer came after a try had ended
   };
   // The next attempt: the shortest look waiting, else a full try; null when none waits.
   std::deque<Entry>* Next(uint16_t& lookMs);
+  // The list and the look length (0: the full tries) of a station waiting whose answer came late,
+  // marking it; null when there is none.
+  std::deque<Entry>* LateAnswerer(uint16_t& lookMs, size_t& index);
   void ThreadMain();
 
   const Attempt m_attempt;
   const Settings m_settings;
   const LooksOver m_looksOver;
+  const AnsweredLate m_answeredLate;
 
   mutable std::mutex m_lock;
   std::condition_variable m_cv;

@@ -75,6 +75,14 @@ EngineImpl::EngineImpl(const char* adapterName) {
   // 6. Discovery reports to the station database: capture threads made, discovery thread started. An
   //    interface that cannot be captured on is skipped; the engine carries on with the others.
   m_discovery->Init(m_stations);
+  // A station that answers a login is seen by discovery then: a silence before it is no reason to
+  // log it out.
+  DiscoveryManager* discovery = m_discovery;
+  m_transactions->SetStationAnsweredHook([discovery](const MacAddr& mac) {
+    uint8_t bytes[6];
+    mac.Get(bytes);
+    return discovery->StationAnswered(bytes);
+  });
   // 7. The channel monitor: its requests hold the transactions mutex, its measurements come here.
   m_requestLock.reset(new TransactionsRequestLock(m_transactions->TransactionsMutex()));
   m_monitor->SetRequestLock(*m_requestLock);
@@ -99,7 +107,8 @@ EngineImpl::~EngineImpl() {
   // The refresh thread stops (it asks the transactions manager).
   m_stations->UnsetTransactionsManager();
   // Discovery: the discovery thread and the capture threads are joined, so no station event and no
-  // new-station query runs any more.
+  // new-station query runs any more. No session opening reaches it from now on.
+  m_transactions->SetStationAnsweredHook(nullptr);
   DiscoveryManager::Destroy();
   m_discovery = nullptr;
   // The channel monitor: unsubscribed, its handler thread joined (it delivers to this engine and

@@ -1,15 +1,18 @@
 // Opening an endpoint and one request/confirm with the simulated adapter on a veth pair, under message
-// version 1 (right password, factory phrase, wrong password) and version 2, and endpoint openings that
-// must fail.
+// version 1 (right password, factory phrase, wrong password) and version 2, endpoint openings that
+// must fail, and a station whose answer to the host's authentication comes after its exchange ended.
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "main.h"
+#include "n3/apl2c_auth.h"
 #include "support/netns.h"
 #include "support/simadapter/sim_adapter.h"
 
@@ -193,6 +196,40 @@ TEST_F(L2driverEndpoint, FailedRawDeviceFailsTheOpen) {
   sim_->ClearLog();
   EXPECT_FALSE(Info(&rx));
   EXPECT_EQ(sim_->CountSeen(kInfoReq), 0u);
+}
+
+// An authentication confirm that comes after its exchange timed out names its station to the driver's
+// caller, once: whether the endpoint still talks to that station (the request layer finds no exchange
+// waiting for it) or has moved on to another one (the capture session keeps it from the endpoint).
+TEST_F(L2driverEndpoint, ALateAuthenticationAnswerNamesItsStationOnce) {
+  l2driver_set_mmv(2);
+  tS_APL2C_AUTH_REQ auth{};
+  std::memcpy(auth.host_mac, "\x02\x00\x00\x00\xaa\x01", 6);
+  std::memcpy(auth.sta_mac, kSta1.data(), 6);
+  sim_->SetHandler(0xA000, [](simadapter::Station&, const simadapter::Request&, simadapter::Reply& reply) {
+    reply.payload = {0x00};
+    return true;
+  });
+  for (const bool movedOn : {false, true}) {
+    SCOPED_TRACE(movedOn ? "the endpoint moved on to another station" : "the endpoint stays on the station");
+    ASSERT_TRUE(l2driver_open_by_MAC(host_, kSta1Text, kPw1));
+    simadapter::Faults slow;
+    slow.delay_ms = 400;
+    slow.count = 1;
+    sim_->SetFaults(0xA000, slow);
+    tS_APL2C_AUTH_TRIES once;
+    once.tries = 1;
+    once.timeout_ms = 50;
+    EXPECT_FALSE(Exec_APL2C_AUTH(auth, once, nullptr));
+    if (movedOn) ASSERT_TRUE(l2driver_open_by_MAC(host_, kSta2Text, kPw2));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!l2driver_auth_answered_late(auth.sta_mac)) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the late confirm naming the station";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(l2driver_auth_answered_late(auth.sta_mac));  // asking forgets it
+    EXPECT_FALSE(l2driver_auth_answered_late(kSta2.data()));
+  }
 }
 
 TEST(L2driverNamedInterface, MissingInterfaceFailsTheOpen) {

@@ -51,6 +51,8 @@ class ScriptedEngine : public IDeviceEngine {
   std::function<int(const uint8_t (&)[6], const std::string&)> login = [](const uint8_t (&)[6], const std::string&) {
     return 3;
   };
+  // The login with the password kept from the last one: 0, none kept, unless a test says otherwise.
+  std::function<int(const uint8_t (&)[6])> reauth = [](const uint8_t (&)[6]) { return 0; };
   std::function<int()> restart = [] { return 1; };
   std::function<int()> factoryReset = [] { return 1; };
   std::function<int(const t_param&, const std::string&)> setParam = [](const t_param&, const std::string&) {
@@ -63,6 +65,7 @@ class ScriptedEngine : public IDeviceEngine {
     logins.push_back(password);
     return login(mac, password);
   }
+  int ReauthenticateStation(const uint8_t (&mac)[6]) override { return reauth(mac); }
   bool GenDPW(const uint8_t (&)[6], std::string& password) override {
     password = "DERIVED-FROM-MAC";
     return true;

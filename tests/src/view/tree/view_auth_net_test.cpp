@@ -3,7 +3,9 @@
 // guess levels and persistence modes, the passwords tried in order as the simulated adapter's log
 // names them, the prompt answered through the dialog hook; a version-2 adapter; an adapter not seen
 // alive; a second login started while the first one's prompt is open; a restarted adapter logged in
-// again once it answers; and the adapter name written on the worker thread behind the progress dialog.
+// again once it answers, and still the one logged in once discovery has heard it again, back after a
+// short or a long silence; and the adapter name written on the worker thread behind the progress
+// dialog.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display
 // (the prompt is a real text-entry dialog).
@@ -138,6 +140,24 @@ class ViewAuthNet : public EngineNetBase {
     PersistenceHelper::GetInstance()->GetDPWs(all);
     return all;
   }
+  // The adapter the engine holds logged in ("" none).
+  std::string Authenticated() {
+    std::string mac;
+    IEngineWrapper* engine = env->GetEngineWrapper();
+    return engine->IsAuthenticated() && engine->GetAuthDevice(mac) ? mac : std::string();
+  }
+  // Waits until the engine has sent `n` more discovery requests to the adapters.
+  void WaitForDiscoveryRequests(size_t n) {
+    const size_t asked = segments_[0]->discovery->RequestsSeen();
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (segments_[0]->discovery->RequestsSeen() < asked + n) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << n << " more discovery requests";
+      wxMilliSleep(5);
+    }
+  }
+  // Three more requests: by then discovery has heard a restarted adapter that is back again, and
+  // whatever it had to report of its silence before that (gone, and back) has been reported.
+  void WaitForDiscoveryToCatchUp() { WaitForDiscoveryRequests(3); }
   // Makes the version-2 adapter the authenticated one, so that the engine's return to the previous
   // station after a refused login goes there, not to the version-1 adapters whose logins are counted.
   void BackToV2() {
@@ -335,10 +355,6 @@ TEST_F(ViewAuthNet, SecuredAdapterStaysLoggedInWhileStationsJoinAndAcrossItsRest
   prompt.typed = kTyped;
   ASSERT_EQ(Login(kRemote), 1);
   ASSERT_EQ(prompt.captions.size(), 1u);
-  auto authenticated = [&] {
-    std::string mac;
-    return env->GetEngineWrapper()->IsAuthenticated() && env->GetEngineWrapper()->GetAuthDevice(mac) ? mac : std::string();
-  };
   for (uint8_t last : {0x21, 0x22, 0x23}) {
     const Mac joined = {0x02, 0x16, 0x0A, 0, 0, last};
     Sim().AddStation(joined, "newcomer-device-pw-01");
@@ -352,7 +368,7 @@ TEST_F(ViewAuthNet, SecuredAdapterStaysLoggedInWhileStationsJoinAndAcrossItsRest
         [&](const std::vector<RecordingSink::Event>& ev) { return RecordingSink::Count(ev, "connected", joined) > 0; },
         10s))
         << int(last);
-    EXPECT_EQ(authenticated(), "02:16:0a:00:00:02") << int(last);
+    EXPECT_EQ(Authenticated(), "02:16:0a:00:00:02") << int(last);
   }
 
   simadapter::SimRestarts restarts(Sim(), *segments_[0]->discovery, 1500ms);
@@ -361,12 +377,73 @@ TEST_F(ViewAuthNet, SecuredAdapterStaysLoggedInWhileStationsJoinAndAcrossItsRest
   Sim().ClearLog();
   EXPECT_TRUE(RestartHelper::GetInstance()->Restart());
   EXPECT_EQ(restarts.Restarts(kRemote), 1u);
-  EXPECT_EQ(authenticated(), "02:16:0a:00:00:02");
+  EXPECT_EQ(Authenticated(), "02:16:0a:00:00:02");
   EXPECT_EQ(prompt.captions.size(), 1u);  // not asked again
   const std::vector<std::string> logins = Sim().LoginPasswords(kRemote);
   ASSERT_FALSE(logins.empty());
   EXPECT_EQ(logins.back(), kTyped);
+  // Nor lost once discovery has heard it again.
+  ASSERT_NO_FATAL_FAILURE(WaitForDiscoveryToCatchUp());
+  EXPECT_EQ(Authenticated(), "02:16:0a:00:00:02");
 }
+
+// Adapter > Restart of a remote adapter: it stays the one logged in, whatever the engine reports of its
+// silence and whenever. Back within 1.5 s it answers the restart helper's login before discovery has
+// heard it again, and a report of its silence before that login would come just after it. Silent for
+// 4 s (longer than the helper's pause and the engine's wait before a silent adapter counts as gone) it
+// is reported gone meanwhile, really logged out, and logged in to again once it is back.
+struct RestartDowntime {
+  const char* name;
+  Mac adapter;
+  std::chrono::milliseconds downtime;
+  bool reportedGone;
+};
+
+class ViewAuthRestart : public ViewAuthNet, public ::testing::WithParamInterface<RestartDowntime> {};
+
+TEST_P(ViewAuthRestart, TheRestartedAdapterStaysLoggedIn) {
+  const RestartDowntime& c = GetParam();
+  const std::string mac = c.adapter == kRemote ? "02:16:0a:00:00:02" : "02:16:0a:00:00:03";
+  PromptAnswerer prompt;
+  if (c.adapter == kRemote) {
+    // Secured: refuses the fixed phrase; the user types its password at the first login only.
+    Settings(2, 3);
+    Sim().RefuseFactoryPhrase(kRemote, true);
+    Sim().SetDevicePassword(kRemote, kTyped);
+    BackToV2();
+    prompt.typed = kTyped;
+  }
+  ASSERT_EQ(Login(c.adapter), 1);
+  ASSERT_EQ(Authenticated(), mac);
+  prompt.answer = wxID_CANCEL;  // a prompt now would lose the login
+  const size_t asked = prompt.captions.size();
+
+  simadapter::SimRestarts restarts(Sim(), *segments_[0]->discovery, c.downtime);
+  restarts.Install();
+  const size_t goneBefore = RecordingSink::Count(sink_.Events(), "disconnected", c.adapter);
+  // The restart goes out late in a discovery period (the engine asks every second): the next request
+  // finds the adapter down too, and its silence, counted from its last answer before the restart,
+  // lasts longer than the engine's wait only just after the restart helper's login. The sleep places
+  // the restart within the period; it waits for nothing.
+  ASSERT_NO_FATAL_FAILURE(WaitForDiscoveryRequests(1));
+  wxMilliSleep(650);
+  ASSERT_TRUE(RestartHelper::GetInstance()->Restart());
+  EXPECT_EQ(restarts.Restarts(c.adapter), 1u);
+  EXPECT_EQ(Authenticated(), mac) << "right after the restart";
+  ASSERT_NO_FATAL_FAILURE(WaitForDiscoveryToCatchUp());
+  EXPECT_EQ(Authenticated(), mac) << "once discovery has heard the adapter again";
+  EXPECT_EQ(prompt.captions.size(), asked);
+  if (c.reportedGone) {
+    EXPECT_EQ(RecordingSink::Count(sink_.Events(), "disconnected", c.adapter), goneBefore + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downtimes, ViewAuthRestart,
+    ::testing::Values(RestartDowntime{"SecuredVersion1Back1500ms", kRemote, 1500ms, false},
+                      RestartDowntime{"Version2Back1500ms", kV2, 1500ms, false},
+                      RestartDowntime{"SecuredVersion1Back4s", kRemote, 4000ms, true}),
+    [](const ::testing::TestParamInfo<RestartDowntime>& info) { return std::string(info.param.name); });
 
 TEST_F(ViewAuthNet, AdapterNameWrittenOnTheWorkerThread) {
   EXPECT_EQ(ChangeParamHelper::GetInstance()->U8ParamString(statinfo_user_sta_hfid, std::string(64, 'x')), 0);

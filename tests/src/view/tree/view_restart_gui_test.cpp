@@ -1,7 +1,7 @@
 // Restart with reconnection and the threaded parameter write, against a scripted engine on an injected
 // clock: no adapter, a refused command, an adapter back after 45 s on an external-memory K7 board and
-// on an ordinary one, the busy text of both operations; the parameter write's results and its progress
-// dialog while the worker runs.
+// on an ordinary one, the kept password tried only once the adapter is seen again, the busy text of
+// both operations; the parameter write's results and its progress dialog while the worker runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -142,6 +142,31 @@ TEST_F(ViewRestartGuiTest, AdapterBackAfter45sLoggedInOnlyWithinItsWindow) {
     }
     EXPECT_GT(fakes.waits.yields, 0);
   }
+}
+
+// After a restart the adapter is logged in to with the password of its last login. While it is not
+// seen alive again, each try waits the login's second instead of asking the engine, which would refuse
+// at once and be asked again in a loop that keeps the processor busy.
+TEST_F(ViewRestartGuiTest, KeptPasswordTriedOnlyOnceTheAdapterIsSeenAgain) {
+  downMs = 2000 + 5000;
+  int asked = 0, askedWhileGone = 0;
+  fakes.engine.reauth = [&](const uint8_t (&)[6]) {
+    ++asked;
+    if (fakes.waits.nowMs.load() < backAtMs) {
+      ++askedWhileGone;
+      fakes.waits.nowMs += 1;  // a refused login takes its moment
+      return 3;
+    }
+    fakes.wrapper.authenticated = kMac;
+    return 1;
+  };
+  const long long start = fakes.waits.nowMs.load();
+  EXPECT_TRUE(RestartHelper::GetInstance()->Restart());
+  EXPECT_EQ(fakes.wrapper.authenticated, kMac);
+  EXPECT_EQ(askedWhileGone, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(fakes.waits.nowMs.load() - start, downMs);  // one-second steps until it is seen again
+  EXPECT_TRUE(fakes.engine.logins.empty());             // no other password tried
 }
 
 TEST_F(ViewRestartGuiTest, BothOperationsShowTheSameBusyText) {

@@ -51,6 +51,11 @@ void TransactionsManager::Init(const char* interfaceName) {
 
 void TransactionsManager::SetStationDatabase(MibManagerDataInterface* stations) { m_stations = stations; }
 
+void TransactionsManager::SetStationAnsweredHook(AnsweredHook hook) {
+  std::lock_guard<FifoMutex> lock(m_mutex);
+  m_answeredHook = std::move(hook);
+}
+
 void TransactionsManager::ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& version) {
   m_forcedVersion = version;
 }
@@ -68,10 +73,21 @@ Sta* TransactionsManager::AuthenticatedLocked() const {
 
 Sta* TransactionsManager::GetAuthenticatedNode() { return AuthenticatedLocked(); }
 
-void TransactionsManager::NodeDisconnected(Sta* station) {
-  if (!station) return;
+void TransactionsManager::NodeDisconnected(Sta* station) { NodeConnectionEnded(station, 0); }
+
+bool TransactionsManager::NodeConnectionEnded(Sta* station, uint64_t connection) {
+  if (!station) return true;
+  std::lock_guard<std::mutex> presence(m_presenceLock);
+  const auto answered = m_answeredIn.find(station);
+  if (connection != 0 && answered != m_answeredIn.end() && answered->second > connection) return false;
   Sta* expected = station;
   m_authenticated.compare_exchange_strong(expected, nullptr);
+  return true;
+}
+
+void TransactionsManager::SetAuthenticated(Sta* station) {
+  std::lock_guard<std::mutex> presence(m_presenceLock);
+  m_authenticated = station;
 }
 
 namespace {
@@ -96,6 +112,11 @@ Sta* TransactionsManager::OpenSessionLocked(Sta* station, const std::string& dev
   if (opened) {
     m_sessionRoute = route;
     m_session = opened;
+    // It answered: discovery counts it as seen now (and connected again, were it found silent
+    // meanwhile), so that no report of a silence before this answer takes its login.
+    const uint64_t connection = m_answeredHook ? m_answeredHook(opened->GetMAC()) : 0;
+    std::lock_guard<std::mutex> presence(m_presenceLock);
+    m_answeredIn[opened] = connection;
   }
   return opened;
 }
@@ -108,6 +129,7 @@ bool TransactionsManager::PointSessionAtLocked(Sta* station) {
   // The session was moved (a new station's query whose way back failed, a TR-069 slave, a capture)
   // or the station now answers through another host interface: reopen it to this station.
   if (OpenSessionLocked(station, ReopenPasswordLocked(station))) return true;
+  std::lock_guard<std::mutex> presence(m_presenceLock);
   Sta* expected = station;
   m_authenticated.compare_exchange_strong(expected, nullptr);
   return false;
@@ -116,7 +138,7 @@ bool TransactionsManager::PointSessionAtLocked(Sta* station) {
 void TransactionsManager::ReturnSessionLocked(Sta* previous) {
   // Without a previous station the session now points at none that the engine holds authenticated:
   // a dead authenticated station coming back must not find its requests going elsewhere.
-  m_authenticated = previous ? OpenSessionLocked(previous, ReopenPasswordLocked(previous)) : nullptr;
+  SetAuthenticated(previous ? OpenSessionLocked(previous, ReopenPasswordLocked(previous)) : nullptr);
 }
 
 const std::string& TransactionsManager::ReopenPasswordLocked(const Sta* station) const {
@@ -133,7 +155,7 @@ int TransactionsManager::Authenticate(const MacAddr& mac, const std::string& dev
   Sta* target = stations ? stations->GetSTA(mac) : nullptr;
   Sta* opened = target ? OpenSessionLocked(target, devicePassword) : nullptr;
   if (opened) {
-    m_authenticated = opened;
+    SetAuthenticated(opened);
     m_lastAuthenticated = opened;
     std::string& kept = m_loginPasswords[mac];
     if (kept != devicePassword) {
@@ -200,6 +222,13 @@ tE_AnnounceOutcome TransactionsManager::IdentifyNewNode(Sta* station, const tS_A
   if (opened) ReadVersioningLocked(opened);
   if (!(opened && previous == opened)) ReturnSessionLocked(previous);
   return outcome;
+}
+
+bool TransactionsManager::AnsweredLate(Sta* station) {
+  if (!station) return false;
+  uint8_t mac[6];
+  station->GetMAC().Get(mac);
+  return l2driver_auth_answered_late(mac);
 }
 
 // Queries --------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -60,6 +61,11 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   void Init(const char* interfaceName);
   // Where sessions look stations up by MAC (the station database).
   void SetStationDatabase(MibManagerDataInterface* stations);
+  // Told of every station a session was opened to (it answered the host's authentication); returns
+  // the number of the station's connection then (discovery's StationAnswered; 0: unknown). Null: none.
+  // Waits for the exchange under way, so that nothing calls the old one once this returns.
+  using AnsweredHook = std::function<uint64_t(const MacAddr&)>;
+  void SetStationAnsweredHook(AnsweredHook hook);
   // 1 or 2 for every session, or 3 to follow what each station announced.
   void ForceL2ConfigProtocolVersion(const tE_L2ConfigProtocolVersion& version);
   tE_L2ConfigProtocolVersion GetForcedL2ConfigProtocolVersion() const;
@@ -87,10 +93,14 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // factory login phrase, then reopens the authenticated station's session with its own password.
   void getVersionInfoForANewNode(Sta* station) override;
   tE_AnnounceOutcome IdentifyNewNode(Sta* station, const tS_AnnounceAttempt& attempt) override;
+  bool AnsweredLate(Sta* station) override;
   Sta* GetAuthenticatedNode() override;
   // The station authenticated last, alive or not (null before the first login).
   Sta* GetLastAuthenticatedNode() const { return m_lastAuthenticated.load(); }
   void NodeDisconnected(Sta* station) override;
+  // A login (or any session opening) that the station answered after discovery found it silent
+  // outdates the report: the station keeps its login. Otherwise as NodeDisconnected.
+  bool NodeConnectionEnded(Sta* station, uint64_t connection) override;
 
   // Queries: false without touching the wire when the result pointer is null or no station is
   // authenticated, otherwise true after the message ran (its status says how).
@@ -222,6 +232,8 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   // The password a session to the station is reopened with: the one its last successful login used,
   // else the factory login phrase (mutex held).
   const std::string& ReopenPasswordLocked(const Sta* station) const;
+  // The authenticated station becomes `station` (null: none), in step with the silence reports.
+  void SetAuthenticated(Sta* station);
   // The debug-status exchange (mutex held, session pointed).
   bool DebugStatusLocked(tS_APFW_GET_DEBUG_Result* result);
   // Reads the station-information message into the station (mutex held, session open to it).
@@ -242,6 +254,13 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   std::atomic<Sta*> m_session{nullptr};
   std::string m_sessionRoute;
   std::atomic<Sta*> m_lastAuthenticated{nullptr};
+  // Who is told of a station's answer (written under the mutex, called under it).
+  AnsweredHook m_answeredHook;
+  // The silence reports and the logins meet here: a report's decision and the authenticated station's
+  // change never interleave. Guards m_answeredIn and every write of m_authenticated.
+  std::mutex m_presenceLock;
+  // Per station, the number of the discovery connection in which it last answered a session opening.
+  std::map<Sta*, uint64_t> m_answeredIn;
   // The device password of each station's last successful login (under the mutex). Never logged nor
   // stored anywhere else: a secured adapter keeps its session when another station's query moved it,
   // and is logged in to again after its restart, even when another adapter was logged in to meanwhile.

@@ -1,5 +1,6 @@
 // The request layer with real threads: late confirms, concurrent requesters, requests that give way
-// to other work and subscription changes while indications arrive. Runs under ThreadSanitizer too.
+// to other work and subscription changes while indications arrive; the stations named by late
+// authentication confirms, noted and asked for from several threads. Runs under ThreadSanitizer too.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "n2/l2_layer.h"
+#include "n2/late_answers.h"
 #include "support/l2_scripted_peer.h"
 
 namespace {
@@ -322,6 +324,36 @@ TEST_F(L2LayerThreads, TheWaitPumpRunsOnTheWaitingThreadWhileItWaits) {
   const int before = g_pumps.load();
   EXPECT_FALSE(TaggedExchange(12));
   EXPECT_EQ(g_pumps.load(), before);
+}
+
+// Late confirms are noted on the capture threads while the engine's queue asks on its own: every
+// station noted is found exactly once, none twice, none lost.
+TEST(LateAnswersThreads, EveryStationNotedIsTakenExactlyOnce) {
+  late_answers::Clear();
+  constexpr unsigned kNoters = 4, kTakers = 2, kEach = 50;  // 200 stations: within the list's bound
+  static_assert(kNoters * kEach <= late_answers::kLimit, "none may be dropped for the bound");
+  auto mac = [](unsigned i) { return tMacAddress{0x02, 0, 0, 0, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)}; };
+  std::vector<std::atomic<int>> taken(kNoters * kEach);
+  std::atomic<unsigned> notersLeft{kNoters};
+  std::vector<std::thread> threads;
+  for (unsigned n = 0; n < kNoters; ++n) {
+    threads.emplace_back([&, n] {
+      for (unsigned i = n * kEach; i < (n + 1) * kEach; ++i) late_answers::Note(mac(i).data());
+      --notersLeft;
+    });
+  }
+  for (unsigned t = 0; t < kTakers; ++t) {
+    threads.emplace_back([&] {
+      bool last = false;
+      do {
+        last = notersLeft.load() == 0;  // one more sweep once every station is noted
+        for (unsigned i = 0; i < taken.size(); ++i)
+          if (late_answers::Take(mac(i).data())) ++taken[i];
+      } while (!last);
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (unsigned i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i].load(), 1) << i;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The request/response layer: numbering, padding, confirm matching, tries, indications, and bodies
-// from the wire that are too short or disagree with their length field.
+// The request/response layer: numbering, padding, confirm matching, tries, late confirms and the
+// stations that sent them, indications, and bodies from the wire that are too short or disagree with
+// their length field.
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "n2/crc32.h"
 #include "n2/l2_layer.h"
+#include "n2/late_answers.h"
 #include "support/l2_scripted_peer.h"
 
 namespace {
@@ -265,6 +267,99 @@ TEST_F(L2LayerTest, PreviousIdIsIgnoredAcrossTheWrapFrom255To0) {
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(o.sends, 5u);  // never woken early: 255 counts as the previous id
   EXPECT_EQ(layer.CurrentMessageId(), 1);
+}
+
+// A confirm to an earlier exchange that ended unanswered (all its tries timed out, or it gave way) is
+// late however many exchanges came since: ignored like one to the previous id. A request with a single
+// try (a new station's first try, right after silent stations gave way) keeps its try and takes its
+// own answer behind such a confirm.
+TEST_F(L2LayerTest, LateConfirmsOfEarlierUnansweredExchangesCostNoTry) {
+  for (const bool gaveWay : {false, true}) {
+    SCOPED_TRACE(gaveWay ? "the earlier exchange gave way" : "the earlier exchange timed out");
+    const uint8_t unanswered = layer.CurrentMessageId();
+    {
+      TTxPacket tx(MMTYPE_APL2C_AUTH_REQ, ETHERTYPE_VENDOR_MM);
+      tx.MMV(2);
+      tx.SetRetries(1);
+      if (gaveWay) {
+        tx.SetTimeout(10000);
+        tx.SetGiveWay([] { return true; }, 0);
+      }
+      layer.Transmit(tx);
+      EXPECT_EQ(tx.GaveWay(), gaveWay);
+    }
+    ProperExchange();  // one between: the unanswered id is no longer the previous one
+    const size_t before = peer.sent_count();
+    peer.on_send = [&](ScriptedPeer& p, const TTxPacket& tx) {
+      p.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, unanswered, {0x00}));
+      p.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, ScriptedPeer::IdOfV2(tx), {0x00}));
+    };
+    TTxPacket tx(MMTYPE_APL2C_AUTH_REQ, ETHERTYPE_VENDOR_MM);
+    tx.MMV(2);
+    tx.SetRetries(1);
+    layer.Transmit(tx);
+    peer.on_send = nullptr;
+    TRxPacket rx;
+    EXPECT_TRUE(layer.Get_Response_Message(rx));
+    EXPECT_EQ(layer.CurrentStatus(), TL2Layer::PROPERLY_CNF_RECV);
+    EXPECT_EQ(peer.sent_count() - before, 1u);  // not sent again for the late confirm
+  }
+  // Once its id is used again and answered, a confirm with it is no late answer any more but one of
+  // an unrelated id: the request is sent again at once.
+  const uint8_t first = 2;  // the first exchange above timed out
+  while (layer.CurrentMessageId() != first) ProperExchange();
+  ProperExchange();
+  ProperExchange();
+  const uint16_t type = MMTYPE_APFW_GET_PARAM_REQ;  // two tries
+  Outcome o = Exchange(type, 2, {}, [&](size_t send, uint8_t id) {
+    peer.Deliver(send == 0 ? ScriptedPeer::V2(type + 1, first) : ScriptedPeer::V2(type + 1, id));
+  });
+  EXPECT_TRUE(o.ok);
+  EXPECT_EQ(o.sends, 2u);
+}
+
+// A confirm to the host's authentication that answers no exchange (it came between exchanges, or
+// during another with the id of one that ended unanswered) names its station as one that answers,
+// only late; asking forgets it. Other late confirms name nobody.
+TEST_F(L2LayerTest, ALateAuthenticationConfirmNamesItsStation) {
+  late_answers::Clear();
+  const tMacAddress station = ScriptedPeer::V2(0, 0).GetSrcMAC();
+  const uint8_t gaveWay = layer.CurrentMessageId();
+  {
+    TTxPacket tx(MMTYPE_APL2C_AUTH_REQ, ETHERTYPE_VENDOR_MM);
+    tx.MMV(2);
+    tx.SetRetries(1);
+    tx.SetTimeout(10000);
+    tx.SetGiveWay([] { return true; }, 0);
+    layer.Transmit(tx);
+    ASSERT_TRUE(tx.GaveWay());
+  }
+  peer.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, gaveWay, {0x00}));
+  EXPECT_TRUE(late_answers::Take(station.data()));
+  EXPECT_FALSE(late_answers::Take(station.data()));
+
+  Outcome o = Exchange(MMTYPE_APSTA_INFO_REQ, 2, {}, [&](size_t, uint8_t id) {
+    peer.Deliver(ScriptedPeer::V2(MMTYPE_APL2C_AUTH_REQ + 1, gaveWay, {0x00}));
+    peer.Deliver(ScriptedPeer::V2(MMTYPE_APSTA_INFO_REQ + 1, id, {0x42}));
+  });
+  EXPECT_TRUE(o.ok);
+  EXPECT_TRUE(late_answers::Take(station.data()));
+
+  peer.Deliver(ScriptedPeer::V2(MMTYPE_APSTA_INFO_REQ + 1, gaveWay, {0x42}));
+  EXPECT_FALSE(late_answers::Take(station.data()));
+}
+
+// Confirms may come from made-up addresses: a flood keeps only the latest stations.
+TEST(LateAnswers, AFloodKeepsTheLatestStationsOnly) {
+  late_answers::Clear();
+  auto mac = [](unsigned i) {
+    return tMacAddress{0x02, 0, 0, 0, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)};
+  };
+  const unsigned flood = late_answers::kLimit + 10;
+  for (unsigned i = 0; i < flood; ++i) late_answers::Note(mac(i).data());
+  late_answers::Note(mac(flood - 1).data());  // named again: still once
+  for (unsigned i = 0; i < flood; ++i) EXPECT_EQ(late_answers::Take(mac(i).data()), i >= 10) << i;
+  EXPECT_FALSE(late_answers::Take(mac(flood - 1).data()));
 }
 
 struct TriesCase {

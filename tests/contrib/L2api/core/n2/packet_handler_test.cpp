@@ -1,5 +1,6 @@
 // The capture sessions' frame filter, case by case: lengths, ethertype, discovery confirms, session
-// state, source and destination addresses, and the two indication types with their exceptions.
+// state, source and destination addresses, and the two indication types with their exceptions; which
+// frames are confirms to the host's authentication.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -87,6 +88,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PacketHandler, NullFrameIsTooShort) {
   tS_SessionFilter session;
   EXPECT_EQ(packet_handler(session, nullptr, 60), FRAME_TOO_SHORT);
+  EXPECT_FALSE(IsAuthConfirmToHost(session, nullptr, 60));
+}
+
+// A confirm to the host's authentication addressed to this interface, from the endpoint or not, on an
+// enabled session or not; nothing else, and nothing cut short.
+TEST(PacketHandler, AuthenticationConfirmsToTheHost) {
+  const uint16_t kAuthCnf = MMTYPE_APL2C_AUTH_REQ + 1;
+  const struct {
+    FilterCase frame;
+    bool is;
+  } cases[] = {
+      {{"from_the_station", true, kHost, kStation, kAuthCnf, 60, kVendor, FRAME_PASS}, true},
+      {{"from_another_station", true, kHost, kStranger, kAuthCnf, 60, kVendor, FRAME_WRONG_SOURCE}, true},
+      {{"on_a_disabled_session", false, kHost, kStranger, kAuthCnf, 60, kVendor, FRAME_SESSION_DISABLED}, true},
+      {{"shortest_readable", false, kHost, kStranger, kAuthCnf, 17, kVendor, FRAME_SESSION_DISABLED}, true},
+      {{"type_truncated", false, kHost, kStranger, kAuthCnf, 16, kVendor, FRAME_TOO_SHORT}, false},
+      {{"one_past_longest", false, kHost, kStranger, kAuthCnf, 1519, kVendor, FRAME_TOO_LONG}, false},
+      {{"to_another_host", false, kStranger, kStation, kAuthCnf, 60, kVendor, FRAME_SESSION_DISABLED}, false},
+      {{"another_confirm", false, kHost, kStranger, kCnf, 60, kVendor, FRAME_SESSION_DISABLED}, false},
+      {{"the_request", false, kHost, kStranger, MMTYPE_APL2C_AUTH_REQ, 60, kVendor, FRAME_SESSION_DISABLED}, false},
+      {{"other_ethertype", false, kHost, kStranger, kAuthCnf, 60, 0x88E1, FRAME_NOT_VENDOR}, false},
+  };
+  for (const auto& c : cases) {
+    tS_SessionFilter session;
+    session.enabled = c.frame.enabled;
+    session.host = kHost;
+    session.station = kStation;
+    const std::vector<uint8_t> f = Frame(c.frame);
+    EXPECT_EQ(IsAuthConfirmToHost(session, f.data(), static_cast<uint32_t>(f.size())), c.is) << c.frame.name;
+    EXPECT_EQ(packet_handler(session, f.data(), static_cast<uint32_t>(f.size())), c.frame.verdict) << c.frame.name;
+  }
 }
 
 }  // namespace

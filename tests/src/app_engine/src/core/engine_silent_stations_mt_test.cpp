@@ -1,9 +1,9 @@
 // The queue of stations silent to the host's authentication, on its own thread against a scripted
 // attempt: looks of growing length before any full try, every station's look of one length before
-// the next length, tries that gave way tried again without counting, and a try under way told to give
-// way as soon as a new station's identification begins. Then the station database over it: a new
-// station that gave way is reported connected once its looks are over, and not at all when it went
-// away before. Runs under ThreadSanitizer too.
+// the next length, tries that gave way tried again without counting, a station whose answer came late
+// tried first, and a try under way told to give way as soon as a new station's identification begins.
+// Then the station database over it: a new station that gave way is reported connected once its looks
+// are over, and not at all when it went away before. Runs under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -100,6 +100,31 @@ TEST(SilentStationQueue, LooksGrowBeforeFullTriesAndATryThatGaveWayDoesNotCount)
   // Every look of 4 ms before any of 16; A gets all three full tries, C the two it had left (its try
   // that gave way is repeated), taking turns.
   const std::vector<std::string> expected = {"A4", "B4", "A16", "B16", "C0", "A0", "C0", "A0", "C0", "A0"};
+  EXPECT_EQ(attempts.Log(), expected);
+}
+
+// A station whose answer came after its try had ended goes before every look and full try, with one
+// of the message's tries (it answers, only later than a look waits); whichever list it waited in.
+TEST(SilentStationQueue, AStationThatAnsweredLateGoesFirstWithAWholeTry) {
+  ScriptedAttempts attempts([](char station, uint16_t window, int) {
+    if ((station == 'C' || station == 'D') && window == 0) return tE_AnnounceOutcome::kAnswered;
+    return tE_AnnounceOutcome::kSilent;
+  });
+  std::mutex lock;
+  std::map<char, int> late = {{'C', 1}, {'D', 1}};  // C from the looks, D from the full tries
+  auto answeredLate = [&](Sta* station) {
+    std::lock_guard<std::mutex> g(lock);
+    return late[Name(station)]-- > 0;
+  };
+  SilentStationQueue q(std::ref(attempts), Small(), nullptr, answeredLate);
+  q.FreshBegins();
+  q.Add(Station('A'), SilentStationQueue::After::kGivingWay);
+  q.Add(Station('B'), SilentStationQueue::After::kGivingWay);
+  q.Add(Station('C'), SilentStationQueue::After::kGivingWay);
+  q.Add(Station('D'), SilentStationQueue::After::kFullTry);
+  q.FreshEnds();
+  ASSERT_TRUE(WaitUntilEmpty(q)) << "the queue never emptied";
+  const std::vector<std::string> expected = {"C0", "D0", "A4", "B4", "A16", "B16", "A0", "B0", "A0", "B0", "A0", "B0"};
   EXPECT_EQ(attempts.Log(), expected);
 }
 
