@@ -9,7 +9,7 @@ namespace toolkit_style {
 // such a fade lays the whole window out again, so that the window repaints itself whole at each step:
 // the K3 output-power window painted itself up to 18 times while it opened, a page of the LED window up
 // to 9 times, and the event loop stalled meanwhile. Installed once for the display, by the first window
-// that needs it; later calls do nothing. Without GTK 3 (or when its style functions cannot be found)
+// that needs it; later calls do nothing. Without GTK 3 (or when its settings cannot be found)
 // nothing changes.
 void WithoutThemeTransitions();
 
