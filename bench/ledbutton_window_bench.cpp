@@ -1,15 +1,19 @@
 // Opening the "Leds and Buttons" window as the main frame opens it, on a display: the window built with
 // its eleven pages, filled from a K3 or a K7 parameter image (the page helpers made, the register set
 // read and handed to every page) and shown until its first page has painted. Beside the whole opening,
-// its three steps on their own: construction, one fill, and the first show of a filled window; and the
-// first show of each other page (its controls are made then). The parameter containers are loaded from
-// sealed fixture images written to a file, as a user opens one. For comparison, every other parameter
-// window of the main frame opened the same way (BM_OpenParameterWindow/<window>/<family>), over the
-// frame's sixteen helpers on one container.
+// its three steps on their own: construction, one fill, and the first show of a filled window; the
+// first show of every other page together, and of each page on its own (BM_FirstShowPage/<page>/<family>:
+// its controls made, laid out and painted until the window is idle again). The parameter containers are
+// loaded from sealed fixture images written to a file, as a user opens one. For comparison, every other
+// parameter window of the main frame opened the same way (BM_OpenParameterWindow/<window>/<family>), over
+// the frame's sixteen helpers on one container. The page and window cases count how often the page or
+// the window painted itself whole during its first show ("repaints", per opening; once is the least)
+// and keep the slowest opening ("slowest_ms") beside the mean.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -119,8 +123,40 @@ std::unique_ptr<LoadedImage> Image(const benchmark::State& state) {
   return image->loaded ? std::move(image) : nullptr;
 }
 
-// Runs the GUI until `painted` has painted (false after ten seconds); `show` shows it. The loop sleeps
-// while it waits for the display, so that the time the process spends is the window's own work.
+// Counts the paints of a window while it lives: each is one whole repaint of what it holds.
+class PaintCounter {
+ public:
+  explicit PaintCounter(wxWindow* window) : m_window(window) {
+    m_window->Bind(wxEVT_PAINT, &PaintCounter::OnPaint, this);
+  }
+  ~PaintCounter() { m_window->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, this); }
+  int Count() const { return m_count; }
+
+ private:
+  void OnPaint(wxPaintEvent& event) {
+    event.Skip();
+    ++m_count;
+  }
+  wxWindow* m_window;
+  int m_count = 0;
+};
+
+// The slowest of a case's openings, in milliseconds, as a counter beside the mean.
+class Slowest {
+ public:
+  void Add(std::chrono::steady_clock::duration d) {
+    m_max = std::max(m_max, std::chrono::duration<double, std::milli>(d).count());
+  }
+  double Ms() const { return m_max; }
+
+ private:
+  double m_max = 0;
+};
+
+// Runs the GUI until `painted` has painted (false after ten seconds); `show` shows it. It returns once
+// the loop is idle after that paint, so repaints that follow at once (the toolkit laying the window out
+// again) are counted in. The loop sleeps while it waits for the display, so that the time the process
+// spends is the window's own work.
 bool RunUntilPainted(wxWindow* painted, const std::function<void()>& show) {
   struct Wait {
     bool done = false;
@@ -247,6 +283,38 @@ void BM_ShowEveryOtherPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowEveryOtherPage)->Arg(0)->Arg(1)->ArgName("k7")->Unit(benchmark::kMillisecond);
 
+// One page's first show in an opened window: chosen in the notebook, its controls made, laid out and
+// painted until the window is idle again. The window is made, filled and shown (its first page painted)
+// untimed before each choice.
+void BM_FirstShowPage(benchmark::State& state, LedButtonPages::tE_Tab tab, bool k7) {
+  const auto image = k7 ? std::make_unique<LoadedImage>(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev)
+                        : std::make_unique<LoadedImage>(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev);
+  if (!image->loaded) return state.SkipWithError("the fixture image did not load");
+  AnswerDialogs answers;  // a page that reacts to being shown may warn
+  Slowest slowest;
+  int64_t paints = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* window = new ButtonWnds(g_frame, &image->helper);
+    if (!image->helper.UpdateView()) return state.SkipWithError("the window was not filled");
+    if (!ShowPainted(*window)) return state.SkipWithError("the window never painted");
+    wxWindow* page = window->GetPagePanel(tab);
+    auto counter = std::make_unique<PaintCounter>(page);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!RunUntilPainted(page, [window, tab] { window->GetNotebook()->SetSelection(tab); }))
+      return state.SkipWithError("the page never painted");
+    slowest.Add(std::chrono::steady_clock::now() - start);
+    state.PauseTiming();
+    paints += counter->Count();
+    counter.reset();
+    Close(window);
+    state.ResumeTiming();
+  }
+  state.counters["slowest_ms"] = slowest.Ms();
+  state.counters["repaints"] = benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
+}
+
 // One parameter window of the main frame: made over its helper, filled, shown until painted.
 struct ParameterWindow {
   const char* name;
@@ -288,27 +356,48 @@ const std::vector<ParameterWindow>& ParameterWindows() {
 }
 #undef CORVANTA_WINDOW
 
+// Counters: the steps' mean times (construction, fill, show until painted and idle), the slowest whole
+// opening and the window's whole repaints during its first show.
 void BM_OpenParameterWindow(benchmark::State& state, const ParameterWindow& w, bool k7) {
   const auto image = k7 ? std::make_unique<LoadedImage>(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev)
                         : std::make_unique<LoadedImage>(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev);
   if (!image->loaded) return state.SkipWithError("the fixture image did not load");
   AnswerDialogs answers;
-  double tc = 0, tu = 0, ts = 0; int n = 0;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration construction{}, fill{}, show{};
+  Slowest slowest;
+  int64_t paints = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Clock::now();
     wxWindow* window = w.make(*image);
-    auto t1 = std::chrono::steady_clock::now();
+    const auto t1 = Clock::now();
     w.helper(*image).UpdateView();
-    auto t2 = std::chrono::steady_clock::now();
+    const auto t2 = Clock::now();
     wxWindow* painted = window->GetChildren().empty() ? window : window->GetChildren().front();
-    if (!RunUntilPainted(painted, [window] { window->Show(); })) return state.SkipWithError("the window never painted");
-    auto t3 = std::chrono::steady_clock::now();
-    tc += std::chrono::duration<double, std::milli>(t1-t0).count(); tu += std::chrono::duration<double, std::milli>(t2-t1).count(); ts += std::chrono::duration<double, std::milli>(t3-t2).count(); ++n;
-    state.counters["ctor"] = tc / n; state.counters["fill"] = tu / n; state.counters["show"] = ts / n;
     state.PauseTiming();
+    auto counter = std::make_unique<PaintCounter>(window);
+    state.ResumeTiming();
+    const auto t3 = Clock::now();
+    if (!RunUntilPainted(painted, [window] { window->Show(); })) return state.SkipWithError("the window never painted");
+    const auto t4 = Clock::now();
+    construction += t1 - t0;
+    fill += t2 - t1;
+    show += t4 - t3;
+    slowest.Add((t4 - t3) + (t2 - t0));
+    state.PauseTiming();
+    paints += counter->Count();
+    counter.reset();
     Close(window);
     state.ResumeTiming();
   }
+  const auto mean = [&state](Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+  };
+  state.counters["ctor_ms"] = mean(construction);
+  state.counters["fill_ms"] = mean(fill);
+  state.counters["show_ms"] = mean(show);
+  state.counters["slowest_ms"] = slowest.Ms();
+  state.counters["repaints"] = benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
@@ -332,6 +421,17 @@ int main(int argc, char** argv) {
       if (!(k7 ? w.k7 : w.k3)) continue;
       benchmark::RegisterBenchmark((std::string("BM_OpenParameterWindow/") + w.name + (k7 ? "/k7" : "/k3")).c_str(),
                                    [&w, k7](benchmark::State& state) { BM_OpenParameterWindow(state, w, k7); })
+          ->Unit(benchmark::kMillisecond);
+    }
+  static const char* const kPageNames[LedButtonPages::kTabCount] = {
+      "GPIO_mapping",    "General",          "Standby_Led",        "Standby_Button",         "Factory_Reset",
+      "SC_Button",       "SC_Led",           "Generate_New_NMK",   "PLC_Link_Quality",       "PLC_Link_Qty_Thresholds",
+      "Special_Options"};
+  for (int k = 1; k < LedButtonPages::kTabCount; ++k)
+    for (bool k7 : {false, true}) {
+      const auto tab = static_cast<LedButtonPages::tE_Tab>(k);
+      benchmark::RegisterBenchmark((std::string("BM_FirstShowPage/") + kPageNames[k] + (k7 ? "/k7" : "/k3")).c_str(),
+                                   [tab, k7](benchmark::State& state) { BM_FirstShowPage(state, tab, k7); })
           ->Unit(benchmark::kMillisecond);
     }
   benchmark::Initialize(&argc, argv);

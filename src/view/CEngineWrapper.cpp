@@ -13,7 +13,6 @@ constexpr int kDone = engine_app::StaActions::kDone;
 
 std::string MacText(const uint8_t mac[6]) { return engine_app::MacAddr(mac).GetStrValue(); }
 
-bool IsAuthenticatedStation(const engine_app::tS_DiscoveredSTA& s) { return s.authenticated && s.alive; }
 }  // namespace
 
 // The NID of the devices' default network at security level 0: the one derived from the HomePlug AV
@@ -28,11 +27,7 @@ CEngineWrapper::CEngineWrapper(IDeploymentManager* deployment, IEngineBridgeBack
 
 CEngineWrapper::~CEngineWrapper() = default;
 
-bool CEngineWrapper::IsAuthenticated() {
-  std::vector<engine_app::tS_DiscoveredSTA> stations;
-  GetAllDiscoveredDevices(stations);
-  return std::any_of(stations.begin(), stations.end(), IsAuthenticatedStation);
-}
+bool CEngineWrapper::IsAuthenticated() { return m_engine->IsAuthenticated(); }
 
 bool CEngineWrapper::GetAuthDevice(std::string& mac) {
   uint8_t bytes[6];
@@ -42,15 +37,10 @@ bool CEngineWrapper::GetAuthDevice(std::string& mac) {
 }
 
 bool CEngineWrapper::GetAuthDevice(uint8_t mac[6]) {
-  std::vector<engine_app::tS_DiscoveredSTA> stations;
-  GetAllDiscoveredDevices(stations);
-  for (const engine_app::tS_DiscoveredSTA& s : stations) {
-    if (IsAuthenticatedStation(s)) {
-      std::memcpy(mac, s.mac, 6);
-      return true;
-    }
-  }
-  return false;
+  uint8_t found[6];
+  if (!m_engine->GetAuthenticatedMac(found)) return false;
+  std::memcpy(mac, found, 6);
+  return true;
 }
 
 bool CEngineWrapper::IsDefaultNetwork(uint8_t* nid) {

@@ -1,6 +1,9 @@
 // The engine bridge's view of the running engine.
 #include "EngineBridgeBackend.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "interface/Engine.h"
 
 namespace {
@@ -24,6 +27,30 @@ void EngineBridgeBackend::GetDiscoveredStations(std::vector<engine_app::tS_Disco
 
 void EngineBridgeBackend::GetDiscoveredNetworks(std::vector<engine_app::tS_DiscoveredNetwork>& networks) {
   if (engine_app::Engine* engine = TheEngine()) engine->GetDiscoveredNetworks(networks);
+}
+
+bool IEngineBridgeBackend::IsAuthenticated() {
+  uint8_t mac[6];
+  return GetAuthenticatedMac(mac);
+}
+
+bool IEngineBridgeBackend::GetAuthenticatedMac(uint8_t (&mac)[6]) {
+  std::vector<engine_app::tS_DiscoveredSTA> stations;
+  GetDiscoveredStations(stations);
+  const auto found = std::find_if(stations.begin(), stations.end(),
+                                  [](const engine_app::tS_DiscoveredSTA& s) { return s.authenticated && s.alive; });
+  if (found == stations.end()) return false;
+  std::memcpy(mac, found->mac, 6);
+  return true;
+}
+
+bool EngineBridgeBackend::IsAuthenticated() {
+  engine_app::Engine* engine = TheEngine();
+  return engine && engine->IsAuthenticated();
+}
+
+bool EngineBridgeBackend::GetAuthenticatedMac(uint8_t (&mac)[6]) {
+  return WithActions([&](Actions& a) { return a.GetMacAddress(mac); }) == Actions::kDone;
 }
 
 int EngineBridgeBackend::GetStationInfo(engine_app::StaInfo& info) {

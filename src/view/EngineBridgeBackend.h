@@ -19,6 +19,10 @@ class IEngineBridgeBackend {
 
   virtual void GetDiscoveredStations(std::vector<engine_app::tS_DiscoveredSTA>& stations) = 0;
   virtual void GetDiscoveredNetworks(std::vector<engine_app::tS_DiscoveredNetwork>& networks) = 0;
+  // An authenticated station exists and is alive; and its MAC. An engine that cannot tell at once
+  // answers from its station snapshot.
+  virtual bool IsAuthenticated();
+  virtual bool GetAuthenticatedMac(uint8_t (&mac)[6]);
 
   // StaActions::GetStationInfo.
   virtual int GetStationInfo(engine_app::StaInfo& info) = 0;
@@ -59,6 +63,10 @@ class EngineBridgeBackend : public IEngineBridgeBackend {
  public:
   void GetDiscoveredStations(std::vector<engine_app::tS_DiscoveredSTA>& stations) override;
   void GetDiscoveredNetworks(std::vector<engine_app::tS_DiscoveredNetwork>& networks) override;
+  // The engine's own flag and the authenticated station's own MAC: no station record is copied (the
+  // frame asks at every tick).
+  bool IsAuthenticated() override;
+  bool GetAuthenticatedMac(uint8_t (&mac)[6]) override;
   int GetStationInfo(engine_app::StaInfo& info) override;
   int GetStationVersioning(engine_app::tS_VersioningInfo& info, bool& valid) override;
   int GetMacFromHeader(uint8_t (&mac)[6], bool tr069Slave) override;

@@ -1,6 +1,8 @@
 // Status-bar texts and failure boxes of device operations.
 #include "StatusBarHelper.h"
 
+#include <cstring>
+
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
@@ -44,9 +46,13 @@ void StatusBarHelper::FitFields() {
   // The bar spans its frame, whose width is known before the bar has been laid out.
   wxWindow* frame = m_statusBar->GetParent();
   const int total = frame ? frame->GetClientSize().x : m_statusBar->GetClientSize().x;
-  auto need = [this](int field) {
-    const wxString text = m_statusBar->GetStatusText(field);
-    return text.empty() ? 0 : m_statusBar->GetTextExtent(text).x + kFieldMargins;
+  const wxString texts[2] = {m_statusBar->GetStatusText(0), m_statusBar->GetStatusText(1)};
+  if (total == m_fittedWidth && texts[0] == m_fittedTexts[0] && texts[1] == m_fittedTexts[1]) return;
+  m_fittedWidth = total;
+  m_fittedTexts[0] = texts[0];
+  m_fittedTexts[1] = texts[1];
+  auto need = [this, &texts](int field) {
+    return texts[field].empty() ? 0 : m_statusBar->GetTextExtent(texts[field]).x + kFieldMargins;
   };
   const int first = status_texts::StatusFieldWidth(total, need(0), need(1));
   const bool shared = first == total / 3;
@@ -57,7 +63,13 @@ void StatusBarHelper::FitFields() {
 
 void StatusBarHelper::ConnectToDevice(TreeItem* item) {
   if (!item) return;
-  SetStatusText(Wx(status_texts::AuthenticatedText(item->GetMACAddr())));
+  unsigned char mac[6];
+  item->GetMACAddr(mac);
+  if (m_authenticatedText.empty() || std::memcmp(mac, m_authenticatedMac, sizeof mac) != 0) {
+    std::memcpy(m_authenticatedMac, mac, sizeof mac);
+    m_authenticatedText = Wx(status_texts::AuthenticatedText(item->GetMACAddr()));
+  }
+  SetStatusText(m_authenticatedText);
 }
 
 void StatusBarHelper::ConnectToDevice(const std::string& mac) {

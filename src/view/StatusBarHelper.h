@@ -52,9 +52,18 @@ class StatusBarHelper : public IStatusBarHelper {
   explicit StatusBarHelper(wxStatusBar* statusBar) : m_statusBar(statusBar) {}
   ~StatusBarHelper() override = default;
   // Shares the bar's width between the fields for the texts they show (status_texts::StatusFieldWidth).
+  // The texts are measured only when they or the bar's width changed since the last fit: the tree sets
+  // the same status at every tick of the frame's timer, and measuring a text costs a layout of it in
+  // the toolkit.
   void FitFields();
 
   wxStatusBar* m_statusBar;  // the main frame's, not owned
+  int m_fittedWidth = -1;    // the bar's width and the texts at the last fit
+  wxString m_fittedTexts[2];
+  // The last authenticated adapter's MAC and its status text: the tree reports the same adapter at
+  // every tick.
+  unsigned char m_authenticatedMac[6] = {0, 0, 0, 0, 0, 0};
+  wxString m_authenticatedText;
 };
 
 void StatusBar_SetStatusText(const wxString& text);

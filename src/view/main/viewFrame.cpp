@@ -34,6 +34,7 @@
 #include "PersistenceHelper.h"
 #include "RestartHelper.h"
 #include "StatusBarHelper.h"
+#include "ToolkitStyle.h"
 #include "TreeController.h"
 #include "TreeItemActionsHandler.h"
 #include "common_ui.h"
@@ -180,6 +181,8 @@ viewFrame::viewFrame(wxWindow* parent, wxWindowID)
   m_customSourceNameLoaded.clear();
   m_customState = 0;
 
+  // Every window of the program paints once when it opens: no theme fades lay it out again and again.
+  toolkit_style::WithoutThemeTransitions();
   Create(parent, wxID_ANY, "Orvanto", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "wxID_ANY");
   // After the frame, so that the frame, not the hidden viewer, is the first top-level window (the one
   // dialogs and modal windows without a parent take as theirs).

@@ -518,6 +518,7 @@ class viewFrame : public wxFrame {
   // Controls (the GUI library owns them).
   wxTreeCtrl* m_networks = nullptr;
   wxTextCtrl* m_nickname = nullptr;
+  wxString m_nicknameShown;  // what the frame last wrote there (read-only: nothing else writes it)
   wxStaticText* m_mac = nullptr;
   wxStaticText* m_uptime = nullptr;
   wxStaticText* m_trackerStatus = nullptr;

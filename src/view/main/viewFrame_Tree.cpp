@@ -1,6 +1,8 @@
 // viewFrame at run time: the timer that drives the tree controller and refreshes the information
 // area, the two handlers of the network tree, the login to an adapter chosen there, and the question
 // before customised parameters are lost.
+#include <cstdio>
+
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -31,8 +33,11 @@ bool viewFrame::LastAuthCancelledByUser() { return last_auth_cancelled_by_user; 
 void viewFrame::SetLastAuthCancelledByUserForTesting(bool on) { last_auth_cancelled_by_user = on; }
 
 wxString viewFrame::UptimeText(uint32_t u) {
-  return wxString::Format("%d day(s) %02d:%02d:%02d", static_cast<int>(u / 86400), static_cast<int>((u / 3600) % 24),
-                          static_cast<int>((u / 60) % 60), static_cast<int>(u % 60));
+  // Formatted as narrow text: the toolkit's wide formatting costs several times as much, at every tick.
+  char text[64];
+  std::snprintf(text, sizeof text, "%d day(s) %02d:%02d:%02d", static_cast<int>(u / 86400),
+                static_cast<int>((u / 3600) % 24), static_cast<int>((u / 60) % 60), static_cast<int>(u % 60));
+  return wxString::FromAscii(text);
 }
 
 void viewFrame::OnTimer(wxTimerEvent&) {
@@ -88,8 +93,13 @@ void viewFrame::UpdateStaticDeviceInfo() {
   info.GetVersioningInfo(versioning);
   std::string name;
   const wxString nameText = info.GetUserHFID(name) ? utils::towxString(name) : wxString();
-  // Written only when it changed: rewriting a text control moves its caret and redraws it.
-  if (m_nickname->GetValue() != nameText) m_nickname->ChangeValue(nameText);
+  // Written only when it changed: rewriting a text control moves its caret and redraws it. Compared with
+  // what was written last, not read back from the control: reading a multi-line text copies it out of
+  // the toolkit at every tick.
+  if (m_nicknameShown != nameText) {
+    m_nickname->ChangeValue(nameText);
+    m_nicknameShown = nameText;
+  }
   const wxString uptime = UptimeText(versioning.word6);
   if (m_uptime->GetLabel() != uptime) m_uptime->SetLabel(uptime);
   const wxString macText = utils::towxString(mac);
@@ -99,7 +109,10 @@ void viewFrame::UpdateStaticDeviceInfo() {
 void viewFrame::ResetStaticDeviceInfo() {
   if (!m_uptime->GetLabel().empty()) m_uptime->SetLabel(wxEmptyString);
   if (!m_mac->GetLabel().empty()) m_mac->SetLabel(wxEmptyString);
-  if (!m_nickname->GetValue().empty()) m_nickname->ChangeValue(wxEmptyString);
+  if (!m_nicknameShown.empty()) {
+    m_nickname->ChangeValue(wxEmptyString);
+    m_nicknameShown.clear();
+  }
   if (m_tracker) m_tracker->ResetLabels();
 }
 

@@ -3,7 +3,10 @@
 #include "Chart.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include <wx/dcclient.h>
@@ -43,12 +46,35 @@ GradientAreaDraw::GradientAreaDraw(wxPen borderPen, wxColour colour1, wxColour c
   borderWidth_ = borderPen.IsOk() ? std::max(1, borderPen.GetWidth()) : 1;
 }
 
-void GradientAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
+void GradientAreaDraw::DrawFilled(wxDC& dc, const wxRect& rect) const {
   dc.GradientFillLinear(rect, colour1_, colour2_, direction_);
   if (noBorder_) return;
   dc.SetPen(wxPen(borderColour_, borderWidth_));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
   dc.DrawRectangle(rect);
+}
+
+void GradientAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
+  // Larger areas (few, and pictures of their own would be large) are drawn in place.
+  constexpr int kLargestCopied = 64 * 256;
+  if (rect.width <= 0 || rect.height <= 0 || rect.width * rect.height > kLargestCopied) {
+    DrawFilled(dc, rect);
+    return;
+  }
+  // Kept to the program's end (never freed after the toolkit); as many pictures as the shown charts
+  // have looks and sizes, so that new sizes again and again (a resized window) do not pile them up.
+  using Key = std::tuple<uint32_t, uint32_t, uint32_t, int, int, int, int>;
+  static auto* cache = new std::map<Key, wxBitmap>();
+  const Key key{colour1_.GetRGB(), colour2_.GetRGB(), noBorder_ ? 0u : borderColour_.GetRGB(),
+                noBorder_ ? 0 : borderWidth_, static_cast<int>(direction_), rect.width, rect.height};
+  if (cache->size() >= 4096 && !cache->count(key)) cache->clear();
+  wxBitmap& picture = (*cache)[key];
+  if (!picture.IsOk()) {
+    picture = wxBitmap(rect.width, rect.height);
+    wxMemoryDC off(picture);
+    DrawFilled(off, wxRect(rect.GetSize()));  // fills every pixel of it
+  }
+  dc.DrawBitmap(picture, rect.x, rect.y, false);
 }
 
 namespace {
@@ -129,6 +155,11 @@ void CategorySimpleDataset::AddSerie(const wxString& name, double* values, unsig
   series_.push_back(std::move(s));
 }
 
+const wxString& CategorySimpleDataset::GetName(unsigned int index) const {
+  static const wxString kNone;
+  return index < names_->size() ? (*names_)[index] : kNone;
+}
+
 wxString CategorySimpleDataset::GetSerieName(unsigned int serie) const {
   return serie < series_.size() ? series_[serie].name : wxString();
 }
@@ -203,17 +234,43 @@ Chart::Chart(Plot* plot, const wxString& title) : plot_(plot), title_(title) {}
 
 Chart::~Chart() { delete plot_; }
 
+namespace {
+
+// The extent of a text in the device context's font, remembered while the font stays the same: the
+// charts are drawn again with every record, with the same labels, and the toolkit lays each text out
+// anew to measure it.
+wxSize TextExtent(wxDC& dc, const wxString& text) {
+  struct Measured {
+    wxFont font;
+    std::unordered_map<wxString, wxSize> sizes;
+  };
+  // Kept to the program's end (never freed after the toolkit); a few thousand texts at most.
+  static auto* measured = new Measured();
+  const wxFont& font = dc.GetFont();
+  if (!(measured->font == font) || measured->sizes.size() >= 4096) {
+    measured->font = font;
+    measured->sizes.clear();
+  }
+  const auto known = measured->sizes.find(text);
+  if (known != measured->sizes.end()) return known->second;
+  const wxSize size = dc.GetTextExtent(text);
+  measured->sizes.emplace(text, size);
+  return size;
+}
+
+}  // namespace
+
 void Chart::Draw(wxDC& dc, const wxRect& rect) const {
   dc.SetDeviceOrigin(rect.x, rect.y);
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.DrawRectangle(0, 0, rect.width, rect.height);
   dc.SetTextForeground(*wxBLACK);
-  const chartkit::ChartLayout L =
-      chartkit::LayoutChart(*this, rect.GetSize(), [&dc](const wxString& s) { return dc.GetTextExtent(s.empty() ? "X" : s); });
+  const chartkit::ChartLayout L = chartkit::LayoutChart(
+      *this, rect.GetSize(), [&dc](const wxString& s) { return TextExtent(dc, s.empty() ? wxString("X") : s); });
 
   if (!title_.empty()) {
-    const wxSize e = dc.GetTextExtent(title_);
+    const wxSize e = TextExtent(dc, title_);
     dc.DrawText(title_, L.title.x + std::max(0, (L.title.width - e.x) / 2), L.title.y);
   }
   if (!L.drawable) {
@@ -242,7 +299,7 @@ void Chart::Draw(wxDC& dc, const wxRect& rect) const {
   for (size_t i = 0; i < L.valueLabelY.size(); ++i) {
     const int y = L.valueLabelY[i];
     dc.DrawLine(a.x - 4, y, a.x - 1, y);
-    const wxSize e = dc.GetTextExtent(L.valueTexts[i]);
+    const wxSize e = TextExtent(dc, L.valueTexts[i]);
     dc.DrawText(L.valueTexts[i], a.x - 5 - e.x, std::max(0, y - e.y / 2));
   }
   for (const chartkit::CategoryLabel& label : L.categoryLabels) {

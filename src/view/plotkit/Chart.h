@@ -40,6 +40,10 @@ class FillAreaDraw : public AreaDraw {
 
 // A linear gradient from one colour to another (towards `direction`, e.g. wxEAST: left to right),
 // outlined with a pen.
+//
+// An area's pixels depend only on its size: a bar of a size drawn before is copied from the picture the
+// toolkit filled and outlined off screen the first time, the same pixels at a fraction of the cost (the
+// statistics charts draw a thousand such bars per record, at a few hundred sizes at most).
 class GradientAreaDraw : public AreaDraw {
  public:
   GradientAreaDraw(wxPen borderPen, wxColour colour1, wxColour colour2, wxDirection direction = wxEAST);
@@ -50,6 +54,9 @@ class GradientAreaDraw : public AreaDraw {
   wxDirection GetDirection() const { return direction_; }
 
  private:
+  // The toolkit's gradient fill and outline.
+  void DrawFilled(wxDC& dc, const wxRect& rect) const;
+
   wxColour borderColour_;
   int borderWidth_ = 1;
   bool noBorder_ = false;
@@ -146,7 +153,8 @@ class CategorySimpleDataset : public Dataset {
   void AddSerie(const wxString& name, double* values, unsigned int count);
 
   unsigned int GetCount() const { return static_cast<unsigned int>(names_->size()); }
-  wxString GetName(unsigned int index) const { return index < names_->size() ? (*names_)[index] : wxString(); }
+  // Empty past the last category. By reference: a chart of 65,535 categories asks for every name.
+  const wxString& GetName(unsigned int index) const;
   unsigned int GetSerieCount() const override { return static_cast<unsigned int>(series_.size()); }
   wxString GetSerieName(unsigned int serie) const override;
   double GetValue(unsigned int index, unsigned int serie) const;

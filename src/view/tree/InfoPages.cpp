@@ -48,12 +48,16 @@ void SetColumnAttributes(wxGrid* grid, bool thirdReadOnly) {
 // after a refresh, would cost more than the rest of a tick.
 class CharacterWidths {
  public:
+  // The context's font is the one measured in from now on; widths measured in another are forgotten.
+  // Asked once per fill, not per text: fonts compare cheaply, where turning one into its description
+  // (what told them apart before) cost more than the estimate of a changed cell.
+  void UseFontOf(wxDC& dc) {
+    const wxFont& font = dc.GetFont();
+    if (font == m_font) return;
+    m_font = font;
+    m_widths.clear();
+  }
   int Estimate(const wxString& text, wxDC& dc) {
-    const wxString font = dc.GetFont().GetNativeFontInfoDesc();
-    if (font != m_font) {
-      m_font = font;
-      m_widths.clear();
-    }
     int sum = 0;
     for (wxUniChar ch : text) {
       auto it = m_widths.find(ch.GetValue());
@@ -68,7 +72,7 @@ class CharacterWidths {
   }
 
  private:
-  wxString m_font;
+  wxFont m_font;
   std::unordered_map<wxUniChar::value_type, int> m_widths;
 };
 
@@ -93,7 +97,11 @@ void SetUpGrid(wxGrid* grid, const wxString& thirdLabel) {
   SetColumnAttributes(grid, true);
 }
 
-void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdReadOnly) {
+namespace {
+
+// As FillGrid; `showing`, when given, holds the rows the grid shows (its cells are not read back).
+void FillGridFrom(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdReadOnly,
+                  const std::vector<tS_InfoPageRow>* showing) {
   // Called every 500 ms with mostly the same rows. A grid that shows them already is not touched (a
   // touched grid repaints); otherwise only what differs is written, and a column widens only for a
   // text wider than it (it never narrows, so rows do not make the columns jump).
@@ -103,10 +111,19 @@ void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdR
   };
   const int wanted = static_cast<int>(rows.size());
   const int shown = grid->GetNumberRows();
+  if (showing && showing->size() != static_cast<size_t>(shown)) showing = nullptr;
   std::vector<Change> changes;
   for (int r = 0; r < wanted; ++r) {
     const std::string* texts[3] = {&rows[r].name, &rows[r].mac, &rows[r].third};
     for (int c = 0; c < 3; ++c) {
+      if (showing && r < shown) {
+        // Compared as they came, converted only when they differ: a tick after a refresh changes
+        // every rate of a thousand rows, and their names and MACs stay.
+        const tS_InfoPageRow& before = (*showing)[r];
+        const std::string* was[3] = {&before.name, &before.mac, &before.third};
+        if (*was[c] != *texts[c]) changes.push_back({r, c, wxString::FromUTF8(texts[c]->c_str())});
+        continue;
+      }
       wxString text = wxString::FromUTF8(texts[c]->c_str());
       if (r < shown ? grid->GetCellValue(r, c) != text : !text.empty()) changes.push_back({r, c, std::move(text)});
     }
@@ -133,6 +150,7 @@ void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdR
     if (!dc) {
       dc = std::make_unique<wxClientDC>(grid->GetGridWindow());
       dc->SetFont(grid->GetDefaultCellFont());
+      widths.UseFontOf(*dc);
     }
     const int room = std::max(grid->GetColSize(change.col), widest[change.col]);
     if (widths.Estimate(change.text, *dc) + kColumnMargin <= room) continue;
@@ -142,6 +160,19 @@ void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdR
   }
   for (int c = 0; c < 3; ++c)
     if (widest[c] > grid->GetColSize(c)) grid->SetColSize(c, widest[c]);
+}
+
+}  // namespace
+
+void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdReadOnly) {
+  FillGridFrom(grid, rows, thirdReadOnly, nullptr);
+}
+
+void FillGridIfChanged(wxGrid* grid, ShownRows& shown, const std::vector<tS_InfoPageRow>& rows, bool thirdReadOnly) {
+  if (shown.filled && shown.rows == rows) return;
+  FillGridFrom(grid, rows, thirdReadOnly, shown.filled ? &shown.rows : nullptr);
+  shown.rows = rows;
+  shown.filled = true;
 }
 
 }  // namespace info_pages
@@ -157,18 +188,30 @@ void PhyRatesTabHandler::Update() {
   engine_app::StaInfo info;
   engine_app::tE_ChipLine line = engine_app::CHIP_LINE_UNKNOWN;
   if (m_engine->GetStationInfo(info) && m_engine->GetChipLine(line)) {
-    m_stations.clear();
-    info.GetVisibleStations(m_stations);
+    std::vector<engine_app::StaInfo::tS_VisibleStation> stations;
+    info.GetVisibleStations(stations);
     std::string authMac;
     const bool haveMac = m_engine->GetAuthDevice(authMac);
+    if (!haveMac) authMac.clear();
+    // The records of the last tick again (nine ticks in ten, between two refreshes of the station
+    // database) make the same rows, and the TX-rate cache takes them as it did: nothing to format.
+    if (m_rowsFromStations && m_shown.filled && line == m_line && authMac == m_authMac && stations == m_stations)
+      return;
+    m_stations = std::move(stations);
+    m_line = line;
+    m_authMac = authMac;
+    m_rowsFromStations = true;
     rows = info_pages::PhyRatesRows(m_stations, line, haveMac ? &authMac : nullptr, m_txRates);
+  } else {
+    m_rowsFromStations = false;
   }
-  info_pages::FillGrid(m_grid, rows, /*thirdReadOnly=*/true);
+  info_pages::FillGridIfChanged(m_grid, m_shown, rows, /*thirdReadOnly=*/true);
 }
 
 void PhyRatesTabHandler::Reset() {
-  info_pages::FillGrid(m_grid, {}, true);
+  info_pages::FillGridIfChanged(m_grid, m_shown, {}, true);
   m_txRates.Clear();
+  m_rowsFromStations = false;
 }
 
 VisibleNodesTabHandler::VisibleNodesTabHandler(wxGrid* grid) : VisibleNodesTabHandler(grid, EnvEngine()) {}
@@ -185,10 +228,10 @@ void VisibleNodesTabHandler::Update() {
     info.GetVisibleStations(m_stations);
     rows = info_pages::VisibleNodesRows(m_stations);
   }
-  info_pages::FillGrid(m_grid, rows, true);
+  info_pages::FillGridIfChanged(m_grid, m_shown, rows, true);
 }
 
-void VisibleNodesTabHandler::Reset() { info_pages::FillGrid(m_grid, {}, true); }
+void VisibleNodesTabHandler::Reset() { info_pages::FillGridIfChanged(m_grid, m_shown, {}, true); }
 
 VersioningTabHandler::VersioningTabHandler(wxTextCtrl* text) : VersioningTabHandler(text, EnvEngine()) {}
 

@@ -16,6 +16,14 @@ class wxGrid;
 class wxStaticText;
 class wxTextCtrl;
 
+namespace info_pages {
+// The rows a grid was last filled with (none until it was filled).
+struct ShownRows {
+  bool filled = false;
+  std::vector<tS_InfoPageRow> rows;
+};
+}  // namespace info_pages
+
 class PhyRatesTabHandler {
  public:
   // Takes the engine bridge from the application environment.
@@ -31,6 +39,11 @@ class PhyRatesTabHandler {
   std::vector<engine_app::StaInfo::tS_VisibleStation> m_stations;
   wxGrid* m_grid;            // the page's, not owned
   IEngineWrapper* m_engine;  // not owned
+  info_pages::ShownRows m_shown;
+  // What the shown rows were made from: the records above, the chip line and the authenticated MAC.
+  bool m_rowsFromStations = false;
+  engine_app::tE_ChipLine m_line = engine_app::CHIP_LINE_UNKNOWN;
+  std::string m_authMac;  // empty: none
 };
 
 class VisibleNodesTabHandler {
@@ -44,6 +57,7 @@ class VisibleNodesTabHandler {
   IEngineWrapper* m_engine;
   wxGrid* m_grid;
   std::vector<engine_app::StaInfo::tS_VisibleStation> m_stations;
+  info_pages::ShownRows m_shown;
 };
 
 class VersioningTabHandler {
@@ -85,4 +99,8 @@ void SetUpGrid(wxGrid* grid, const wxString& thirdLabel);
 // all centred; an empty text leaves its cell empty. Only the rows and cells that differ are written,
 // and a column is widened, never narrowed, to the widest text written into it.
 void FillGrid(wxGrid* grid, const std::vector<tS_InfoPageRow>& rows, bool thirdReadOnly);
+// FillGrid, unless the rows are those the grid was last filled with: between two refreshes of the
+// station database (nine ticks in ten) the same rows leave the grid alone without comparing it cell by
+// cell.
+void FillGridIfChanged(wxGrid* grid, ShownRows& shown, const std::vector<tS_InfoPageRow>& rows, bool thirdReadOnly);
 }  // namespace info_pages

@@ -109,12 +109,17 @@ bool TreeItem::UpdateTemperature(const engine_app::tS_DiscoveredSTA* station) {
   return true;
 }
 
+void TreeItem::Rebuild() {
+  m_label = BuildItemText(m_station);
+  m_labelShowsTemperature = m_label.Find("C)") != wxNOT_FOUND;
+}
+
 // While a temperature is shown the label is rebuilt on every update, so it also loses the temperature
 // once the menu item is unchecked.
 bool TreeItem::IsNecessaryToUpdateTemperature(const engine_app::tS_DiscoveredSTA* station) const {
   if (!m_tempMenuItem) return false;
   if (m_tempMenuItem->IsChecked() && station->temperature != m_station.temperature) return true;
-  return m_label.Find("C)") != wxNOT_FOUND;
+  return m_labelShowsTemperature;
 }
 
 bool TreeItemIdAdapter::ItemIsOK(wxTreeEvent& event) { return event.GetItem().IsOk(); }

@@ -49,11 +49,12 @@ class TreeItem : public wxTreeItemData {
   const engine_app::tS_DiscoveredSTA& GetStation() const { return m_station; }
 
  private:
-  void Rebuild() { m_label = BuildItemText(m_station); }
+  void Rebuild();
 
   wxMenuItem* m_tempMenuItem = nullptr;  // the main frame's, not owned
   engine_app::tS_DiscoveredSTA m_station;
   wxString m_label;
+  bool m_labelShowsTemperature = false;  // looked up in the label once per rebuild, not at every tick
 };
 
 // Turns the node of a tree event back into its TreeItem. Made on the stack by the tree-event handlers.

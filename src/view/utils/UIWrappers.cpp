@@ -24,6 +24,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "DrawnList.h"
 #include "utils.h"
 
 namespace {
@@ -43,6 +44,12 @@ bool SameItems(const wxItemContainerImmutable& ctrl, const std::vector<wxString>
     if (ctrl.GetString(i) != items[i]) return false;
   return true;
 }
+
+// The selected item's text (empty without a selection): a list's own answer; the drawn lists are asked
+// as item containers, since as text entries the same name gives the selected part of their text.
+wxString SelectedItem(const wxItemContainerImmutable& list) { return list.GetStringSelection(); }
+wxString SelectedItem(const wxChoice& choice) { return choice.GetStringSelection(); }
+wxString SelectedItem(const wxComboBox& combo) { return combo.GetStringSelection(); }
 
 wxArrayString ToArray(const std::vector<wxString>& items) {
   wxArrayString out;
@@ -125,35 +132,56 @@ void wCheckBox::SetValue(bool value) {
 
 wChoice::wChoice(wxChoice* ctrl) : wBase(ctrl), m_ctrl(ctrl), m_selection(ctrl ? ctrl->GetSelection() : -1) {}
 
+wChoice::wChoice(DrawnChoice* ctrl) : wBase(ctrl), m_drawn(ctrl), m_selection(ctrl ? ctrl->GetSelection() : -1) {}
+
+template <typename Call>
+auto wChoice::Visit(Call&& call) const {
+  return m_ctrl ? call(*m_ctrl) : call(*m_drawn);
+}
+
 wChoice::wChoice(const wPending& pending, std::vector<wxString> items) : wBase(pending), m_items(std::move(items)) {}
 
-void wChoice::Attach(wxChoice* ctrl) {
-  if (!m_pending || !ctrl) return;
+template <typename Control>
+void wChoice::AttachControl(Control* ctrl) {
+  if (!m_pending || !ctrl || HasControl()) return;
   if (!SameItems(*ctrl, m_items)) {
     ctrl->Clear();
     ctrl->Append(ToArray(m_items));
   }
   ctrl->SetSelection(m_selection);
-  m_ctrl = ctrl;
   m_items.clear();
   AttachWindow(ctrl);
 }
 
+void wChoice::Attach(wxChoice* ctrl) {
+  AttachControl(ctrl);
+  if (m_window == ctrl) m_ctrl = ctrl;
+}
+
+void wChoice::Attach(DrawnChoice* ctrl) {
+  AttachControl(ctrl);
+  if (m_window == ctrl) m_drawn = ctrl;
+}
+
 void wChoice::SetSelection(int n) {
-  if (m_ctrl)
-    m_ctrl->SetSelection(n);
+  if (HasControl())
+    Visit([n](auto& c) { c.SetSelection(n); });
   else if (m_pending)
     m_selection = ValidIndex(n, m_items.size()) ? n : -1;
   else
     m_selection = n;  // no range check, as the pages expect
 }
 
-int wChoice::GetSelection() const { return m_ctrl ? m_ctrl->GetSelection() : m_selection; }
+int wChoice::GetSelection() const {
+  return HasControl() ? Visit([](auto& c) { return c.GetSelection(); }) : m_selection;
+}
 
-int wChoice::GetCurrentSelection() const { return m_ctrl ? m_ctrl->GetCurrentSelection() : m_selection; }
+int wChoice::GetCurrentSelection() const {
+  return HasControl() ? Visit([](auto& c) { return c.GetCurrentSelection(); }) : m_selection;
+}
 
 bool wChoice::SetStringSelection(const wxString& text) {
-  if (m_ctrl) return m_ctrl->SetStringSelection(text);
+  if (HasControl()) return Visit([&text](auto& c) { return c.SetStringSelection(text); });
   if (m_pending) {
     const int at = FindItem(m_items, text);
     if (at >= 0) m_selection = at;
@@ -169,21 +197,23 @@ bool wChoice::SetStringSelection(const wxString& text) {
 }
 
 wxString wChoice::GetStringSelection() const {
-  if (m_ctrl) return m_ctrl->GetStringSelection();
+  if (HasControl()) return Visit([](auto& c) { return SelectedItem(c); });
   if (m_selection < 0 || static_cast<size_t>(m_selection) >= m_items.size()) return wxString();
   return m_items[m_selection];
 }
 
 wxString wChoice::GetString(unsigned n) const {
-  if (m_ctrl) return m_ctrl->GetString(n);
+  if (HasControl()) return Visit([n](auto& c) { return c.GetString(n); });
   return n < m_items.size() ? m_items[n] : wxString();
 }
 
-unsigned wChoice::GetCount() const { return m_ctrl ? m_ctrl->GetCount() : static_cast<unsigned>(m_items.size()); }
+unsigned wChoice::GetCount() const {
+  return HasControl() ? Visit([](auto& c) { return c.GetCount(); }) : static_cast<unsigned>(m_items.size());
+}
 
 void wChoice::Clear() {
-  if (m_ctrl) {
-    m_ctrl->Clear();
+  if (HasControl()) {
+    Visit([](auto& c) { c.Clear(); });
     return;
   }
   m_items.clear();
@@ -191,8 +221,8 @@ void wChoice::Clear() {
 }
 
 void wChoice::Append(const wxString& text) {
-  if (m_ctrl) {
-    m_ctrl->Append(text);
+  if (HasControl()) {
+    Visit([&text](auto& c) { c.Append(text); });
     return;
   }
   if (!m_pending && m_items.empty() && m_selection == -1) m_selection = 0;
@@ -200,14 +230,16 @@ void wChoice::Append(const wxString& text) {
 }
 
 void wChoice::Set(const std::vector<wxString>& items) {
-  if (m_ctrl) {
-    // What Clear does to a list that keeps its items: no selection.
-    if (SameItems(*m_ctrl, items)) {
-      m_ctrl->SetSelection(wxNOT_FOUND);
-      return;
-    }
-    m_ctrl->Clear();
-    m_ctrl->Append(ToArray(items));
+  if (HasControl()) {
+    Visit([&items](auto& c) {
+      // What Clear does to a list that keeps its items: no selection.
+      if (SameItems(c, items)) {
+        c.SetSelection(wxNOT_FOUND);
+        return;
+      }
+      c.Clear();
+      c.Append(ToArray(items));
+    });
     return;
   }
   Clear();
@@ -219,10 +251,19 @@ void wChoice::Set(const std::vector<wxString>& items) {
 wComboBox::wComboBox(wxComboBox* ctrl)
     : wBase(ctrl), m_ctrl(ctrl), m_selection(ctrl ? ctrl->GetSelection() : -1), m_editable(ctrl ? ctrl->IsEditable() : true) {}
 
+wComboBox::wComboBox(DrawnComboBox* ctrl)
+    : wBase(ctrl), m_drawn(ctrl), m_selection(ctrl ? ctrl->GetSelection() : -1), m_editable(ctrl ? ctrl->IsEditable() : true) {}
+
+template <typename Call>
+auto wComboBox::Visit(Call&& call) const {
+  return m_ctrl ? call(*m_ctrl) : call(*m_drawn);
+}
+
 wComboBox::wComboBox(const wPending& pending, std::vector<wxString> items) : wBase(pending), m_items(std::move(items)) {}
 
-void wComboBox::Attach(wxComboBox* ctrl) {
-  if (!m_pending || !ctrl) return;
+template <typename Control>
+void wComboBox::AttachControl(Control* ctrl) {
+  if (!m_pending || !ctrl || HasControl()) return;
   if (!SameItems(*ctrl, m_items)) {
     ctrl->Clear();
     ctrl->Append(ToArray(m_items));
@@ -232,14 +273,23 @@ void wComboBox::Attach(wxComboBox* ctrl) {
     ctrl->SetSelection(m_selection);  // its text with it
   else if (ctrl->GetValue() != m_text)
     ctrl->ChangeValue(m_text);
-  m_ctrl = ctrl;
   m_items.clear();
   AttachWindow(ctrl);
 }
 
+void wComboBox::Attach(wxComboBox* ctrl) {
+  AttachControl(ctrl);
+  if (m_window == ctrl) m_ctrl = ctrl;
+}
+
+void wComboBox::Attach(DrawnComboBox* ctrl) {
+  AttachControl(ctrl);
+  if (m_window == ctrl) m_drawn = ctrl;
+}
+
 void wComboBox::SetSelection(int n) {
-  if (m_ctrl) {
-    m_ctrl->SetSelection(n);
+  if (HasControl()) {
+    Visit([n](auto& c) { c.SetSelection(n); });
   } else if (m_pending) {
     if (ValidIndex(n, m_items.size())) {
       m_selection = n;
@@ -252,11 +302,13 @@ void wComboBox::SetSelection(int n) {
   }
 }
 
-int wComboBox::GetSelection() const { return m_ctrl ? m_ctrl->GetSelection() : m_selection; }
+int wComboBox::GetSelection() const {
+  return HasControl() ? Visit([](auto& c) { return c.GetSelection(); }) : m_selection;
+}
 
 void wComboBox::SetStringSelection(const wxString& text) {
-  if (m_ctrl) {
-    m_ctrl->SetStringSelection(text);
+  if (HasControl()) {
+    Visit([&text](auto& c) { c.SetStringSelection(text); });
     return;
   }
   if (m_pending) {
@@ -273,32 +325,32 @@ void wComboBox::SetStringSelection(const wxString& text) {
 }
 
 wxString wComboBox::GetStringSelection() const {
-  if (m_ctrl) return m_ctrl->GetStringSelection();
+  if (HasControl()) return Visit([](auto& c) { return SelectedItem(c); });
   // An index outside the list (SetSelection has no range check) reads as no selection.
   if (m_selection < 0 || static_cast<size_t>(m_selection) >= m_items.size()) return wxString();
   return m_items[m_selection];
 }
 
 wxString wComboBox::GetValue() const {
-  if (m_ctrl) return m_ctrl->GetValue();
+  if (HasControl()) return Visit([](auto& c) { return c.GetValue(); });
   if (m_pending) return m_text;
   return GetStringSelection();
 }
 
 unsigned wComboBox::GetCount() const {
-  return m_ctrl ? m_ctrl->GetCount() : static_cast<unsigned>(m_items.size());
+  return HasControl() ? Visit([](auto& c) { return c.GetCount(); }) : static_cast<unsigned>(m_items.size());
 }
 
 void wComboBox::SetEditable(bool editable) {
-  if (m_ctrl)
-    m_ctrl->SetEditable(editable);
+  if (HasControl())
+    Visit([editable](auto& c) { c.SetEditable(editable); });
   else
     m_editable = editable;
 }
 
 void wComboBox::Clear() {
-  if (m_ctrl) {
-    m_ctrl->Clear();
+  if (HasControl()) {
+    Visit([](auto& c) { c.Clear(); });
     return;
   }
   if (m_pending) {
@@ -314,8 +366,8 @@ void wComboBox::Clear() {
 }
 
 void wComboBox::Append(const wxString& text) {
-  if (m_ctrl) {
-    m_ctrl->Append(text);
+  if (HasControl()) {
+    Visit([&text](auto& c) { c.Append(text); });
     return;
   }
   if (!m_pending && m_items.empty() && m_selection == -1) m_selection = 0;
@@ -323,17 +375,19 @@ void wComboBox::Append(const wxString& text) {
 }
 
 void wComboBox::Set(const std::vector<wxString>& items) {
-  if (m_ctrl) {
-    if (SameItems(*m_ctrl, items)) {
-      // What Clear does to a list that keeps its items: no text (with its event), no selection.
-      if (!m_ctrl->GetValue().empty())
-        m_ctrl->SetValue(wxString());
-      else
-        m_ctrl->SetSelection(wxNOT_FOUND);
-      return;
-    }
-    m_ctrl->Clear();
-    m_ctrl->Append(ToArray(items));
+  if (HasControl()) {
+    Visit([&items](auto& c) {
+      if (SameItems(c, items)) {
+        // What Clear does to a list that keeps its items: no text (with its event), no selection.
+        if (!c.GetValue().empty())
+          c.SetValue(wxString());
+        else
+          c.SetSelection(wxNOT_FOUND);
+        return;
+      }
+      c.Clear();
+      c.Append(ToArray(items));
+    });
     return;
   }
   Clear();
@@ -341,8 +395,8 @@ void wComboBox::Set(const std::vector<wxString>& items) {
 }
 
 void wComboBox::SetValue(const wxString& text) {
-  if (m_ctrl) {
-    m_ctrl->SetValue(text);
+  if (HasControl()) {
+    Visit([&text](auto& c) { c.SetValue(text); });
     return;
   }
   if (m_pending) {

@@ -16,6 +16,8 @@
 
 #include <wx/string.h>
 
+class DrawnChoice;
+class DrawnComboBox;
 class wxCheckBox;
 class wxChoice;
 class wxComboBox;
@@ -87,10 +89,13 @@ class wChoice : public wBase {
  public:
   wChoice() = default;
   explicit wChoice(wxChoice* ctrl);
+  // Over a list drawn by the program (a long one), which behaves as the choice does.
+  explicit wChoice(DrawnChoice* ctrl);
   wChoice(const wPending& pending, std::vector<wxString> items);
   ~wChoice() override = default;
   // The control was made with Items(); it takes the selection.
   void Attach(wxChoice* ctrl);
+  void Attach(DrawnChoice* ctrl);
   // A pending wrapper's items (the control is made with them).
   const std::vector<wxString>& Items() const { return m_items; }
 
@@ -108,7 +113,15 @@ class wChoice : public wBase {
   void Set(const std::vector<wxString>& items);
 
  private:
+  bool HasControl() const { return m_ctrl || m_drawn; }
+  // Calls `call` with the control, of whichever kind it is.
+  template <typename Call>
+  auto Visit(Call&& call) const;
+  template <typename Control>
+  void AttachControl(Control* ctrl);
+
   wxChoice* m_ctrl = nullptr;
+  DrawnChoice* m_drawn = nullptr;
   int m_selection = -1;
   std::vector<wxString> m_items;
 };
@@ -117,10 +130,13 @@ class wComboBox : public wBase {
  public:
   wComboBox() = default;
   explicit wComboBox(wxComboBox* ctrl);
+  // Over a list drawn by the program (a long one), which behaves as the combo box does.
+  explicit wComboBox(DrawnComboBox* ctrl);
   wComboBox(const wPending& pending, std::vector<wxString> items);
   ~wComboBox() override = default;
   // The control was made with Items(); it takes the text, the selection and the editable state.
   void Attach(wxComboBox* ctrl);
+  void Attach(DrawnComboBox* ctrl);
   const std::vector<wxString>& Items() const { return m_items; }
 
   void SetSelection(int n);
@@ -138,7 +154,14 @@ class wComboBox : public wBase {
   void Set(const std::vector<wxString>& items);
 
  private:
+  bool HasControl() const { return m_ctrl || m_drawn; }
+  template <typename Call>
+  auto Visit(Call&& call) const;
+  template <typename Control>
+  void AttachControl(Control* ctrl);
+
   wxComboBox* m_ctrl = nullptr;
+  DrawnComboBox* m_drawn = nullptr;
   int m_selection = -1;
   bool m_editable = true;
   std::vector<wxString> m_items;

@@ -27,6 +27,8 @@ class UIWrappersFactory {
 
   wCheckBox* New(wxCheckBox* ctrl) { return NewCheckBoxWrapper(ctrl); }
   wChoice* New(wxChoice* ctrl) { return NewChoiceWrapper(ctrl); }
+  wChoice* New(DrawnChoice* ctrl) { return Keep(m_choices, new wChoice(ctrl)); }
+  wComboBox* New(DrawnComboBox* ctrl) { return Keep(m_comboBoxes, new wComboBox(ctrl)); }
   wPanel* New(wxPanel* ctrl) { return NewPanelWrapper(ctrl); }
   wStaticText* New(wxStaticText* ctrl) { return NewStaticTextWrapper(ctrl); }
   wComboBox* New(wxComboBox* ctrl) { return NewComboBoxWrapper(ctrl); }

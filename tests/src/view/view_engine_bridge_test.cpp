@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CEngineWrapper.h"
+#include "EngineBridgeBackend.h"
 #include "EngineBridgeRules.h"
+#include "interface/Engine.h"
 #include "ParamDescriptorFactory.h"
 #include "ParamDescriptorLib.h"
 #include "main.h"
@@ -33,9 +36,19 @@ class ScriptedEngine : public IEngineBridgeBackend {
   int rawCalls = 0;
   uint16_t rawIndexAsked = 0;
   int setCalls = 0;
+  int snapshots = 0;          // station snapshots taken
+  std::optional<bool> tells;  // the engine's own authentication flag (and station); none: from the snapshot
+  uint8_t authenticatedMac[6] = {0x00, 0x13, 0xd7, 0x44, 0x55, 0x66};
 
   void GetDiscoveredStations(std::vector<tS_DiscoveredSTA>& out) override {
+    ++snapshots;
     out.insert(out.end(), stations.begin(), stations.end());
+  }
+  bool IsAuthenticated() override { return tells ? *tells : IEngineBridgeBackend::IsAuthenticated(); }
+  bool GetAuthenticatedMac(uint8_t (&mac)[6]) override {
+    if (!tells) return IEngineBridgeBackend::GetAuthenticatedMac(mac);
+    if (*tells) std::memcpy(mac, authenticatedMac, 6);
+    return *tells;
   }
   void GetDiscoveredNetworks(std::vector<tS_DiscoveredNetwork>& out) override {
     out.insert(out.end(), networks.begin(), networks.end());
@@ -147,6 +160,29 @@ TEST_F(ViewEngineBridgeTest, AuthenticatedDeviceIsTheFirstAliveOne) {
   uint8_t bytes[6] = {0};
   ASSERT_TRUE(bridge.GetAuthDevice(bytes));
   EXPECT_EQ(bytes[5], 3);
+}
+
+// The frame asks several times at every tick whether a station is authenticated and which: the answers
+// are the engine's own, with no snapshot of every station's record taken for them. Without an engine
+// there is none (and none is started).
+TEST_F(ViewEngineBridgeTest, AuthenticatedStationIsTheEnginesAnswerWithoutAStationSnapshot) {
+  for (uint8_t i = 0; i < 200; ++i) engine.stations.push_back(Station(i, true, i == 7));
+  for (bool flag : {true, false}) {
+    engine.tells = flag;
+    engine.snapshots = 0;
+    EXPECT_EQ(bridge.IsAuthenticated(), flag);
+    std::string mac = "unchanged";
+    EXPECT_EQ(bridge.GetAuthDevice(mac), flag);
+    EXPECT_EQ(mac, flag ? "00:13:d7:44:55:66" : "unchanged");
+    EXPECT_EQ(engine.snapshots, 0) << "a snapshot of all stations was taken to read the authenticated one";
+  }
+  EngineBridgeBackend running;
+  ASSERT_EQ(engine_app::Engine::Current(), nullptr);
+  EXPECT_FALSE(running.IsAuthenticated());
+  uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+  EXPECT_FALSE(running.GetAuthenticatedMac(bytes));
+  EXPECT_EQ(bytes[0], 1);
+  EXPECT_EQ(engine_app::Engine::Current(), nullptr);
 }
 
 TEST_F(ViewEngineBridgeTest, LocalDeviceIsAliveOnMiiAndNotASlaveOrUnknownChip) {

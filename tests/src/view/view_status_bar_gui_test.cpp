@@ -1,8 +1,11 @@
-// The status-bar helper on a real frame: the field each text goes to, and the boxes that follow
-// failures, authorisation and key-exchange results.
+// The status-bar helper on a real frame: the field each text goes to, the boxes that follow failures,
+// authorisation and key-exchange results, and the texts measured again only when they or the bar's
+// width changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/statusbr.h>
@@ -94,6 +97,61 @@ TEST_F(ViewStatusBarGuiTest, StationTextsAndTheCustomisationField) {
   StatusBarHelper::GetInstance()->SetCustomStatusText("Customizing Adapter");
   EXPECT_EQ(Field(1), wxString("Customizing Adapter"));
   EXPECT_EQ(Field(0), wxString("Adapter 11:22:33:44:55:66 authenticated"));
+}
+
+// A status bar that counts how often a text is measured on it.
+class MeasuringBar : public wxStatusBar {
+ public:
+  using wxStatusBar::wxStatusBar;
+  mutable int measured = 0;
+
+ protected:
+  void DoGetTextExtent(const wxString& text, int* x, int* y, int* descent, int* leading,
+                       const wxFont* font) const override {
+    ++measured;
+    wxStatusBar::DoGetTextExtent(text, x, y, descent, leading, font);
+  }
+};
+
+// The tree sets the same status at every tick of the frame's timer: the fields are fitted again only
+// when a text or the bar's width changed.
+TEST(ViewStatusBarFit, TextsAreMeasuredOnlyWhenTheyOrTheWidthChange) {
+  StatusBarHelper::Destroy();
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(900, 400));
+  auto* bar = new MeasuringBar(frame, wxID_ANY);
+  bar->SetFieldsCount(2);
+  frame->SetStatusBar(bar);
+  StatusBarHelper::Create(bar);
+  StatusBarHelper* helper = StatusBarHelper::GetInstance();
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool measures;
+  };
+  const std::vector<Step> steps = {
+      {"a first status", [] { StatusBar_ConnectToDevice(std::string("11:22:33:44:55:66")); }, true},
+      {"the same status again", [] { StatusBar_ConnectToDevice(std::string("11:22:33:44:55:66")); }, false},
+      {"and again", [] { StatusBar_ConnectToDevice(std::string("11:22:33:44:55:66")); }, false},
+      {"a customisation text", [helper] { helper->SetCustomStatusText("Customizing Adapter"); }, true},
+      {"the same customisation text", [helper] { helper->SetCustomStatusText("Customizing Adapter"); }, false},
+      {"another status", [] { StatusBar_DiscoveredDevice("0a:1b:2c:3d:4e:5f"); }, true},
+      {"the same status after the frame was widened",
+       [frame] {
+         frame->SetSize(wxSize(1200, 400));
+         StatusBar_DiscoveredDevice("0a:1b:2c:3d:4e:5f");
+       },
+       true},
+      {"the same status once more", [] { StatusBar_DiscoveredDevice("0a:1b:2c:3d:4e:5f"); }, false},
+  };
+  for (const Step& step : steps) {
+    const int before = bar->measured;
+    step.act();
+    EXPECT_EQ(bar->measured > before, step.measures) << step.what;
+  }
+  EXPECT_EQ(bar->GetStatusText(0), wxString("Adapter 0a:1b:2c:3d:4e:5f connected"));
+  StatusBarHelper::Destroy();
+  frame->Destroy();
 }
 
 TEST_F(ViewStatusBarGuiTest, OneInstanceUntilDestroyed) {

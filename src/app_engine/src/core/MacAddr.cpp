@@ -1,7 +1,6 @@
 // MacAddr: text and byte forms of a station address and its ordering key.
 #include "core/MacAddr.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace engine_app {
@@ -19,10 +18,16 @@ int HexDigit(char c) {
 
 MacAddr::MacAddr(const uint8_t* bytes) {
   std::memcpy(m_bytes, bytes, 6);
-  char text[18];
-  std::snprintf(text, sizeof text, "%.2x:%.2x:%.2x:%.2x:%.2x:%.2x", m_bytes[0], m_bytes[1], m_bytes[2], m_bytes[3],
-                m_bytes[4], m_bytes[5]);
-  m_text = text;
+  // "%.2x:%.2x:%.2x:%.2x:%.2x:%.2x", written digit by digit: the GUI turns every station's MAC into text
+  // at every tick of its timer, and a formatted print costs many times this.
+  static const char kDigits[] = "0123456789abcdef";
+  char text[17];
+  for (int i = 0; i < 6; ++i) {
+    text[3 * i] = kDigits[m_bytes[i] >> 4];
+    text[3 * i + 1] = kDigits[m_bytes[i] & 0xF];
+    if (i < 5) text[3 * i + 2] = ':';
+  }
+  m_text.assign(text, sizeof text);
   Pack();
 }
 

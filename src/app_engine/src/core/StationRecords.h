@@ -16,6 +16,9 @@ struct tS_RateBlock {
   double rate = 0;
   int bits14_15 = 0;
   int bits12_13 = 0;
+  bool operator==(const tS_RateBlock& o) const {
+    return rate == o.rate && bits14_15 == o.bits14_15 && bits12_13 == o.bits12_13;
+  }
 };
 
 // One station seen by another one (the station front end shows it as StaInfo::tS_VisibleStation).
@@ -26,6 +29,10 @@ struct tS_VisibleStation {
   bool alive = false;
   tS_RateBlock first;   // receive direction
   tS_RateBlock second;  // transmit direction
+  bool operator==(const tS_VisibleStation& o) const {
+    return mac == o.mac && hfid == o.hfid && source == o.source && alive == o.alive && first == o.first &&
+           second == o.second;
+  }
 };
 
 // A station as the GUI sees it.

@@ -594,12 +594,25 @@ void ButtonWnds::BuildPageControls(tE_Tab tab) {
     const auto found = made.byId.find(it->first);
     wxWindow* control = found == made.byId.end() ? nullptr : found->second;
     wBase* w = it->second;
-    if (auto* c = dynamic_cast<wChoice*>(w)) c->Attach(dynamic_cast<wxChoice*>(control));
-    else if (auto* b = dynamic_cast<wComboBox*>(w)) b->Attach(dynamic_cast<wxComboBox*>(control));
-    else if (auto* x = dynamic_cast<wCheckBox*>(w)) x->Attach(dynamic_cast<wxCheckBox*>(control));
-    else if (auto* t = dynamic_cast<wTextCtrl*>(w)) t->Attach(dynamic_cast<wxTextCtrl*>(control));
-    else if (auto* r = dynamic_cast<wRadioButton*>(w)) r->Attach(dynamic_cast<wxRadioButton*>(control));
-    else if (auto* l = dynamic_cast<wStaticText*>(w)) l->Attach(dynamic_cast<wxStaticText*>(control));
+    if (auto* c = dynamic_cast<wChoice*>(w)) {
+      if (auto* drawn = dynamic_cast<DrawnChoice*>(control))
+        c->Attach(drawn);
+      else
+        c->Attach(dynamic_cast<wxChoice*>(control));
+    } else if (auto* b = dynamic_cast<wComboBox*>(w)) {
+      if (auto* drawn = dynamic_cast<DrawnComboBox*>(control))
+        b->Attach(drawn);
+      else
+        b->Attach(dynamic_cast<wxComboBox*>(control));
+    } else if (auto* x = dynamic_cast<wCheckBox*>(w)) {
+      x->Attach(dynamic_cast<wxCheckBox*>(control));
+    } else if (auto* t = dynamic_cast<wTextCtrl*>(w)) {
+      t->Attach(dynamic_cast<wxTextCtrl*>(control));
+    } else if (auto* r = dynamic_cast<wRadioButton*>(w)) {
+      r->Attach(dynamic_cast<wxRadioButton*>(control));
+    } else if (auto* l = dynamic_cast<wStaticText*>(w)) {
+      l->Attach(dynamic_cast<wxStaticText*>(control));
+    }
     it = m_pendingById.erase(it);
   }
   for (auto it = m_radioGroups.begin(); it != m_radioGroups.end();)

@@ -26,6 +26,7 @@
 
 #include "BtnLedTabBase.h"
 #include "CustomWndFrame.h"
+#include "DrawnList.h"
 #include "FactoryResetTab.h"
 #include "GPIOMappingTab.h"
 #include "GeneralTab.h"
@@ -586,7 +587,14 @@ class ButtonWnds : public CustomWndFrame {
   template <typename Control>
   auto Wrap(long id) -> decltype(std::declval<UIWrappersFactory&>().New(static_cast<Control*>(nullptr))) {
     using Wrapper = std::remove_pointer_t<decltype(m_wrappersFactory.New(static_cast<Control*>(nullptr)))>;
-    if (wxWindow* made = FindBuiltControl(id)) return m_wrappersFactory.New(dynamic_cast<Control*>(made));
+    if (wxWindow* made = FindBuiltControl(id)) {
+      // A long list is drawn by the program in place of the toolkit's (ledbutton::ControlRow::drawn).
+      if constexpr (std::is_same_v<Control, wxChoice>)
+        if (auto* drawn = dynamic_cast<DrawnChoice*>(made)) return m_wrappersFactory.New(drawn);
+      if constexpr (std::is_same_v<Control, wxComboBox>)
+        if (auto* drawn = dynamic_cast<DrawnComboBox*>(made)) return m_wrappersFactory.New(drawn);
+      return m_wrappersFactory.New(dynamic_cast<Control*>(made));
+    }
     if (auto* pending = dynamic_cast<Wrapper*>(PendingWrapper(id, PendingKindOf(static_cast<Control*>(nullptr)))))
       return pending;
     return m_wrappersFactory.New(static_cast<Control*>(nullptr));

@@ -10,6 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "DrawnList.h"
+
 namespace ledbutton {
 
 namespace {
@@ -83,13 +85,19 @@ PageControls BuildPage(wxWindow* parent, const std::vector<ControlRow>& rows, co
       items = Items(r.items);
     switch (r.kind) {
       case ControlRow::CHOICE:
-        control = new wxChoice(owner, Id(r.id), wxDefaultPosition, wxDefaultSize, items);
+        if (r.drawn)
+          control = new DrawnChoice(owner, Id(r.id), items);
+        else
+          control = new wxChoice(owner, Id(r.id), wxDefaultPosition, wxDefaultSize, items);
         break;
       case ControlRow::CHECKBOX:
         control = new wxCheckBox(owner, Id(r.id), Text(r.label));
         break;
       case ControlRow::COMBOBOX:
-        control = new wxComboBox(owner, Id(r.id), wxString(), wxDefaultPosition, wxDefaultSize, items);
+        if (r.drawn)
+          control = new DrawnComboBox(owner, Id(r.id), items);
+        else
+          control = new wxComboBox(owner, Id(r.id), wxString(), wxDefaultPosition, wxDefaultSize, items);
         break;
       case ControlRow::TEXT:
         control = new wxTextCtrl(owner, Id(r.id), r.items.empty() ? wxString() : Text(r.items[0]));

@@ -49,6 +49,10 @@ struct ControlRow {
   int min = 0;
   int max = 0;
   const long* unitId = nullptr;  // identifier of the unit text behind, when it has one
+  // A choice or combo box with a long list (up to a few hundred items): drawn by the program
+  // (DrawnChoice, DrawnComboBox), which makes and sizes it at once, where the toolkit builds and
+  // measures its list item by item whenever it lays the page out. It shows the same items and texts.
+  bool drawn = false;
 };
 
 // Shorthands for the rows of the page tables.
@@ -78,6 +82,11 @@ inline ControlRow LabelRow(const long* id, const char* text, const char* unit = 
 }
 inline ControlRow SpinRow(const long* id, int lo, int hi) {
   return ControlRow(ControlRow::SPIN, id, nullptr, {}, nullptr, nullptr, nullptr, lo, hi);
+}
+// A choice or combo box row whose list is drawn by the program (ControlRow::drawn).
+inline ControlRow Drawn(ControlRow row) {
+  row.drawn = true;
+  return row;
 }
 
 // The controls a table made, by identifier, and its boxes by label (in table order for unlabelled

@@ -254,8 +254,8 @@ std::vector<ledbutton::ControlRow> LinkQtyTab::Rows() {
           CheckRow(&B::ID_CHECKBOX31, "Enable HomePlug AV PLC Link NOT Established Indication"),
           ChoiceRow(&B::ID_CHOICE55, "LED =", &B::ID_STATICTEXT76),
           LineRow(),
-          ChoiceRow(&B::ID_CHOICE66, "ON Period =", &B::ID_STATICTEXT120, {}, "ms", &B::ID_STATICTEXT121),
-          ChoiceRow(&B::ID_CHOICE68, "OFF Period =", &B::ID_STATICTEXT123, {}, "ms", &B::ID_STATICTEXT124),
+          Drawn(ChoiceRow(&B::ID_CHOICE66, "ON Period =", &B::ID_STATICTEXT120, {}, "ms", &B::ID_STATICTEXT121)),
+          Drawn(ChoiceRow(&B::ID_CHOICE68, "OFF Period =", &B::ID_STATICTEXT123, {}, "ms", &B::ID_STATICTEXT124)),
           EndBoxRow(),
           EndBoxRow(),
           EndBoxRow()};

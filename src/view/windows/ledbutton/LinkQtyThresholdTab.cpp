@@ -454,13 +454,14 @@ std::vector<ledbutton::ControlRow> LinkQtyThresholdTab::Rows() {
   for (const RowIds& r : kRows) {
     rows.push_back(BoxRow(r.box));
     rows.push_back(LineRow());
-    rows.push_back(ComboRow(r.threshold, "Threshold PHY =", r.thresholdLabel, {"DISABLED"}, "Mbps  LED1 =", r.led1Label));
+    rows.push_back(
+        Drawn(ComboRow(r.threshold, "Threshold PHY =", r.thresholdLabel, {"DISABLED"}, "Mbps  LED1 =", r.led1Label)));
     rows.push_back(ChoiceRow(r.led1, nullptr, nullptr, {"NONE"}));
     rows.push_back(ChoiceRow(r.led2, "LED2 =", r.led2Label, {"NONE"}));
     rows.push_back(BoxRow("Blink Period (ms)"));
     rows.push_back(LineRow());
-    rows.push_back(ChoiceRow(r.link, "Link", r.linkLabel, {"0000"}));
-    rows.push_back(ChoiceRow(r.act, "Activity", r.actLabel, {"DISABLED"}));
+    rows.push_back(Drawn(ChoiceRow(r.link, "Link", r.linkLabel, {"0000"})));
+    rows.push_back(Drawn(ChoiceRow(r.act, "Activity", r.actLabel, {"DISABLED"})));
     rows.push_back(EndBoxRow());
     rows.push_back(EndBoxRow());
     rows.push_back(EndBoxRow());

@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "IMyCustomHelper.h"
+#include "ToolkitStyle.h"
 #include "common_ui.h"
 
 const long CustomWndFrame::ID_PANEL1 = wxNewId();
@@ -17,6 +18,8 @@ const long CustomWndFrame::ID_MENUITEM1 = wxNewId();
 
 CustomWndFrame::CustomWndFrame(wxWindow* parent, IMyCustomHelper* helper, const wxString& title)
     : CustomWndBase(this) {
+  // It paints once when it opens (also where no main frame removed the theme's fades before).
+  toolkit_style::WithoutThemeTransitions();
   Create(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
   m_panel = new wxPanel(this, ID_PANEL1);
   auto* outer = new wxBoxSizer(wxVERTICAL);
@@ -66,6 +69,14 @@ void CustomWndFrame::KeepContentWhole() {
   wxSize size = GetSize();
   size.IncTo(least);
   if (size != GetSize()) SetSize(size);
+}
+
+void CustomWndFrame::DoSetClientSize(int width, int height) {
+  if (IsShown() || width <= 0 || height <= 0) {
+    wxModalWindow::DoSetClientSize(width, height);
+    return;
+  }
+  SetSize(ClientToWindowSize(wxSize(width, height)));
 }
 
 void CustomWndFrame::OnOkButtonClick(wxCommandEvent&) { Save(); }

@@ -59,6 +59,10 @@ class CustomWndFrame : public wxModalWindow, public CustomWndBase {
   // terms loses a window manager's title bar, and a larger font needs more room): the frame grows to
   // that and cannot be shrunk below it. For windows whose controls all show at once, without scrolling.
   void KeepContentWhole();
+  // A client size given before the first show sizes the whole frame for it. The toolkit's own way
+  // also asks GTK for that size until the next idle moment, and taking the request back then lays the
+  // shown window out and paints it whole a second time, right after its first paint.
+  void DoSetClientSize(int width, int height) override;
 
  private:
   wxPanel* m_panel = nullptr;

@@ -574,6 +574,50 @@ TEST_F(PlotKitWindow, BarBorderInItsFillColourCoversExactlyItsRectangle) {
   }
 }
 
+// A gradient bar is copied from the picture of its size drawn once: every pixel is the one the toolkit's
+// gradient fill and outline give in place (the outline's blended corners too), for the widths the
+// statistics charts use (one pixel at 65,535 slots, three at 232, six and more), bars one to three
+// pixels high and taller, drawn twice at a size, both directions across, with and without an outline.
+TEST_F(PlotKitWindow, GradientBarLooksAsTheToolkitsGradientAndOutline) {
+  const wxColour from(30, 30, 30), to(255, 0, 0);
+  const wxColour background(90, 160, 200);  // neither white nor a gradient colour: every outline pixel shows
+  struct Look {
+    const char* name;
+    wxPen pen;
+    wxDirection direction;
+  };
+  const Look looks[] = {{"white outline, east", *wxWHITE_PEN, wxEAST},
+                        {"white outline, west", *wxWHITE_PEN, wxWEST},
+                        {"no outline, east", *wxTRANSPARENT_PEN, wxEAST}};
+  const wxRect bars[] = {wxRect(3, 4, 1, 20),  wxRect(7, 2, 2, 9),   wxRect(12, 5, 3, 17), wxRect(18, 1, 6, 25),
+                         wxRect(27, 6, 8, 1),  wxRect(37, 6, 13, 2), wxRect(52, 3, 13, 3), wxRect(67, 9, 1, 1),
+                         wxRect(70, 8, 3, 17), wxRect(75, 2, 1, 20)};
+  for (const Look& look : looks) {
+    const GradientAreaDraw gradient(look.pen, from, to, look.direction);
+    wxBitmap drawn(90, 30), reference(90, 30);
+    for (wxBitmap* bmp : {&drawn, &reference}) {
+      wxMemoryDC dc(*bmp);
+      dc.SetBackground(wxBrush(background));
+      dc.Clear();
+      for (const wxRect& bar : bars) {
+        if (bmp == &drawn) {
+          gradient.Draw(dc, bar);
+        } else {
+          dc.GradientFillLinear(bar, from, to, look.direction);
+          dc.SetPen(look.pen);
+          dc.SetBrush(*wxTRANSPARENT_BRUSH);
+          if (look.pen.IsNonTransparent()) dc.DrawRectangle(bar);
+        }
+      }
+    }
+    const wxImage got = drawn.ConvertToImage(), want = reference.ConvertToImage();
+    int differing = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 90; ++x) differing += !(At(got, x, y) == At(want, x, y));
+    EXPECT_EQ(differing, 0) << look.name;
+  }
+}
+
 // The grid's dotted lines are laid down from a line drawn once: they look as the dotted lines stroked one
 // by one at their places do.
 TEST_F(PlotKitWindow, GridLinesLookAsDottedLinesStrokedInPlace) {

@@ -1,7 +1,8 @@
 // Widget wrappers over real controls: the state they read when made, and every operation forwarded to
 // the control. Wrappers made before their controls: step by step they read as the real controls do
 // (selection, text, items, events, radio group, enabled page, boxes), and a control made later and
-// attached ends as the control that went through the steps itself.
+// attached ends as the control that went through the steps itself. The lists drawn by the program for
+// long lists go through the same steps and end as the toolkit's choice and combo box do.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "DrawnList.h"
 #include "UIWrappersFactory.h"
 #include "support/wx_test_support.h"
 
@@ -176,9 +178,12 @@ std::string State(W* w) {
 
 template <typename Control>
 std::string NativeState(Control* c) {
-  std::string out = "sel=" + std::to_string(c->GetSelection()) + " str=" + std::string(c->GetStringSelection().utf8_str()) +
-                    " count=" + std::to_string(c->GetCount());
-  if constexpr (std::is_same_v<Control, wxComboBox>) out += " value=" + std::string(c->GetValue().utf8_str());
+  // The selected item's text (a drawn list, as a text entry too, has a selected part of its text).
+  const wxItemContainerImmutable* items = c;
+  std::string out = "sel=" + std::to_string(c->GetSelection()) +
+                    " str=" + std::string(items->GetStringSelection().utf8_str()) + " count=" + std::to_string(c->GetCount());
+  if constexpr (std::is_same_v<Control, wxComboBox> || std::is_same_v<Control, DrawnComboBox>)
+    out += " value=" + std::string(c->GetValue().utf8_str());
   for (unsigned i = 0; i < c->GetCount(); ++i) out += " " + std::string(c->GetString(i).utf8_str());
   return out;
 }
@@ -230,12 +235,19 @@ TEST_F(ViewWrapperGuiTest, PendingListsFollowTheirControlsStepByStep) {
       {"append to an empty list", [](wChoice* c) { c->Append("x"); }, [](wComboBox* c) { c->Append("x"); }},
   };
 
-  TextEvents nativeEvents, pendingEvents;
-  panel->Bind(wxEVT_TEXT, [&](wxCommandEvent& e) { nativeEvents.ProcessEvent(e); });
+  constexpr int kDrawnComboId = 506;
+  TextEvents nativeEvents, pendingEvents, drawnEvents;
+  panel->Bind(wxEVT_TEXT, [&](wxCommandEvent& e) {
+    (e.GetId() == kDrawnComboId ? drawnEvents : nativeEvents).ProcessEvent(e);
+  });
   auto* choiceCtrl = new wxChoice(panel, 501, wxDefaultPosition, wxDefaultSize, wxArrayString(start.size(), start.data()));
   auto* comboCtrl = new wxComboBox(panel, 502, wxString(), wxDefaultPosition, wxDefaultSize, wxArrayString(start.size(), start.data()));
+  auto* drawnChoiceCtrl = new DrawnChoice(panel, 505, wxArrayString(start.size(), start.data()));
+  auto* drawnComboCtrl = new DrawnComboBox(panel, kDrawnComboId, wxArrayString(start.size(), start.data()));
   wChoice* choice = factory.New(choiceCtrl);
   wComboBox* combo = factory.New(comboCtrl);
+  wChoice* drawnChoice = factory.New(drawnChoiceCtrl);
+  wComboBox* drawnCombo = factory.New(drawnComboCtrl);
   wChoice* pendingChoice = factory.NewPendingChoice({panel, &pendingEvents, 501}, start);
   wComboBox* pendingCombo = factory.NewPendingComboBox({panel, &pendingEvents, 502}, start);
   EXPECT_TRUE(pendingChoice->IsPending());
@@ -248,10 +260,16 @@ TEST_F(ViewWrapperGuiTest, PendingListsFollowTheirControlsStepByStep) {
     step.choice(pendingChoice);
     step.combo(combo);
     step.combo(pendingCombo);
+    step.choice(drawnChoice);
+    step.combo(drawnCombo);
     EXPECT_EQ(StateWithItems(pendingChoice), NativeState(choiceCtrl));
     EXPECT_EQ(StateWithItems(pendingCombo), NativeState(comboCtrl));
+    EXPECT_EQ(NativeState(drawnChoiceCtrl), NativeState(choiceCtrl)) << "drawn choice";
+    EXPECT_EQ(NativeState(drawnComboCtrl), NativeState(comboCtrl)) << "drawn combo box";
     EXPECT_EQ(pendingEvents.count, nativeEvents.count) << "text events";
     EXPECT_EQ(pendingEvents.last, nativeEvents.last);
+    EXPECT_EQ(drawnEvents.count, nativeEvents.count) << "text events of the drawn combo box";
+    EXPECT_EQ(drawnEvents.last, nativeEvents.last);
   }
   EXPECT_EQ(pendingEvents.ids, nativeEvents.ids);
   EXPECT_GT(pendingEvents.count, 3);

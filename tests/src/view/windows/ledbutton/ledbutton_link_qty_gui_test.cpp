@@ -63,12 +63,20 @@ struct Rig : Opened {
   using Opened::Opened;
   LinkQtyTab* Link() { return page<LinkQtyTab>(Tab::TAB_LINK_QTY); }
   LinkQtyThresholdTab* Thresholds() { return page<LinkQtyThresholdTab>(Tab::TAB_LINK_QTY_THRESHOLDS); }
-  wxComboBox* Box(int row) { return ctl<wxComboBox>(*kBoxes[row]); }
+  // The thresholds and the blink periods are long lists, drawn by the program.
+  DrawnComboBox* Box(int row) { return ctl<DrawnComboBox>(*kBoxes[row]); }
   wxChoice* Led1(int row) { return ctl<wxChoice>(*kLed1[row]); }
   wxChoice* Led2(int row) { return ctl<wxChoice>(*kLed2[row]); }
-  wxChoice* Act(int row) { return ctl<wxChoice>(*kAct[row]); }
-  wxChoice* LinkPeriod(int row) { return ctl<wxChoice>(*kLink[row]); }
+  DrawnChoice* Act(int row) { return ctl<DrawnChoice>(*kAct[row]); }
+  DrawnChoice* LinkPeriod(int row) { return ctl<DrawnChoice>(*kLink[row]); }
   wxChoice* C(long id) { return ctl<wxChoice>(id); }
+  // The no-link periods (256 items each), drawn by the program too.
+  DrawnChoice* Period(long id) { return ctl<DrawnChoice>(id); }
+  // A list of the not-established indication: its LED (a choice) or one of its periods.
+  wxControl* NotEstablishedRow(long id) {
+    return id == B::ID_CHOICE55 ? static_cast<wxControl*>(C(id)) : static_cast<wxControl*>(Period(id));
+  }
+  int Selected(long id) { return dynamic_cast<wxItemContainerImmutable*>(NotEstablishedRow(id))->GetSelection(); }
   wxCheckBox* Box14() { return ctl<wxCheckBox>(B::ID_CHECKBOX14); }
   wxCheckBox* Box31() { return ctl<wxCheckBox>(B::ID_CHECKBOX31); }
   std::string Label(long id) { return std::string(ctl<wxStaticText>(id)->GetLabel().utf8_str()); }
@@ -165,8 +173,8 @@ TEST_F(LinkQtyPages, BothIndicationsStoredShowTheEstablishedOneAndAnUntouchedSav
     EXPECT_FALSE(rig.Box31()->IsChecked());
     EXPECT_FALSE(rig.Box31()->IsEnabled());
     for (long id : {B::ID_CHOICE55, B::ID_CHOICE66, B::ID_CHOICE68}) {
-      EXPECT_FALSE(rig.C(id)->IsEnabled()) << id;
-      EXPECT_EQ(rig.C(id)->GetSelection(), 0) << id;
+      EXPECT_FALSE(rig.NotEstablishedRow(id)->IsEnabled()) << id;
+      EXPECT_EQ(rig.Selected(id), 0) << id;
     }
     ASSERT_TRUE(rig.Save());
     EXPECT_EQ(Field(rig.Value(led_options), 12, 1), 1u);
@@ -206,7 +214,7 @@ TEST_F(LinkQtyPages, TheTwoSpecialIndicationsExcludeEachOther) {
       EXPECT_EQ(rig.Box31()->IsEnabled(), s.notEstablished);
       EXPECT_EQ(rig.C(B::ID_CHOICE41)->IsEnabled(), s.establishedLed);
       for (long id : {B::ID_CHOICE55, B::ID_CHOICE66, B::ID_CHOICE68})
-        EXPECT_EQ(rig.C(id)->IsEnabled(), s.notEstablishedRows) << id;
+        EXPECT_EQ(rig.NotEstablishedRow(id)->IsEnabled(), s.notEstablishedRows) << id;
     }
   }
 }
@@ -231,10 +239,10 @@ TEST_F(LinkQtyPages, NoLinkPeriodsShowAndSaveInStepsOf100Ms) {
       Set(c, led_period_noconnect_ind, k.stored);
     });
     ASSERT_TRUE(rig.loaded && rig.filled);
-    EXPECT_EQ(rig.C(B::ID_CHOICE66)->GetCount(), 256u);
-    EXPECT_EQ(rig.Text(rig.C(B::ID_CHOICE66)), k.on);
-    EXPECT_EQ(rig.Text(rig.C(B::ID_CHOICE68)), k.off);
-    if (k.pickOn >= 0) rig.C(B::ID_CHOICE66)->SetSelection(k.pickOn);
+    EXPECT_EQ(rig.Period(B::ID_CHOICE66)->GetCount(), 256u);
+    EXPECT_EQ(rig.Text(rig.Period(B::ID_CHOICE66)), k.on);
+    EXPECT_EQ(rig.Text(rig.Period(B::ID_CHOICE68)), k.off);
+    if (k.pickOn >= 0) rig.Period(B::ID_CHOICE66)->SetSelection(k.pickOn);
     ASSERT_TRUE(rig.Save());
     EXPECT_EQ(rig.Value(led_period_noconnect_ind), k.saved);
   }

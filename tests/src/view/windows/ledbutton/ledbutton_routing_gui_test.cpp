@@ -365,16 +365,18 @@ void Raise(ButtonWnds& window, const Row& row) {
   wxWindow* control = window.FindPageControl(*row.id);
   ASSERT_NE(control, nullptr) << "no control " << *row.id;
   if (row.kind == Kind::CHOICE) {
-    auto* choice = dynamic_cast<wxChoice*>(control);
+    // A choice of the toolkit or, for a long list, one drawn by the program: both raise wxEVT_CHOICE.
+    auto* choice = dynamic_cast<wxItemContainer*>(control);
     ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(dynamic_cast<wxChoice*>(control) || dynamic_cast<DrawnChoice*>(control));
     wxCommandEvent event(wxEVT_CHOICE, static_cast<int>(*row.id));
     if (row.value < static_cast<int>(choice->GetCount())) {
       choice->SetSelection(row.value);
       event.SetString(choice->GetString(row.value));
     }
     event.SetInt(row.value);
-    event.SetEventObject(choice);
-    choice->ProcessWindowEvent(event);
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
   } else if (row.kind == Kind::RADIO) {
     auto* radio = dynamic_cast<wxRadioButton*>(control);
     ASSERT_NE(radio, nullptr);
@@ -384,9 +386,10 @@ void Raise(ButtonWnds& window, const Row& row) {
     event.SetEventObject(radio);
     radio->ProcessWindowEvent(event);
   } else if (row.kind == Kind::TEXT) {
-    // The combo box raises its own text event.
-    auto* combo = dynamic_cast<wxComboBox*>(control);
+    // The combo box (the thresholds' long lists are drawn by the program) raises its own text event.
+    auto* combo = dynamic_cast<wxTextEntry*>(control);
     ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(dynamic_cast<wxComboBox*>(control) || dynamic_cast<DrawnComboBox*>(control));
     combo->ChangeValue("");
     combo->SetValue(wxString::Format("%d", row.value));
   } else {

@@ -332,7 +332,7 @@ TEST_P(LedWindowUnedited, ChangesNothing) {
   // 0, lists to 1000 or 1800 Mbps by the HPAV version otherwise.
   const auto mode = [&](ButtonWnds& w) {
     w.GetNotebook()->SetSelection(Tab::TAB_LINK_QTY_THRESHOLDS);
-    auto* level1 = Control<wxComboBox>(w, B::ID_COMBOBOX1);
+    auto* level1 = Control<DrawnComboBox>(w, B::ID_COMBOBOX1);
     ASSERT_NE(level1, nullptr);
     size_t items = 16;
     if (!k.k7 && Holds(channel, k.revision, led_new_qty_threshold1)) items = 0;

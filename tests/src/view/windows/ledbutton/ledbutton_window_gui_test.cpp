@@ -563,6 +563,12 @@ void Describe(wxWindow* parent, std::map<std::string, std::string>& out) {
     if (auto* c = dynamic_cast<wxComboBox*>(w)) {
       v += " sel=" + std::to_string(c->GetSelection()) + " text=" + std::string(c->GetValue().utf8_str());
       items(c);
+    } else if (auto* c = dynamic_cast<DrawnComboBox*>(w)) {
+      v += " sel=" + std::to_string(c->GetSelection()) + " text=" + std::string(c->GetValue().utf8_str());
+      items(c);
+    } else if (auto* c = dynamic_cast<DrawnChoice*>(w)) {
+      v += " sel=" + std::to_string(c->GetSelection());
+      items(c);
     } else if (auto* c = dynamic_cast<wxChoice*>(w)) {
       v += " sel=" + std::to_string(c->GetSelection());
       items(c);
@@ -737,7 +743,7 @@ TEST(LedButtonPagesBuiltWhenShown, APageIsMadeWhenChosenOrAskedFor) {
   EXPECT_TRUE(window.IsPageBuilt(LedButtonPages::TAB_SC_LED));
 
   EXPECT_FALSE(window.IsPageBuilt(LedButtonPages::TAB_LINK_QTY_THRESHOLDS));
-  auto* box = dynamic_cast<wxComboBox*>(window.FindPageControl(ButtonWnds::ID_COMBOBOX1));
+  auto* box = dynamic_cast<DrawnComboBox*>(window.FindPageControl(ButtonWnds::ID_COMBOBOX1));
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(window.IsPageBuilt(LedButtonPages::TAB_LINK_QTY_THRESHOLDS));
   EXPECT_GT(box->GetCount(), 100u) << "the K7 list, made with its items";
@@ -797,6 +803,8 @@ void ExpectWhole(wxWindow* parent, const wxSize& area, const std::string& page) 
     EXPECT_GE(r.width, best.x) << what << " is narrower than it needs";
     EXPECT_GE(r.height, best.y) << what << " is lower than it needs";
     EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.GetRight() < area.x && r.GetBottom() < area.y) << what << " lies outside";
+    // A drawn list sizes the text field and button it is made of itself: the list is what must be whole.
+    if (dynamic_cast<DrawnList*>(w)) continue;
     if (auto* scroll = dynamic_cast<wxScrolledWindow*>(w))
       ExpectWhole(w, scroll->GetVirtualSize(), page);
     else
