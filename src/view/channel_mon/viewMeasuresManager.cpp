@@ -145,6 +145,15 @@ void viewMeasuresManager::OnMeasDataRecv(const chmon::tS_MeasData& rec) {
   plot->SetMeas(rec);
 }
 
+void viewMeasuresManager::NoteNotTaken(const chmon::tS_MeasData& rec, uint64_t count) {
+  const long at = Find(utils::towxString(rec.MC), rec.type, rec.band);
+  if (at < 0) return;
+  IK3PlotWindow* plot = registrations_[static_cast<size_t>(at)].plotFrame;
+  if (!plot) return;
+  if (!plot->IsPlotShown()) plot->ShowPlot(true);
+  plot->NoteRecordsNotTaken(count);
+}
+
 void viewMeasuresManager::PlotWindowGone(const IK3PlotWindow* plot) {
   if (!s_instance || !plot) return;
   for (tS_MeasRegistered& r : s_instance->registrations_)
