@@ -129,6 +129,26 @@ class RepaintProbe : public wxFrame {
   int m_paints = 0;
 };
 
+// The main frame started over the bridge (its timer left still), and the manager of its registrations.
+viewFrame* StartedFrame(frametest::ScriptedBridge& bridge) {
+  bridge.localMac = frametest::MacText(1);
+  auto* frame = new viewFrame(nullptr, wxID_ANY);
+  frame->AppEngineStarted(&bridge, std::unique_ptr<ITreeItemActionsHandler>(new ScriptedLogin));
+  frame->GetTimer().Stop();
+  return frame;
+}
+
+// A registration of the scripted station on all intervals at 200 ms.
+MeasHandlerVyra::tS_MeasVyraRegistered Registration(chmon::ChannelMeasureType type, const char* remote) {
+  MeasHandlerVyra::tS_MeasVyraRegistered reg;
+  reg.type = type;
+  reg.remoteMac = remote;
+  reg.targetMac = kStation;
+  reg.intervalMask = 0xFF;
+  reg.reportPeriod = 200;
+  return reg;
+}
+
 void BM_LiveBlerFloodWithRecording(benchmark::State& state) {
   const int perSecond = static_cast<int>(state.range(0));
   const auto duration = std::chrono::seconds(state.range(1));
@@ -139,18 +159,10 @@ void BM_LiveBlerFloodWithRecording(benchmark::State& state) {
     return;
   }
   frametest::ScriptedBridge bridge;
-  bridge.localMac = frametest::MacText(1);
   vyratest::ScriptedVyraActions station;
-  auto* frame = new viewFrame(nullptr, wxID_ANY);
-  frame->AppEngineStarted(&bridge, std::unique_ptr<ITreeItemActionsHandler>(new ScriptedLogin));
-  frame->GetTimer().Stop();
+  viewFrame* frame = StartedFrame(bridge);
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
-  MeasHandlerVyra::tS_MeasVyraRegistered bler;
-  bler.type = chmon::BLER_MEASURE;
-  bler.remoteMac = "00:0b:3c:00:00:0a";  // kRemote
-  bler.targetMac = kStation;
-  bler.intervalMask = 0xFF;
-  bler.reportPeriod = 200;
+  MeasHandlerVyra::tS_MeasVyraRegistered bler = Registration(chmon::BLER_MEASURE, "00:0b:3c:00:00:0a");  // kRemote
   manager->Register(bler);
   const std::string recordPath = g_dir + "/flood.seq";
   manager->SetMeasRecordFile(std::fopen(recordPath.c_str(), "w"));
@@ -245,21 +257,12 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
   const int perSecond = 40, seconds = 30;
   std::vector<chmon::tS_MeasData> indication = data ? LargestData() : std::vector<chmon::tS_MeasData>{DecodeBler(0)};
   frametest::ScriptedBridge bridge;
-  bridge.localMac = frametest::MacText(1);
   vyratest::ScriptedVyraActions station;
-  auto* frame = new viewFrame(nullptr, wxID_ANY);
-  frame->AppEngineStarted(&bridge, std::unique_ptr<ITreeItemActionsHandler>(new ScriptedLogin));
-  frame->GetTimer().Stop();
+  viewFrame* frame = StartedFrame(bridge);
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
-  std::vector<chmon::ChannelMeasureType> types;
-  for (const chmon::tS_MeasData& r : indication) types.push_back(r.type);
-  for (chmon::ChannelMeasureType type : types) {
-    MeasHandlerVyra::tS_MeasVyraRegistered reg;
-    reg.type = type;
-    reg.remoteMac = data ? "00:00:00:00:00:00" : "00:0b:3c:00:00:0a";
-    reg.targetMac = kStation;
-    reg.intervalMask = 0xFF;
-    reg.reportPeriod = 200;
+  for (const chmon::tS_MeasData& r : indication) {
+    MeasHandlerVyra::tS_MeasVyraRegistered reg =
+        Registration(r.type, data ? "00:00:00:00:00:00" : "00:0b:3c:00:00:0a");
     manager->Register(reg);
   }
   wxTheApp->Yield();

@@ -109,6 +109,8 @@ class viewMeasuresManager {
   // The index of the first registration equal to (key of remoteMac, type, band), or -1.
   long Find(const wxString& remoteMac, int32_t type, int32_t band) const;
   void DestroyWindows(tS_MeasRegistered& reg);
+  // The plot window of the registration a record goes to, shown when it was hidden; null when none.
+  IK3PlotWindow* ShownPlotOf(const chmon::tS_MeasData& rec);
   bool ReadAuthMac(std::string& text);
 
   std::string authMacText_;

@@ -228,6 +228,7 @@ void MeasHandlerVyra::UnRegister(const tS_MeasVyraRegistered& key) {
   if (registrations.empty()) return;
   auto it = FindMeas(key);
   if (it == registrations.end()) return;
+  batched.erase(std::remove(batched.begin(), batched.end(), it->viewer), batched.end());
   DestroyWindows(*it);
   registrations.erase(it);
 }
@@ -288,11 +289,8 @@ void MeasHandlerVyra::OnLiveMeas(const live_meas::Record& meas, const std::strin
 void MeasHandlerVyra::EndLiveBatch() {
   std::vector<wxPlotCtrlFrameBase*> viewers;
   viewers.swap(batched);
-  for (wxPlotCtrlFrameBase* viewer : viewers)
-    // A viewer whose registration went meanwhile draws nothing more.
-    if (std::any_of(registrations.begin(), registrations.end(),
-                    [viewer](const tS_MeasVyraRegistered& r) { return r.viewer == viewer; }))
-      viewer->EndLiveBatch();
+  // A viewer whose registration went meanwhile left the batch with it.
+  for (wxPlotCtrlFrameBase* viewer : viewers) viewer->EndLiveBatch();
 }
 
 void MeasHandlerVyra::Deliver(const chmon::tS_MeasData& meas, const live_meas::Record& shared,
@@ -310,11 +308,19 @@ void MeasHandlerVyra::Deliver(const chmon::tS_MeasData& meas, const live_meas::R
   ShowMeas(meas, shared != nullptr);
 }
 
-void MeasHandlerVyra::ShowMeas(const chmon::tS_MeasData& meas, bool live) {
+std::vector<wxPlotCtrlFrameBase*> MeasHandlerVyra::ShownViewersOf(const chmon::tS_MeasData& meas) {
+  std::vector<wxPlotCtrlFrameBase*> viewers;
   for (size_t i : AcceptingPositions(registrations, meas)) {
     wxPlotCtrlFrameBase* viewer = registrations[i].viewer;
     if (!viewer) continue;
     if (!viewer->IsShown()) viewer->Show(true);
+    viewers.push_back(viewer);
+  }
+  return viewers;
+}
+
+void MeasHandlerVyra::ShowMeas(const chmon::tS_MeasData& meas, bool live) {
+  for (wxPlotCtrlFrameBase* viewer : ShownViewersOf(meas)) {
     if (live && !viewer->InLiveBatch()) {
       viewer->BeginLiveBatch();
       batched.push_back(viewer);
@@ -324,12 +330,7 @@ void MeasHandlerVyra::ShowMeas(const chmon::tS_MeasData& meas, bool live) {
 }
 
 void MeasHandlerVyra::NoteNotTaken(const chmon::tS_MeasData& meas, uint64_t count) {
-  for (size_t i : AcceptingPositions(registrations, meas)) {
-    wxPlotCtrlFrameBase* viewer = registrations[i].viewer;
-    if (!viewer) continue;
-    if (!viewer->IsShown()) viewer->Show(true);
-    viewer->NoteRecordsNotTaken(count);
-  }
+  for (wxPlotCtrlFrameBase* viewer : ShownViewersOf(meas)) viewer->NoteRecordsNotTaken(count);
 }
 
 void MeasHandlerVyra::SetAdapterLogin(AdapterLogin login) { s_login = std::move(login); }
@@ -380,6 +381,7 @@ void MeasHandlerVyra::UnregisterOnTheirAdapters() {
 
 void MeasHandlerVyra::destroyActiveMeas() {
   UnregisterOnTheirAdapters();
+  batched.clear();
   for (tS_MeasVyraRegistered& r : registrations) DestroyWindows(r);
   registrations.clear();
   registrations.shrink_to_fit();

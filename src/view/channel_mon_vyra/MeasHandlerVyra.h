@@ -136,6 +136,9 @@ class MeasHandlerVyra {
   void Deliver(const chmon::tS_MeasData& meas, const live_meas::Record& shared, const std::string& date);
   // Shows the record in every accepting viewer; in a live batch the viewers draw when it ends.
   void ShowMeas(const chmon::tS_MeasData& meas, bool live);
+  // The viewers of the registrations that accept the record, in list order, each shown when hidden (a
+  // live viewer hides when the user closes it; the next record of its registration shows it again).
+  std::vector<wxPlotCtrlFrameBase*> ShownViewersOf(const chmon::tS_MeasData& meas);
   void destroyActiveMeas();
   // Stops the writer (every queued record written); tells the user when an append failed.
   void StopRecording();

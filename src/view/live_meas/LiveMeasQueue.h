@@ -32,9 +32,10 @@ std::string NotTakenText(uint64_t count);
 
 class LiveMeasQueue {
  public:
-  // The most the records given to Push may hold at once, until their last holder lets go of them. 40
-  // BLER indications a second for 30 s hold about 50 MB, 40 precoding indications (two records of
-  // 3,454 carriers each) about 135 MB.
+  // The most the records given to Push may hold at once, until their last holder lets go of them. A
+  // device wait of 30 s under 40 indications a second holds about 47 MB of BLER records, about 135 MB of
+  // precoding records (two of 3,381 carriers an indication); the largest data indications (three records
+  // of some 23,900 samples) reach it after some 4 s.
   static constexpr size_t kBytesMax = size_t{192} << 20;
   // Measurements whose count of refused records may wait at once; records of further measurements are
   // refused without a name (Counts::refusedUnnamed).

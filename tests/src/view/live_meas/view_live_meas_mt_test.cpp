@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <ctime>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -27,7 +26,7 @@
 #include "LiveMeasQueue.h"
 #include "LivePacer.h"
 #include "MeasRecordWriter.h"
-#include "files/meas_file_common.h"
+#include "support/chmon/fixed_file_clock.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
 
@@ -59,21 +58,6 @@ std::vector<std::string> Remotes(const std::string& text) {
   return out;
 }
 
-// Sets the record files' clock for a scope (records are dated with it as they come).
-class FixedClock {
- public:
-  void At(int second) {
-    std::tm when{};
-    when.tm_year = 121;
-    when.tm_mon = 2;
-    when.tm_mday = 5;
-    when.tm_hour = 10;
-    when.tm_sec = second;
-    chmon::measfile::SetFixedTimeForTesting(&when);
-  }
-  ~FixedClock() { chmon::measfile::SetFixedTimeForTesting(nullptr); }
-};
-
 // Takes what waits: (type, seq) of the records, and (seq of the measurement's record, count) of the
 // notices as (-1 - count, seq).
 std::vector<std::pair<int, int>> TakeAll(LiveMeasQueue& queue, std::vector<std::string>* dates = nullptr) {
@@ -90,7 +74,7 @@ std::vector<std::pair<int, int>> TakeAll(LiveMeasQueue& queue, std::vector<std::
 }
 
 TEST(LiveMeasQueue, EveryRecordInTheOrderItCameDatedWhenItCameWithOneWake) {
-  FixedClock clock;
+  chmon_test::FixedFileClock clock;
   LiveMeasQueue queue;
   LiveMeasQueue::Entry none;
   EXPECT_FALSE(queue.Take(none));
@@ -407,27 +391,16 @@ TEST(MeasRecordWriter, RecordsAreDatedWhenGivenNotWhenWritten) {
   ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
   FILE* file = ::fdopen(fds[1], "w");
   ASSERT_NE(file, nullptr);
-  struct ClockReset {
-    ~ClockReset() { chmon::measfile::SetFixedTimeForTesting(nullptr); }
-  } clockReset;
-  const auto at = [](int second) {
-    std::tm when{};
-    when.tm_year = 121;
-    when.tm_mon = 2;
-    when.tm_mday = 5;
-    when.tm_hour = 10;
-    when.tm_sec = second;
-    chmon::measfile::SetFixedTimeForTesting(&when);
-  };
+  chmon_test::FixedFileClock clock;
   MeasRecordWriter writer;
   writer.Start(file, {});
   for (int i = 0; i < 3; ++i) {
-    at(i);
+    clock.At(i);
     auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
     r->values.assign(400, {1.8, -3.0});  // about 8 KiB: the first record alone fills the pipe
     writer.Append(r);
   }
-  at(9);
+  clock.At(9);
   std::string received;
   std::thread reader([&] {
     char buffer[4096];

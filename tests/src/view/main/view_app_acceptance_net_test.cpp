@@ -1061,14 +1061,14 @@ class LiveViewers : public AcceptanceRun {
   }
 };
 
-// The carrier measurements live while every measurement is recorded; the recording then loaded in a
-// saved-measurement viewer through its MAC filter dialog.
+// The SNR and CFR measurements live while every measurement is recorded; the recording then loaded in
+// a saved-measurement viewer through its MAC filter dialog.
 TEST_F(LiveViewers, CarrierMeasurementsRecordedAndTheMacFilter) {
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
     const std::string sequence = home_ + "/carriers.seq";
     StartRecording(sequence);
-    RegisterAndPicture({"SNR", "CFR Module", "CFR Phase", "FFT", "Bit Loading Rx", "Bit Loading Tx"});
+    RegisterAndPicture({"SNR", "CFR Module", "CFR Phase"});
     StopRecording();
     wxMenu* tools = frame_->GetToolsMenu();
     Step("mac_filter of the recording", [&] {
@@ -1088,11 +1088,30 @@ TEST_F(LiveViewers, CarrierMeasurementsRecordedAndTheMacFilter) {
   });
 }
 
-// The tone-map and statistics measurements live.
-TEST_F(LiveViewers, ToneMapsAndStatistics) {
+// The FFT and bit-loading measurements live while every measurement is recorded (a case apart from the
+// other carrier measurements, so that each case stays well inside its bound on a loaded machine).
+TEST_F(LiveViewers, FftAndBitLoadingRecorded) {
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
-    RegisterAndPicture({"PRCD TM Rx", "PRCD TM Tx", "PRCD Rx", "BLER stats", "Overview", "FLR stats"});
+    StartRecording(home_ + "/fft_bit_loading.seq");
+    RegisterAndPicture({"FFT", "Bit Loading Rx", "Bit Loading Tx"});
+    StopRecording();
+  });
+}
+
+// The precoding and tone-map precoding measurements live.
+TEST_F(LiveViewers, ToneMaps) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    RegisterAndPicture({"PRCD TM Rx", "PRCD TM Tx", "PRCD Rx"});
+  });
+}
+
+// The statistics measurements live.
+TEST_F(LiveViewers, Statistics) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    RegisterAndPicture({"BLER stats", "Overview", "FLR stats"});
   });
 }
 

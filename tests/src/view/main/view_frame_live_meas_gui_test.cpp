@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -25,14 +24,14 @@
 #include "../channel_mon_vyra/meas_panel_driver.h"
 #include "../channel_mon_vyra/scripted_vyra_actions.h"
 #include "../channel_mon_vyra/test_viewers.h"
-#include "BlerViewLogic.h"
 #include "BusyWait.h"
 #include "MeasHandlerVyra.h"
 #include "VyraViewerTable.h"
-#include "files/meas_file_common.h"
 #include "frame_commands_fixture.h"
 #include "process_pensa_meas.h"
 #include "process_vyra_meas.h"
+#include "support/chmon/fixed_file_clock.h"
+#include "support/chmon/stats_records.h"
 #include "support/simadapter/sim_tonemap_indications.h"
 #include "support/test_paths.h"
 #include "viewFrame.h"
@@ -160,15 +159,16 @@ struct HeldCase {
 };
 
 std::vector<HeldCase> HeldCases() {
-  const auto bler = [](int i) {
-    chmon::tS_MeasData r = Vyra(chmon::BLER_MEASURE, i);
-    const statsview::BlerLayout layout = statsview::BlerLayoutOf(false);
-    for (const statsview::BlerCheckedField& check : statsview::kBlerChecks) {
-      std::vector<double>& list = r.BLERData.*check.field;
-      list.resize(statsview::ExpectedSize(check, layout));
-      for (size_t k = 0; k < list.size(); ++k) list[k] = static_cast<double>((k * 7 + static_cast<size_t>(i) * 13) % 100);
-    }
-    r.BLERData.channel_info = 0x10203u + static_cast<uint32_t>(i);
+  // The tests' record of a statistics measurement, sent by the scripted station.
+  const auto sent = [](chmon::tS_MeasData r) {
+    r.auth_node = kTarget;
+    return r;
+  };
+  const auto bler = [sent](int i) {
+    std::vector<double> averages;
+    for (int k = 0; k < 8; ++k) averages.push_back((k * 7 + i * 13) % 100);
+    chmon::tS_MeasData r = sent(statstest::BlerRecord(false, kRemote, averages, i));
+    r.BLERData.channel_info += static_cast<uint32_t>(i) << 16;  // the throughput tells the records apart
     return r;
   };
   const auto data = [](chmon::ChannelMeasureType type) {
@@ -191,16 +191,9 @@ std::vector<HeldCase> HeldCases() {
          return r;
        }},
       {"FLR: the records counted", chmon::FLR_STATS_MEASURE,
-       [](int i) {
-         chmon::tS_MeasData r = Vyra(chmon::FLR_STATS_MEASURE, i);
-         for (int k = 0; k < 10; ++k) {
-           r.lostSOF.push_back((k + i) % 7);
-           r.lostSACK.push_back((k * 2 + i) % 9);
-           r.estimatedLostSACK.push_back((k * 3 + i) % 5);
-         }
-         r.totalRxSACK = static_cast<uint16_t>(100 + i);
-         r.totalLostSACK = static_cast<uint16_t>(i);
-         return r;
+       [sent](int i) {
+         return sent(statstest::FlrRecord(10 + static_cast<size_t>(i % 3), kRemote, static_cast<uint16_t>(100 + i),
+                                          static_cast<uint16_t>(i), i));
        }},
       {"BLER: the lowest and highest average per interval", chmon::BLER_MEASURE, bler},
       {"raw data curve: count, minimum and maximum", chmon::DATA_CURVE_MEASURE, data(chmon::DATA_CURVE_MEASURE)},
@@ -298,6 +291,21 @@ class LiveMeasThroughTheFrame : public FrameCommands {
     return reg;
   }
 
+  // The older path's SNR registration of the link to adapter 2, and the plot window the manager made for
+  // it (null before the registration).
+  static viewMeasuresManager::tS_MeasRegistered K3Registration() {
+    viewMeasuresManager::tS_MeasRegistered k3;
+    k3.type = chmon::SNR_MEASURE;
+    k3.band = chmon::HPAV;
+    k3.remoteMac = MacText(2);
+    return k3;
+  }
+  static IK3PlotWindow* K3Plot() {
+    std::vector<viewMeasuresManager::tS_MeasRegistered> regs;
+    viewMeasuresManager::GetInstance()->GetRegisteredMeasures(regs);
+    return regs.size() == 1 ? regs[0].plotFrame : nullptr;
+  }
+
   // Hands the records to the frame from an engine thread, as the program's engine sink does.
   void FromEngine(const std::vector<chmon::tS_MeasData>& records) {
     std::thread engine([&] {
@@ -330,15 +338,9 @@ TEST_F(LiveMeasThroughTheFrame, RecordsThatCameDuringADeviceWaitAllReachTheViewe
     Row row{c, {}, nullptr, nullptr};
     for (int i = 0; i < kRecords; ++i) row.records.push_back(c.record(i));
     if (c.k3) {
-      viewMeasuresManager::tS_MeasRegistered k3;
-      k3.type = c.type;
-      k3.band = chmon::HPAV;
-      k3.remoteMac = MacText(2);
+      viewMeasuresManager::tS_MeasRegistered k3 = K3Registration();
       viewMeasuresManager::GetInstance()->Register(k3);
-      std::vector<viewMeasuresManager::tS_MeasRegistered> regs;
-      viewMeasuresManager::GetInstance()->GetRegisteredMeasures(regs);
-      ASSERT_EQ(regs.size(), 1u);
-      row.live = dynamic_cast<wxPlotCtrlFrame*>(regs[0].plotFrame);
+      row.live = dynamic_cast<wxPlotCtrlFrame*>(K3Plot());
       row.oneByOne = new wxPlotCtrlFrame(k3, "02:5e:00:00:00:01");
     } else {
       MeasHandlerVyra::tS_MeasVyraRegistered reg = Registration(c.type);
@@ -422,12 +424,9 @@ TEST_F(LiveMeasThroughTheFrame, BehindTheViewersGetEveryRecordAndTheRecordFileEv
   ASSERT_NE(viewer, nullptr);
   std::vector<int> k3Gains;
   viewMeasuresManager::SetWindowFactory(std::make_shared<GainFactory>(&k3Gains));
-  viewMeasuresManager::tS_MeasRegistered k3;
-  k3.type = chmon::SNR_MEASURE;
-  k3.band = chmon::HPAV;
-  k3.remoteMac = MacText(2);
+  viewMeasuresManager::tS_MeasRegistered k3 = K3Registration();
   viewMeasuresManager::GetInstance()->Register(k3);
-  ASSERT_EQ(viewMeasuresManager::GetInstance()->Count(), 1u);
+  ASSERT_NE(K3Plot(), nullptr);
 
   const std::string path = dir_.file("behind.seq");
   FILE* record = std::fopen(path.c_str(), "w");
@@ -479,18 +478,7 @@ TEST_F(LiveMeasThroughTheFrame, BehindTheViewersGetEveryRecordAndTheRecordFileEv
 // wait of the Measurements panel: the records that come before the panel lists the registration are
 // shown and recorded like the later ones, each dated when it came.
 TEST_F(LiveMeasThroughTheFrame, TheRecordFileHoldsARegistrationsRecordsFromItsFirst) {
-  struct ClockReset {
-    ~ClockReset() { chmon::measfile::SetFixedTimeForTesting(nullptr); }
-  } clockReset;
-  const auto at = [](int second) {
-    std::tm when{};
-    when.tm_year = 121;
-    when.tm_mon = 2;
-    when.tm_mday = 5;
-    when.tm_hour = 10;
-    when.tm_sec = second;
-    chmon::measfile::SetFixedTimeForTesting(&when);
-  };
+  chmon_test::FixedFileClock clock;
   vyratest::TestViewerTable viewers{{}, {chmon::FLR_STATS_MEASURE}};
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
   const std::string path = dir_.file("first.seq");
@@ -507,12 +495,12 @@ TEST_F(LiveMeasThroughTheFrame, TheRecordFileHoldsARegistrationsRecordsFromItsFi
   {
     BusyWait wait("Registering the measurement...");
     for (int i = 0; i < 3; ++i) {
-      at(i);
+      clock.At(i);
       FromEngine({flrOf(i)});
     }
     manager->Register(flr);  // the panel lists it once the adapter answered
   }
-  at(7);
+  clock.At(7);
   FromEngine({flrOf(3)});
   ASSERT_TRUE(AllHandedOn());
   auto* viewer = vyratest::RegisteredViewer<vyratest::PlainTestViewer>(manager, chmon::FLR_STATS_MEASURE);
@@ -542,15 +530,9 @@ TEST_F(LiveMeasThroughTheFrame, RecordsNotTakenAreSaidInTheirViewersWindow) {
   manager->Register(flr);
   auto* viewer = vyratest::RegisteredViewer<wxChartCtrlFrameFLR>(manager, chmon::FLR_STATS_MEASURE);
   ASSERT_NE(viewer, nullptr);
-  viewMeasuresManager::tS_MeasRegistered k3;
-  k3.type = chmon::SNR_MEASURE;
-  k3.band = chmon::HPAV;
-  k3.remoteMac = MacText(2);
+  viewMeasuresManager::tS_MeasRegistered k3 = K3Registration();
   viewMeasuresManager::GetInstance()->Register(k3);
-  std::vector<viewMeasuresManager::tS_MeasRegistered> k3regs;
-  viewMeasuresManager::GetInstance()->GetRegisteredMeasures(k3regs);
-  ASSERT_EQ(k3regs.size(), 1u);
-  auto* k3plot = dynamic_cast<wxPlotCtrlFrame*>(k3regs[0].plotFrame);
+  auto* k3plot = dynamic_cast<wxPlotCtrlFrame*>(K3Plot());
   ASSERT_NE(k3plot, nullptr);
 
   const auto flrOf = [](int i) {
