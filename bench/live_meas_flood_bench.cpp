@@ -138,16 +138,7 @@ viewFrame* StartedFrame(frametest::ScriptedBridge& bridge) {
   return frame;
 }
 
-// A registration of the scripted station on all intervals at 200 ms.
-MeasHandlerVyra::tS_MeasVyraRegistered Registration(chmon::ChannelMeasureType type, const char* remote) {
-  MeasHandlerVyra::tS_MeasVyraRegistered reg;
-  reg.type = type;
-  reg.remoteMac = remote;
-  reg.targetMac = kStation;
-  reg.intervalMask = 0xFF;
-  reg.reportPeriod = 200;
-  return reg;
-}
+using vyratest::StationRegistration;
 
 void BM_LiveBlerFloodWithRecording(benchmark::State& state) {
   const int perSecond = static_cast<int>(state.range(0));
@@ -162,7 +153,7 @@ void BM_LiveBlerFloodWithRecording(benchmark::State& state) {
   vyratest::ScriptedVyraActions station;
   viewFrame* frame = StartedFrame(bridge);
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
-  MeasHandlerVyra::tS_MeasVyraRegistered bler = Registration(chmon::BLER_MEASURE, "00:0b:3c:00:00:0a");  // kRemote
+  MeasHandlerVyra::tS_MeasVyraRegistered bler = StationRegistration(chmon::BLER_MEASURE, "00:0b:3c:00:00:0a");  // kRemote
   manager->Register(bler);
   const std::string recordPath = g_dir + "/flood.seq";
   manager->SetMeasRecordFile(std::fopen(recordPath.c_str(), "w"));
@@ -262,7 +253,7 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
   for (const chmon::tS_MeasData& r : indication) {
     MeasHandlerVyra::tS_MeasVyraRegistered reg =
-        Registration(r.type, data ? "00:00:00:00:00:00" : "00:0b:3c:00:00:0a");
+        StationRegistration(r.type, data ? "00:00:00:00:00:00" : "00:0b:3c:00:00:0a");
     manager->Register(reg);
   }
   wxTheApp->Yield();

@@ -1148,6 +1148,9 @@ TEST_F(LiveViewers, RawDataAmplitudeMapSnifferAndTheOlderPath) {
 // sanitizer build on a loaded machine takes, while a window the flood starved would not answer at all.
 TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
   constexpr std::chrono::seconds kAnswers{30};
+  // How long the GUI thread may take to hand on what waits once the flood stopped: live records get at
+  // most about half of a GUI thread that a loaded machine slows down, a sanitizer build all the more.
+  constexpr std::chrono::seconds kHandedOn{70};
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
     StartRecording(home_ + "/bler.seq");
@@ -1187,12 +1190,18 @@ TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
               kAnswers);
       panel->Close();
     });
+    // The engine may still be handing over what it received before the adapter stopped: the records
+    // that came until Unregister All took effect are handed on in the order they came, so once as many
+    // were handed on, every one of them was.
     Step("every record handed on", [&] {
-      WaitFor("the records that came handed on to the viewers",
-              [&] { return frame_->GetLiveMeasCounts().waiting == 0; }, kAnswers);
-      const auto counts = frame_->GetLiveMeasCounts();
-      EXPECT_EQ(counts.taken, counts.pushed) << "records handed on of those that came";
-      EXPECT_EQ(counts.refused, 0u);
+      const uint64_t came = frame_->GetLiveMeasCounts().pushed;
+      WaitFor("the " + std::to_string(came) + " records that came handed on to the viewers",
+              [&] {
+                const auto counts = frame_->GetLiveMeasCounts();
+                return counts.taken + counts.refused >= came;
+              },
+              kHandedOn);
+      EXPECT_EQ(frame_->GetLiveMeasCounts().refused, 0u);
       EXPECT_GE(watcher_.received[bler.type] - bler.before, 40) << "a second of the flood at least";
     });
     StopRecording();

@@ -282,13 +282,7 @@ class LiveMeasThroughTheFrame : public FrameCommands {
   }
 
   static MeasHandlerVyra::tS_MeasVyraRegistered Registration(chmon::ChannelMeasureType type) {
-    MeasHandlerVyra::tS_MeasVyraRegistered reg;
-    reg.type = type;
-    reg.remoteMac = kRemote;
-    reg.targetMac = kTarget;
-    reg.intervalMask = 0xFF;
-    reg.reportPeriod = 200;
-    return reg;
+    return vyratest::StationRegistration(type, kRemote);
   }
 
   // The older path's SNR registration of the link to adapter 2, and the plot window the manager made for

@@ -397,7 +397,9 @@ TEST_F(MeasPanelEndToEnd, ShutdownWithdrawsEachRegistrationOnItsOwnAdapter) {
 
 TEST_F(MeasPanelEndToEnd, BlerFloodWithRecordingLeavesTheWindowAnswering) {
   using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + 120s;  // every wait of the case
+  // Every wait of the case: the GUI thread hands on every record, and a sanitizer build on a loaded
+  // machine falls far behind a flood of 40 records a second (the case ran to 127 s at load 30).
+  const auto deadline = Clock::now() + 200s;
   const auto left = [&] {
     return std::max(std::chrono::milliseconds(0),
                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
