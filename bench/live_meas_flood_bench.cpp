@@ -1,14 +1,25 @@
 // The GUI thread under a flood of live indications, as "BLER stats" registered at 200 ms on all eight
 // intervals with recording on brings them: 40 BLER records a second (the simulated adapter's payloads,
-// decoded) from an engine thread into the main frame, one live BLER viewer drawing them, the record file
-// written. The GUI thread runs its own event loop meanwhile. Counters, over the flood after its first
-// second:
+// decoded) from an engine thread into the main frame, one live BLER viewer taking each of them, the
+// record file written. The GUI thread runs its own event loop meanwhile. Counters, over the flood after
+// its first second:
 //   longest_loop_gap_ms     the longest time the loop did not turn (a 1 ms timer notes each turn)
 //   longest_repaint_gap_ms  the longest time between two repaints of a window that asks for one always
 //   most_waiting            the most records that waited for the GUI thread at once
+//   most_bytes              the most the live records held at once (waiting, or being written)
 //   most_waiting_to_write   the most records that waited for the record file's writer at once
-//   shown, skipped          records the GUI thread took, and those a newer one replaced while waiting
+//   shown, refused          records the GUI thread handed to the viewer, and those refused at the bound
 //   recorded                records in the record file (all of the flood)
+// And the worst case of memory: 40 indications a second of a kind held back for 30 s, as a device wait
+// holds the GUI thread (the engine thread sends them while the loop does not run), then the loop let
+// run until every record is handed on. Kinds: the BLER indication (one record of some 42 KB), and the
+// largest data indication the wire carries (16 fragments, some 23,900 one-byte samples: three records of
+// some 380 KB each). Counters:
+//   most_bytes              the most the live records held at once
+//   rss_growth_mb           how much the process's resident memory grew while they waited
+//   shown, refused          records handed on to the viewers after the wait, and those refused
+//   not_taken_told          what the viewers' windows say they could not take, added up
+//   catch_up_ms             from the loop's start until every record waiting was handed on
 // The main frame is made over a scripted engine bridge and a scripted station; needs a display (run it
 // under xvfb-run -s "-screen 0 1920x1200x24").
 #include <benchmark/benchmark.h>
@@ -20,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,6 +53,7 @@
 #include "src/view/main/frame_test_fakes.h"
 #include "support/simadapter/sim_stats_indications.h"
 #include "viewFrame.h"
+#include "wxPlotCtrlFrameBase.h"
 
 // GTK and the libraries under it keep caches for the life of the process on purpose (sanitizer builds).
 extern "C" const char* __lsan_default_suppressions() {
@@ -116,6 +129,17 @@ class RepaintProbe : public wxFrame {
   int m_paints = 0;
 };
 
+// The main frame started over the bridge (its timer left still), and the manager of its registrations.
+viewFrame* StartedFrame(frametest::ScriptedBridge& bridge) {
+  bridge.localMac = frametest::MacText(1);
+  auto* frame = new viewFrame(nullptr, wxID_ANY);
+  frame->AppEngineStarted(&bridge, std::unique_ptr<ITreeItemActionsHandler>(new ScriptedLogin));
+  frame->GetTimer().Stop();
+  return frame;
+}
+
+using vyratest::StationRegistration;
+
 void BM_LiveBlerFloodWithRecording(benchmark::State& state) {
   const int perSecond = static_cast<int>(state.range(0));
   const auto duration = std::chrono::seconds(state.range(1));
@@ -126,18 +150,10 @@ void BM_LiveBlerFloodWithRecording(benchmark::State& state) {
     return;
   }
   frametest::ScriptedBridge bridge;
-  bridge.localMac = frametest::MacText(1);
   vyratest::ScriptedVyraActions station;
-  auto* frame = new viewFrame(nullptr, wxID_ANY);
-  frame->AppEngineStarted(&bridge, std::unique_ptr<ITreeItemActionsHandler>(new ScriptedLogin));
-  frame->GetTimer().Stop();
+  viewFrame* frame = StartedFrame(bridge);
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
-  MeasHandlerVyra::tS_MeasVyraRegistered bler;
-  bler.type = chmon::BLER_MEASURE;
-  bler.remoteMac = "00:0b:3c:00:00:0a";  // kRemote
-  bler.targetMac = kStation;
-  bler.intervalMask = 0xFF;
-  bler.reportPeriod = 200;
+  MeasHandlerVyra::tS_MeasVyraRegistered bler = StationRegistration(chmon::BLER_MEASURE, "00:0b:3c:00:00:0a");  // kRemote
   manager->Register(bler);
   const std::string recordPath = g_dir + "/flood.seq";
   manager->SetMeasRecordFile(std::fopen(recordPath.c_str(), "w"));
@@ -182,13 +198,14 @@ void BM_LiveBlerFloodWithRecording(benchmark::State& state) {
   FILE* file = manager->GetMeasRecordFile();
   manager->SetMeasRecordFile(nullptr);
   if (file) std::fclose(file);
-  const live_meas::LatestMeasQueue::Counts counts = frame->GetLiveMeasCounts();
+  const live_meas::LiveMeasQueue::Counts counts = frame->GetLiveMeasCounts();
   state.counters["longest_loop_gap_ms"] = loopGap;
   state.counters["longest_repaint_gap_ms"] = repaintGap;
   state.counters["most_waiting"] = static_cast<double>(counts.mostWaiting);
+  state.counters["most_bytes"] = static_cast<double>(counts.mostBytes);
   state.counters["most_waiting_to_write"] = static_cast<double>(manager->MostRecordsWaiting());
   state.counters["shown"] = static_cast<double>(counts.taken);
-  state.counters["skipped"] = static_cast<double>(counts.replaced);
+  state.counters["refused"] = static_cast<double>(counts.refused);
   state.counters["recorded"] = static_cast<double>(manager->RecordsWritten());
   state.counters["sent"] = static_cast<double>(counts.pushed);
   probe->Destroy();
@@ -200,6 +217,90 @@ void BM_LiveBlerFloodWithRecording(benchmark::State& state) {
 BENCHMARK(BM_LiveBlerFloodWithRecording)
     ->ArgNames({"per_second", "seconds"})
     ->Args({40, 5})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The process's resident memory now, in bytes.
+double ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) * 1024;
+  return 0;
+}
+
+// The largest data indication the wire carries, as its three records.
+std::vector<chmon::tS_MeasData> LargestData() {
+  chmon::tS_MeasData curve;
+  curve.family = chmon::kFamilyVyra;
+  curve.type = chmon::DATA_CURVE_MEASURE;
+  curve.auth_node = kStation;
+  curve.MC = "02:B7:5E:00:00:00";
+  for (int i = 0; i < 23900; ++i) curve.values.push_back({double(i), double(i % 256)});
+  chmon::tS_MeasData histo = curve, log = curve;
+  histo.type = chmon::DATA_HISTO_MEASURE;
+  log.type = chmon::DATA_LOG_MEASURE;
+  return {curve, histo, log};
+}
+
+void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
+  const bool data = state.range(0) == 1;
+  const int perSecond = 40, seconds = 30;
+  std::vector<chmon::tS_MeasData> indication = data ? LargestData() : std::vector<chmon::tS_MeasData>{DecodeBler(0)};
+  frametest::ScriptedBridge bridge;
+  vyratest::ScriptedVyraActions station;
+  viewFrame* frame = StartedFrame(bridge);
+  MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+  for (const chmon::tS_MeasData& r : indication) {
+    MeasHandlerVyra::tS_MeasVyraRegistered reg =
+        StationRegistration(r.type, data ? "00:00:00:00:00:00" : "00:0b:3c:00:00:0a");
+    manager->Register(reg);
+  }
+  wxTheApp->Yield();
+  double rssGrowth = 0, catchUp = 0;
+  for (auto _ : state) {
+    const double before = ResidentBytes();
+    // The loop does not run while the indications come: nothing is handed on.
+    std::thread engine([&] {
+      for (int i = 0; i < perSecond * seconds; ++i)
+        for (chmon::tS_MeasData& r : indication) {
+          r.interval = static_cast<uint8_t>(i % 8);
+          frame->OnChannelMeasureRecv(r);
+        }
+    });
+    engine.join();
+    rssGrowth = std::max(rssGrowth, (ResidentBytes() - before) / (1 << 20));
+    const auto start = Clock::now();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (frame->GetLiveMeasCounts().waiting == 0) loop.Exit();
+    });
+    look.Start(5);
+    loop.Run();
+    catchUp = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+  const live_meas::LiveMeasQueue::Counts counts = frame->GetLiveMeasCounts();
+  std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
+  manager->GetRegisteredMeasures(regs);
+  uint64_t told = 0;
+  for (const auto& r : regs) told += r.viewer ? r.viewer->recordsNotTaken : 0;
+  state.counters["most_bytes"] = static_cast<double>(counts.mostBytes);
+  state.counters["rss_growth_mb"] = rssGrowth;
+  state.counters["shown"] = static_cast<double>(counts.taken);
+  state.counters["refused"] = static_cast<double>(counts.refused);
+  state.counters["not_taken_told"] = static_cast<double>(told);
+  state.counters["catch_up_ms"] = catchUp;
+  state.counters["sent"] = static_cast<double>(counts.pushed);
+  frame->Dealloc();
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+BENCHMARK(BM_LiveRecordsWhileTheGuiThreadIsHeld)
+    ->ArgNames({"largest_data"})
+    ->Arg(0)
+    ->Arg(1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -136,13 +136,20 @@ void viewMeasuresManager::Reset() {
   authMacText_ = ReadAuthMac(text) ? text : std::string();
 }
 
-void viewMeasuresManager::OnMeasDataRecv(const chmon::tS_MeasData& rec) {
+IK3PlotWindow* viewMeasuresManager::ShownPlotOf(const chmon::tS_MeasData& rec) {
   const long at = Find(utils::towxString(rec.MC), rec.type, rec.band);
-  if (at < 0) return;
+  if (at < 0) return nullptr;
   IK3PlotWindow* plot = registrations_[static_cast<size_t>(at)].plotFrame;
-  if (!plot) return;
-  if (!plot->IsPlotShown()) plot->ShowPlot(true);
-  plot->SetMeas(rec);
+  if (plot && !plot->IsPlotShown()) plot->ShowPlot(true);
+  return plot;
+}
+
+void viewMeasuresManager::OnMeasDataRecv(const chmon::tS_MeasData& rec) {
+  if (IK3PlotWindow* plot = ShownPlotOf(rec)) plot->SetMeas(rec);
+}
+
+void viewMeasuresManager::NoteNotTaken(const chmon::tS_MeasData& rec, uint64_t count) {
+  if (IK3PlotWindow* plot = ShownPlotOf(rec)) plot->NoteRecordsNotTaken(count);
 }
 
 void viewMeasuresManager::PlotWindowGone(const IK3PlotWindow* plot) {

@@ -22,6 +22,9 @@ class IK3PlotWindow {
   virtual bool IsPlotShown() const = 0;
   virtual void ShowPlot(bool show) = 0;
   virtual void SetMeas(const chmon::tS_MeasData& record) = 0;
+  // Records of its measurement that the program could not take (it was too far behind): the window says
+  // how many. A window that cannot say it ignores them.
+  virtual void NoteRecordsNotTaken(uint64_t /*count*/) {}
   // Hides the window and has it destroyed (deferred, as top-level windows are).
   virtual void HideAndDestroy() = 0;
 };
@@ -85,6 +88,9 @@ class viewMeasuresManager {
   // Hands the record to the plot window of the first equal registration (by its MC, type and band),
   // showing the window first when it is hidden; drops it when none is registered.
   void OnMeasDataRecv(const chmon::tS_MeasData& rec);
+  // Tells the plot window of the registration a record would go to (shown first when hidden) that
+  // `count` records of that measurement could not be taken.
+  void NoteNotTaken(const chmon::tS_MeasData& rec, uint64_t count);
   // Replaces `out` with a copy of the registrations in the order they were added.
   void GetRegisteredMeasures(std::vector<tS_MeasRegistered>& out) const;
 
@@ -103,6 +109,8 @@ class viewMeasuresManager {
   // The index of the first registration equal to (key of remoteMac, type, band), or -1.
   long Find(const wxString& remoteMac, int32_t type, int32_t band) const;
   void DestroyWindows(tS_MeasRegistered& reg);
+  // The plot window of the registration a record goes to, shown when it was hidden; null when none.
+  IK3PlotWindow* ShownPlotOf(const chmon::tS_MeasData& rec);
   bool ReadAuthMac(std::string& text);
 
   std::string authMacText_;

@@ -14,6 +14,7 @@
 #include "AppEnv.h"
 #include "K3WindowHelpers.h"
 #include "DeploymentManager.h"
+#include "LiveMeasQueue.h"
 #include "common_ui.h"
 #include "ViewerFileRules.h"
 #include "utils/utils.h"
@@ -68,6 +69,11 @@ wxPlotCtrlFrame::~wxPlotCtrlFrame() {
   viewMeasuresManager::PlotWindowGone(this);
   delete plotLock_;
   plotLock_ = nullptr;
+}
+
+void wxPlotCtrlFrame::NoteRecordsNotTaken(uint64_t count) {
+  notTaken_ += count;
+  SetStatusText(wxString::FromUTF8(live_meas::NotTakenText(notTaken_).c_str()), 0);
 }
 
 wxString wxPlotCtrlFrame::GetPlotTitle() {

@@ -32,6 +32,9 @@ class wxPlotCtrlFrame : public wxFrame, public IK3PlotWindow {
   bool IsPlotShown() const override { return IsShown(); }
   void ShowPlot(bool show) override { Show(show); }
   void HideAndDestroy() override;
+  // Counts them and says how many on the status line.
+  void NoteRecordsNotTaken(uint64_t count) override;
+  uint64_t RecordsNotTaken() const { return notTaken_; }
 
   wxPlotCtrl* GetPlot() const { return plot_; }
   wxTextCtrl* GetInfoText() const { return infoText_; }
@@ -55,6 +58,7 @@ class wxPlotCtrlFrame : public wxFrame, public IK3PlotWindow {
   wxString remoteMac_;
   wxString lastMeasTime_;
   k3meas::LivePlotRecords records_;
+  uint64_t notTaken_ = 0;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -22,42 +21,9 @@
 #include "utils/utils.h"
 #include "wxPlotCtrlFrameBase.h"
 
-// The manager's side that the threads receiving records reach: the registrations as the GUI thread
-// last changed them (copies without their windows, never touched by those threads) and the record
-// file's writer.
-class MeasRecorder {
- public:
-  using Registrations = std::vector<MeasHandlerVyra::tS_MeasVyraRegistered>;
-
-  void Publish(std::shared_ptr<const Registrations> list) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_accepting = std::move(list);
-  }
-  // Queues the record for the file when a registration accepts it.
-  void Offer(const std::shared_ptr<const chmon::tS_MeasData>& meas) {
-    if (!meas || !writer.Recording()) return;
-    std::shared_ptr<const Registrations> accepting;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      accepting = m_accepting;
-    }
-    if (!accepting || MeasHandlerVyra::AcceptingPositions(*accepting, *meas).empty()) return;
-    writer.Append(meas);
-  }
-
-  live_meas::MeasRecordWriter writer;
-
- private:
-  std::mutex m_mutex;
-  std::shared_ptr<const Registrations> m_accepting;
-};
-
 namespace {
 
 MeasHandlerVyra* s_instance = nullptr;
-// The live manager's recorder, for the threads that receive records.
-std::mutex s_recorderLock;
-std::shared_ptr<MeasRecorder> s_recorder;
 std::atomic<uint64_t> s_serials{0};
 constexpr int kDone = 1;
 MeasHandlerVyra::AdapterLogin s_login;
@@ -115,41 +81,20 @@ void MeasHandlerVyra::Destroy() {
 }
 
 // The manager holds the application environment for its whole life: the deployment manager is the
-// environment's.
+// environment's. The writer has no bound of its own, so that the GUI thread never waits for the disk:
+// what waits for it is bounded by the live records' queue, which counts a live record's bytes until
+// the writer lets go of it.
 MeasHandlerVyra::MeasHandlerVyra()
-    : staActions(VyraStaActions()), recorder(std::make_shared<MeasRecorder>()), serial(++s_serials) {
+    : staActions(VyraStaActions()),
+      writer(std::make_unique<live_meas::MeasRecordWriter>(live_meas::MeasRecordWriter::kUnbounded)),
+      serial(++s_serials) {
   deploymentManager = AppEnv::GetInstance()->GetDeploymentManager();
   snapshotDir = utils::towxString(ProgramFolder(deploymentManager));
-  PublishRegistrations();
-  std::lock_guard<std::mutex> lock(s_recorderLock);
-  s_recorder = recorder;
 }
 
 MeasHandlerVyra::~MeasHandlerVyra() {
-  {
-    std::lock_guard<std::mutex> lock(s_recorderLock);
-    if (s_recorder == recorder) s_recorder.reset();
-  }
   destroyActiveMeas();
   AppEnv::ReleaseInstance();
-}
-
-void MeasHandlerVyra::PublishRegistrations() {
-  auto copies = std::make_shared<std::vector<tS_MeasVyraRegistered>>(registrations);
-  for (tS_MeasVyraRegistered& r : *copies) {
-    r.viewer = nullptr;
-    r.progressFrame = nullptr;
-  }
-  recorder->Publish(std::move(copies));
-}
-
-void MeasHandlerVyra::RecordFromAnyThread(const std::shared_ptr<const chmon::tS_MeasData>& meas) {
-  std::shared_ptr<MeasRecorder> live;
-  {
-    std::lock_guard<std::mutex> lock(s_recorderLock);
-    live = s_recorder;
-  }
-  if (live) live->Offer(meas);
 }
 
 void MeasHandlerVyra::SetMeasRecordFile(FILE* file) {
@@ -158,7 +103,7 @@ void MeasHandlerVyra::SetMeasRecordFile(FILE* file) {
   if (!file) return;
   const uint64_t mine = serial;
   // The notice comes on the writer's thread: the GUI thread stops the recording and tells the user.
-  recordingNumber = recorder->writer.Start(file, [mine](uint64_t number, int error) {
+  recordingNumber = writer->Start(file, [mine](uint64_t number, int error) {
     if (wxTheApp)
       wxTheApp->CallAfter([mine, number, error] {
         if (s_instance && s_instance->serial == mine) s_instance->OnRecordFailed(number, error);
@@ -167,14 +112,14 @@ void MeasHandlerVyra::SetMeasRecordFile(FILE* file) {
 }
 
 void MeasHandlerVyra::StopRecording() {
-  const int error = recorder->writer.Stop();
+  const int error = writer->Stop();
   if (error) TellRecordFailure(error);
 }
 
 void MeasHandlerVyra::OnRecordFailed(uint64_t number, int error) {
   // Told already when the recording stopped since.
   if (!recordFile || number != recordingNumber) return;
-  recorder->writer.Stop();
+  writer->Stop();
   std::fclose(recordFile);
   recordFile = nullptr;
   TellRecordFailure(error);
@@ -189,9 +134,9 @@ void MeasHandlerVyra::TellRecordFailure(int error) {
   StatusBar_MsgBoxFailed(text);
 }
 
-uint64_t MeasHandlerVyra::RecordsWritten() const { return recorder->writer.GetCounts().written; }
+uint64_t MeasHandlerVyra::RecordsWritten() const { return writer->GetCounts().written; }
 
-size_t MeasHandlerVyra::MostRecordsWaiting() const { return recorder->writer.GetCounts().mostWaiting; }
+size_t MeasHandlerVyra::MostRecordsWaiting() const { return writer->GetCounts().mostWaiting; }
 
 uint64_t MeasHandlerVyra::MacKey(const wxString& text) { return static_cast<uint64_t>(utils::ToLongLong(text)); }
 
@@ -265,7 +210,6 @@ void MeasHandlerVyra::addMeasure(tS_MeasVyraRegistered& registration) {
   registration.targetMacKey = MacKey(registration.targetMac);
   registration.viewer->Show(true);
   registrations.push_back(registration);
-  PublishRegistrations();
 }
 
 void MeasHandlerVyra::DestroyWindows(tS_MeasVyraRegistered& registration) {
@@ -284,9 +228,9 @@ void MeasHandlerVyra::UnRegister(const tS_MeasVyraRegistered& key) {
   if (registrations.empty()) return;
   auto it = FindMeas(key);
   if (it == registrations.end()) return;
+  batched.erase(std::remove(batched.begin(), batched.end(), it->viewer), batched.end());
   DestroyWindows(*it);
   registrations.erase(it);
-  PublishRegistrations();
 }
 
 void MeasHandlerVyra::GetRegisteredMeasures(std::vector<tS_MeasVyraRegistered>& out) const { out = registrations; }
@@ -336,19 +280,57 @@ std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> MeasHandlerVyra::AcceptMeas(
   return accepted;
 }
 
-void MeasHandlerVyra::OnMeasDataRecv(const chmon::tS_MeasData& meas) {
-  if (AcceptingPositions(registrations, meas).empty()) return;
-  if (recordFile) recorder->writer.Append(std::make_shared<const chmon::tS_MeasData>(meas));
-  ShowMeas(meas);
+void MeasHandlerVyra::OnMeasDataRecv(const chmon::tS_MeasData& meas) { Deliver(meas, nullptr, std::string()); }
+
+void MeasHandlerVyra::OnLiveMeas(const live_meas::Record& meas, const std::string& date) {
+  if (meas) Deliver(*meas, meas, date);
 }
 
-void MeasHandlerVyra::ShowMeas(const chmon::tS_MeasData& meas) {
+void MeasHandlerVyra::EndLiveBatch() {
+  std::vector<wxPlotCtrlFrameBase*> viewers;
+  viewers.swap(batched);
+  // A viewer whose registration went meanwhile left the batch with it.
+  for (wxPlotCtrlFrameBase* viewer : viewers) viewer->EndLiveBatch();
+}
+
+void MeasHandlerVyra::Deliver(const chmon::tS_MeasData& meas, const live_meas::Record& shared,
+                              const std::string& date) {
+  if (AcceptingPositions(registrations, meas).empty()) return;
+  // Recorded here, as the records are handed on one by one in the order they came: a registration's
+  // records are all in the file from its first one on, also those that came before the registration
+  // was listed (between the adapter's answer and the panel listing it).
+  if (recordFile) {
+    if (shared)
+      writer->Append(shared, date);
+    else
+      writer->Append(std::make_shared<const chmon::tS_MeasData>(meas));
+  }
+  ShowMeas(meas, shared != nullptr);
+}
+
+std::vector<wxPlotCtrlFrameBase*> MeasHandlerVyra::ShownViewersOf(const chmon::tS_MeasData& meas) {
+  std::vector<wxPlotCtrlFrameBase*> viewers;
   for (size_t i : AcceptingPositions(registrations, meas)) {
     wxPlotCtrlFrameBase* viewer = registrations[i].viewer;
     if (!viewer) continue;
     if (!viewer->IsShown()) viewer->Show(true);
+    viewers.push_back(viewer);
+  }
+  return viewers;
+}
+
+void MeasHandlerVyra::ShowMeas(const chmon::tS_MeasData& meas, bool live) {
+  for (wxPlotCtrlFrameBase* viewer : ShownViewersOf(meas)) {
+    if (live && !viewer->InLiveBatch()) {
+      viewer->BeginLiveBatch();
+      batched.push_back(viewer);
+    }
     viewer->SetMeas(meas);
   }
+}
+
+void MeasHandlerVyra::NoteNotTaken(const chmon::tS_MeasData& meas, uint64_t count) {
+  for (wxPlotCtrlFrameBase* viewer : ShownViewersOf(meas)) viewer->NoteRecordsNotTaken(count);
 }
 
 void MeasHandlerVyra::SetAdapterLogin(AdapterLogin login) { s_login = std::move(login); }
@@ -399,10 +381,10 @@ void MeasHandlerVyra::UnregisterOnTheirAdapters() {
 
 void MeasHandlerVyra::destroyActiveMeas() {
   UnregisterOnTheirAdapters();
+  batched.clear();
   for (tS_MeasVyraRegistered& r : registrations) DestroyWindows(r);
   registrations.clear();
   registrations.shrink_to_fit();
-  PublishRegistrations();
   if (recordFile) {
     StopRecording();
     std::fclose(recordFile);

@@ -1,10 +1,9 @@
 // MeasHandlerVyra: the Vyra (K7) path's measurement registrations. Keeps the measurements registered on
 // adapters with one viewer frame each, decides for every received record which registrations accept
 // it, appends accepted records to the record file while recording, hands them to the viewers, and
-// keeps the interval mask last sent to an adapter per firmware request code. GUI thread only, but for
-// RecordFromAnyThread: the record file is written on a thread of its own, fed from the thread that
-// receives the records, so that every accepted record reaches it in order however far the GUI thread
-// is behind.
+// keeps the interval mask last sent to an adapter per firmware request code. GUI thread only; the record
+// file is written on a thread of its own, fed with the accepted records in the order the GUI thread
+// hands them on, so that a slow disk never holds the GUI thread.
 #pragma once
 
 #include <chrono>
@@ -18,13 +17,16 @@
 
 #include <wx/string.h>
 
+#include "LiveMeasQueue.h"
 #include "meas_data.h"
 
 class wxFrame;
 class wxPlotCtrlFrameBase;
 class IDeploymentManager;
 class IVyraStaActions;
-class MeasRecorder;
+namespace live_meas {
+class MeasRecordWriter;
+}
 
 class MeasHandlerVyra {
  public:
@@ -61,15 +63,18 @@ class MeasHandlerVyra {
   std::vector<tS_MeasVyraRegistered>::iterator FindMeas(const tS_MeasVyraRegistered& key);
   void GetRegisteredMeasures(std::vector<tS_MeasVyraRegistered>& out) const;
 
-  // Delivers one record: recorded once (queued for the record file's writer) and shown by every
-  // accepting registration's viewer.
+  // Delivers one record: recorded once (queued for the record file's writer, dated now) and shown by
+  // every accepting registration's viewer.
   void OnMeasDataRecv(const chmon::tS_MeasData& meas);
-  // Shows a record in every accepting registration's viewer, without recording it: the live path, whose
-  // records RecordFromAnyThread took to the record file as they came.
-  void ShowMeas(const chmon::tS_MeasData& meas);
-  // Any thread: queues the record for the record file when a registration accepts it (the registrations
-  // as the GUI thread last changed them). Nothing while no manager exists or nothing is recorded.
-  static void RecordFromAnyThread(const std::shared_ptr<const chmon::tS_MeasData>& meas);
+  // The same for a live record as it came: the writer keeps the record itself (its bytes stay counted
+  // by the live queue until written) with the date it came at. Live records come in batches (the GUI
+  // thread's slice of them): each viewer takes every record at once and draws once, when EndLiveBatch
+  // ends the batch, with what the last one left.
+  void OnLiveMeas(const live_meas::Record& meas, const std::string& date);
+  void EndLiveBatch();
+  // Tells every accepting registration's viewer (shown again when hidden) that `count` records of the
+  // measurement `meas` names could not be taken.
+  void NoteNotTaken(const chmon::tS_MeasData& meas, uint64_t count);
   // Copies of the registrations that accept the record, in list order.
   std::vector<tS_MeasVyraRegistered> AcceptMeas(const chmon::tS_MeasData& meas) const;
   // The accepting rules over any list: positions of the accepting registrations, in order.
@@ -127,9 +132,14 @@ class MeasHandlerVyra {
   MeasHandlerVyra& operator=(const MeasHandlerVyra&) = delete;
 
   void addMeasure(tS_MeasVyraRegistered& registration);
+  // Accepted by a registration: recorded (while recording) and shown.
+  void Deliver(const chmon::tS_MeasData& meas, const live_meas::Record& shared, const std::string& date);
+  // Shows the record in every accepting viewer; in a live batch the viewers draw when it ends.
+  void ShowMeas(const chmon::tS_MeasData& meas, bool live);
+  // The viewers of the registrations that accept the record, in list order, each shown when hidden (a
+  // live viewer hides when the user closes it; the next record of its registration shows it again).
+  std::vector<wxPlotCtrlFrameBase*> ShownViewersOf(const chmon::tS_MeasData& meas);
   void destroyActiveMeas();
-  // Hands the registrations, as they are now, to the record file's side.
-  void PublishRegistrations();
   // Stops the writer (every queued record written); tells the user when an append failed.
   void StopRecording();
   // The writer found a failed append while recording `recordingNumber`: recording stops, the user is told.
@@ -144,7 +154,7 @@ class MeasHandlerVyra {
   IDeploymentManager* deploymentManager = nullptr;
   std::string authMacText;
   FILE* recordFile = nullptr;
-  std::shared_ptr<MeasRecorder> recorder;  // shared with the threads that receive records
+  std::unique_ptr<live_meas::MeasRecordWriter> writer;  // appends the accepted records to recordFile
   uint64_t recordingNumber = 0;            // the writer's number of the recording into recordFile
   const uint64_t serial;                   // tells this manager's failure notices from an earlier one's
   wxString snapshotDir;
@@ -152,4 +162,5 @@ class MeasHandlerVyra {
   uint8_t fwReqIntervalMask[chmon::kDatadumpMeasureTypeCount] = {};
   std::vector<tS_MeasVyraRegistered> registrations;
   unsigned resets = 0;
+  std::vector<wxPlotCtrlFrameBase*> batched;  // the viewers in the live batch under way
 };

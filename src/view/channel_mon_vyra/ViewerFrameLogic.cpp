@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "LiveMeasQueue.h"
+#include "ViewerFileRules.h"
 #include "utils/wxAppErrorHandler.h"
 
 namespace {
@@ -102,6 +104,12 @@ std::vector<ViewerMenuItem> ViewerFrameLogic::FileMenuItems(bool isOffline) {
   items.push_back({ViewerMenuItem::kMenuSeparator, "", ""});
   items.push_back({ID_VIEWER_EXIT, "E&xit\tAlt-X", "Quit this program"});
   return items;
+}
+
+std::string ViewerFrameLogic::LiveStatusText() const {
+  std::string text = hold ? vyra_view::kStatusOnHold : vyra_view::kStatusListening;
+  if (recordsNotTaken) text += " - " + live_meas::NotTakenText(recordsNotTaken);
+  return text;
 }
 
 bool IntervalFilterLogic::IntervalShown(uint32_t interval) const {

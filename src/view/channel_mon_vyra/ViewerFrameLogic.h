@@ -72,6 +72,10 @@ class ViewerFrameLogic {
   // The File menu of a live or an offline viewer, in order.
   static std::vector<ViewerMenuItem> FileMenuItems(bool offline);
 
+  // A live viewer's status line: "Listening.." or "On hold..", followed, once records of its measurement
+  // could not be taken, by how many ("Listening.. - 3 records could not be taken").
+  std::string LiveStatusText() const;
+
   std::string targetMac;
   chmon::ChannelMeasureType measType;
   wxString remoteMac;     // compared with each record's MC
@@ -81,6 +85,7 @@ class ViewerFrameLogic {
   bool hold = false;      // while set every record is refused
   bool offline = false;
   int32_t measCount = 0;  // records shown, for the viewers that number them
+  uint64_t recordsNotTaken = 0;  // records of the measurement the program refused (too far behind)
 };
 
 // The per-interval filter and the last-or-all switch of the per-carrier viewers ("&PlotCtrl" menu).

@@ -16,12 +16,15 @@ wxChartCtrlFrameBLER::~wxChartCtrlFrameBLER() {
 void wxChartCtrlFrameBLER::SetMeas(const chmon::tS_MeasData& meas) {
   statspanes::LockHolder hold(plotLock);
   if (!acceptMeas(meas) || !infoText) return;
-  const wxDateTime now = wxDateTime::Now();
-  statsview::BlerViewLogic::Shown shown;
-  if (!logic.Apply(meas, std::string(remoteMac.utf8_str()), std::string(now.Format("%X").utf8_str()),
-                   std::string(now.Format("%x").utf8_str()), shown))
-    return;
-  ShowRecord(shown.charts, shown.infoText, shown.lastMeasTime);
+  if (!logic.Take(meas)) return;
+  // The charts and the text of the last record taken, with the lowest and highest averages so far.
+  DrawPane(0, [this] {
+    const wxDateTime now = wxDateTime::Now();
+    statsview::BlerViewLogic::Shown shown;
+    logic.Show(std::string(remoteMac.utf8_str()), std::string(now.Format("%X").utf8_str()),
+               std::string(now.Format("%x").utf8_str()), shown);
+    ShowRecord(shown.charts, shown.infoText, shown.lastMeasTime);
+  });
 }
 
 void wxChartCtrlFrameBLER::SaveAllMeasurements() { SaveToFile(logic.LastMeas(), "Save BLER measurement"); }

@@ -1,6 +1,8 @@
 // The FLR chart viewer: three chart panes and the "Info" pane, each record drawn through FlrViewLogic.
 #include "wxChartCtrlFrameFLR.h"
 
+#include <memory>
+
 #include <wx/datetime.h>
 
 wxChartCtrlFrameFLR::wxChartCtrlFrameFLR(MeasHandlerVyra::tS_MeasVyraRegistered registration,
@@ -21,7 +23,8 @@ void wxChartCtrlFrameFLR::SetMeas(const chmon::tS_MeasData& record) {
   if (!logic.Apply(record, std::string(remoteMac.utf8_str()), std::string(now.Format("%X").utf8_str()),
                    std::string(now.Format("%x").utf8_str()), measCount, shown))
     return;
-  ShowRecord(shown.charts, shown.infoText, shown.lastMeasTime);
+  auto charts = std::make_shared<statsview::FlrViewLogic::Shown>(std::move(shown));
+  DrawPane(0, [this, charts] { ShowRecord(charts->charts, charts->infoText, charts->lastMeasTime); });
 }
 
 void wxChartCtrlFrameFLR::SaveAllMeasurements() {

@@ -22,7 +22,7 @@ wxPlotCtrlFrameAMAP::wxPlotCtrlFrameAMAP(MeasHandlerVyra::tS_MeasVyraRegistered 
   plot = viewerpanes::NewPlot(top);
   infoText = viewerpanes::NewInfoText(top);
   top->SplitHorizontally(plot, infoText, 380);
-  curves.reset(new WxCurvePlot(plot));
+  curves.reset(new BatchedCurvePlot(plot));
   NamePlot();
   CreateMenuStatusBars();
   common_ui::SetWindowIcon(this);
@@ -41,10 +41,13 @@ void wxPlotCtrlFrameAMAP::SetMeas(const chmon::tS_MeasData& meas) {
   const wxString now = wxDateTime::Now().Format("%X");
   const carrierview::AmapViewLogic::Drawn drawn = logic.Draw(meas, *curves, maxXMHz, std::string(now.utf8_str()));
   if (!drawn.axisMessage.empty()) wxAppErrorHandler::GetInstance()->message("%s", drawn.axisMessage.c_str());
+  DrawPane(0, [this] { curves->Flush(); });
   if (drawn.outcome != carrierview::AmapViewLogic::Drawn::kDrawn) return;
   lastMeasTime = now;
-  infoText->Clear();
-  infoText->AppendText(wxString::FromUTF8(drawn.infoText.c_str()));
+  DrawPane(1, [this, info = drawn.infoText] {
+    infoText->Clear();
+    infoText->AppendText(wxString::FromUTF8(info.c_str()));
+  });
 }
 
 void wxPlotCtrlFrameAMAP::SaveAllMeasurements() {

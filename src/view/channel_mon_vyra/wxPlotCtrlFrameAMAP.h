@@ -35,7 +35,7 @@ class wxPlotCtrlFrameAMAP : public wxPlotCtrlFrameBase {
 
   wxPlotCtrl* plot = nullptr;
   wxTextCtrl* infoText = nullptr;
-  std::unique_ptr<WxCurvePlot> curves;
+  std::unique_ptr<BatchedCurvePlot> curves;
   carrierview::AmapViewLogic logic;
   ViewerPlotLock lock;
 };

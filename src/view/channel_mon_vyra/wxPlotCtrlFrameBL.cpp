@@ -36,7 +36,7 @@ wxPlotCtrlFrameBL::wxPlotCtrlFrameBL(MeasHandlerVyra::tS_MeasVyraRegistered regi
     top->SplitHorizontally(plot[0], infoText[0], 250);
   }
   for (int p = 0; p < 2; ++p)
-    if (plot[p]) curves[p].reset(new WxCurvePlot(plot[p]));
+    if (plot[p]) curves[p].reset(new BatchedCurvePlot(plot[p]));
   for (const carrierview::PlotConfig& c : logic.PlotConfigs(offline))
     SetPlotConfig(wxString::FromUTF8(c.name.c_str()), plot[c.plot], c.yLabel);
   intervalMask = registration.intervalMask;
@@ -59,10 +59,14 @@ void wxPlotCtrlFrameBL::SetMeas(const chmon::tS_MeasData& meas) {
   const carrierview::BitLoadingViewLogic::Drawn drawn =
       logic.Draw(meas, *curves[p], maxXMHz, intervalMask, std::string(now.utf8_str()));
   if (!drawn.axisMessage.empty()) wxAppErrorHandler::GetInstance()->message("%s", drawn.axisMessage.c_str());
+  // A path's plot and text are panes 2p and 2p + 1.
+  DrawPane(2 * p, [this, p] { curves[p]->Flush(); });
   if (!drawn.drawn) return;
   lastMeasTime = now;
-  infoText[p]->Clear();
-  infoText[p]->AppendText(wxString::FromUTF8(drawn.infoText.c_str()));
+  DrawPane(2 * p + 1, [this, p, info = drawn.infoText] {
+    infoText[p]->Clear();
+    infoText[p]->AppendText(wxString::FromUTF8(info.c_str()));
+  });
 }
 
 void wxPlotCtrlFrameBL::SaveAllMeasurements() {

@@ -37,7 +37,7 @@ class wxPlotCtrlFrameBL : public wxPlotCtrlFrameBaseIntFilt {
  private:
   std::array<wxPlotCtrl*, 2> plot{};
   std::array<wxTextCtrl*, 2> infoText{};
-  std::array<std::unique_ptr<WxCurvePlot>, 2> curves;
+  std::array<std::unique_ptr<BatchedCurvePlot>, 2> curves;
   carrierview::BitLoadingViewLogic logic;
   ViewerPlotLock lock;
 };

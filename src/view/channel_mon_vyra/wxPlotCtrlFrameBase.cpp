@@ -173,7 +173,7 @@ void wxPlotCtrlFrameBase::OnResize(wxSizeEvent& /*event*/) {}
 
 void wxPlotCtrlFrameBase::CreateMenuStatusBars() {
   CreateStatusBar(1, wxSTB_DEFAULT_STYLE, wxID_ANY, "status_line");
-  SetStatusText("Listening..", 0);
+  SetStatusText(wxString::FromUTF8(LiveStatusText().c_str()), 0);
   wxMenu* file = BuildMenu(FileMenuItems(offline));
   menuBar = new wxMenuBar();
   menuBar->Append(file, "&File");
@@ -212,7 +212,38 @@ void wxPlotCtrlFrameBase::OnMenu(wxCommandEvent& event) {
 
 void wxPlotCtrlFrameBase::ToggleHold() {
   hold = !hold;
-  SetStatusText(hold ? "On hold.." : "Listening..", 0);
+  SetStatusText(wxString::FromUTF8(LiveStatusText().c_str()), 0);
+}
+
+void wxPlotCtrlFrameBase::BeginLiveBatch() { liveBatch = true; }
+
+void wxPlotCtrlFrameBase::EndLiveBatch() {
+  liveBatch = false;
+  std::vector<std::pair<int, std::function<void()>>> panes;
+  panes.swap(panesToDraw);
+  if (panes.empty()) return;
+  // As SetMeas, under the plot lock.
+  plotLock->Wait();
+  for (auto& pane : panes) pane.second();
+  plotLock->Post();
+}
+
+void wxPlotCtrlFrameBase::DrawPane(int pane, std::function<void()> draw) {
+  if (!liveBatch) {
+    draw();
+    return;
+  }
+  for (auto& waiting : panesToDraw)
+    if (waiting.first == pane) {
+      waiting.second = std::move(draw);
+      return;
+    }
+  panesToDraw.emplace_back(pane, std::move(draw));
+}
+
+void wxPlotCtrlFrameBase::NoteRecordsNotTaken(uint64_t count) {
+  recordsNotTaken += count;
+  if (GetStatusBar()) SetStatusText(wxString::FromUTF8(LiveStatusText().c_str()), 0);
 }
 
 void wxPlotCtrlFrameBase::OnScreenshotLocation() {

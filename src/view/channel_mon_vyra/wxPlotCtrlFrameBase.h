@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,6 +68,18 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
   // the menu bar holding it.
   void CreateMenuStatusBars();
 
+  // Records of the viewer's measurement that the program could not take (it was too far behind): counted
+  // and told on the status line, which keeps saying it.
+  void NoteRecordsNotTaken(uint64_t count);
+
+  // Live records come in batches (the GUI thread's slice of those waiting). Between BeginLiveBatch and
+  // EndLiveBatch every record given to SetMeas is taken into the viewer's figures at once, while what it
+  // draws waits: EndLiveBatch draws each pane once, with what the last record left. Outside a batch
+  // (playback, menus, a single record) SetMeas draws at once.
+  void BeginLiveBatch();
+  void EndLiveBatch();
+  bool InLiveBatch() const { return liveBatch; }
+
   // Every menu event of the frame: the File item of its identifier, then OnMenuPlotIds and
   // OnMenuCustomIds whatever the identifier.
   void OnMenu(wxCommandEvent& event);
@@ -94,6 +107,12 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
   static void SetScreenshotTimeForTesting(const std::tm* when);
 
  protected:
+  // What a record draws on one pane of the viewer (its plot, its text, its chart): run now, or, in a live
+  // batch, at its end, in place of what an earlier record of the batch asked for the same pane. Panes
+  // are drawn in the order the batch first asked for them. The drawing reads what the viewer keeps when
+  // it runs (the newest figures) or what it captured.
+  void DrawPane(int pane, std::function<void()> draw);
+
   // Queues a sequence file for the playback thread.
   void QueuePlayback(const wxString& path);
   // Ends and joins the playback thread (offline viewers; idempotent). The destructor calls it; a viewer
@@ -113,6 +132,8 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
  private:
   void OnShowNotice(wxShowEvent& event);
   bool wantShown = false;  // the last Show() the program asked for
+  bool liveBatch = false;
+  std::vector<std::pair<int, std::function<void()>>> panesToDraw;  // in a live batch, by pane
 
   // File items.
   void OnScreenshotLocation();

@@ -27,7 +27,7 @@ wxPlotCtrlFrameCFR::wxPlotCtrlFrameCFR(MeasHandlerVyra::tS_MeasVyraRegistered re
   else
     BuildOnePath();
   for (int p = 0; p < 4; ++p)
-    if (plot[p]) curves[p].reset(new WxCurvePlot(plot[p], kCfrCurrentColour));
+    if (plot[p]) curves[p].reset(new BatchedCurvePlot(plot[p], kCfrCurrentColour));
   NamePlots();
   intervalMask = registration.intervalMask;
   CreateMenuStatusBars();
@@ -97,11 +97,15 @@ void wxPlotCtrlFrameCFR::SetMeas(const chmon::tS_MeasData& meas) {
   const carrierview::CfrViewLogic::Drawn drawn =
       logic.Draw(meas, *curves[p], maxXMHz, intervalMask, showOnlyLast, std::string(now.utf8_str()));
   if (!drawn.axisMessage.empty()) wxAppErrorHandler::GetInstance()->message("%s", drawn.axisMessage.c_str());
+  // A path's plot is pane 2p; its text and AGC chart (of every record counted so far) pane 2p + 1.
+  DrawPane(2 * p, [this, p] { curves[p]->Flush(); });
   if (!drawn.drawn) return;
   lastMeasTime = now;
-  infoText[p]->Clear();
-  infoText[p]->AppendText(wxString::FromUTF8(drawn.infoText));
-  agcChart[p]->SetChart(BuildAgcChart(logic.AgcHisto(p)));
+  DrawPane(2 * p + 1, [this, p, info = drawn.infoText] {
+    infoText[p]->Clear();
+    infoText[p]->AppendText(wxString::FromUTF8(info));
+    agcChart[p]->SetChart(BuildAgcChart(logic.AgcHisto(p)));
+  });
 }
 
 void wxPlotCtrlFrameCFR::ResetMinMax() {

@@ -51,7 +51,7 @@ class wxPlotCtrlFrameCFR : public wxPlotCtrlFrameBaseIntFilt {
   std::array<wxPlotCtrl*, 4> plot{};
   std::array<wxTextCtrl*, 4> infoText{};
   std::array<wxChartPanel*, 4> agcChart{};
-  std::array<std::unique_ptr<WxCurvePlot>, 4> curves;
+  std::array<std::unique_ptr<BatchedCurvePlot>, 4> curves;
   carrierview::CfrViewLogic logic;
   ViewerPlotLock lock;
   wxString frameTitle;

@@ -35,7 +35,7 @@ wxPlotCtrlFrameData::wxPlotCtrlFrameData(MeasHandlerVyra::tS_MeasVyraRegistered 
   plot = viewerpanes::NewPlot(top);
   statusText = viewerpanes::NewInfoText(top);
   top->SplitHorizontally(plot, statusText, -40);
-  curves.reset(new WxCurvePlot(plot));
+  curves.reset(new BatchedCurvePlot(plot));
   wxPlotCtrlFrameBase::SetPlotConfig("Raw Data Plot", plot, wxEmptyString);
   CreateMenuStatusBars();
   auto* plotMenu = new wxMenu();
@@ -54,15 +54,19 @@ void wxPlotCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   carrierview::PlotLockHolder holding(lock);
   if (!acceptMeas(meas) || !curves) return;
   data = meas;
-  if (!logic.Draw(meas, *curves, countNext, measCount)) return;
+  const bool drawn = logic.Draw(meas, *curves, countNext, measCount);
+  // The plot is pane 0, the text with the count pane 1.
+  DrawPane(0, [this] { curves->Flush(); });
+  if (!drawn) return;
   countNext = true;
-  statusText->SetValue(StatusOf(measCount, NowText()));
+  DrawPane(1, [this] { statusText->SetValue(StatusOf(measCount, NowText())); });
 }
 
 void wxPlotCtrlFrameData::OnMenuPlotIds(wxCommandEvent& event) {
   if (event.GetId() == carrierview::DataCurveLogic::kResetMinMaxId && curves) {
     carrierview::PlotLockHolder holding(lock);
     logic.ResetMinMax(*curves);
+    curves->Flush();
   }
   countNext = false;
   const chmon::tS_MeasData kept = data;
@@ -134,10 +138,11 @@ void wxChartCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   carrierview::PlotLockHolder holding(lock);
   if (!acceptMeas(meas) || !chartPanel) return;
   data = meas;
-  // A record without points keeps the chart shown (its bar width would divide by zero).
-  if (logic.Store(meas)) chartPanel->SetChart(BuildDataChart(logic));
+  // A record without points keeps the chart shown (its bar width would divide by zero). The chart is
+  // pane 0, the text with the count pane 1.
+  if (logic.Store(meas)) DrawPane(0, [this] { chartPanel->SetChart(BuildDataChart(logic)); });
   ++measCount;
-  statusText->SetValue(StatusOf(measCount, NowText()));
+  DrawPane(1, [this] { statusText->SetValue(StatusOf(measCount, NowText())); });
 }
 
 void wxChartCtrlFrameData::SaveAllMeasurements() { SaveToFile(data, "Save Chart data measurement"); }
@@ -163,7 +168,13 @@ void wxLogCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   carrierview::PlotLockHolder holding(lock);
   if (!acceptMeas(meas) || !logText) return;
   data = meas;
-  logText->AppendText(wxString::FromUTF8(carrierview::DataLogText(meas, std::string(NowText().utf8_str())).c_str()));
+  // Each record's line, dated when it came, waits for the pane's drawing, which appends every line
+  // waiting.
+  linesToAppend += carrierview::DataLogText(meas, std::string(NowText().utf8_str()));
+  DrawPane(0, [this] {
+    logText->AppendText(wxString::FromUTF8(linesToAppend.c_str()));
+    linesToAppend.clear();
+  });
 }
 
 void wxLogCtrlFrameData::SaveAllMeasurements() { SaveToFile(data, "Save Log Data measurement"); }

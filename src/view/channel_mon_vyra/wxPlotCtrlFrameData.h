@@ -35,7 +35,7 @@ class wxPlotCtrlFrameData : public wxPlotCtrlFrameBase {
  private:
   wxPlotCtrl* plot = nullptr;
   wxTextCtrl* statusText = nullptr;
-  std::unique_ptr<WxCurvePlot> curves;
+  std::unique_ptr<BatchedCurvePlot> curves;
   carrierview::DataCurveLogic logic;
   chmon::tS_MeasData data;
   bool countNext = true;
@@ -82,5 +82,6 @@ class wxLogCtrlFrameData : public wxPlotCtrlFrameBase {
  private:
   wxTextCtrl* logText = nullptr;
   chmon::tS_MeasData data;
+  std::string linesToAppend;  // the lines of the records taken, not appended yet
   ViewerPlotLock lock;
 };

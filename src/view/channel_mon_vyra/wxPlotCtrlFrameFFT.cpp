@@ -40,7 +40,7 @@ wxPlotCtrlFrameFFT::wxPlotCtrlFrameFFT(MeasHandlerVyra::tS_MeasVyraRegistered re
     top->SplitHorizontally(plot[0], infoText[0], 300);
   }
   for (int q = 0; q < 2; ++q)
-    if (plot[q]) curves[q].reset(new WxCurvePlot(plot[q]));
+    if (plot[q]) curves[q].reset(new BatchedCurvePlot(plot[q]));
   NamePlots();
   intervalMask = registration.intervalMask;
   AppendToMenuBar(false);
@@ -77,10 +77,14 @@ void wxPlotCtrlFrameFFT::SetMeas(const chmon::tS_MeasData& meas) {
   const carrierview::FftViewLogic::Drawn drawn =
       logic.Draw(meas, *curves[q], maxXMHz, showOnlyLast, std::string(now.utf8_str()));
   if (!drawn.axisMessage.empty()) wxAppErrorHandler::GetInstance()->message("%s", drawn.axisMessage.c_str());
+  // A path's plot and text are panes 2q and 2q + 1.
+  DrawPane(2 * q, [this, q] { curves[q]->Flush(); });
   if (!drawn.drawn) return;
   lastMeasTime = now;
-  infoText[q]->Clear();
-  infoText[q]->AppendText(wxString::FromUTF8(drawn.infoText));
+  DrawPane(2 * q + 1, [this, q, info = drawn.infoText] {
+    infoText[q]->Clear();
+    infoText[q]->AppendText(wxString::FromUTF8(info));
+  });
 }
 
 void wxPlotCtrlFrameFFT::ResetMinMax() {

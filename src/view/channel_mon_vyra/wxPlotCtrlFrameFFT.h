@@ -43,7 +43,7 @@ class wxPlotCtrlFrameFFT : public wxPlotCtrlFrameBaseIntFilt {
 
   std::array<wxPlotCtrl*, 2> plot{};
   std::array<wxTextCtrl*, 2> infoText{};
-  std::array<std::unique_ptr<WxCurvePlot>, 2> curves;
+  std::array<std::unique_ptr<BatchedCurvePlot>, 2> curves;
   carrierview::FftViewLogic logic;
   ViewerPlotLock lock;
 };

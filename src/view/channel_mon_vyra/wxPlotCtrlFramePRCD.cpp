@@ -20,7 +20,7 @@ wxPlotCtrlFramePRCD::wxPlotCtrlFramePRCD(MeasHandlerVyra::tS_MeasVyraRegistered 
   wxSplitterWindow* plots = viewerpanes::NewSplitter(outer, 20, 0.5);
   for (int a = 0; a < 2; ++a) {
     anglePlot[a] = viewerpanes::NewPlot(plots);
-    curves[a].reset(new WxCurvePlot(anglePlot[a]));
+    curves[a].reset(new BatchedCurvePlot(anglePlot[a]));
   }
   NamePlots();
   plots->SplitHorizontally(anglePlot[0], anglePlot[1]);
@@ -50,10 +50,14 @@ void wxPlotCtrlFramePRCD::SetMeas(const chmon::tS_MeasData& meas) {
   const carrierview::PrcdViewLogic::Drawn drawn =
       logic.Draw(meas, *curves[a], maxXMHz, intervalMask, showOnlyLast, std::string(now.utf8_str()));
   if (!drawn.axisMessage.empty()) wxAppErrorHandler::GetInstance()->message("%s", drawn.axisMessage.c_str());
+  // The two plots are panes 0 and 1 (a filtered record leaves its plot as it is), the text pane 2.
+  if (drawn.outcome != carrierview::PrcdViewLogic::Drawn::kStored) DrawPane(a, [this, a] { curves[a]->Flush(); });
   if (drawn.outcome != carrierview::PrcdViewLogic::Drawn::kDrawn) return;
   lastMeasTime = now;
-  infoText->Clear();
-  infoText->AppendText(wxString::FromUTF8(drawn.infoText.c_str()));
+  DrawPane(2, [this, info = drawn.infoText] {
+    infoText->Clear();
+    infoText->AppendText(wxString::FromUTF8(info.c_str()));
+  });
 }
 
 void wxPlotCtrlFramePRCD::SaveAllMeasurements() {

@@ -39,7 +39,7 @@ class wxPlotCtrlFramePRCD : public wxPlotCtrlFrameBaseIntFilt {
 
   std::array<wxPlotCtrl*, 2> anglePlot{};
   wxTextCtrl* infoText = nullptr;
-  std::array<std::unique_ptr<WxCurvePlot>, 2> curves;
+  std::array<std::unique_ptr<BatchedCurvePlot>, 2> curves;
   carrierview::PrcdViewLogic logic;
   ViewerPlotLock lock;
 };

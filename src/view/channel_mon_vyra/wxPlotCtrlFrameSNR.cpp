@@ -2,6 +2,7 @@
 #include "wxPlotCtrlFrameSNR.h"
 
 #include <array>
+#include <memory>
 
 #include <wx/datetime.h>
 #include <wx/menu.h>
@@ -120,34 +121,43 @@ void wxPlotCtrlFrameSNR::SetMeas(const chmon::tS_MeasData& meas) {
   filter.addPath2 = addPath2 != 0;
   filter.showOnlyLast = showOnlyLast;
   const wxString now = wxDateTime::Now().Format("%X");
-  // The plan keeps the storage the plot may still view until the plot shows the new curves.
-  carrierview::SnrDrawPlan plan = logic.Apply(meas, filter, std::string(now.utf8_str()));
-  if (plan.outcome == carrierview::SnrDrawPlan::kDropped || plan.outcome == carrierview::SnrDrawPlan::kStored) return;
-  wxPlotCtrl* plot = GetPlot(plan.path);
+  auto plan = std::make_shared<carrierview::SnrDrawPlan>(logic.Apply(meas, filter, std::string(now.utf8_str())));
+  if (plan->outcome == carrierview::SnrDrawPlan::kDropped || plan->outcome == carrierview::SnrDrawPlan::kStored) return;
+  const int path = plan->path;
+  wxPlotCtrl* plot = GetPlot(path);
   if (!plot) return;
 
+  // The curves shown may view storage the plan retired: they go now, before anything else can read
+  // them; the plan's curves, on the lists as they are then, when the plot is drawn.
   plot->DeleteCurve(-1, false);
-  WidenMaxX(plan.pointCount, 2, "SNR");
-  AddTwoPointCurve(plot, maxXMHz, 40);  // fixes the view at 0 to maxXMHz MHz and 0 to 40 dB
-  AddTwoPointCurve(plot, 0, 0);
-  if (plan.outcome == carrierview::SnrDrawPlan::kCleared) return;
-  for (const carrierview::SnrCurveToDraw& c : plan.curves) {
-    wxPlotData d;
-    if (!d.Create(c.lists->x.data(), c.lists->y.data(), static_cast<int>(c.lists->size()), true)) return;
-    d.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxColour(c.red, c.green, c.blue)));
-    d.SetName(CurveName(c.kind));
-    plot->AddCurve(d, false, false);
-  }
+  WidenMaxX(plan->pointCount, 2, "SNR");
+  // A path's plot is pane 2 x path, its text and gain chart pane 2 x path + 1.
+  DrawPane(2 * path, [this, plot, plan] {
+    plot->DeleteCurve(-1, false);
+    AddTwoPointCurve(plot, maxXMHz, 40);  // fixes the view at 0 to maxXMHz MHz and 0 to 40 dB
+    AddTwoPointCurve(plot, 0, 0);
+    if (plan->outcome == carrierview::SnrDrawPlan::kCleared) return;
+    for (const carrierview::SnrCurveToDraw& c : plan->curves) {
+      wxPlotData d;
+      if (!d.Create(c.lists->x.data(), c.lists->y.data(), static_cast<int>(c.lists->size()), true)) return;
+      d.SetPen(wxPLOTPEN_NORMAL, wxGenericPen(wxColour(c.red, c.green, c.blue)));
+      d.SetName(CurveName(c.kind));
+      plot->AddCurve(d, false, false);
+    }
+    // Later records keep the user's zoom until a resize or a close switches fitting on again.
+    plot->SetFitPlotOnNewCurve(false);
+  });
+  if (plan->outcome == carrierview::SnrDrawPlan::kCleared) return;
   lastMeasTime = now;
-  wxTextCtrl* info = GetInfo(plan.path);
-  info->Clear();
-  info->AppendText(wxString::FromUTF8(plan.info.c_str()));
-  std::array<double, carrierview::kAgcSteps> counts{};
-  const auto& histogram = logic.Path(plan.path).agcHistogram;
-  std::copy(std::begin(histogram), std::end(histogram), counts.begin());
-  GetAgcPanel(plan.path)->SetChart(BuildAgcChart(counts));
-  // Later records keep the user's zoom until a resize or a close switches fitting on again.
-  plot->SetFitPlotOnNewCurve(false);
+  DrawPane(2 * path + 1, [this, path, info = plan->info] {
+    wxTextCtrl* text = GetInfo(path);
+    text->Clear();
+    text->AppendText(wxString::FromUTF8(info.c_str()));
+    std::array<double, carrierview::kAgcSteps> counts{};
+    const auto& histogram = logic.Path(path).agcHistogram;
+    std::copy(std::begin(histogram), std::end(histogram), counts.begin());
+    GetAgcPanel(path)->SetChart(BuildAgcChart(counts));
+  });
 }
 
 void wxPlotCtrlFrameSNR::OnClose(wxCloseEvent& /*event*/) {

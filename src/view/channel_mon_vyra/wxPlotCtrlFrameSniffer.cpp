@@ -71,11 +71,15 @@ void wxPlotCtrlFrameSniffer::SetMeas(const chmon::tS_MeasData& meas) {
   const bool take = acceptMeas(meas) || (hold && meas.type == chmon::SNIFFER_MEASURE);
   if (!take || !plot) return;
   if (!logic.Receive(meas) || hold) return;
-  plot->DeleteCurve(-1, false);
-  if (!PlotCurves()) return;
-  plot->MakeCurveVisible(-1, false);
-  TextControlPlot();
-  plot->SetFitPlotOnNewCurve(false);
+  // A new second: the last range of points drawn, with the points the logic holds when it is drawn (the
+  // curves view the tails of its lists, which never move).
+  DrawPane(0, [this] {
+    plot->DeleteCurve(-1, false);
+    if (!PlotCurves()) return;
+    plot->MakeCurveVisible(-1, false);
+    TextControlPlot();
+    plot->SetFitPlotOnNewCurve(false);
+  });
 }
 
 bool wxPlotCtrlFrameSniffer::PlotCurves() {

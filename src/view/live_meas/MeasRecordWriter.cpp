@@ -47,8 +47,11 @@ uint64_t MeasRecordWriter::Start(FILE* file, FailureNotice onFailure) {
 }
 
 void MeasRecordWriter::Append(Record record) {
+  if (record) Append(record, chmon::measfile::DateText());
+}
+
+void MeasRecordWriter::Append(Record record, std::string date) {
   if (!record) return;
-  std::string date = chmon::measfile::DateText();
   std::unique_lock<std::mutex> lock(m_mutex);
   const uint64_t recording = m_recording;
   const auto open = [&] { return m_file && !m_stopping && m_error == 0 && m_recording == recording; };

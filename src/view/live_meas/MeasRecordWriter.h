@@ -14,15 +14,18 @@
 #include <string>
 #include <thread>
 
-#include "LatestMeasQueue.h"
+#include "LiveMeasQueue.h"
 
 namespace live_meas {
 
 class MeasRecordWriter {
  public:
   // Records that may wait to be written; Append waits while this many do (a disk that cannot keep up
-  // slows the receiving thread rather than fill the memory).
+  // slows the thread that gives records rather than fill the memory).
   static constexpr size_t kWaitingMax = 32;
+  // No bound of its own, for a caller whose records are bounded already (the live records' bytes are
+  // counted by their queue until the writer lets go of them): Append never waits.
+  static constexpr size_t kUnbounded = SIZE_MAX;
   // Called on the writer's thread once a recording's append failed, with the recording's number and the
   // errno of the failure, before Stop can return. The file then holds every whole record before the
   // failed one (what the failed append wrote is cut off again) and nothing more is written to it.
@@ -41,6 +44,8 @@ class MeasRecordWriter {
   // keeps the time it arrived); waits while kWaitingMax records wait. Nothing while not recording or
   // once an append failed.
   void Append(Record record);
+  // The same with the date the record came at.
+  void Append(Record record, std::string date);
   // Writes every record queued so far (records given meanwhile are not taken), then stops using the
   // file. 0 when every append succeeded, else the errno of the one that failed. Nothing to do (0) while
   // not recording.

@@ -620,11 +620,8 @@ void viewFrame::SetMenuItemsState(TreeItemType type) {
 }
 
 void viewFrame::OnChannelMeasureRecv(const chmon::tS_MeasData& meas) {
-  auto record = std::make_shared<const chmon::tS_MeasData>(meas);
-  // Every accepted record is recorded as it comes, by the record file's own thread; the window shows
-  // the newest of each measurement when it gets to it.
-  if (record->family == chmon::kFamilyVyra) MeasHandlerVyra::RecordFromAnyThread(record);
-  if (m_liveMeas.Push(std::move(record))) CallAfter(&viewFrame::OnLiveMeasWake);
+  // Every record waits its turn: the GUI thread records and shows each, in the order they came.
+  if (m_liveMeas.Push(meas)) CallAfter(&viewFrame::OnLiveMeasWake);
 }
 
 void viewFrame::OnLiveMeasWake() {
@@ -651,20 +648,35 @@ void viewFrame::DrainLiveMeas() {
   }
   m_draining = true;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLiveSliceMs);
-  int shown = 0;
+  int handed = 0;
+  bool vyra = false;
   for (;;) {
-    const live_meas::Record record = m_liveMeas.Take();
-    if (!record) break;  // none left: the next record wakes the GUI thread again
-    // As an event, so that whatever watches the frame's measurement events sees each record shown.
-    wxCHMeasEvent event(wxEVT_CH_MEAS_RECV_ACTION, GetId());
-    event.SetEventObject(this);
-    event.SetMeas(*record);
-    GetEventHandler()->ProcessEvent(event);
-    ++shown;
+    live_meas::LiveMeasQueue::Entry entry;
+    if (!m_liveMeas.Take(entry)) break;  // none left: the next record wakes the GUI thread again
+    ++handed;
+    if (entry.notTaken) {
+      TellNotTaken(*entry.record, entry.notTaken);
+    } else {
+      vyra = vyra || entry.record->family == chmon::kFamilyVyra;
+      // As an event, so that whatever watches the frame's measurement events sees each record handed on.
+      wxCHMeasEvent event(wxEVT_CH_MEAS_RECV_ACTION, GetId());
+      event.SetEventObject(this);
+      event.SetMeas(*entry.record);
+      m_handing = &entry;
+      GetEventHandler()->ProcessEvent(event);
+      m_handing = nullptr;
+    }
     if (m_closing || std::chrono::steady_clock::now() >= until) break;
   }
   m_draining = false;
-  if (shown == 0 || m_closing) {
+  // The viewers took every record of the slice; each draws now, once, what the last one left.
+  if (vyra && !m_closing) MeasHandlerVyra::GetInstance()->EndLiveBatch();
+  const uint64_t unnamed = m_liveMeas.GetCounts().refusedUnnamed;
+  if (unnamed != m_unnamedTold && !m_closing) {
+    m_unnamedTold = unnamed;
+    StatusBar_SetStatusText(wxString::FromUTF8(("Measurements: " + live_meas::NotTakenText(unnamed)).c_str()));
+  }
+  if (handed == 0 || m_closing) {
     m_livePacer.Reset();
     return;
   }
@@ -677,11 +689,24 @@ void viewFrame::OnCHMeasRecv(wxCHMeasEvent& event) {
   if (m_closing) return;
   chmon::tS_MeasData meas;
   event.GetMeas(meas);
-  if (meas.family == chmon::kFamilyVyra)
-    MeasHandlerVyra::GetInstance()->ShowMeas(meas);
-  else
+  if (meas.family == chmon::kFamilyVyra) {
+    // A live record goes to the record file as it came (shared, not copied), dated when it came.
+    if (m_handing && m_handing->record)
+      MeasHandlerVyra::GetInstance()->OnLiveMeas(m_handing->record, m_handing->date);
+    else
+      MeasHandlerVyra::GetInstance()->OnMeasDataRecv(meas);
+  } else {
     viewMeasuresManager::GetInstance()->OnMeasDataRecv(meas);
+  }
   if (m_measReceiver) m_measReceiver(meas);
+}
+
+void viewFrame::TellNotTaken(const chmon::tS_MeasData& meas, uint64_t count) {
+  if (m_closing) return;
+  if (meas.family == chmon::kFamilyVyra)
+    MeasHandlerVyra::GetInstance()->NoteNotTaken(meas, count);
+  else
+    viewMeasuresManager::GetInstance()->NoteNotTaken(meas, count);
 }
 
 void viewFrame::OnClose(wxCloseEvent& event) {

@@ -26,7 +26,7 @@
 #include "CustomParamContainer.h"
 #include "ITreeItemActionsHandler.h"
 #include "IMyCustomHelper.h"
-#include "LatestMeasQueue.h"
+#include "LiveMeasQueue.h"
 #include "LivePacer.h"
 #include "TreeItemType.h"
 #include "interface/StaInfo.h"
@@ -206,22 +206,27 @@ class viewFrame : public wxFrame {
   static wxString UptimeText(uint32_t seconds);
 
   // --- Measurements ---------------------------------------------------------------------------------
-  // Engine thread: takes a copy of the record to the record file when a Vyra registration accepts it and
-  // leaves it for the GUI thread as its measurement's newest record (a newer one of the same measurement
-  // replaces it while it waits); wakes the GUI thread when nothing was waiting. Touches no frame state.
+  // Engine thread: queues a copy of the record, dated now, behind every record waiting for the GUI thread
+  // (or, when the records waiting hold too much, counts it as not taken for its measurement's viewers);
+  // wakes the GUI thread when nothing was waiting. Touches no frame state.
   void OnChannelMeasureRecv(const chmon::tS_MeasData& meas);
-  // GUI thread: hands the waiting records, the longest waiting first, to OnCHMeasRecv as measurement
-  // events, for at most kLiveSliceMs. The next slice comes after kLiveGapMs, or, when the loop stayed
-  // away longer (the repaints of the records shown), after as long again (at most kLiveRestMaxMs): the
-  // windows repaint and take input in between however fast records come and however long the viewers
-  // take to paint. Not while a device wait runs (it comes back after).
+  // GUI thread: hands the waiting records on in the order they came, each to OnCHMeasRecv as a
+  // measurement event (and the counts of records not taken to the viewers they were for), for at most
+  // kLiveSliceMs. The viewers take every record; they repaint after the slice, once, with what the last
+  // one left. The next slice comes after kLiveGapMs, or, when the loop stayed away longer (the
+  // repaints), after as long again (at most kLiveRestMaxMs): the windows repaint and take input in
+  // between however fast records come and however long the viewers take to paint. Not while a device
+  // wait runs (it comes back after, with everything that came meanwhile).
   void DrainLiveMeas();
   // GUI thread: records came while none waited; they are shown at once unless a slice is being paced.
   void OnLiveMeasWake();
   void OnLiveMeasTimer();
-  // GUI thread: shows the record through the Vyra-path handler (family 2) or the older-path manager,
-  // unless the frame is closing.
+  // GUI thread: hands the record to the Vyra-path handler (family 2), which records and shows it, or
+  // to the older-path manager, unless the frame is closing.
   void OnCHMeasRecv(wxCHMeasEvent& event);
+  // GUI thread: tells the viewers of a record's measurement how many of its records were refused; the
+  // records no viewer can be named for are told on the status bar.
+  void TellNotTaken(const chmon::tS_MeasData& meas, uint64_t count);
 
   // --- Device commands, help and shutdown -----------------------------------------------------------
   void OnClose(wxCloseEvent& event);
@@ -380,8 +385,10 @@ class viewFrame : public wxFrame {
   static const char* const kToolsTitle;
   static const char* const kCustomisationTitle;
   wxTimer& GetTimer() { return m_timer; }
-  // The live records waiting for the GUI thread (what was pushed, taken, replaced while waiting).
-  live_meas::LatestMeasQueue::Counts GetLiveMeasCounts() const { return m_liveMeas.GetCounts(); }
+  // The live records on their way to the viewers (pushed, taken, refused, waiting, the bytes held).
+  live_meas::LiveMeasQueue::Counts GetLiveMeasCounts() const { return m_liveMeas.GetCounts(); }
+  // Tests: a smaller bound on what the live records hold.
+  void SetLiveMeasBytesMaxForTesting(size_t bytes) { m_liveMeas.SetBytesMaxForTesting(bytes); }
   static constexpr int kLiveSliceMs = 40;     // the longest the GUI thread hands records on at a time
   static constexpr int kLiveGapMs = 15;       // then what it leaves for the loop before it goes on
   static constexpr int kLiveRestMaxMs = 1000;  // the longest rest after the loop stayed away long
@@ -423,10 +430,13 @@ class viewFrame : public wxFrame {
   wxWeakRef<CHMViewMeas> m_viewMeas;
   wxTimer m_timer;
   // Live records waiting for the GUI thread, and the timer that takes the rest after a slice.
-  live_meas::LatestMeasQueue m_liveMeas;
+  live_meas::LiveMeasQueue m_liveMeas;
   wxTimer m_liveTimer;
   live_meas::LivePacer m_livePacer{std::chrono::milliseconds(kLiveGapMs), std::chrono::milliseconds(kLiveRestMaxMs)};
   bool m_draining = false;
+  // The live record being handed on (OnCHMeasRecv records this one, dated when it came); null otherwise.
+  const live_meas::LiveMeasQueue::Entry* m_handing = nullptr;
+  uint64_t m_unnamedTold = 0;  // refused records told on the status bar
   CustomParamContainer m_container;
   ButtonsHelper m_buttonsHelper;
   ExtPhyLedHelper m_extPhyLedHelper;

@@ -96,6 +96,31 @@ void WxCurvePlot::AddViewCurve(CurveRole role, const double* x, const double* y,
 
 void WxCurvePlot::SetFitting(bool fit) { m_plot->SetFitPlotOnNewCurve(fit); }
 
+void BatchedCurvePlot::RemoveAllCurves() {
+  m_waiting.clear();
+  m_plot.RemoveAllCurves();
+}
+
+void BatchedCurvePlot::AddRangeCurve(CurveRole role, double x0, double y0, double x1, double y1) {
+  m_waiting.push_back([=] { m_plot.AddRangeCurve(role, x0, y0, x1, y1); });
+}
+
+// The curve views the arrays when it reaches the plot: the logic refills them only after it removed the
+// curves, which drops what waits.
+void BatchedCurvePlot::AddViewCurve(CurveRole role, const double* x, const double* y, size_t n) {
+  m_waiting.push_back([=] { m_plot.AddViewCurve(role, x, y, n); });
+}
+
+void BatchedCurvePlot::SetFitting(bool fit) {
+  m_waiting.push_back([=] { m_plot.SetFitting(fit); });
+}
+
+void BatchedCurvePlot::Flush() {
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(m_waiting);
+  for (const auto& add : waiting) add();
+}
+
 Chart* BuildAgcChart(const std::array<double, carrierview::kAgcSteps>& counts) {
   wxString labels[carrierview::kAgcSteps];
   for (int i = 0; i < carrierview::kAgcSteps; ++i) labels[i] = carrierview::kAgcStepLabels[i];

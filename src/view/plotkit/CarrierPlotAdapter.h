@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "CarrierCurves.h"
 #include "CfrViewLogic.h"
@@ -33,6 +35,26 @@ class WxCurvePlot : public carrierview::ICurvePlot {
   wxPlotCtrl* m_plot;
   wxColour m_current;
   bool m_ownCurrent = false;
+};
+
+// A viewer's WxCurvePlot whose added curves wait for Flush(): the removal of the curves reaches the plot
+// at once (no curve on it then views lists the logic is about to refill), the curves a record adds only
+// when the viewer draws. A viewer given several records before it draws (a live batch) so puts on the
+// plot the curves of the last one alone.
+class BatchedCurvePlot : public carrierview::ICurvePlot {
+ public:
+  explicit BatchedCurvePlot(wxPlotCtrl* plot) : m_plot(plot) {}
+  BatchedCurvePlot(wxPlotCtrl* plot, const wxColour& current) : m_plot(plot, current) {}
+  void RemoveAllCurves() override;
+  void AddRangeCurve(carrierview::CurveRole role, double x0, double y0, double x1, double y1) override;
+  void AddViewCurve(carrierview::CurveRole role, const double* x, const double* y, size_t n) override;
+  void SetFitting(bool fit) override;
+  // Puts what waits on the plot, in the order it came.
+  void Flush();
+
+ private:
+  WxCurvePlot m_plot;
+  std::vector<std::function<void()>> m_waiting;
 };
 
 // The current curve of the CFR viewer: the SNR viewer's dark grey, which stands out on the white plot

@@ -141,6 +141,12 @@ BlerViewLogic::BlerViewLogic() {
 
 bool BlerViewLogic::Apply(const chmon::tS_MeasData& record, const std::string& remoteMac, const std::string& timeText,
                           const std::string& dateText, Shown& out) {
+  if (!Take(record)) return false;
+  Show(remoteMac, timeText, dateText, out);
+  return true;
+}
+
+bool BlerViewLogic::Take(const chmon::tS_MeasData& record) {
   const BlerLayout layout = BlerLayoutOf(record.is60Hz != 0);
   // One list of the wrong size refuses the whole record: every chart reads its lists by the layout.
   if (FirstBlerSizeMismatch(record.BLERData, layout) >= 0) return false;
@@ -150,10 +156,15 @@ bool BlerViewLogic::Apply(const chmon::tS_MeasData& record, const std::string& r
     if (m_min[k] > average[k]) m_min[k] = average[k];
     if (average[k] > m_max[k]) m_max[k] = average[k];
   }
-  BuildCharts(record, layout, out.charts);
-  out.lastMeasTime = Format("%s,\n%s", timeText.c_str(), dateText.c_str());
-  out.infoText = InfoText(record, layout, remoteMac, out.lastMeasTime);
   return true;
+}
+
+void BlerViewLogic::Show(const std::string& remoteMac, const std::string& timeText, const std::string& dateText,
+                         Shown& out) const {
+  const BlerLayout layout = BlerLayoutOf(m_last.is60Hz != 0);
+  BuildCharts(m_last, layout, out.charts);
+  out.lastMeasTime = Format("%s,\n%s", timeText.c_str(), dateText.c_str());
+  out.infoText = InfoText(m_last, layout, remoteMac, out.lastMeasTime);
 }
 
 void BlerViewLogic::BuildCharts(const chmon::tS_MeasData& record, const BlerLayout& l,

@@ -73,6 +73,11 @@ class BlerViewLogic {
   // time ("%X") and date ("%x").
   bool Apply(const chmon::tS_MeasData& record, const std::string& remoteMac, const std::string& timeText,
              const std::string& dateText, Shown& out);
+  // Apply in two steps: Take keeps the record and updates the minimum and maximum (false, nothing
+  // changed, for a record of the wrong sizes); Show fills `out` from the last record taken.
+  bool Take(const chmon::tS_MeasData& record);
+  void Show(const std::string& remoteMac, const std::string& timeText, const std::string& dateText,
+            Shown& out) const;
 
   const std::array<double, 8>& MinAverage() const { return m_min; }
   const std::array<double, 8>& MaxAverage() const { return m_max; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MeasHandlerVyra.h"
 #include "VyraStaActions.h"
 
 namespace vyratest {
@@ -23,6 +24,19 @@ struct Call {
   uint32_t value = 0, further = 0;  // sniffer request
   std::array<uint8_t, 6> station{};  // the adapter authenticated when it was sent
 };
+
+// A registration of the scripted station's (its MAC is `authMac`'s first value) about `remote`, on all
+// eight intervals at 200 ms, the least period the panel takes.
+inline MeasHandlerVyra::tS_MeasVyraRegistered StationRegistration(chmon::ChannelMeasureType type,
+                                                                  const std::string& remote) {
+  MeasHandlerVyra::tS_MeasVyraRegistered reg;
+  reg.type = type;
+  reg.remoteMac = remote;
+  reg.targetMac = "00:0b:3c:00:00:01";
+  reg.intervalMask = 0xFF;
+  reg.reportPeriod = 200;
+  return reg;
+}
 
 class ScriptedVyraActions : public IVyraStaActions {
  public:

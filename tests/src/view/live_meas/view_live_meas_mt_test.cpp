@@ -1,6 +1,7 @@
-// Live records off the GUI thread: the queue that keeps only the newest record of each measurement for
-// the GUI thread (which records count as one measurement, the order they are taken in, one wake however
-// many records come, the bound, and a close), under producers on several threads; the pacing of the GUI
+// Live records off the GUI thread: the queue that hands every record on to the GUI thread in the order
+// it came (dated when it came, one wake however many records come, a bound on the bytes the records
+// hold until their last holder lets go of them, the refused records counted per measurement in notices
+// that wait in their place, and a close), under producers on several threads; the pacing of the GUI
 // thread's slices of them (a rest as long as the loop stayed away after a slice); and the record
 // file's writer thread (every record in the order given, from several threads, a disk that cannot keep
 // up holding the producers back instead of the memory growing, a stop that records still coming do not
@@ -15,21 +16,23 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "LatestMeasQueue.h"
+#include "LiveMeasQueue.h"
 #include "LivePacer.h"
 #include "MeasRecordWriter.h"
-#include "files/meas_file_common.h"
+#include "support/chmon/fixed_file_clock.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
 
 namespace {
 
-using live_meas::LatestMeasQueue;
+using live_meas::LiveMeasQueue;
 using live_meas::MeasRecordWriter;
 using live_meas::Record;
 
@@ -55,92 +58,156 @@ std::vector<std::string> Remotes(const std::string& text) {
   return out;
 }
 
-TEST(LatestMeasQueue, KeepsTheNewestOfEachMeasurementInTheOrderTheyWaited) {
-  LatestMeasQueue queue;
-  EXPECT_EQ(queue.Take(), nullptr);
-  EXPECT_TRUE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 0, 1))) << "the first record wakes the GUI thread";
-  EXPECT_FALSE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 1, 1))) << "woken already";
-  EXPECT_FALSE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 0, 2)));  // replaces the first, keeps its place
-  EXPECT_FALSE(queue.Push(Meas(chmon::SNR_MEASURE, "a", 0, 1)));
-  EXPECT_FALSE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 0, 3)));
-  EXPECT_FALSE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 1, 2)));
-
-  std::vector<std::pair<int, int>> taken;  // (type, seq)
-  while (Record r = queue.Take()) taken.emplace_back(r->type, r->rx_gain);
-  const std::vector<std::pair<int, int>> expected = {
-      {chmon::BLER_MEASURE, 3}, {chmon::BLER_MEASURE, 2}, {chmon::SNR_MEASURE, 1}};
-  EXPECT_EQ(taken, expected);
-  const LatestMeasQueue::Counts counts = queue.GetCounts();
-  EXPECT_EQ(counts.pushed, 6u);
-  EXPECT_EQ(counts.taken, 3u);
-  EXPECT_EQ(counts.replaced, 3u);
-  EXPECT_EQ(counts.waiting, 0u);
-  EXPECT_EQ(counts.mostWaiting, 3u);
-  // Idle again: the next record wakes the GUI thread again.
-  EXPECT_TRUE(queue.Push(Meas(chmon::BLER_MEASURE, "a", 0, 4)));
-}
-
-TEST(LatestMeasQueue, EveryFieldThatNamesTheMeasurementKeepsRecordsApart) {
-  struct Case {
-    const char* what;
-    void (*change)(chmon::tS_MeasData&);
-    bool apart;
-  };
-  const Case cases[] = {
-      {"family", [](chmon::tS_MeasData& r) { r.family = chmon::kFamilyPensa; }, true},
-      {"type", [](chmon::tS_MeasData& r) { r.type = chmon::SNR_FILT_MEASURE; }, true},
-      {"band", [](chmon::tS_MeasData& r) { r.band = chmon::MX; }, true},
-      {"sending adapter", [](chmon::tS_MeasData& r) { r.auth_node = "02:5e:00:00:00:02"; }, true},
-      {"remote adapter", [](chmon::tS_MeasData& r) { r.MC = "b"; }, true},
-      {"interval", [](chmon::tS_MeasData& r) { r.interval = 7; }, true},
-      {"path", [](chmon::tS_MeasData& r) { r.path = 1; }, true},
-      {"values only", [](chmon::tS_MeasData& r) { r.values.push_back({2.0, 3.0}); }, false},
-      {"gain and chip only", [](chmon::tS_MeasData& r) { r.chip_id = 9; }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    LatestMeasQueue queue;
-    queue.Push(Meas(chmon::SNR_MEASURE, "a", 0, 1));
-    auto other = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, "a", 0, 2));
-    c.change(*other);
-    queue.Push(other);
-    int taken = 0;
-    Record last;
-    while (Record r = queue.Take()) {
-      ++taken;
-      last = r;
-    }
-    EXPECT_EQ(taken, c.apart ? 2 : 1);
-    EXPECT_EQ(last->rx_gain, 2) << "the newer record is the one shown";
+// Takes what waits: (type, seq) of the records, and (seq of the measurement's record, count) of the
+// notices as (-1 - count, seq).
+std::vector<std::pair<int, int>> TakeAll(LiveMeasQueue& queue, std::vector<std::string>* dates = nullptr) {
+  std::vector<std::pair<int, int>> out;
+  LiveMeasQueue::Entry e;
+  while (queue.Take(e)) {
+    if (e.notTaken)
+      out.emplace_back(-1 - static_cast<int>(e.notTaken), e.record->rx_gain);
+    else
+      out.emplace_back(e.record->type, e.record->rx_gain);
+    if (dates) dates->push_back(e.date);
   }
+  return out;
 }
 
-TEST(LatestMeasQueue, BoundedByTheMeasurementsAndClosed) {
-  LatestMeasQueue queue(3);
-  for (int i = 0; i < 5; ++i) queue.Push(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
-  queue.Push(Meas(chmon::SNR_MEASURE, "1", 0, 10));  // a waiting measurement still takes its newest
-  LatestMeasQueue::Counts counts = queue.GetCounts();
-  EXPECT_EQ(counts.waiting, 3u);
-  EXPECT_EQ(counts.refused, 2u);
-  EXPECT_EQ(queue.Take()->MC, "0");
-  EXPECT_EQ(queue.Take()->rx_gain, 10);
-  queue.Push(Meas(chmon::SNR_MEASURE, "4", 0, 4));  // room again
-  EXPECT_EQ(queue.GetCounts().waiting, 2u);
+TEST(LiveMeasQueue, EveryRecordInTheOrderItCameDatedWhenItCameWithOneWake) {
+  chmon_test::FixedFileClock clock;
+  LiveMeasQueue queue;
+  LiveMeasQueue::Entry none;
+  EXPECT_FALSE(queue.Take(none));
+  clock.At(1);
+  EXPECT_TRUE(queue.Push(*Meas(chmon::BLER_MEASURE, "a", 0, 1))) << "the first record wakes the GUI thread";
+  EXPECT_FALSE(queue.Push(*Meas(chmon::BLER_MEASURE, "a", 1, 1))) << "woken already";
+  clock.At(2);
+  EXPECT_FALSE(queue.Push(*Meas(chmon::BLER_MEASURE, "a", 0, 2)));  // the same measurement: both kept
+  EXPECT_FALSE(queue.Push(*Meas(chmon::SNR_MEASURE, "a", 0, 1)));
+  auto phi = *Meas(chmon::PRCD_MEASURE, "a", 0, 7);  // a precoding payload's two records
+  phi.angle = chmon::PHI;
+  EXPECT_FALSE(queue.Push(*Meas(chmon::PRCD_MEASURE, "a", 0, 6)));
+  EXPECT_FALSE(queue.Push(phi));
+  EXPECT_EQ(queue.GetCounts().waiting, 6u);
 
-  queue.Close();
-  EXPECT_EQ(queue.Take(), nullptr);
-  EXPECT_FALSE(queue.Push(Meas(chmon::SNR_MEASURE, "5", 0, 5)));
-  EXPECT_EQ(queue.Take(), nullptr);
-  counts = queue.GetCounts();
+  std::vector<std::string> dates;
+  const std::vector<std::pair<int, int>> expected = {{chmon::BLER_MEASURE, 1}, {chmon::BLER_MEASURE, 1},
+                                                     {chmon::BLER_MEASURE, 2}, {chmon::SNR_MEASURE, 1},
+                                                     {chmon::PRCD_MEASURE, 6}, {chmon::PRCD_MEASURE, 7}};
+  EXPECT_EQ(TakeAll(queue, &dates), expected);
+  EXPECT_EQ(dates, (std::vector<std::string>{"10:00:01; 03/05/21", "10:00:01; 03/05/21", "10:00:02; 03/05/21",
+                                             "10:00:02; 03/05/21", "10:00:02; 03/05/21", "10:00:02; 03/05/21"}));
+  const LiveMeasQueue::Counts counts = queue.GetCounts();
+  EXPECT_EQ(counts.pushed, 6u);
+  EXPECT_EQ(counts.taken, 6u);
+  EXPECT_EQ(counts.refused, 0u);
   EXPECT_EQ(counts.waiting, 0u);
-  EXPECT_EQ(counts.refused, 2u + 2u + 1u);
+  EXPECT_EQ(counts.mostWaiting, 6u);
+  EXPECT_EQ(counts.bytes, 0u) << "every record taken and let go of";
+  EXPECT_GE(counts.mostBytes, 6 * sizeof(chmon::tS_MeasData));
+  // Idle again: the next record wakes the GUI thread again.
+  EXPECT_TRUE(queue.Push(*Meas(chmon::BLER_MEASURE, "a", 0, 4)));
 }
 
-// Producers on three threads, each sending its measurements' records in rising order, and a GUI thread
-// that waits for its wakes and takes what waits: it never sees a measurement go back in time, always
-// ends with each measurement's last record, and is woken no more often than it went idle.
-TEST(LatestMeasQueue, ProducersOnSeveralThreadsAndAGuiThread) {
-  LatestMeasQueue queue;
+// What a record holds counts until its last holder (the GUI thread, the record file's writer) lets go
+// of it. A record that would pass the bound is refused: its measurement's notice waits where it would
+// have, and counts the measurement's later refusals while it waits; other measurements get their own.
+TEST(LiveMeasQueue, BoundedByTheBytesHeldRefusalsToldPerMeasurementInTheirPlace) {
+  auto sized = [](const char* remote, int seq) {
+    auto r = *Meas(chmon::SNR_MEASURE, remote, 0, seq);
+    r.values.assign(1000, {1.8, -3.0});
+    return r;
+  };
+  const size_t one = live_meas::RecordBytes(chmon::tS_MeasData(sized("a", 0)));  // as the queue's copy holds
+  EXPECT_GE(one, sizeof(chmon::tS_MeasData) + 1000 * sizeof(chmon::tS_MeasSingleValue));
+  LiveMeasQueue queue(3 * one);
+  queue.Push(sized("a", 1));
+  queue.Push(sized("a", 2));
+  queue.Push(sized("b", 1));
+  queue.Push(sized("a", 3));  // refused: a notice for "a" waits here
+  queue.Push(sized("b", 2));  // refused: a notice for "b"
+  queue.Push(sized("a", 4));  // refused: counted in the notice for "a"
+  LiveMeasQueue::Counts counts = queue.GetCounts();
+  EXPECT_EQ(counts.waiting, 5u) << "three records, two notices";
+  EXPECT_EQ(counts.mostWaiting, 3u);
+  EXPECT_EQ(counts.refused, 3u);
+  EXPECT_EQ(counts.bytes, 3 * one);
+
+  // The GUI thread takes the first record and keeps it (as a viewer does while it shows it, or the
+  // writer while it writes it): still no room.
+  LiveMeasQueue::Entry kept;
+  ASSERT_TRUE(queue.Take(kept));
+  EXPECT_EQ(kept.record->rx_gain, 1);
+  queue.Push(sized("b", 3));  // refused: counted in the notice for "b", still waiting
+  EXPECT_EQ(queue.GetCounts().bytes, 3 * one);
+  kept = LiveMeasQueue::Entry();  // let go of: room for one
+  EXPECT_EQ(queue.GetCounts().bytes, 2 * one);
+  queue.Push(sized("a", 5));
+
+  LiveMeasQueue::Entry e;
+  ASSERT_TRUE(queue.Take(e));
+  EXPECT_EQ(e.record->rx_gain, 2);
+  ASSERT_TRUE(queue.Take(e));
+  EXPECT_EQ(e.record->MC, "b");
+  ASSERT_TRUE(queue.Take(e));
+  EXPECT_EQ(e.notTaken, 2u) << "a:3 and a:4";
+  EXPECT_EQ(e.record->MC, "a");
+  EXPECT_EQ(e.record->type, chmon::SNR_MEASURE);
+  EXPECT_TRUE(e.record->values.empty()) << "a notice carries no values";
+  ASSERT_TRUE(queue.Take(e));
+  EXPECT_EQ(e.notTaken, 2u) << "b:2 and b:3";
+  EXPECT_EQ(e.record->MC, "b");
+  ASSERT_TRUE(queue.Take(e));
+  EXPECT_EQ(e.record->rx_gain, 5);
+  EXPECT_FALSE(queue.Take(e));
+  e = LiveMeasQueue::Entry();
+  counts = queue.GetCounts();
+  EXPECT_EQ(counts.pushed, 8u);
+  EXPECT_EQ(counts.taken, 4u);
+  EXPECT_EQ(counts.refused, 4u);
+  EXPECT_EQ(counts.refusedUnnamed, 0u);
+  EXPECT_EQ(counts.bytes, 0u);
+  EXPECT_EQ(counts.mostBytes, 3 * one);
+
+  // A notice taken, the next refusal of its measurement starts a new one. A record larger than the
+  // whole bound is refused however little waits.
+  auto huge = sized("a", 9);
+  huge.values.assign(4000, {1.8, -3.0});
+  queue.Push(huge);
+  ASSERT_TRUE(queue.Take(e));
+  EXPECT_EQ(e.notTaken, 1u);
+  EXPECT_FALSE(queue.Take(e));
+
+  // Notices of at most kNoticesMax measurements wait at once; refusals of others are counted unnamed.
+  LiveMeasQueue full(0);
+  for (size_t i = 0; i < LiveMeasQueue::kNoticesMax + 5; ++i) full.Push(*Meas(chmon::SNR_MEASURE, std::to_string(i), 0, 0));
+  EXPECT_EQ(full.GetCounts().refused, LiveMeasQueue::kNoticesMax + 5);
+  EXPECT_EQ(full.GetCounts().refusedUnnamed, 5u);
+  size_t notices = 0;
+  while (full.Take(e)) notices += e.notTaken;
+  EXPECT_EQ(notices, LiveMeasQueue::kNoticesMax);
+}
+
+TEST(LiveMeasQueue, ClosedDropsWhatWaitsAndWhatComes) {
+  LiveMeasQueue queue;
+  queue.Push(*Meas(chmon::SNR_MEASURE, "a", 0, 1));
+  queue.Push(*Meas(chmon::SNR_MEASURE, "a", 0, 2));
+  queue.Close();
+  LiveMeasQueue::Entry e;
+  EXPECT_FALSE(queue.Take(e));
+  EXPECT_FALSE(queue.Push(*Meas(chmon::SNR_MEASURE, "a", 0, 3)));
+  EXPECT_FALSE(queue.Take(e));
+  const LiveMeasQueue::Counts counts = queue.GetCounts();
+  EXPECT_EQ(counts.waiting, 0u);
+  EXPECT_EQ(counts.dropped, 3u);
+  EXPECT_EQ(counts.bytes, 0u);
+}
+
+// Producers on three threads, each sending its records in rising order, and a GUI thread that waits for
+// its wakes and takes what waits (sometimes keeping a record a while, as the writer does): it takes
+// every record exactly once, each producer's in its order, and is woken no more often than it went idle.
+TEST(LiveMeasQueue, ProducersOnSeveralThreadsAndAGuiThread) {
+  LiveMeasQueue queue;
   std::mutex m;
   std::condition_variable woken;
   int wakes = 0;
@@ -150,7 +217,7 @@ TEST(LatestMeasQueue, ProducersOnSeveralThreadsAndAGuiThread) {
   for (int p = 0; p < 3; ++p)
     producers.emplace_back([&, p] {
       for (int i = 0; i < kRecords; ++i)
-        if (queue.Push(Meas(chmon::BLER_MEASURE, "p" + std::to_string(p), static_cast<uint8_t>(i % 8), i))) {
+        if (queue.Push(*Meas(chmon::BLER_MEASURE, "p" + std::to_string(p), static_cast<uint8_t>(i % 8), i))) {
           std::lock_guard<std::mutex> lock(m);
           ++wakes;
           woken.notify_one();
@@ -162,9 +229,10 @@ TEST(LatestMeasQueue, ProducersOnSeveralThreadsAndAGuiThread) {
     producing = false;
     woken.notify_one();
   });
-  std::map<std::pair<std::string, int>, int> last;  // (remote, interval) -> last seq taken
+  std::map<std::string, int> next;  // producer -> the seq it must give next
+  std::deque<Record> kept;          // the last few records taken, let go of later
   int handled = 0, idles = 0;
-  bool backwards = false;
+  bool outOfOrder = false;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(m);
@@ -172,25 +240,27 @@ TEST(LatestMeasQueue, ProducersOnSeveralThreadsAndAGuiThread) {
       if (wakes == handled && !producing) break;
       if (wakes > handled) ++handled;
     }
-    for (;;) {
-      Record r = queue.Take();
-      if (!r) break;
-      int& seen = last.emplace(std::make_pair(r->MC, r->interval), -1).first->second;
-      if (r->rx_gain <= seen) backwards = true;
-      seen = r->rx_gain;
+    LiveMeasQueue::Entry e;
+    while (queue.Take(e)) {
+      ASSERT_EQ(e.notTaken, 0u) << "nothing refused";
+      int& expect = next[e.record->MC];
+      if (e.record->rx_gain != expect) outOfOrder = true;
+      expect = e.record->rx_gain + 1;
+      kept.push_back(e.record);
+      if (kept.size() > 16) kept.pop_front();
     }
     ++idles;  // Take found nothing: idle until the next wake
   }
   joiner.join();
-  EXPECT_FALSE(backwards);
+  EXPECT_FALSE(outOfOrder);
   EXPECT_LE(wakes, idles);
-  ASSERT_EQ(last.size(), 3u * 8u);
-  for (const auto& entry : last)
-    EXPECT_EQ(entry.second, kRecords - 8 + entry.first.second) << entry.first.first << " interval " << entry.first.second;
-  const LatestMeasQueue::Counts counts = queue.GetCounts();
+  ASSERT_EQ(next.size(), 3u);
+  for (const auto& entry : next) EXPECT_EQ(entry.second, kRecords) << entry.first;
+  kept.clear();
+  const LiveMeasQueue::Counts counts = queue.GetCounts();
   EXPECT_EQ(counts.pushed, 3u * kRecords);
-  EXPECT_EQ(counts.taken + counts.replaced, counts.pushed);
-  EXPECT_LE(counts.mostWaiting, 3u * 8u);
+  EXPECT_EQ(counts.taken, counts.pushed);
+  EXPECT_EQ(counts.bytes, 0u);
 }
 
 // After a slice the pacer looks at how late its timer came: on time (the loop's repaints were quick),
@@ -321,27 +391,16 @@ TEST(MeasRecordWriter, RecordsAreDatedWhenGivenNotWhenWritten) {
   ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
   FILE* file = ::fdopen(fds[1], "w");
   ASSERT_NE(file, nullptr);
-  struct ClockReset {
-    ~ClockReset() { chmon::measfile::SetFixedTimeForTesting(nullptr); }
-  } clockReset;
-  const auto at = [](int second) {
-    std::tm when{};
-    when.tm_year = 121;
-    when.tm_mon = 2;
-    when.tm_mday = 5;
-    when.tm_hour = 10;
-    when.tm_sec = second;
-    chmon::measfile::SetFixedTimeForTesting(&when);
-  };
+  chmon_test::FixedFileClock clock;
   MeasRecordWriter writer;
   writer.Start(file, {});
   for (int i = 0; i < 3; ++i) {
-    at(i);
+    clock.At(i);
     auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
     r->values.assign(400, {1.8, -3.0});  // about 8 KiB: the first record alone fills the pipe
     writer.Append(r);
   }
-  at(9);
+  clock.At(9);
   std::string received;
   std::thread reader([&] {
     char buffer[4096];

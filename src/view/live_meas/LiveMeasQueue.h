@@ -1,0 +1,114 @@
+// Live measurement records on their way from the engine's threads to the GUI thread: every record, in
+// the order received, copied once and dated when it came, and shared by whoever still needs it (the GUI
+// thread, the record file's writer). What the records hold is bounded in bytes, counted from the copy
+// until the last holder lets go of it, so that a GUI thread held by a long device wait, or a record file
+// that cannot keep up, costs a known amount of memory. A record that would pass the bound is refused: in
+// its place waits its measurement's count of records not taken, for the GUI thread to tell the viewers
+// of that measurement. The GUI thread is woken once however many records come before it takes them.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "meas_data.h"
+
+namespace live_meas {
+
+// One received record, shared by whoever still needs it (the record file's writer, the GUI thread).
+using Record = std::shared_ptr<const chmon::tS_MeasData>;
+
+// What a record holds in memory: the record itself and what its lists and texts hold.
+size_t RecordBytes(const chmon::tS_MeasData& record);
+
+// "1 record could not be taken", "12 records could not be taken": what a viewer says of the records
+// of its measurement that the program refused.
+std::string NotTakenText(uint64_t count);
+
+class LiveMeasQueue {
+ public:
+  // The most the records given to Push may hold at once, until their last holder lets go of them. A
+  // device wait of 30 s under 40 indications a second holds about 47 MB of BLER records, about 135 MB of
+  // precoding records (two of 3,381 carriers an indication); the largest data indications (three records
+  // of some 23,900 samples) reach it after some 4 s.
+  static constexpr size_t kBytesMax = size_t{192} << 20;
+  // Measurements whose count of refused records may wait at once; records of further measurements are
+  // refused without a name (Counts::refusedUnnamed).
+  static constexpr size_t kNoticesMax = 256;
+
+  explicit LiveMeasQueue(size_t bytesMax = kBytesMax);
+  ~LiveMeasQueue();
+  LiveMeasQueue(const LiveMeasQueue&) = delete;
+  LiveMeasQueue& operator=(const LiveMeasQueue&) = delete;
+
+  // Any thread. Copies the record in, behind every record waiting, or refuses it when its bytes would
+  // pass the bound (counted for its measurement). True when the caller must wake the GUI thread
+  // (nothing was waiting for it); false while a wake is under way, and once closed.
+  bool Push(const chmon::tS_MeasData& record);
+
+  // What the GUI thread takes, in the order it came.
+  struct Entry {
+    Record record;      // the record; for a notice, a record of the measurement without its values
+    std::string date;   // when the record came, as the record file dates its records
+    uint64_t notTaken = 0;  // not 0: a notice: this many records of the measurement were refused
+  };
+  // GUI thread. The next entry; false when none waits: the queue is then idle, and the next Push asks
+  // for a wake again.
+  bool Take(Entry& out);
+  // Drops what waits and every later record (the window that takes them is closing).
+  void Close();
+
+  struct Counts {
+    uint64_t pushed = 0;          // records given to Push
+    uint64_t taken = 0;           // records handed out by Take (notices not counted)
+    uint64_t refused = 0;         // records refused at the bound (told in notices, or unnamed)
+    uint64_t refusedUnnamed = 0;  // refused while kNoticesMax notices waited: no viewer is told
+    uint64_t dropped = 0;         // records dropped by Close, or given after it
+    size_t waiting = 0;           // records and notices waiting now to be handed on
+    size_t mostWaiting = 0;       // the most records that ever waited at once
+    size_t bytes = 0;             // what the records not let go of yet hold now
+    size_t mostBytes = 0;         // the most they ever held at once
+  };
+  Counts GetCounts() const;
+
+  // Tests: a smaller bound from now on.
+  void SetBytesMaxForTesting(size_t bytesMax);
+
+ private:
+  // The bytes held by the records handed out; shared with each record's release, which may come on
+  // any thread after the queue is gone.
+  struct Budget {
+    std::atomic<size_t> held{0};
+  };
+  // What names a measurement, for its notice.
+  struct Key {
+    int32_t family, type, band;
+    std::string sender, remote;
+    uint8_t interval, path;
+    int32_t angle;
+    bool operator<(const Key& other) const;
+  };
+  static Key KeyOf(const chmon::tS_MeasData& record);
+  // Counts a refused record in its measurement's notice (made, behind what waits, when none waits).
+  void Refuse(const chmon::tS_MeasData& record);
+  bool WakeWanted();
+
+  mutable std::mutex m_mutex;
+  size_t m_max;
+  std::shared_ptr<Budget> m_budget;
+  std::deque<Entry> m_entries;
+  size_t m_records = 0;  // entries that are records, not notices (m_counts.waiting counts both)
+  // The notices waiting, by measurement (a deque keeps its elements where they are when entries are
+  // added at the end or taken from the front).
+  std::map<Key, Entry*> m_notices;
+  bool m_woken = false;
+  bool m_closed = false;
+  Counts m_counts;
+};
+
+}  // namespace live_meas
