@@ -87,7 +87,7 @@ class CoreDumpCaptureNet : public ViewFrameCustomNet {
     ASSERT_TRUE(servicesPtr->Start(&why)) << why;
     BusyWait::SetShownObserverForTesting([this](wxWindow* w) {
       busyShown_ = true;
-      settingstest::KeepScreenshot(w, "coredump_busy");
+      settingstest::KeepScreenshot(w, testsupport::CasePicture("coredump_busy"));
     });
   }
   void TearDown() override {

@@ -628,7 +628,7 @@ TEST_F(ViewAppNet, AllInterfacesStationEventsInTheViewerScreenshotAndOrderedShut
           Pump(300ms);
           for (int r = 0; r < viewer->GetGrid()->GetNumberRows(); ++r) rows.push_back(viewer->GetGrid()->GetCellValue(r, 2).ToStdString());
           const std::string mainShot = std::string(CORVANTA_ARTEFACT_DIR) + "/view_app_main_frame.jpg";
-          testsupport::WaitForKeptFile(frame, mainShot, [&] { utils::Screenshot(frame, mainShot); },
+          testsupport::WaitForKeptFile(frame, mainShot, [&](const wxString& into) { utils::Screenshot(frame, into); },
                                        [](const wxImage& image) { return Colours(image, 8) >= 8; });
           // The screen once the viewer painted itself on it.
           testsupport::WaitForPainted(viewer, "the event viewer",

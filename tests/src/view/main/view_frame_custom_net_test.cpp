@@ -67,7 +67,7 @@ TEST_F(ViewFrameCustomNet, LoadFromTheAdapterSaveAChangeRestartAndReadBack) {
   ASSERT_FALSE(flow.empty());
   const bool pauseSet = (flow[0] & 0x20) != 0;
   const std::string shot = std::string(CORVANTA_ARTEFACT_DIR) + "/frame_customizing_adapter.jpg";
-  testsupport::WaitForKeptFile(frame, shot, [&] { utils::Screenshot(frame, shot); });
+  testsupport::WaitForKeptFile(frame, shot, [&](const wxString& into) { utils::Screenshot(frame, into); });
 
   const size_t writesBefore = devices_.Writes(kK7);
   Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
