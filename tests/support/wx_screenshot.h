@@ -9,14 +9,23 @@
 // picture of a window wider or taller than the screen fails its test (the test display must be made
 // larger), and one that fits but stands partly off the screen is moved onto it first. Every picture a
 // test keeps goes through CheckFitsScreen, here or through KeepPicture.
+//
+// A kept picture is written beside its name and renamed (SavePicture), so that a reader (the case of
+// another process that ctest runs at the same time, whoever collects the pictures) never sees half of
+// one; and a picture name belongs to one case: a second case of the program keeping the same name fails
+// (CasePicture gives a shared helper's picture the name of the case that runs it).
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -88,18 +97,70 @@ inline bool CheckFitsScreen(wxWindow* window, const std::string& name) {
   return all;
 }
 
+// "<Suite>_<Case>" of the running case, with the characters a file name should not hold ("/" of a
+// parameterised case) as "_"; empty outside a case.
+inline std::string CaseName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return std::string();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name)
+    if (c == '/' || c == ' ') c = '_';
+  return name;
+}
+
+// The name of a picture that a helper shared by several cases keeps: `base` and the running case.
+inline std::string CasePicture(const std::string& base) {
+  const std::string name = CaseName();
+  return name.empty() ? base : base + "_" + name;
+}
+
+// Takes the picture name for the running case: kept by another case of this program before, it fails
+// this one (two cases that ctest runs side by side would write one file).
+inline void ClaimPictureName(const std::string& path) {
+  const std::string owner = CaseName();
+  if (owner.empty()) return;
+  static std::mutex lock;
+  static std::map<std::string, std::string> owners;
+  std::lock_guard<std::mutex> hold(lock);
+  const auto claimed = owners.emplace(path, owner).first;
+  if (claimed->second != owner)
+    ADD_FAILURE() << path << ": this picture is kept by " << claimed->second << " too; give it a name of its own case";
+}
+
+// Makes the picture's folder and gives a name beside the picture, hidden, of this process and with the
+// picture's extension, to write it under before it is renamed into place.
+inline std::string PictureBeside(const std::string& path) {
+  static std::atomic<unsigned> count{0};
+  const auto slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) ::mkdir(path.substr(0, slash).c_str(), 0755);
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+  return folder + "." + stem + ".part" + std::to_string(::getpid()) + "-" + std::to_string(count++) + extension;
+}
+
+// Keeps the picture as `path` (written beside and renamed); false with a failure of the test when the
+// file could not be written.
+inline bool SavePicture(const wxImage& picture, const std::string& path, wxBitmapType type = wxBITMAP_TYPE_PNG) {
+  ClaimPictureName(path);
+  if (type == wxBITMAP_TYPE_PNG && !wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  if (type == wxBITMAP_TYPE_JPEG && !wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+  const std::string beside = PictureBeside(path);
+  bool saved = picture.IsOk() && picture.SaveFile(wxString::FromUTF8(beside.c_str()), type);
+  saved = saved && std::rename(beside.c_str(), path.c_str()) == 0;
+  if (!saved) std::remove(beside.c_str());
+  EXPECT_TRUE(saved) << path << ": the picture could not be kept";
+  return saved;
+}
+
 // Keeps a picture taken of `window` (null: of the whole screen) as `path`, once the window is known to
 // fit on the screen. False (the test failed) when it does not or the file could not be written.
 inline bool KeepPicture(wxWindow* window, const wxImage& picture, const std::string& path,
                         wxBitmapType type = wxBITMAP_TYPE_PNG) {
   if (!CheckFitsScreen(window, path)) return false;
-  const auto slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) ::mkdir(path.substr(0, slash).c_str(), 0755);
-  if (type == wxBITMAP_TYPE_PNG && !wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  if (type == wxBITMAP_TYPE_JPEG && !wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-  const bool saved = picture.IsOk() && picture.SaveFile(wxString::FromUTF8(path.c_str()), type);
-  EXPECT_TRUE(saved) << path << ": the picture could not be kept";
-  return saved;
+  return SavePicture(picture, path, type);
 }
 
 // Asks the window to paint itself now and lets the event loop deliver what is pending.
@@ -168,25 +229,32 @@ inline wxImage WaitForPainted(wxWindow* window, const std::string& name, const P
   return WaitForPicture(window, name, [window] { return ClientPicture(window); }, check, bound);
 }
 
-// The picture `shoot` writes to `file` (e.g. the program's own screenshot of the window), taken again
-// until the file holds a picture check() holds for. Returns the picture loaded from the file.
-inline wxImage WaitForKeptFile(wxWindow* window, const std::string& file, const std::function<void()>& shoot,
+// The picture `shoot` writes to the file it is given (e.g. the program's own screenshot of the window),
+// taken again until that file holds a picture check() holds for; it is then kept as `file` (written
+// beside and renamed). Returns the picture loaded from the file.
+inline wxImage WaitForKeptFile(wxWindow* window, const std::string& file,
+                               const std::function<void(const wxString& into)>& shoot,
                                const PictureCheck& check = NotBlank, std::chrono::seconds bound = kPaintBound) {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  const auto slash = file.rfind('/');
-  if (slash != std::string::npos && slash > 0) ::mkdir(file.substr(0, slash).c_str(), 0755);
-  return WaitForPicture(
+  ClaimPictureName(file);
+  const std::string beside = PictureBeside(file);
+  const wxImage kept = WaitForPicture(
       window, file,
       [&] {
-        std::remove(file.c_str());
-        shoot();
-        wxImage kept;
+        std::remove(beside.c_str());
+        shoot(wxString::FromUTF8(beside.c_str()));
+        wxImage shot;
         wxLogNull quiet;  // a missing or half-written file is one more try, not a message box
-        if (!kept.LoadFile(wxString::FromUTF8(file.c_str()), wxBITMAP_TYPE_ANY)) return wxImage();
-        return kept;
+        if (!shot.LoadFile(wxString::FromUTF8(beside.c_str()), wxBITMAP_TYPE_ANY)) return wxImage();
+        return shot;
       },
       check, bound);
+  if (std::rename(beside.c_str(), file.c_str()) != 0) {
+    std::remove(beside.c_str());
+    ADD_FAILURE() << file << ": the picture could not be kept";
+  }
+  return kept;
 }
 
 }  // namespace testsupport

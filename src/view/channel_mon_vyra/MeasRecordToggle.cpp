@@ -1,9 +1,14 @@
 // Starting and stopping the record file of the Vyra measurements.
 #include "MeasRecordToggle.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <wx/filedlg.h>
 #include <wx/utils.h>
@@ -32,6 +37,29 @@ class FrameRecordUi : public IMeasRecordUi {
   wxWindow* m_parent;
 };
 
+// Opens the record file for writing from its start, on the GUI thread: the open never waits. Records go
+// to a regular file only; a pipe would hold the writer (and through it the window) whenever its reader
+// stops reading, and one that nobody reads would hold the open itself.
+FILE* OpenRecordFile(const std::string& path, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  struct stat st {};
+  if (fd < 0 && errno != ENXIO) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    why = "it is not a regular file";
+    return nullptr;
+  }
+  FILE* file = ::ftruncate(fd, 0) == 0 && ::fcntl(fd, F_SETFL, 0) == 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!file) {
+    why = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
 }  // namespace
 
 bool ToggleMeasRecording(MeasHandlerVyra& manager, IMeasRecordUi& ui) {
@@ -47,9 +75,10 @@ bool ToggleMeasRecording(MeasHandlerVyra& manager, IMeasRecordUi& ui) {
   }
   wxString path;
   if (!ui.AskRecordPath(path)) return false;
-  FILE* file = std::fopen(path.utf8_str(), "w");
+  std::string why;
+  FILE* file = OpenRecordFile(std::string(path.utf8_str()), why);
   if (!file) {
-    ui.ShowStatus("Cannot open " + path + " for recording");
+    ui.ShowStatus("Cannot open " + path + " for recording (" + wxString::FromUTF8(why.c_str()) + ")");
     return false;
   }
   manager.SetMeasRecordFile(file);

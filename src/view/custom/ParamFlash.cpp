@@ -1,13 +1,9 @@
 // ParamFlash: loading, detection, value access and saving of parameter images.
 #include "ParamFlash.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <random>
 #include <string>
 #include <cstdio>
 #include <cstring>
@@ -54,49 +50,6 @@ bool ReadFileWithin(const std::string& path, uint64_t maxSize, std::vector<uint8
 bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why) {
   return ReadFileWithin(path, maxSize, bytes, why,
                         [&](const std::string&) { return path + " is larger than an image can be"; });
-}
-
-int ParamFlashCreateBeside(const std::string& path, std::string& temp) {
-  // The mode is given at creation, so the file gets what the process's umask allows, as an ordinary
-  // new file would; the umask itself is never touched (other threads create files meanwhile).
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path + ".part" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
-           std::to_string(static_cast<unsigned long>(std::random_device{}()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
-  auto fail = [&](const std::string& text) {
-    if (why) *why = text;
-    return false;
-  };
-  std::string temp;
-  const int fd = ParamFlashCreateBeside(path, temp);
-  if (fd < 0) return fail("cannot create a file beside " + path + ": " + std::strerror(errno));
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(temp.c_str());
-    return fail("cannot write " + path + ": " + std::strerror(e));
-  }
-  return true;
 }
 
 bool ParamFlashGetFlashType(const std::string& path, const t_bin_img_file_type& fileKind, t_flash_type& kind) {

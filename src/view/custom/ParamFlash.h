@@ -89,8 +89,21 @@ bool ReadFileWithin(const std::string& path, uint64_t maxSize, std::vector<uint8
                     const std::function<std::string(const std::string& size)>& tooLarge);
 // ReadFileWithin for images and the other bounded inputs: "<path> is larger than an image can be".
 bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why);
-// Creates a new, empty file beside path (named after it) for writing, with the mode an ordinary new file
-// gets; returns its descriptor and its name, or -1 with errno set.
-int ParamFlashCreateBeside(const std::string& path, std::string& temp);
-// Writes the bytes to a new file beside path and renames it over path; false with a reason.
+// Saving a file the user named (ParamFlashFile.cpp). Symbolic links are followed to the file they name.
+// A regular file, or none yet, gets a new file beside it that is renamed over it once every byte is on
+// the disk, keeping the former file's mode and owner; a failure leaves the former file as it was. What a
+// rename would destroy rather than replace has its contents replaced in place, once the new contents
+// are whole: a pipe or a device (opened without waiting: a pipe nobody reads is refused at once) and a
+// file with other names, which is first checked against the size limit and the room on its disk.
+//
+// Writes the bytes so; false with a reason ("cannot write <path>: <why>").
 bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why);
+// For a file written as it is produced: creates a new, empty file beside where a save of path lands
+// (named after that file), with the mode an ordinary new file gets; returns its descriptor and its
+// name, or -1 with errno set. ParamFlashFinishBeside then puts the finished and closed file in place as
+// ParamFlashWriteFile would put its bytes, and removes it whatever happens; false with a reason.
+int ParamFlashCreateBeside(const std::string& path, std::string& temp);
+bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, std::string* why);
+// Whether a save of path can begin: the folder that takes the new file, or the file replaced in place,
+// may be written.
+bool ParamFlashCanSave(const std::string& path);

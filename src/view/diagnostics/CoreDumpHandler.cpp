@@ -55,8 +55,16 @@ int CoreDumpHandler::exec() {
   // The engine may have gone meanwhile (the dialogs run the event loop).
   m_engine = engine_app::Engine::Current();
   if (!m_engine) return kNoSession;
-  BusyWait busy("Reading core dump...");
-  return m_engine->getCoreDump(m_interfaceMac, m_path);
+  std::string why;
+  int result = kNoSession;
+  {
+    BusyWait busy("Reading core dump...");
+    result = m_engine->getCoreDump(m_interfaceMac, m_path, &why);
+  }
+  // The capture is over and the adapter has restarted: the user learns why its file was not written.
+  if (result == kNoFile)
+    m_failure = ResultText(kNoFile).ToStdString() + " " + m_path + (why.empty() ? "" : " (" + WriteReason(why) + ")") + ".";
+  return result;
 }
 
 wxString CoreDumpHandler::ResultText(int result) {

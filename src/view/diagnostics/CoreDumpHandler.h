@@ -19,7 +19,8 @@ struct tS_NetworkAdapter;
 class CoreDumpHandler : public DiagnosisActionHandlerBase {
  public:
   // The results of exec: 0 cancelled (or no interface to choose), 1 written, 2 no session on the
-  // interface (also without a running engine), 3 nothing received, 4 packets lost, 5 file not created.
+  // interface (also without a running engine), 3 nothing received, 4 packets lost, 5 file not created
+  // (FailureText() then says which file and why).
   enum Result { kCancelled = 0, kWritten = 1, kNoSession = 2, kNothing = 3, kLost = 4, kNoFile = 5 };
 
   CoreDumpHandler();

@@ -5,7 +5,6 @@
 #include <future>
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -35,12 +34,6 @@ wxString ChosenPath(const wxFileDialog& dialog) {
   return path;
 }
 
-// Whether a new file can be written in the path's folder (the file is written beside and renamed).
-bool FolderWritable(const std::string& path) {
-  const wxFileName name(wxString::FromUTF8(path.c_str()));
-  return wxFileName::IsDirWritable(name.GetPath().empty() ? wxString(".") : name.GetPath());
-}
-
 // A count with thousands separated by commas, as the messages give sizes.
 std::string Grouped(uint64_t n) {
   std::string digits = std::to_string(n);
@@ -48,14 +41,9 @@ std::string Grouped(uint64_t n) {
   return digits;
 }
 
-// The system's reason at the end of a failed write's text ("cannot write <path>: <reason>").
-std::string WriteReason(const std::string& why) {
-  const size_t colon = why.rfind(": ");
-  return colon == std::string::npos ? why : why.substr(colon + 2);
-}
-
 std::string NotWritten(const std::string& path, const std::string& why) {
-  return "Cannot write " + path + " (" + WriteReason(why) + "). A former file of that name is kept as it was.";
+  return "Cannot write " + path + " (" + DiagnosisActionHandlerBase::WriteReason(why) +
+         "). A former file of that name is kept as it was.";
 }
 
 std::string NoNewFile(const std::string& path) {
@@ -107,6 +95,11 @@ std::string DiagnosisActionHandlerBase::WhyReadFailed() {
   return TargetStillAuthenticated() ? "the Adaptor gave no full answer" : "another Adaptor was logged in";
 }
 
+std::string DiagnosisActionHandlerBase::WriteReason(const std::string& why) {
+  const size_t colon = why.rfind(": ");
+  return colon == std::string::npos ? why : why.substr(colon + 2);
+}
+
 int DiagnosisActionHandlerBase::Failed(const std::string& text) {
   m_failure = text;
   return kRefused;
@@ -147,7 +140,7 @@ int ReadCoreActionHandler::exec(TreeItem* item, bool waitAfterActivation, unsign
   return kNotSupported;
 }
 
-bool ReadCoreActionHandler::cannotOpenCoreDumpFile() { return !FolderWritable(m_path); }
+bool ReadCoreActionHandler::cannotOpenCoreDumpFile() { return !ParamFlashCanSave(m_path); }
 
 uint32_t ReadCoreActionHandler::readMemory() {
   std::vector<unsigned char> block(formats::kDumpBlockBytes);
@@ -163,7 +156,7 @@ uint32_t ReadCoreActionHandler::readMemory() {
   return k;
 }
 
-bool ReadCoreActionHandler::cannotOpenRegsFile() { return !FolderWritable(formats::RegisterPath(m_path)); }
+bool ReadCoreActionHandler::cannotOpenRegsFile() { return !ParamFlashCanSave(formats::RegisterPath(m_path)); }
 
 size_t ReadCoreActionHandler::readRegs() {
   const std::vector<uint32_t> addresses = formats::RegisterAddresses();
@@ -267,7 +260,7 @@ bool ReadLogsActionHandler::writeLogFile(const std::string& path, const std::vec
 int ReadLogsActionHandler::execPensa() {
   m_path = Utf8(getOutputFilePath("debug log (*.log)|*.log"));
   if (m_path.empty()) return kCancelled;
-  if (!FolderWritable(m_path)) return Failed(NoNewFile(m_path));
+  if (!ParamFlashCanSave(m_path)) return Failed(NoNewFile(m_path));
   std::vector<unsigned int> words;
   std::string why;
   bool read = false, written = false;

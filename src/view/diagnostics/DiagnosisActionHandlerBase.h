@@ -50,6 +50,8 @@ class DiagnosisActionHandlerBase {
   // After an exec that gave -2 for a failure rather than a refusal: what the user is told in place of
   // the frame's own text. Empty otherwise.
   const std::string& FailureText() const { return m_failure; }
+  // The system's reason at the end of a failed write's text ("cannot write <path>: <reason>").
+  static std::string WriteReason(const std::string& why);
 
  protected:
   // The target is still the authenticated adapter.

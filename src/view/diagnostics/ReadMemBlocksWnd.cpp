@@ -112,7 +112,8 @@ bool ReadMemBlocksActionHandler::end() {
   ok = ::fsync(::fileno(m_output)) == 0 && ok;
   ok = std::fclose(m_output) == 0 && ok;
   m_output = nullptr;
-  if (ok) ok = std::rename(m_temp.c_str(), m_path.c_str()) == 0;
+  // Put in place as every save is: renamed over a file, written into a pipe or a file with other names.
+  if (ok) ok = ParamFlashFinishBeside(m_temp, m_path, nullptr);
   if (!ok) std::remove(m_temp.c_str());
   m_temp.clear();
   return ok;

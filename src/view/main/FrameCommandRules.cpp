@@ -1,9 +1,6 @@
 // The main frame's command rules that need no window.
 #include "FrameCommandRules.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -66,20 +63,7 @@ wxString HelpErrorMessage(int code, const wxString& helpPath) {
 
 bool WriteWholeFile(const std::string& path, const unsigned char* bytes, uint32_t size) {
   if (path.empty() || (size > 0 && !bytes)) return false;
-  std::string temp;
-  const int fd = ParamFlashCreateBeside(path, temp);
-  if (fd < 0) return false;
-  FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  bool ok = size == 0 || std::fwrite(bytes, 1, size, f) == size;
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return ParamFlashWriteFile(path, std::vector<uint8_t>(bytes, bytes + size), nullptr);
 }
 
 }  // namespace frame_commands

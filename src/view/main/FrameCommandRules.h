@@ -41,9 +41,8 @@ int OpenHelp(const wxString& helpPath, IDesktopOpener& opener);
 // The text of the box shown for a code of 31 or less.
 wxString HelpErrorMessage(int code, const wxString& helpPath);
 
-// Writes the bytes as the whole content of the file at the path, or nothing: they go to a temporary
-// file beside it, which replaces the target only once every byte was written and the file closed. On
-// failure the target keeps what it held and no temporary file is left.
+// Writes the bytes as the whole content of the file at the path, or nothing, through the shared writer
+// (ParamFlashWriteFile): on failure the target keeps what it held and no temporary file is left.
 bool WriteWholeFile(const std::string& path, const unsigned char* bytes, uint32_t size);
 
 }  // namespace frame_commands

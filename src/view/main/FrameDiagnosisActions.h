@@ -21,7 +21,8 @@ class IFrameDiagnosisActions {
   // The K7 core-dump capture on the interface with that MAC into the path; an empty path makes it ask
   // for the interface and the file (CoreDumpHandler).
   virtual int CaptureCoreDump(unsigned char (&hostMac)[6], const std::string& path) = 0;
-  // What the last ReadMem, ReadLogs or ReadCore that failed (-2) tells the user in place of the
-  // frame's text for -2: what went wrong and how far it got. Empty: the frame's text.
+  // What the last ReadMem, ReadLogs or ReadCore that failed (-2), or the last CaptureCoreDump whose file
+  // was not written (5), tells the user in place of the frame's text: what went wrong and how far it
+  // got. Empty: the frame's text.
   virtual std::string LastFailureText() const { return std::string(); }
 };

@@ -15,6 +15,7 @@
 #include "CHMRegisterMeasVyra.h"
 #include "CHMUnregisterMeas.h"
 #include "CHMUnregisterMeasVyra.h"
+#include "EngineQuiet.h"
 #include "FrameCommandRules.h"
 #include "HVTK4SSLManagementWnd.h"
 #include "HVTK4Toolbox.h"
@@ -145,10 +146,13 @@ void viewFrame::RunUpgrade(TreeItem* target) {
   if (m_closing || !m_actions) return;
   wxString message;
   m_timer.Stop();
-  // No discovery broadcast and no refresh of the station database while the flash is rewritten.
-  if (m_engine) m_engine->Mute(true);
-  const int code = m_actions->Upgrade(target, message);
-  if (m_engine) m_engine->Mute(false);
+  int code = 0;
+  {
+    // No discovery broadcast and no refresh of the station database while the flash is rewritten; a
+    // mute the user chose ("Mute Corvanta") stays after it.
+    EngineQuiet quiet;
+    code = m_actions->Upgrade(target, message);
+  }
   m_timer.Start(500);
   StatusBar_SetStatusText(static_cast<upgrade_utils::tE_ExitCode>(code), message);
 }

@@ -90,7 +90,11 @@ void viewFrame::LoadFailed(const char* sourceText) {
 }
 
 bool viewFrame::LoadFromAdaptor() {
-  bool loaded = false;
+  // What the user is told once the busy window is gone and the engine goes on: a box left open keeps
+  // neither the busy window on the screen nor the tree from following the network.
+  wxString failure;
+  bool helpersFailed = false;
+  std::string mac;
   {
     BusyDisplay busy("Loading data...");
     // The image is read in one go: no refresh pass of the engine slips in between two reads and holds
@@ -101,27 +105,33 @@ bool viewFrame::LoadFromAdaptor() {
     // Nothing is unloaded before the new parameters are in: a load that fails keeps what was loaded.
     engine_app::tS_ChipInfo chip;
     if (!m_engineWrapper || !m_engineWrapper->GetChipType(chip)) {
-      MsgBoxFailed("Cannot connect to the Adaptor");
+      failure = "Cannot connect to the Adaptor";
     } else {
       EngineDumpBridge engineDump(*m_engineWrapper);
       ProgressDumpBridge dump(engineDump, [&busy](unsigned done, unsigned total) { busy.Progress(done, total); });
       if (!dumpParamsFromAdaptor(&dump, buffer.data(), length) || length > buffer.size()) {
-        MsgBoxFailed("Cannot read parameters from Adaptor");
+        failure = "Cannot read parameters from Adaptor";
       } else if (!custom_rules::LoadKeepingOnFailure(m_helpers, m_container, [&] {
                    return ItFailsLoadCustomHelpers(buffer.data(), static_cast<unsigned short>(length), chip);
                  })) {
-        LoadFailed("Adaptor");
+        helpersFailed = true;
       } else {
-        std::string mac;
         if (!m_engineWrapper->GetAuthDevice(mac)) mac = "Adaptor";
         m_customSourceNameLoaded = wxString::FromUTF8(mac.c_str());
-        ProcessNewCustomState(custom_rules::CUSTOM_STATE_ADAPTOR, mac);
-        loaded = true;
       }
     }
     m_customSourceTypeLoaded = m_container.GetSource();
   }
-  return loaded;
+  if (!failure.empty()) {
+    MsgBoxFailed(failure);
+    return false;
+  }
+  if (helpersFailed) {
+    LoadFailed("Adaptor");
+    return false;
+  }
+  ProcessNewCustomState(custom_rules::CUSTOM_STATE_ADAPTOR, mac);
+  return true;
 }
 
 bool viewFrame::LoadFromFile(const wxString& path, tE_dataSource kind, wxString& folder, const char* sourceText,
@@ -187,10 +197,11 @@ bool viewFrame::SaveToCastelor(const wxString& path) { return SaveToFile(custom_
 bool viewFrame::SaveToScript(const wxString& path) { return SaveToFile(custom_rules::SaveTarget::Script, path); }
 
 bool viewFrame::SaveToAdaptor() {
-  // One busy display from the first write to the end of the restart: it repaints through the pause.
-  BusyDisplay busy("Saving data...");
+  // A failure is told once the busy display is gone.
+  wxString failure;
   {
-    wxString failure;
+    // One busy display from the first write to the end of the restart: it repaints through the pause.
+    BusyDisplay busy("Saving data...");
     if (!m_container.IsInit()) {
       failure = "Cannot save data to Adaptor. No data is loaded.";
     } else if (m_container.GetSource() == DATA_SOURCE_ADAPTER && !IsSaveToAdaptorPossible()) {
@@ -208,18 +219,20 @@ bool viewFrame::SaveToAdaptor() {
       if (!m_container.SaveContentToAdaptor(count, progress))
         failure = custom_rules::WriteFailureText(custom_rules::SaveTarget::Adaptor);
     }
-    if (!failure.empty()) {
-      MsgBoxFailed(failure);
-      return false;
+    if (failure.empty()) {
+      // The adapter takes its time to commit the values to flash before it is restarted.
+      BusyWait::SleepMs(m_saveRestartDelayMs);
+      busy.SetMessage("Restarting...");
+      if (m_restarter)
+        m_restarter();
+      else
+        RestartHelper::GetInstance()->Restart();
     }
   }
-  // The adapter takes its time to commit the values to flash before it is restarted.
-  BusyWait::SleepMs(m_saveRestartDelayMs);
-  busy.SetMessage("Restarting...");
-  if (m_restarter)
-    m_restarter();
-  else
-    RestartHelper::GetInstance()->Restart();
+  if (!failure.empty()) {
+    MsgBoxFailed(failure);
+    return false;
+  }
   return true;
 }
 

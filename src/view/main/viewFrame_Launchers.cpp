@@ -88,7 +88,7 @@ class ProgramDiagnosisActions : public IFrameDiagnosisActions {
     CoreDumpHandler handler;
     handler.SetMacAddr(hostMac);
     handler.SetCoreDumpPath(path);
-    return handler.exec();
+    return Kept(handler, handler.exec());
   }
 
  private:
@@ -106,7 +106,7 @@ struct ResultText {
   const char* text;
 };
 
-constexpr int kNotSupported = -1, kRefused = -2, kDone = 1;
+constexpr int kNotSupported = -1, kRefused = -2, kDone = 1, kCaptureNotWritten = 5;
 
 constexpr ResultText kReadMemTexts[] = {{kRefused, "Cannot read memory"}};
 constexpr ResultText kReadLogsTexts[] = {{kRefused, "Cannot generate core dump"},
@@ -122,10 +122,12 @@ constexpr ResultText kCaptureTexts[] = {
     {kNotSupported, "Operation is not supported"},
 };
 
-// `detail`, when not empty, tells a failure (-2) in place of the table's text.
+// `detail`, when not empty, tells a failure (`detailed`: -2, or 5 for a capture) in place of the table's
+// text.
 template <size_t N>
-void ShowFailure(const ResultText (&table)[N], int result, const std::string& detail = std::string()) {
-  if (result == kRefused && !detail.empty()) {
+void ShowFailure(const ResultText (&table)[N], int result, const std::string& detail = std::string(),
+                 int detailed = kRefused) {
+  if (result == detailed && !detail.empty()) {
     StatusBar_MsgBoxFailed(wxString::FromUTF8(detail.c_str()));
     return;
   }
@@ -201,7 +203,7 @@ void viewFrame::OnMenuItemReadCoreSelected(wxCommandEvent&) {
   if (result == kDone)
     ShowCoreDumpWritten();
   else
-    ShowFailure(kCaptureTexts, result);
+    ShowFailure(kCaptureTexts, result, Diagnosis().LastFailureText(), kCaptureNotWritten);
 }
 
 // "Network Interfaces...": the interfaces discovery runs on. The choice counts at once; it is saved

@@ -121,8 +121,8 @@ bool Engine::GenDPW(const uint8_t (&mac)[6], std::string& devicePassword) {
 }
 
 bool Engine::ActivateCoreDump(bool wait, uint8_t (&hostAdapterMac)[6]) { return m_impl->ActivateCoreDump(wait, hostAdapterMac); }
-int Engine::getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName) {
-  return m_impl->getCoreDump(hostAdapterMac, fileName);
+int Engine::getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName, std::string* why) {
+  return m_impl->getCoreDump(hostAdapterMac, fileName, why);
 }
 
 }  // namespace engine_app

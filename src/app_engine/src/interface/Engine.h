@@ -104,8 +104,9 @@ class Engine {
   // K7 core dump: prepares the authenticated station (its host adapter MAC is copied out) ...
   bool ActivateCoreDump(bool wait, uint8_t (&hostAdapterMac)[6]);
   // ... and captures the dump through that host adapter into the file: 1 written, 2 no session,
-  // 3 nothing received, 4 out of order, 5 the file could not be created.
-  int getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName);
+  // 3 nothing received, 4 out of order, 5 the file could not be created (then `why`, when given,
+  // receives the reason: "cannot write <file>: <reason>").
+  int getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName, std::string* why = nullptr);
 
   // The implementation is not part of the application's face; tests reach it through a seam.
   friend class EngineTestAccess;

@@ -387,8 +387,8 @@ bool EngineImpl::ActivateCoreDump(bool wait, uint8_t (&hostAdapterMac)[6]) {
   return m_transactions->ActivateCoreDump(result, wait, hostAdapterMac);
 }
 
-int EngineImpl::getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName) {
-  return m_transactions->getCoreDump(hostAdapterMac, fileName);
+int EngineImpl::getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName, std::string* why) {
+  return m_transactions->getCoreDump(hostAdapterMac, fileName, why);
 }
 
 }  // namespace engine_app

@@ -73,7 +73,7 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   StaActions* GetAuthStationHandler();
 
   bool ActivateCoreDump(bool wait, uint8_t (&hostAdapterMac)[6]);
-  int getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName);
+  int getCoreDump(const uint8_t (&hostAdapterMac)[6], const std::string& fileName, std::string* why);
 
   // EngineImplNotification: from the station database and the error log.
   void OnNetworkDiscovered(tS_DiscoveredNetwork* network) override;

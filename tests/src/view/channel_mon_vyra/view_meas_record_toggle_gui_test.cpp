@@ -1,6 +1,7 @@
 // The record menu item's toggle under a display, its save dialog answered through the dialog hook:
-// start and stop with their status texts, a cancelled dialog, a file that cannot be opened, and a
-// file the manager already closed at its first reset (recording counts as off, nothing closed twice).
+// start and stop with their status texts, a cancelled dialog, a file that cannot be opened (a pipe among
+// them, refused without waiting for a reader), and a file the manager already closed at its first reset
+// (recording counts as off, nothing closed twice).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "gui_wait.h"
 #include "scripted_vyra_actions.h"
 #include "support/test_paths.h"
+#include "support/unread_pipe.h"
 #include "support/wx_test_support.h"
 
 namespace {
@@ -100,11 +102,20 @@ TEST_F(MeasRecordToggleGui, StatusTextsAndFilesThatCannotBeOpened) {
     }
     void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
   } ui;
-  ui.paths = {dir.file("no/such/folder/r.seq"), dir.file("r.seq")};
+  // A pipe nobody reads is refused at once: opening it for writing would hold the window until a
+  // program reads it (the stand-in reader comes after five seconds and would let the recording start).
+  testsupport::UnreadPipe pipe(dir.file("pipe.seq"));
+  ASSERT_TRUE(pipe.made());
+  ui.paths = {dir.file("no/such/folder/r.seq"), pipe.path(), dir.file("r.seq")};
   EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].find("Recording all"), std::string::npos) << "no success shown for a failure";
+  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[1], "Cannot open " + pipe.path() + " for recording (it is not a regular file)");
+  EXPECT_TRUE(pipe.StillAPipe());
 
   EXPECT_TRUE(ToggleMeasRecording(*manager, ui));
   EXPECT_EQ(ui.shown.back(), "Recording all APCHANNEL_MONITOR.IND packets...");

@@ -224,7 +224,7 @@ TEST_F(MeasWindowsGuiTest, PanelRegistersAndShowsTheRow) {
   EXPECT_TRUE(grid->IsReadOnly(1, 2));
 
   const std::string shot = std::string(CORVANTA_ARTEFACT_DIR) + "/measurements_panel.jpg";
-  testsupport::WaitForKeptFile(panel, shot, [&] { utils::Screenshot(panel, shot); });
+  testsupport::WaitForKeptFile(panel, shot, [&](const wxString& into) { utils::Screenshot(panel, into); });
 }
 
 TEST_F(MeasWindowsGuiTest, UnregisterWindowTakesWholeRowsOnly) {

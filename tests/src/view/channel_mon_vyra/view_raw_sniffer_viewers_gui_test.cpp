@@ -26,6 +26,7 @@
 #include "painted_window.h"
 #include "viewer_commands.h"
 #include "support/test_paths.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "viewer_file_dialogs.h"
 #include "wxChartPanel.h"
@@ -87,9 +88,7 @@ int Screenshot(wxFrame* frame, wxWindow* inner, const wxColour& colour, const st
     count = vyratest::CountColour(img, wxRect(0, 0, img.GetWidth(), img.GetHeight()), colour);
     return count > expected ? count : 0;
   });
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  shot.ConvertToImage().SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+  testsupport::SavePicture(shot.ConvertToImage(), std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".png");
   return count;
 }
 

@@ -67,21 +67,22 @@ bool Drawn(const wxImage& image) {
 // Keeps a picture of the frame once the display has drawn it (JPEG, and a lossless PNG copy). Each try
 // grabs, encodes and decodes a picture, slow on a loaded machine, so the bound is generous.
 void KeepPicture(wxFrame* frame, const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
   frame->Move(0, 0);
   frame->Raise();
   if (!testsupport::CheckFitsScreen(frame, name)) return;
+  testsupport::ClaimPictureName(path + ".jpg");
+  const std::string beside = testsupport::PictureBeside(path + ".jpg");
   wxImage picture;
   EXPECT_TRUE(RunUntil([&] {
     if (!frame->IsShownOnScreen()) return false;
     frame->Update();
-    utils::Screenshot(frame, path + ".jpg");
-    return picture.LoadFile(path + ".jpg", wxBITMAP_TYPE_JPEG) && Drawn(picture);
+    utils::Screenshot(frame, beside);
+    return picture.LoadFile(beside, wxBITMAP_TYPE_JPEG) && Drawn(picture);
   }, std::chrono::seconds(120))) << name;
-  picture.SaveFile(path + ".png", wxBITMAP_TYPE_PNG);
+  EXPECT_EQ(std::rename(beside.c_str(), (path + ".jpg").c_str()), 0) << name;
+  testsupport::SavePicture(picture, path + ".png");
 }
 
 const CategorySimpleDataset* DatasetOf(wxChartPanel* panel) {

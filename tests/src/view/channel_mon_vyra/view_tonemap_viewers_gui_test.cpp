@@ -109,10 +109,8 @@ int PaintedPixels(wxFrame* frame, wxPlotCtrl* plot, const wxColour& colour, cons
   });
   // The whole frame for the artefacts, once it is drawn (not blank).
   const wxImage whole = testsupport::WaitForPainted(frame, shotName + ".png");
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  shot.ConvertToImage().SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + shotName + "_plot.png", wxBITMAP_TYPE_PNG);
-  whole.SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + shotName + ".png", wxBITMAP_TYPE_PNG);
+  testsupport::SavePicture(shot.ConvertToImage(), std::string(CORVANTA_ARTEFACT_DIR) + "/" + shotName + "_plot.png");
+  testsupport::SavePicture(whole, std::string(CORVANTA_ARTEFACT_DIR) + "/" + shotName + ".png");
   return count;
 }
 

@@ -24,6 +24,7 @@
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
 #include "support/test_paths.h"
+#include "support/unread_pipe.h"
 
 namespace enginetest {
 namespace {
@@ -86,7 +87,7 @@ class CoreDumpCaptureNet : public ViewFrameCustomNet {
     ASSERT_TRUE(servicesPtr->Start(&why)) << why;
     BusyWait::SetShownObserverForTesting([this](wxWindow* w) {
       busyShown_ = true;
-      settingstest::KeepScreenshot(w, "coredump_busy");
+      settingstest::KeepScreenshot(w, testsupport::CasePicture("coredump_busy"));
     });
   }
   void TearDown() override {
@@ -184,25 +185,36 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
   ToArray(segments_[0]->hostMac, host);
   unsigned char nowhere[6] = {0x02, 0, 0, 0, 0x99, 0x99};
   const std::string missingFolder = dir.file("no/such/folder/core.bin");
+  enum Target { kFile, kMissingFolder, kPipe };
   struct Case {
     const char* name;
     std::vector<uint16_t> pieces;
     bool reachable;
-    bool writable;
+    Target target;
     int result;
     const char* text;
+    const char* reason;  // why the file was not written, as the user is told
   };
   const Case cases[] = {
-      {"in order", {0, 1}, true, true, 1, "Coredump file has been created successfully"},
-      {"no session", {0, 1}, false, true, 2, "Cannot establish connection with the adaptor"},
-      {"silent", {}, true, true, 3, "Did not receive any coredump packet"},
-      {"gap", {0, 2}, true, true, 4, "Coredump packets has been lost"},
-      {"unwritable", {0, 1}, true, false, 5, "Cannot create capture file"},
+      {"in order", {0, 1}, true, kFile, 1, "Coredump file has been created successfully", ""},
+      {"no session", {0, 1}, false, kFile, 2, "Cannot establish connection with the adaptor", ""},
+      {"silent", {}, true, kFile, 3, "Did not receive any coredump packet", ""},
+      {"gap", {0, 2}, true, kFile, 4, "Coredump packets has been lost", ""},
+      {"unwritable", {0, 1}, true, kMissingFolder, 5, "Cannot create capture file", "No such file or directory"},
+      {"pipe nobody reads", {0, 1}, true, kPipe, 5, "Cannot create capture file", "no program reads from it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     servicesPtr->SetCoreDump(Sim(), kK7, Pieces(c.pieces));
-    const std::string path = c.writable ? dir.file(std::string(c.name) + ".bin") : missingFolder;
+    // A pipe that no program reads, chosen as the capture file: the capture must not wait for a reader.
+    std::unique_ptr<testsupport::UnreadPipe> pipe;
+    if (c.target == kPipe) {
+      pipe = std::make_unique<testsupport::UnreadPipe>(dir.file("pipe.bin"));
+      ASSERT_TRUE(pipe->made());
+    }
+    const std::string path = c.target == kFile ? dir.file(std::string(c.name) + ".bin")
+                             : c.target == kPipe ? pipe->path()
+                                                 : missingFolder;
     CoreDumpHandler handler;
     if (c.reachable)
       handler.SetMacAddr(host);
@@ -211,7 +223,14 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
     handler.SetCoreDumpPath(path);
     EXPECT_EQ(handler.exec(), c.result);
     EXPECT_EQ(CoreDumpHandler::ResultText(c.result), c.text);
-    EXPECT_EQ(FileExists(path), c.result == 1);
+    EXPECT_EQ(handler.FailureText(), c.result == 5 ? std::string(c.text) + " " + path + " (" + c.reason + ")." : "");
+    if (c.target == kPipe) {
+      // Refused at once: a capture that waited for a reader would have been released by the stand-in
+      // one and written the pipe.
+      EXPECT_TRUE(pipe->StillAPipe());
+    } else {
+      EXPECT_EQ(FileExists(path), c.result == 1);
+    }
     if (c.result == 1) EXPECT_EQ(ReadFile(path).size(), 524288u + 200u);
   }
   // A given path asks nothing.

@@ -9,6 +9,7 @@
 // from its busy window.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,7 +17,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -53,6 +53,18 @@ using testsupport::FileExists;
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+// Whether a file named after `path` (a save's part, "<name>.part...") stands beside it.
+bool NameBeside(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string prefix = path.substr(slash + 1) + ".part";
+  bool found = false;
+  if (DIR* d = ::opendir(path.substr(0, slash).c_str())) {
+    while (const dirent* e = ::readdir(d)) found = found || std::string(e->d_name).rfind(prefix, 0) == 0;
+    ::closedir(d);
+  }
+  return found;
 }
 
 // A click of the pointer's first button at the window's centre, made by the display server's test
@@ -375,10 +387,8 @@ TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
     dialogs.shown.clear();
     const size_t before = c.core ? MemoryReads(kK3L1).size() : LogReads(kK3L1);
     struct rlimit limit {};
-    void (*handler)(int) = SIG_DFL;
     if (c.spoil == kLimit) {
-      // Past the limit a write fails instead of ending the program.
-      handler = ::signal(SIGXFSZ, SIG_IGN);
+      // Past the limit a write fails instead of ending the program: the signal as the program leaves it.
       ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
       struct rlimit lower = limit;
       lower.rlim_cur = c.core ? 64 * 1024 : 1024;
@@ -387,16 +397,15 @@ TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
     std::string told;
     uint8_t host[6] = {};
     const int result = c.core ? ReadCore(kK3L1, host, true, nullptr, &told) : ReadLogs(kK3L1, &told);
-    if (c.spoil == kLimit) {
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      ::signal(SIGXFSZ, handler);
-    }
+    if (c.spoil == kLimit) ::setrlimit(RLIMIT_FSIZE, &limit);
     EXPECT_EQ(result, -2);
     EXPECT_EQ(told, c.spoil == kSilentLog ? c.told + path + "." : "Cannot write " + path + c.told);
     EXPECT_TRUE(dialogs.Boxes().empty()) << "a box besides the failure: " << dialogs.Boxes().front();
     EXPECT_EQ(ReadFile(path), "former file");
     if (c.core) EXPECT_EQ(ReadFile(regs), "former registers");
     if (c.spoil != kLimit) EXPECT_EQ(disk.Files(), c.core ? "core.out core.reg" : "debug.log");
+    for (const std::string& name : {path, regs})
+      EXPECT_FALSE(NameBeside(name)) << "a part of " << name << " was left beside it";
     EXPECT_EQ((c.core ? MemoryReads(kK3L1).size() : LogReads(kK3L1)) - before, c.reads);
   }
 }

@@ -65,7 +65,7 @@ class ReadMemBlocksNet : public ViewFrameCustomNet {
       });
     ReadMemBlocksWnd::SetSecondMsForTesting(1);
     BusyWait::SetShownObserverForTesting([this](wxWindow* w) {
-      if (!busyKept_) settingstest::KeepScreenshot(w, "read_mem_blocks_busy");
+      if (!busyKept_) settingstest::KeepScreenshot(w, testsupport::CasePicture("read_mem_blocks_busy"));
       busyKept_ = true;
     });
   }

@@ -120,6 +120,14 @@ size_t Colours(const wxImage& image, size_t enough) {
   return seen.size();
 }
 
+// Whether the process ignores the signal, as its status in /proc tells (the SigIgn mask).
+bool IgnoresSignal(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigIgn:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+  return false;
+}
+
 // Keeps a picture of the screen as a PNG file of the artefact folder; the screen holds the program's
 // windows, and each must fit on it.
 std::string KeepPng(const wxImage& image, const std::string& name) {
@@ -620,7 +628,7 @@ TEST_F(ViewAppNet, AllInterfacesStationEventsInTheViewerScreenshotAndOrderedShut
           Pump(300ms);
           for (int r = 0; r < viewer->GetGrid()->GetNumberRows(); ++r) rows.push_back(viewer->GetGrid()->GetCellValue(r, 2).ToStdString());
           const std::string mainShot = std::string(CORVANTA_ARTEFACT_DIR) + "/view_app_main_frame.jpg";
-          testsupport::WaitForKeptFile(frame, mainShot, [&] { utils::Screenshot(frame, mainShot); },
+          testsupport::WaitForKeptFile(frame, mainShot, [&](const wxString& into) { utils::Screenshot(frame, into); },
                                        [](const wxImage& image) { return Colours(image, 8) >= 8; });
           // The screen once the viewer painted itself on it.
           testsupport::WaitForPainted(viewer, "the event viewer",
@@ -1008,6 +1016,9 @@ TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOr
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::chdir(childWork.c_str()) != 0) _exit(126);
+    // The program starts with the file-size signal at its default, as from a shell: what it does
+    // with it is its own.
+    ::signal(SIGXFSZ, SIG_DFL);
     ::execve(program, args, envp.data());
     _exit(127);
   }
@@ -1032,6 +1043,8 @@ TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOr
   };
   while (!running() && Clock::now() < deadline) Pump(50ms);
   ASSERT_TRUE(running()) << "the program did not start";
+  // A write past a file-size limit fails instead of ending the program: the signal is ignored.
+  EXPECT_TRUE(IgnoresSignal(child, SIGXFSZ)) << "the running program does not ignore SIGXFSZ";
   // The picture is kept once the program's window is drawn on the (otherwise empty) screen.
   wxImage shot = ScreenImage();
   const auto drawnBy = Clock::now() + testsupport::kPaintBound;

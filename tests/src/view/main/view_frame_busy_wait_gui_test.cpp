@@ -141,7 +141,8 @@ class FrameBusyWait : public frametest::FrameCommandsWith<SlowFlashBridge> {
     bridge_.chipLineKnown = true;
     bridge_.chipLine = engine_app::CHIP_LINE_K7;
     bridge_.frameTimer = &frame_->GetTimer();
-    BusyWait::SetShownObserverForTesting([](wxWindow* w) { KeepPng(w, SlowFlashBridge::Picture(w), "busy_wait_shown.png"); });
+    BusyWait::SetShownObserverForTesting(
+        [](wxWindow* w) { KeepPng(w, SlowFlashBridge::Picture(w), testsupport::CasePicture("busy_wait_shown") + ".png"); });
   }
   void TearDown() override {
     BusyWait::SetShownObserverForTesting(nullptr);

@@ -67,7 +67,7 @@ TEST_F(ViewFrameCustomNet, LoadFromTheAdapterSaveAChangeRestartAndReadBack) {
   ASSERT_FALSE(flow.empty());
   const bool pauseSet = (flow[0] & 0x20) != 0;
   const std::string shot = std::string(CORVANTA_ARTEFACT_DIR) + "/frame_customizing_adapter.jpg";
-  testsupport::WaitForKeptFile(frame, shot, [&] { utils::Screenshot(frame, shot); });
+  testsupport::WaitForKeptFile(frame, shot, [&](const wxString& into) { utils::Screenshot(frame, into); });
 
   const size_t writesBefore = devices_.Writes(kK7);
   Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
@@ -91,6 +91,31 @@ TEST_F(ViewFrameCustomNet, LoadFromTheAdapterSaveAChangeRestartAndReadBack) {
   EXPECT_EQ(after, before ^ 0x30);
   EXPECT_EQ(box.GetNumParamsModified(), 0);
   EXPECT_EQ(Status(1), "Customizing " + Text(kK7));
+}
+
+// A load the adapter refuses is told once the busy window is gone and the engine goes on again: a box the
+// user leaves open holds neither the busy window on the screen nor the network's discovery.
+TEST_F(ViewFrameCustomNet, ALoadThatFailsIsToldOnlyOnceTheBusyWindowIsGoneAndTheEngineGoesOn) {
+  struct Seen : Boxes {
+    std::vector<bool> busy, muted;
+    int Enter(wxDialog* dialog) override {
+      busy.push_back(BusyWait::Active());
+      muted.push_back(engine_app::Engine::Current()->IsMuted());
+      return Boxes::Enter(dialog);
+    }
+  } boxes;
+  // The adapter refuses every parameter read.
+  Sim().SetHandler(simadapter::SimFlashDevices::kGetParam,
+                   [](simadapter::Station&, const simadapter::Request&, simadapter::Reply& r) {
+                     r.type = simadapter::kErrorConfirm;
+                     r.payload = {0, 0, 3, 0};
+                     return true;
+                   });
+  Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
+  ASSERT_EQ(boxes.messages, std::vector<std::string>{"Cannot read parameters from Adaptor"});
+  EXPECT_FALSE(boxes.busy[0]) << "the busy window was still up behind the box";
+  EXPECT_FALSE(boxes.muted[0]) << "the engine was still muted while the box was open";
+  EXPECT_FALSE(frame->GetContainer().IsInit());
 }
 
 TEST_F(ViewFrameCustomNet, ASaveIsRefusedOnceAnotherAdapterIsAuthenticated) {
@@ -239,6 +264,25 @@ TEST_F(ViewFrameUpgradeNet, PackageUpgradeMutesTheEngineAndStopsTheTimerUntilItR
   EXPECT_EQ(Targets(), (std::vector<std::string>{"binimage", "paramconfig00", "microcode", "binimage"}));
   for (const simadapter::UpgradeRequest& r : upgrade.Log()) EXPECT_EQ(r.station, kK3);
   EXPECT_EQ(watch.status, wxString::FromUTF8(status_texts::UpgradeReport(0).text.c_str()));
+}
+
+// With "Mute Corvanta" checked the engine stays muted after an upgrade (here one whose file dialog is
+// cancelled): the upgrade mutes only an engine the user left going.
+TEST_F(ViewFrameUpgradeNet, AnUpgradeLeavesTheMuteTheUserChose) {
+  wxMenu* diagnostics = frame->GetDiagnosticsMenu();
+  ASSERT_NE(diagnostics, nullptr);
+  diagnostics->Check(viewFrame::ID_MENUITEM_MUTECORVANTA, true);
+  Menu(viewFrame::ID_MENUITEM_MUTECORVANTA);
+  ASSERT_TRUE(engine_app::Engine::Current()->IsMuted());
+  {
+    upgradetest::ScriptedDialogs dialogs(wxID_CANCEL);
+    Menu(viewFrame::ID_MENUITEM_UPG);
+  }
+  EXPECT_TRUE(engine_app::Engine::Current()->IsMuted()) << "the upgrade unmuted the engine the user had muted";
+  EXPECT_TRUE(frame->GetTimer().IsRunning());
+  diagnostics->Check(viewFrame::ID_MENUITEM_MUTECORVANTA, false);
+  Menu(viewFrame::ID_MENUITEM_MUTECORVANTA);
+  EXPECT_FALSE(engine_app::Engine::Current()->IsMuted());
 }
 
 TEST_F(ViewFrameUpgradeNet, LinuxImageUpgradeOfTheK7AdapterTheSameWay) {

@@ -21,6 +21,7 @@
 
 #include "ChartGeometry.h"
 #include "src/view/channel_mon_vyra/painted_window.h"
+#include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "wxChartPanel.h"
 #include "wxPlotCtrl.h"
@@ -28,9 +29,7 @@
 namespace {
 
 void SaveArtefact(const wxBitmap& bitmap, const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+  testsupport::SavePicture(bitmap.ConvertToImage(), std::string(CORVANTA_ARTEFACT_DIR) + "/" + name);
 }
 
 struct Rgb {

@@ -63,7 +63,7 @@ T* Find(wxWindow* window, long id) {
 // The program's own screenshot of the window, taken again until it is not blank.
 void Shot(wxWindow* window, const std::string& name) {
   const std::string file = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-  testsupport::WaitForKeptFile(window, file, [&] { utils::Screenshot(window, file); });
+  testsupport::WaitForKeptFile(window, file, [&](const wxString& into) { utils::Screenshot(window, into); });
 }
 
 class ViewPasswordWindowsGuiTest : public testing::Test {

@@ -180,7 +180,7 @@ class ViewTreePagesNet : public EngineNetBase {
   // The program's own screenshot of the frame, taken again until it is painted (not blank, settled).
   void Shot(const std::string& name) {
     const std::string file = ArtefactDir() + "/" + name;
-    testsupport::WaitForKeptFile(frame, file, [&] { utils::Screenshot(frame, wxString::FromUTF8(file.c_str())); });
+    testsupport::WaitForKeptFile(frame, file, [&](const wxString& into) { utils::Screenshot(frame, into); });
   }
 
   static constexpr int kTickMs = 500;  // the main frame's period
@@ -261,7 +261,7 @@ TEST_F(ViewTreePagesNet, BridgeTableListsAndRefreshes) {
   EXPECT_EQ(Column(window->Grid(), 0), learnt);
   window->Show();
   const std::string shot = ArtefactDir() + "/bridge_table.jpg";
-  testsupport::WaitForKeptFile(window, shot, [&] { utils::Screenshot(window, wxString::FromUTF8(shot.c_str())); });
+  testsupport::WaitForKeptFile(window, shot, [&](const wxString& into) { utils::Screenshot(window, into); });
 
   // An empty table: the column label and no rows.
   segments_[0]->network->SetBridged({});

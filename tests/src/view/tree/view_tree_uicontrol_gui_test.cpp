@@ -186,7 +186,7 @@ TEST_F(TreeUIControlGuiTest, ControllerDrivesTheRealTree) {
 
   // The program's own screenshot (a JPEG picture whatever the name), taken again until it is not blank.
   const std::string shot = ArtefactDir() + "/network_tree.png";
-  testsupport::WaitForKeptFile(frame, shot, [&] { utils::Screenshot(frame, wxString::FromUTF8(shot.c_str())); });
+  testsupport::WaitForKeptFile(frame, shot, [&](const wxString& into) { utils::Screenshot(frame, into); });
 }
 
 }  // namespace

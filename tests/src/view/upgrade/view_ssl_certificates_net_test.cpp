@@ -137,7 +137,7 @@ TEST_F(ViewSslCertificatesNet, EachLoadSendsItsBinToItsOwnTarget) {
   // loaded display server painted it.
   using testsupport::DarkPixels;
   const wxImage picture = testsupport::WaitForKeptFile(
-      window, shot, [&] { utils::Screenshot(window, wxString::FromUTF8(shot.c_str())); },
+      window, shot, [&](const wxString& into) { utils::Screenshot(window, into); },
       [&](const wxImage& p) { return DarkPixels(p) > 50; });
   ASSERT_TRUE(picture.IsOk()) << shot;
   EXPECT_EQ(picture.GetSize(), window->GetClientSize());

@@ -205,7 +205,7 @@ TEST_F(ViewUpgradeGuiTest, ProgressWindowBlinksUntilTheWorkerHasFinished) {
       // Taken again until the loaded display server painted the warning and the gauge.
       clientSize = progress->GetClientSize();
       testsupport::WaitForKeptFile(
-          progress, shot, [&] { utils::Screenshot(progress, wxString::FromUTF8(shot.c_str())); },
+          progress, shot, [&](const wxString& into) { utils::Screenshot(progress, into); },
           [](const wxImage& p) {
             int dark = 0;
             for (int y = 0; y < p.GetHeight(); ++y)

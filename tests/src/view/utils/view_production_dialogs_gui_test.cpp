@@ -132,7 +132,7 @@ TEST(RadioYesnoDlgGui, YesNoAndCloseBoxEndWithTheirCodes) {
   RadioYesnoDlg dlg(true, 2, nullptr);
   const std::string shotFile = ArtefactFile("radio_yesno_dialog.jpg");
   int code = RunModal(dlg, [&] {
-    testsupport::WaitForKeptFile(&dlg, shotFile, [&] { utils::Screenshot(&dlg, wxString::FromUTF8(shotFile.c_str())); });
+    testsupport::WaitForKeptFile(&dlg, shotFile, [&](const wxString& into) { utils::Screenshot(&dlg, into); });
     Click(Find<wxButton>(&dlg, RadioYesnoDlg::ID_BUTTON_YES));
   });
   EXPECT_EQ(code, 5103);
@@ -222,7 +222,7 @@ TEST(TestResultDlgGui, OkEndsWithYesCodeAndCloseBoxWithNoCode) {
   TestResultDlg dlg(8, nullptr);
   const std::string shotFile = ArtefactFile("test_result_dialog.jpg");
   int code = RunModal(dlg, [&] {
-    testsupport::WaitForKeptFile(&dlg, shotFile, [&] { utils::Screenshot(&dlg, wxString::FromUTF8(shotFile.c_str())); });
+    testsupport::WaitForKeptFile(&dlg, shotFile, [&](const wxString& into) { utils::Screenshot(&dlg, into); });
     Click(Find<wxButton>(&dlg, TestResultDlg::ID_BUTTON_OK));
   });
   EXPECT_EQ(code, 5103);

@@ -59,7 +59,8 @@ inline wxImage Painted(wxWindow* window, const testsupport::PictureCheck& check 
 inline void Shot(wxWindow* window, const std::string& name) {
   const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
   const wxImage kept = testsupport::WaitForKeptFile(
-      window, path, [&] { utils::Screenshot(window, path); }, [](const wxImage& image) { return Colours(image) > 8; });
+      window, path, [&](const wxString& into) { utils::Screenshot(window, into); },
+      [](const wxImage& image) { return Colours(image) > 8; });
   ASSERT_TRUE(kept.IsOk()) << path;
   EXPECT_GT(Colours(kept), 8u) << name << " is blank";
 }

@@ -1,18 +1,13 @@
 // CoreDumpCommand: the core-dump capture and its file.
 #include "core/transactions/CoreDumpCommand.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
 #include "core/transactions/CommandWaits.h"
 #include "core/transactions/L2SessionCommand.h"
+#include "ParamFlash.h"
 #include "main.h"
 #include "n3/coredump.h"
 
@@ -34,29 +29,6 @@ struct CaptureState {
 CaptureState& Capture() {
   static CaptureState s;
   return s;
-}
-
-// A new file beside the path, named after it and the process; its descriptor, or -1.
-int CreateBeside(const std::string& path, std::string& temp) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path + ".part" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    // The mode an ordinary new file gets under the process's umask.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -123,43 +95,23 @@ int CoreDumpCommand::Finish() {
   if (expected == 0) return COREDUMP_NOTHING_RECEIVED;
   if (state == kOutOfOrder) return COREDUMP_OUT_OF_ORDER;
 
-  // Written beside the file and renamed over it once every byte is on the disk: a full disk or a size
-  // limit leaves a former capture of that name as it was. What is not a file (a device such as
-  // /dev/null, a pipe) is written in place: renaming would replace it.
-  struct stat target {};
-  const bool inPlace = ::stat(m_fileName.c_str(), &target) == 0 && !S_ISREG(target.st_mode);
-  std::string temp;
-  const int fd = inPlace ? ::open(m_fileName.c_str(), O_WRONLY | O_CLOEXEC) : CreateBeside(m_fileName, temp);
-  if (fd < 0) return COREDUMP_FILE_NOT_CREATED;
-  bool ok = true;
-  {
-    // The head in pieces from one block of zeros that exists anyway.
-    static const uint8_t kZeros[64 * 1024] = {};
-    for (size_t left = kFileHead; ok && left > 0;) {
-      const size_t n = left < sizeof kZeros ? left : sizeof kZeros;
-      ok = WriteAll(fd, kZeros, n);
-      left -= n;
-    }
-  }
-  for (size_t i = 0; ok && i < m_slots.size() && !m_slots[i].empty(); ++i) {
+  // The whole file is made before the target is touched; the shared writer then puts it in place
+  // (beside and renamed, or in place for a pipe, a device or a file with other names) and says why
+  // when it cannot.
+  std::vector<uint8_t> file(kFileHead, 0);
+  for (size_t i = 0; i < m_slots.size() && !m_slots[i].empty(); ++i) {
     const Slot& s = m_slots[i];
     // Bytes 7 and 8 give the data length; the data never reaches past the indication that carried it.
     size_t declared = s.size() >= kDataOffset ? (static_cast<size_t>(s[7]) << 8) | s[8] : 0;
-    size_t available = s.size() > kDataOffset ? s.size() - kDataOffset : 0;
+    const size_t available = s.size() > kDataOffset ? s.size() - kDataOffset : 0;
     if (declared > available) {
       ++m_clipped;
       declared = available;
     }
-    if (declared) ok = WriteAll(fd, s.data() + kDataOffset, declared);
+    if (declared) file.insert(file.end(), s.begin() + kDataOffset, s.begin() + kDataOffset + declared);
   }
-  if (inPlace) return ::close(fd) == 0 && ok ? COREDUMP_FILE_WRITTEN : COREDUMP_FILE_NOT_CREATED;
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), m_fileName.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return COREDUMP_FILE_NOT_CREATED;
-  }
-  return COREDUMP_FILE_WRITTEN;
+  m_writeFailure.clear();
+  return ParamFlashWriteFile(m_fileName, file, &m_writeFailure) ? COREDUMP_FILE_WRITTEN : COREDUMP_FILE_NOT_CREATED;
 }
 
 }  // namespace engine_app

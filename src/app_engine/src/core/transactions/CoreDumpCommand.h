@@ -43,6 +43,8 @@ class CoreDumpCommand {
   int Finish();
   // Indications whose declared data length ran past their own end (the data was cut to what came).
   unsigned ClippedIndications() const { return m_clipped; }
+  // After COREDUMP_FILE_NOT_CREATED: why ("cannot write <path>: <reason>"); empty otherwise.
+  const std::string& WriteFailure() const { return m_writeFailure; }
 
  private:
   // One slot per sequence number, holding the indication's bytes (at most kSlotBytes); empty until
@@ -53,6 +55,7 @@ class CoreDumpCommand {
   std::string m_fileName;
   std::vector<Slot> m_slots;
   unsigned m_clipped = 0;
+  std::string m_writeFailure;
 };
 
 }  // namespace engine_app

@@ -166,8 +166,9 @@ class TransactionsManager : public IMibToTransactionsManagerAdapter {
   bool ClearGPIOPinData(uint16_t mask, tE_HalgpioBank bank);
   // On success the host adapter MAC through which the authenticated station is reached is copied out.
   bool ActivateCoreDump(tS_APCM_STA_COREDUMP_Result& result, bool wait, uint8_t (&hostMac)[6]);
-  // A CoreDumpCommand result; the session returns to the authenticated station afterwards.
-  int getCoreDump(const uint8_t (&hostMac)[6], const std::string& fileName);
+  // A CoreDumpCommand result (with why the file was not written, when given); the session returns to
+  // the authenticated station afterwards.
+  int getCoreDump(const uint8_t (&hostMac)[6], const std::string& fileName, std::string* why = nullptr);
   bool EnableSniffer(const tS_SnifferRequest& request);
   bool DisableSniffer(const tS_SnifferRequest& request);
   bool SetIPAddress(const std::string& ipv4Text);

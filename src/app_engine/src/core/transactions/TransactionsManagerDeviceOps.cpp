@@ -109,7 +109,7 @@ bool TransactionsManager::ActivateCoreDump(tS_APCM_STA_COREDUMP_Result& result, 
   });
 }
 
-int TransactionsManager::getCoreDump(const uint8_t (&hostMac)[6], const std::string& fileName) {
+int TransactionsManager::getCoreDump(const uint8_t (&hostMac)[6], const std::string& fileName, std::string* why) {
   std::lock_guard<FifoMutex> lock(m_mutex);
   Sta* previous = AuthenticatedLocked();
   CoreDumpCommand command(hostMac, fileName);
@@ -118,6 +118,7 @@ int TransactionsManager::getCoreDump(const uint8_t (&hostMac)[6], const std::str
   // The capture pointed the library's one session at the broadcast station: point it back at the
   // authenticated station, or the next transaction would go to every adapter on that interface.
   ReturnSessionLocked(previous);
+  if (why) *why = command.WriteFailure();
   return result;
 }
 

@@ -87,7 +87,7 @@ class LedButtonFrameNet : public ViewFrameCustomNet {
     };
     EXPECT_GT(vyratest::CopyUntilPainted(window, shot, colours), 0) << name << ": the window stayed blank";
     const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-    testsupport::WaitForKeptFile(window, path, [&] { utils::Screenshot(window, path); },
+    testsupport::WaitForKeptFile(window, path, [&](const wxString& into) { utils::Screenshot(window, into); },
                                  [&](const wxImage& image) { return colours(image) > 0; });
   }
   std::vector<bool> families;

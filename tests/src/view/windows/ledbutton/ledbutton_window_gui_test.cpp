@@ -116,7 +116,8 @@ void Shot(wxWindow* window, const std::string& name) {
       << name << ": the window stayed blank";
   const std::string path = std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
   const wxImage kept = testsupport::WaitForKeptFile(
-      window, path, [&] { utils::Screenshot(window, path); }, [](const wxImage& i) { return Colours(i) > 8; });
+      window, path, [&](const wxString& into) { utils::Screenshot(window, into); },
+      [](const wxImage& i) { return Colours(i) > 8; });
   ASSERT_TRUE(kept.IsOk()) << path;
   EXPECT_GT(Colours(kept), 8u) << name << " is blank";
 }

@@ -641,9 +641,7 @@ class TR069CfgWindowBusyGuiTest : public TR069CfgWindowGuiTest {
     ASSERT_GT(shot.GetHeight(), 30);
     const wxImage lower = shot.GetSubImage(wxRect(20, shot.GetHeight() - 26, shot.GetWidth() - 40, 20));
     EXPECT_GE(testsupport::DarkPixels(lower), lower.GetWidth()) << "no bar at the first request";
-    ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    entity.firstPicture.SaveFile(std::string(CORVANTA_ARTEFACT_DIR) + "/" + picture, wxBITMAP_TYPE_PNG);
+    testsupport::SavePicture(entity.firstPicture, std::string(CORVANTA_ARTEFACT_DIR) + "/" + picture);
     EXPECT_EQ(BusyWait::WindowForTesting(), nullptr) << "the busy window outlived the command";
     EXPECT_TRUE(frameTimer.IsRunning()) << "the frame's timer did not run again";
   }

@@ -150,7 +150,6 @@ inline bool IsBlank(const wxImage& image) {
 // and settled (a loaded display server may take a while), keeps it as <artefacts>/<name>.jpg and checks
 // the kept file. Call from inside the window's modal loop.
 inline void KeepScreenshot(wxWindow* window, const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
   const wxSize size = window->GetClientSize();
   ASSERT_GT(size.x, 0);
   ASSERT_GT(size.y, 0);
@@ -158,8 +157,7 @@ inline void KeepScreenshot(wxWindow* window, const std::string& name) {
   const bool painted = shot.IsOk() && !IsBlank(shot);
   ASSERT_TRUE(painted) << name << ": the window never showed a picture";
   const wxString file = wxString(CORVANTA_ARTEFACT_DIR) + "/" + name + ".jpg";
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-  ASSERT_TRUE(shot.SaveFile(file, wxBITMAP_TYPE_JPEG));
+  ASSERT_TRUE(testsupport::SavePicture(shot, file.ToStdString(), wxBITMAP_TYPE_JPEG));
   wxImage kept;
   ASSERT_TRUE(kept.LoadFile(file, wxBITMAP_TYPE_JPEG));
   EXPECT_EQ(kept.GetSize(), window->GetClientSize());

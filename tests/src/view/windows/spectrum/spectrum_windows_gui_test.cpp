@@ -54,11 +54,7 @@ using windowtest::RunModal;
 using windowtest::RunUntil;
 using windowtest::Shot;
 
-std::string Artefact(const std::string& name) {
-  ::mkdir(CORVANTA_ARTEFACT_DIR, 0755);
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-  return std::string(CORVANTA_ARTEFACT_DIR) + "/" + name;
-}
+std::string Artefact(const std::string& name) { return std::string(CORVANTA_ARTEFACT_DIR) + "/" + name; }
 
 // A click on a radio box item, as the toolkit reports it.
 void Pick(wxWindow* window, long id, int item) {
@@ -352,7 +348,7 @@ TEST_F(SpectrumPlot, ZoomedAndFocusedShowsNoIndicatorAndNoScrollBars) {
   EXPECT_FALSE(plot->HasScrollbar(wxHORIZONTAL));
   EXPECT_FALSE(plot->HasScrollbar(wxVERTICAL));
   EXPECT_TRUE(plot->GetChildren().empty());
-  ASSERT_TRUE(painted.SaveFile(Artefact("spectrum_amap_plot_zoomed_focused.png"), wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(testsupport::SavePicture(painted, Artefact("spectrum_amap_plot_zoomed_focused.png")));
   Shot(plot, "spectrum_amap_plot_zoomed_focused.jpg");
 
   // A drag in the plot area leaves the view as it was.

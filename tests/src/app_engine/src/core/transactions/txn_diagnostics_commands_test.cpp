@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -342,21 +341,19 @@ TEST_F(TxnCoreDump, AFailedWriteKeepsTheFormerCaptureWhole) {
     Feed(Piece(0, 100));
     Feed(Piece(1, 100));
     struct rlimit before {};
-    void (*handler)(int) = SIG_DFL;
     if (c.limit) {
-      // Past the limit a write fails instead of ending the process.
-      handler = ::signal(SIGXFSZ, SIG_IGN);
+      // Past the limit a write fails instead of ending the process: the signal as the program leaves it.
       ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
       struct rlimit lower = before;
       lower.rlim_cur = c.limit;
       ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lower), 0);
     }
     const int result = dump.Finish();
-    if (c.limit) {
-      ::setrlimit(RLIMIT_FSIZE, &before);
-      ::signal(SIGXFSZ, handler);
-    }
+    if (c.limit) ::setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_EQ(result, CoreDumpCommand::COREDUMP_FILE_NOT_CREATED);
+    const char* reason = c.limit ? "File too large" : c.spoil == &testsupport::SmallDisk::Fill ? "No space left on device"
+                                                                                               : "Read-only file system";
+    EXPECT_EQ(dump.WriteFailure(), "cannot write " + file + ": " + reason);
     EXPECT_EQ(testsupport::ReadFile(file), older);
     EXPECT_EQ(disk.Files(), "core.bin");
   }
