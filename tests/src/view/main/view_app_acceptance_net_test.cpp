@@ -879,7 +879,12 @@ TEST_F(MainActions, SnifferTrafficGeneratorAndCoreDumps) {
       const std::string dump = home_ + "/k3core.out";
       const size_t boxes = dialogs_.texts.size();
       dialogs_.files.push_back({dump, 0});
+      // 1,032 memory reads in a row, each given up after five tries of 200 ms: on a loaded machine one
+      // answer of the simulated adapter (in this process) can come later than that. Each try waits a
+      // second here; the reads still go one by one, and a read that is never answered still fails.
+      TL2Layer::SetTimeoutOverrideForTesting(1000);
       Command(frame_->GetDiagnosticsMenu(), viewFrame::ID_MENUITEM_READCORE);
+      TL2Layer::SetTimeoutOverrideForTesting(-1);
       EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{"Coredump: Coredump file has been created successfully"});
       EXPECT_EQ(FileSize(dump), 1056768u) << dump;
       EXPECT_GT(FileSize(home_ + "/k3core.reg"), 0u) << "no register file beside the dump";
