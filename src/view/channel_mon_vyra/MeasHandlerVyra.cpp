@@ -31,6 +31,8 @@ std::atomic<uint64_t> s_serials{0};
 // The live manager's record file writer, for the threads that receive records.
 std::mutex s_writerLock;
 std::shared_ptr<live_meas::MeasRecordWriter> s_writer;
+size_t s_recordBytesMax = live_meas::MeasRecordWriter::kBytesMax;
+std::chrono::milliseconds s_recordRoomWait = live_meas::MeasRecordWriter::kRoomWaitMax;
 // A stop that has written for this long shows that it is still writing.
 constexpr auto kStopQuietFor = std::chrono::milliseconds(200);
 constexpr int kDone = 1;
@@ -94,9 +96,8 @@ void MeasHandlerVyra::Destroy() {
 // costs the file nothing, and a slow disk costs the viewers nothing.
 MeasHandlerVyra::MeasHandlerVyra()
     : staActions(VyraStaActions()),
-      writer(std::make_shared<live_meas::MeasRecordWriter>(live_meas::MeasRecordWriter::kUnbounded,
-                                                           live_meas::MeasRecordWriter::kBytesMax,
-                                                           live_meas::MeasRecordWriter::kRoomWaitMax)),
+      writer(std::make_shared<live_meas::MeasRecordWriter>(live_meas::MeasRecordWriter::kUnbounded, s_recordBytesMax,
+                                                           s_recordRoomWait)),
       serial(++s_serials) {
   deploymentManager = AppEnv::GetInstance()->GetDeploymentManager();
   snapshotDir = utils::towxString(ProgramFolder(deploymentManager));
@@ -405,6 +406,11 @@ void MeasHandlerVyra::NoteNotTaken(const chmon::tS_MeasData& meas, uint64_t coun
 void MeasHandlerVyra::SetAdapterLogin(AdapterLogin login) { s_login = std::move(login); }
 
 void MeasHandlerVyra::SetClockForTesting(Clock clock) { s_clock = std::move(clock); }
+
+void MeasHandlerVyra::SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds roomWait) {
+  s_recordBytesMax = bytesMax ? bytesMax : live_meas::MeasRecordWriter::kBytesMax;
+  s_recordRoomWait = bytesMax ? roomWait : live_meas::MeasRecordWriter::kRoomWaitMax;
+}
 
 void MeasHandlerVyra::UnregisterOnTheirAdapters() {
   if (registrations.empty()) return;

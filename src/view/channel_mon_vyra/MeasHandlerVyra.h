@@ -129,6 +129,9 @@ class MeasHandlerVyra {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   // Null restores the steady clock.
   static void SetClockForTesting(Clock clock);
+  // Tests: the bounds of the record file's writer of the managers made from now on (what the records
+  // waiting for the disk may hold, how long a record waits for room); 0 bytes restores the program's.
+  static void SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds roomWait);
 
  private:
   MeasHandlerVyra();
