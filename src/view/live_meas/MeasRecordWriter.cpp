@@ -108,17 +108,13 @@ void MeasRecordWriter::Enqueue(Record record, std::string date, bool byRule) {
   }
   const bool kept = !byRule || (m_rule && m_rule(*record));
   if (m_leavingOut && m_waiting.size() <= m_max / 2 && m_bytes <= m_bytesMax / 2) m_leavingOut = false;
-  // No room: the oldest undecided records go first (no registration was listed for them as they came,
-  // nor since).
-  for (auto at = m_waiting.begin(); !Fits(bytes) && at != m_waiting.end();)
-    at = at->kept ? std::next(at) : Drop(at);
-  if (!Fits(bytes)) {
+  if (!MakeRoom(bytes)) {
     if (!kept) {
       ++m_counts.notKept;
       return;
     }
     if (!m_leavingOut && m_roomWait != std::chrono::milliseconds::zero()) {
-      const auto room = [&] { return !Open(recording) || Fits(bytes); };
+      const auto room = [&] { return !Open(recording) || MakeRoom(bytes); };
       if (m_roomWait == kNoWaitLimit)
         m_changed.wait(lock, room);
       else
@@ -147,11 +143,27 @@ void MeasRecordWriter::Enqueue(Record record, std::string date, bool byRule) {
   m_changed.notify_all();
 }
 
+bool MeasRecordWriter::MakeRoom(size_t bytes) {
+  // The oldest undecided records go first: no registration was listed for them as they came, nor since.
+  bool dropped = false;
+  for (auto at = m_waiting.begin(); !Fits(bytes) && at != m_waiting.end();) {
+    if (at->kept) {
+      ++at;
+    } else {
+      at = Drop(at);
+      dropped = true;
+    }
+  }
+  if (dropped) m_changed.notify_all();  // the writer may have waited for one of them
+  return Fits(bytes);
+}
+
 bool MeasRecordWriter::LeaveOut(const chmon::tS_MeasData& record) {
   ++m_missing;
   ++m_counts.missing;
-  auto same = std::find_if(m_notRecorded.begin(), m_notRecorded.end(),
-                           [&](const std::pair<chmon::tS_MeasData, uint64_t>& n) { return SameMeasurement(n.first, record); });
+  auto same = std::find_if(m_notRecorded.begin(), m_notRecorded.end(), [&](const auto& notice) {
+    return SameMeasurement(notice.first, record);
+  });
   if (same != m_notRecorded.end())
     ++same->second;
   else if (m_notRecorded.size() < kNoticesMax)

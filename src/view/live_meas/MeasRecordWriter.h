@@ -122,6 +122,8 @@ class MeasRecordWriter {
   // Queues a record (kept, or by the rule) when it finds room; see Offer and Append.
   void Enqueue(Record record, std::string date, bool byRule);
   bool Fits(size_t bytes) const;
+  // Lets undecided records go, the oldest first, until the record fits; true when it does.
+  bool MakeRoom(size_t bytes);
   // Lets go of the waiting entry (not kept, or after a failure): its bytes are free again, the records
   // missing before it are missing before the next one.
   std::deque<Pending>::iterator Drop(std::deque<Pending>::iterator at);
