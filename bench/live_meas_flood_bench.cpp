@@ -12,14 +12,21 @@
 //   recorded                records in the record file (all of the flood)
 // And the worst case of memory: 40 indications a second of a kind held back for 30 s, as a device wait
 // holds the GUI thread (the engine thread sends them while the loop does not run), then the loop let
-// run until every record is handed on. Kinds: the BLER indication (one record of some 42 KB), and the
-// largest data indication the wire carries (16 fragments, some 23,900 one-byte samples: three records of
-// some 380 KB each). Counters:
+// run until every record is handed on; with the record file on or off. Kinds: the BLER indication (one
+// record of some 42 KB), and the largest data indication the wire carries (16 fragments, some 23,900
+// one-byte samples: three records of some 380 KB each). The engine thread sends as fast as it is let
+// (the record file's writer holds it back when what waits for the disk reaches its bound). Counters:
 //   most_bytes              the most the live records held at once
 //   rss_growth_mb           how much the process's resident memory grew while they waited
+//   rss_before_mb, rss_peak_mb  the resident memory before they came, and the most it reached until
+//                           every record was handed on
 //   shown, refused          records handed on to the viewers after the wait, and those refused
 //   not_taken_told          what the viewers' windows say they could not take, added up
 //   catch_up_ms             from the loop's start until every record waiting was handed on
+//   send_ms                 how long the engine thread took to hand the records over
+//   recorded                records in the record file, counted in the file (all of those sent)
+//   record_missing          records the record file had to leave out (and marks in the file)
+//   record_most_mb          the most the records waiting for the record file's writer held at once
 // The main frame is made over a scripted engine bridge and a scripted station; needs a display (run it
 // under xvfb-run -s "-screen 0 1920x1200x24").
 #include <benchmark/benchmark.h>
@@ -31,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -221,13 +229,19 @@ BENCHMARK(BM_LiveBlerFloodWithRecording)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The process's resident memory now, in bytes.
-double ResidentBytes() {
+// A line of the process's status ("VmRSS:", "VmHWM:") in bytes.
+double StatusBytes(const char* key) {
   std::ifstream status("/proc/self/status");
+  const size_t length = std::strlen(key);
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) * 1024;
+    if (line.compare(0, length, key) == 0) return std::strtod(line.c_str() + length, nullptr) * 1024;
   return 0;
 }
+// The process's resident memory now, in bytes.
+double ResidentBytes() { return StatusBytes("VmRSS:"); }
+// The most resident memory since the last ResetResidentPeak, in bytes.
+double ResidentPeakBytes() { return StatusBytes("VmHWM:"); }
+void ResetResidentPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The largest data indication the wire carries, as its three records.
 std::vector<chmon::tS_MeasData> LargestData() {
@@ -243,8 +257,18 @@ std::vector<chmon::tS_MeasData> LargestData() {
   return {curve, histo, log};
 }
 
+// Records in a record file: its lines that start a record.
+double RecordsInFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  double records = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("type;", 0) == 0) ++records;
+  return records;
+}
+
 void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
   const bool data = state.range(0) == 1;
+  const bool recording = state.range(1) == 1;
   const int perSecond = 40, seconds = 30;
   std::vector<chmon::tS_MeasData> indication = data ? LargestData() : std::vector<chmon::tS_MeasData>{DecodeBler(0)};
   frametest::ScriptedBridge bridge;
@@ -256,10 +280,14 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
         StationRegistration(r.type, data ? "00:00:00:00:00:00" : "00:0b:3c:00:00:0a");
     manager->Register(reg);
   }
+  const std::string recordPath = g_dir + "/held.seq";
+  if (recording) manager->SetMeasRecordFile(std::fopen(recordPath.c_str(), "w"));
   wxTheApp->Yield();
-  double rssGrowth = 0, catchUp = 0;
+  double rssGrowth = 0, catchUp = 0, send = 0, rssPeak = 0, rssBefore = 0;
   for (auto _ : state) {
+    ResetResidentPeak();
     const double before = ResidentBytes();
+    const auto sendStart = Clock::now();
     // The loop does not run while the indications come: nothing is handed on.
     std::thread engine([&] {
       for (int i = 0; i < perSecond * seconds; ++i)
@@ -269,6 +297,7 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
         }
     });
     engine.join();
+    send = std::chrono::duration<double, std::milli>(Clock::now() - sendStart).count();
     rssGrowth = std::max(rssGrowth, (ResidentBytes() - before) / (1 << 20));
     const auto start = Clock::now();
     wxGUIEventLoop loop;
@@ -280,6 +309,8 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
     look.Start(5);
     loop.Run();
     catchUp = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    rssPeak = ResidentPeakBytes() / (1 << 20);
+    rssBefore = before / (1 << 20);
   }
   const live_meas::LiveMeasQueue::Counts counts = frame->GetLiveMeasCounts();
   std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
@@ -288,19 +319,34 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
   for (const auto& r : regs) told += r.viewer ? r.viewer->recordsNotTaken : 0;
   state.counters["most_bytes"] = static_cast<double>(counts.mostBytes);
   state.counters["rss_growth_mb"] = rssGrowth;
+  state.counters["rss_before_mb"] = rssBefore;
+  state.counters["rss_peak_mb"] = rssPeak;
   state.counters["shown"] = static_cast<double>(counts.taken);
   state.counters["refused"] = static_cast<double>(counts.refused);
   state.counters["not_taken_told"] = static_cast<double>(told);
   state.counters["catch_up_ms"] = catchUp;
+  state.counters["send_ms"] = send;
   state.counters["sent"] = static_cast<double>(counts.pushed);
+  if (recording) {
+    FILE* file = manager->GetMeasRecordFile();
+    manager->SetMeasRecordFile(nullptr);
+    if (file) std::fclose(file);
+    const live_meas::MeasRecordWriter::Counts written = manager->RecordCounts();
+    state.counters["recorded"] = RecordsInFile(recordPath);
+    state.counters["record_missing"] = static_cast<double>(written.missing);
+    state.counters["record_most_mb"] = static_cast<double>(written.mostBytes) / (1 << 20);
+    std::remove(recordPath.c_str());
+  }
   frame->Dealloc();
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
 }
 BENCHMARK(BM_LiveRecordsWhileTheGuiThreadIsHeld)
-    ->ArgNames({"largest_data"})
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"largest_data", "recording"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

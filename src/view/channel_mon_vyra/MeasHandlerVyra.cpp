@@ -5,12 +5,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 
 #include "AppEnv.h"
+#include "BusyWait.h"
 #include "CHMCapInProgress.h"
 #include "CHMReUnregisterMeasVyraBase.h"
 #include "DeploymentManager.h"
@@ -18,6 +20,7 @@
 #include "StatusBarHelper.h"
 #include "VyraStaActions.h"
 #include "VyraViewerTable.h"
+#include "files/meas_file_common.h"
 #include "utils/utils.h"
 #include "wxPlotCtrlFrameBase.h"
 
@@ -25,6 +28,13 @@ namespace {
 
 MeasHandlerVyra* s_instance = nullptr;
 std::atomic<uint64_t> s_serials{0};
+// The live manager's record file writer, for the threads that receive records.
+std::mutex s_writerLock;
+std::shared_ptr<live_meas::MeasRecordWriter> s_writer;
+size_t s_recordBytesMax = live_meas::MeasRecordWriter::kBytesMax;
+std::chrono::milliseconds s_recordRoomWait = live_meas::MeasRecordWriter::kRoomWaitMax;
+// A stop that has written for this long shows that it is still writing.
+constexpr auto kStopQuietFor = std::chrono::milliseconds(200);
 constexpr int kDone = 1;
 MeasHandlerVyra::AdapterLogin s_login;
 MeasHandlerVyra::Clock s_clock;
@@ -81,20 +91,51 @@ void MeasHandlerVyra::Destroy() {
 }
 
 // The manager holds the application environment for its whole life: the deployment manager is the
-// environment's. The writer has no bound of its own, so that the GUI thread never waits for the disk:
-// what waits for it is bounded by the live records' queue, which counts a live record's bytes until
-// the writer lets go of it.
+// environment's. The record file's writer is bounded on its own terms (what waits for the disk, and how
+// long a receiving thread waits for room), apart from the live records' queue: a GUI thread far behind
+// costs the file nothing, and a slow disk costs the viewers nothing.
 MeasHandlerVyra::MeasHandlerVyra()
     : staActions(VyraStaActions()),
-      writer(std::make_unique<live_meas::MeasRecordWriter>(live_meas::MeasRecordWriter::kUnbounded)),
+      writer(std::make_shared<live_meas::MeasRecordWriter>(live_meas::MeasRecordWriter::kUnbounded, s_recordBytesMax,
+                                                           s_recordRoomWait)),
       serial(++s_serials) {
   deploymentManager = AppEnv::GetInstance()->GetDeploymentManager();
   snapshotDir = utils::towxString(ProgramFolder(deploymentManager));
+  PublishRegistrations();
+  std::lock_guard<std::mutex> lock(s_writerLock);
+  s_writer = writer;
 }
 
 MeasHandlerVyra::~MeasHandlerVyra() {
+  {
+    std::lock_guard<std::mutex> lock(s_writerLock);
+    if (s_writer == writer) s_writer.reset();
+  }
   destroyActiveMeas();
   AppEnv::ReleaseInstance();
+}
+
+live_meas::Record MeasHandlerVyra::RecordFromAnyThread(const chmon::tS_MeasData& meas, std::string& date) {
+  if (meas.family != chmon::kFamilyVyra) return nullptr;
+  std::shared_ptr<live_meas::MeasRecordWriter> live;
+  {
+    std::lock_guard<std::mutex> lock(s_writerLock);
+    live = s_writer;
+  }
+  if (!live || !live->Recording()) return nullptr;
+  live_meas::Record copy = std::make_shared<const chmon::tS_MeasData>(meas);
+  date = chmon::measfile::DateText();
+  live->Offer(copy, date);
+  return copy;
+}
+
+void MeasHandlerVyra::PublishRegistrations() {
+  auto copies = std::make_shared<std::vector<tS_MeasVyraRegistered>>(registrations);
+  for (tS_MeasVyraRegistered& r : *copies) {
+    r.viewer = nullptr;
+    r.progressFrame = nullptr;
+  }
+  writer->SetRule([copies](const chmon::tS_MeasData& meas) { return !AcceptingPositions(*copies, meas).empty(); });
 }
 
 void MeasHandlerVyra::SetMeasRecordFile(FILE* file) {
@@ -102,18 +143,46 @@ void MeasHandlerVyra::SetMeasRecordFile(FILE* file) {
   recordFile = file;
   if (!file) return;
   const uint64_t mine = serial;
-  // The notice comes on the writer's thread: the GUI thread stops the recording and tells the user.
-  recordingNumber = writer->Start(file, [mine](uint64_t number, int error) {
-    if (wxTheApp)
-      wxTheApp->CallAfter([mine, number, error] {
-        if (s_instance && s_instance->serial == mine) s_instance->OnRecordFailed(number, error);
+  // The notices come on the writer's thread and on the receiving one: the GUI thread stops the recording
+  // and tells the user, or has the viewers say what was left out.
+  recordingNumber = writer->Start(
+      file,
+      [mine](uint64_t number, int error) {
+        if (wxTheApp)
+          wxTheApp->CallAfter([mine, number, error] {
+            if (s_instance && s_instance->serial == mine) s_instance->OnRecordFailed(number, error);
+          });
+      },
+      [mine](uint64_t) {
+        if (wxTheApp)
+          wxTheApp->CallAfter([mine] {
+            if (s_instance && s_instance->serial == mine) s_instance->TellNotRecorded();
+          });
       });
-  });
 }
 
 void MeasHandlerVyra::StopRecording() {
-  const int error = writer->Stop();
+  // Every record kept is written before the file is closed; a disk that takes its time shows it.
+  std::unique_ptr<BusyWait> busy;
+  const auto quietUntil = std::chrono::steady_clock::now() + kStopQuietFor;
+  const int error = writer->Stop([&] {
+    if (!busy && wxTheApp && std::chrono::steady_clock::now() >= quietUntil)
+      busy.reset(new BusyWait("Writing the record file..."));
+    BusyWait::Pump();
+  });
+  busy.reset();
   if (error) TellRecordFailure(error);
+}
+
+void MeasHandlerVyra::TellNotRecorded() {
+  uint64_t unshown = 0;
+  for (const auto& notice : writer->TakeNotRecorded()) {
+    const std::vector<wxPlotCtrlFrameBase*> viewers = ShownViewersOf(notice.first);
+    if (viewers.empty()) unshown += notice.second;
+    for (wxPlotCtrlFrameBase* viewer : viewers) viewer->NoteRecordsNotRecorded(notice.second);
+  }
+  if (unshown)
+    StatusBar_SetStatusText(wxString::FromUTF8(("Recording: " + live_meas::NotRecordedText(unshown)).c_str()));
 }
 
 void MeasHandlerVyra::OnRecordFailed(uint64_t number, int error) {
@@ -137,6 +206,8 @@ void MeasHandlerVyra::TellRecordFailure(int error) {
 uint64_t MeasHandlerVyra::RecordsWritten() const { return writer->GetCounts().written; }
 
 size_t MeasHandlerVyra::MostRecordsWaiting() const { return writer->GetCounts().mostWaiting; }
+
+live_meas::MeasRecordWriter::Counts MeasHandlerVyra::RecordCounts() const { return writer->GetCounts(); }
 
 uint64_t MeasHandlerVyra::MacKey(const wxString& text) { return static_cast<uint64_t>(utils::ToLongLong(text)); }
 
@@ -210,6 +281,7 @@ void MeasHandlerVyra::addMeasure(tS_MeasVyraRegistered& registration) {
   registration.targetMacKey = MacKey(registration.targetMac);
   registration.viewer->Show(true);
   registrations.push_back(registration);
+  PublishRegistrations();
 }
 
 void MeasHandlerVyra::DestroyWindows(tS_MeasVyraRegistered& registration) {
@@ -231,6 +303,7 @@ void MeasHandlerVyra::UnRegister(const tS_MeasVyraRegistered& key) {
   batched.erase(std::remove(batched.begin(), batched.end(), it->viewer), batched.end());
   DestroyWindows(*it);
   registrations.erase(it);
+  PublishRegistrations();
 }
 
 void MeasHandlerVyra::GetRegisteredMeasures(std::vector<tS_MeasVyraRegistered>& out) const { out = registrations; }
@@ -280,10 +353,10 @@ std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> MeasHandlerVyra::AcceptMeas(
   return accepted;
 }
 
-void MeasHandlerVyra::OnMeasDataRecv(const chmon::tS_MeasData& meas) { Deliver(meas, nullptr, std::string()); }
+void MeasHandlerVyra::OnMeasDataRecv(const chmon::tS_MeasData& meas) { Deliver(meas, nullptr); }
 
-void MeasHandlerVyra::OnLiveMeas(const live_meas::Record& meas, const std::string& date) {
-  if (meas) Deliver(*meas, meas, date);
+void MeasHandlerVyra::OnLiveMeas(const live_meas::Record& meas) {
+  if (meas) Deliver(*meas, meas);
 }
 
 void MeasHandlerVyra::EndLiveBatch() {
@@ -293,19 +366,16 @@ void MeasHandlerVyra::EndLiveBatch() {
   for (wxPlotCtrlFrameBase* viewer : viewers) viewer->EndLiveBatch();
 }
 
-void MeasHandlerVyra::Deliver(const chmon::tS_MeasData& meas, const live_meas::Record& shared,
-                              const std::string& date) {
-  if (AcceptingPositions(registrations, meas).empty()) return;
-  // Recorded here, as the records are handed on one by one in the order they came: a registration's
-  // records are all in the file from its first one on, also those that came before the registration
-  // was listed (between the adapter's answer and the panel listing it).
-  if (recordFile) {
-    if (shared)
-      writer->Append(shared, date);
-    else
-      writer->Append(std::make_shared<const chmon::tS_MeasData>(meas));
-  }
-  ShowMeas(meas, shared != nullptr);
+void MeasHandlerVyra::Deliver(const chmon::tS_MeasData& meas, const live_meas::Record& live) {
+  const bool accepted = !AcceptingPositions(registrations, meas).empty();
+  // A live record went to the record file's writer as it came, kept when a registration accepted it
+  // then; one that none did waits there undecided until now, in its place: a registration listed since
+  // (the adapter answered and sent before the panel listed it) has its records in the file from its
+  // first one on.
+  if (live) writer->Settle(live.get(), accepted);
+  if (!accepted) return;
+  if (recordFile && !live) writer->Append(std::make_shared<const chmon::tS_MeasData>(meas));
+  ShowMeas(meas, live != nullptr);
 }
 
 std::vector<wxPlotCtrlFrameBase*> MeasHandlerVyra::ShownViewersOf(const chmon::tS_MeasData& meas) {
@@ -336,6 +406,11 @@ void MeasHandlerVyra::NoteNotTaken(const chmon::tS_MeasData& meas, uint64_t coun
 void MeasHandlerVyra::SetAdapterLogin(AdapterLogin login) { s_login = std::move(login); }
 
 void MeasHandlerVyra::SetClockForTesting(Clock clock) { s_clock = std::move(clock); }
+
+void MeasHandlerVyra::SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds roomWait) {
+  s_recordBytesMax = bytesMax ? bytesMax : live_meas::MeasRecordWriter::kBytesMax;
+  s_recordRoomWait = bytesMax ? roomWait : live_meas::MeasRecordWriter::kRoomWaitMax;
+}
 
 void MeasHandlerVyra::UnregisterOnTheirAdapters() {
   if (registrations.empty()) return;
@@ -385,6 +460,7 @@ void MeasHandlerVyra::destroyActiveMeas() {
   for (tS_MeasVyraRegistered& r : registrations) DestroyWindows(r);
   registrations.clear();
   registrations.shrink_to_fit();
+  PublishRegistrations();
   if (recordFile) {
     StopRecording();
     std::fclose(recordFile);

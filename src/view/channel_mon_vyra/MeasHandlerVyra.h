@@ -1,9 +1,10 @@
 // MeasHandlerVyra: the Vyra (K7) path's measurement registrations. Keeps the measurements registered on
 // adapters with one viewer frame each, decides for every received record which registrations accept
 // it, appends accepted records to the record file while recording, hands them to the viewers, and
-// keeps the interval mask last sent to an adapter per firmware request code. GUI thread only; the record
-// file is written on a thread of its own, fed with the accepted records in the order the GUI thread
-// hands them on, so that a slow disk never holds the GUI thread.
+// keeps the interval mask last sent to an adapter per firmware request code. GUI thread only, but for
+// RecordFromAnyThread: the record file is fed by the thread that receives the records, as they come,
+// and written on a thread of its own, so that neither a GUI thread far behind nor a slow disk loses a
+// record or holds the GUI thread.
 #pragma once
 
 #include <chrono>
@@ -18,16 +19,13 @@
 #include <wx/string.h>
 
 #include "LiveMeasQueue.h"
+#include "MeasRecordWriter.h"
 #include "meas_data.h"
 
 class wxFrame;
 class wxPlotCtrlFrameBase;
 class IDeploymentManager;
 class IVyraStaActions;
-namespace live_meas {
-class MeasRecordWriter;
-}
-
 class MeasHandlerVyra {
  public:
   // One registered measurement; copied member by member.
@@ -66,11 +64,16 @@ class MeasHandlerVyra {
   // Delivers one record: recorded once (queued for the record file's writer, dated now) and shown by
   // every accepting registration's viewer.
   void OnMeasDataRecv(const chmon::tS_MeasData& meas);
-  // The same for a live record as it came: the writer keeps the record itself (its bytes stay counted
-  // by the live queue until written) with the date it came at. Live records come in batches (the GUI
-  // thread's slice of them): each viewer takes every record at once and draws once, when EndLiveBatch
-  // ends the batch, with what the last one left.
-  void OnLiveMeas(const live_meas::Record& meas, const std::string& date);
+  // Any thread, as a live record comes: while recording, a copy of a Vyra record goes to the record
+  // file's writer, dated now (into `date`), which keeps it when a registration accepts it (or, as the
+  // GUI thread hands it on, when one listed since does); the copy is returned to be shared with the
+  // viewers. Null when not recording (or not a Vyra record).
+  static live_meas::Record RecordFromAnyThread(const chmon::tS_MeasData& meas, std::string& date);
+  // The same for a live record as the GUI thread hands it on: shown by every accepting registration's
+  // viewer (and settled for the record file when it went there as it came). Live records come in
+  // batches (the GUI thread's slice of them): each viewer takes every record at once and draws once,
+  // when EndLiveBatch ends the batch, with what the last one left.
+  void OnLiveMeas(const live_meas::Record& meas);
   void EndLiveBatch();
   // Tells every accepting registration's viewer (shown again when hidden) that `count` records of the
   // measurement `meas` names could not be taken.
@@ -99,6 +102,8 @@ class MeasHandlerVyra {
   // Records appended to record files, and records queued to be appended at most at once.
   uint64_t RecordsWritten() const;
   size_t MostRecordsWaiting() const;
+  // What the record file's writer counted (records kept, left out, the bytes waiting at most).
+  live_meas::MeasRecordWriter::Counts RecordCounts() const;
 
   // Screenshot folder shared by all viewers (the program folder at first).
   void SetMeasSnapshotDir(const wxString& folder) { snapshotDir = folder; }
@@ -124,6 +129,9 @@ class MeasHandlerVyra {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   // Null restores the steady clock.
   static void SetClockForTesting(Clock clock);
+  // Tests: the bounds of the record file's writer of the managers made from now on (what the records
+  // waiting for the disk may hold, how long a record waits for room); 0 bytes restores the program's.
+  static void SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds roomWait);
 
  private:
   MeasHandlerVyra();
@@ -132,16 +140,23 @@ class MeasHandlerVyra {
   MeasHandlerVyra& operator=(const MeasHandlerVyra&) = delete;
 
   void addMeasure(tS_MeasVyraRegistered& registration);
-  // Accepted by a registration: recorded (while recording) and shown.
-  void Deliver(const chmon::tS_MeasData& meas, const live_meas::Record& shared, const std::string& date);
+  // Accepted by a registration: recorded (while recording) and shown. `live`: the live record that the
+  // record file's writer may hold since it came.
+  void Deliver(const chmon::tS_MeasData& meas, const live_meas::Record& live);
   // Shows the record in every accepting viewer; in a live batch the viewers draw when it ends.
   void ShowMeas(const chmon::tS_MeasData& meas, bool live);
   // The viewers of the registrations that accept the record, in list order, each shown when hidden (a
   // live viewer hides when the user closes it; the next record of its registration shows it again).
   std::vector<wxPlotCtrlFrameBase*> ShownViewersOf(const chmon::tS_MeasData& meas);
   void destroyActiveMeas();
-  // Stops the writer (every queued record written); tells the user when an append failed.
+  // Hands the registrations, as they are now, to the record file's writer as the rule of what it keeps.
+  void PublishRegistrations();
+  // Stops the writer (every queued record written, under a busy window when some wait); tells the user
+  // when an append failed.
   void StopRecording();
+  // The writer left records out: the viewers of their measurements say how many (the status bar, for a
+  // measurement no viewer shows any more).
+  void TellNotRecorded();
   // The writer found a failed append while recording `recordingNumber`: recording stops, the user is told.
   void OnRecordFailed(uint64_t recordingNumber, int error);
   static void TellRecordFailure(int error);
@@ -154,7 +169,7 @@ class MeasHandlerVyra {
   IDeploymentManager* deploymentManager = nullptr;
   std::string authMacText;
   FILE* recordFile = nullptr;
-  std::unique_ptr<live_meas::MeasRecordWriter> writer;  // appends the accepted records to recordFile
+  std::shared_ptr<live_meas::MeasRecordWriter> writer;  // appends the accepted records to recordFile
   uint64_t recordingNumber = 0;            // the writer's number of the recording into recordFile
   const uint64_t serial;                   // tells this manager's failure notices from an earlier one's
   wxString snapshotDir;

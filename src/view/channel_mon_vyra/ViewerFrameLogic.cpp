@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "LiveMeasQueue.h"
+#include "MeasRecordWriter.h"
 #include "ViewerFileRules.h"
 #include "utils/wxAppErrorHandler.h"
 
@@ -109,6 +110,7 @@ std::vector<ViewerMenuItem> ViewerFrameLogic::FileMenuItems(bool isOffline) {
 std::string ViewerFrameLogic::LiveStatusText() const {
   std::string text = hold ? vyra_view::kStatusOnHold : vyra_view::kStatusListening;
   if (recordsNotTaken) text += " - " + live_meas::NotTakenText(recordsNotTaken);
+  if (recordsNotRecorded) text += " - " + live_meas::NotRecordedText(recordsNotRecorded);
   return text;
 }
 

@@ -73,7 +73,8 @@ class ViewerFrameLogic {
   static std::vector<ViewerMenuItem> FileMenuItems(bool offline);
 
   // A live viewer's status line: "Listening.." or "On hold..", followed, once records of its measurement
-  // could not be taken, by how many ("Listening.. - 3 records could not be taken").
+  // could not be taken, by how many ("Listening.. - 3 records could not be taken"), and once the record
+  // file left some out, by how many ("... - 2 records could not be recorded").
   std::string LiveStatusText() const;
 
   std::string targetMac;
@@ -86,6 +87,7 @@ class ViewerFrameLogic {
   bool offline = false;
   int32_t measCount = 0;  // records shown, for the viewers that number them
   uint64_t recordsNotTaken = 0;  // records of the measurement the program refused (too far behind)
+  uint64_t recordsNotRecorded = 0;  // records of the measurement the record file left out (disk too slow)
 };
 
 // The per-interval filter and the last-or-all switch of the per-carrier viewers ("&PlotCtrl" menu).

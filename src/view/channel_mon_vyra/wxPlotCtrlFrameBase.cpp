@@ -246,6 +246,11 @@ void wxPlotCtrlFrameBase::NoteRecordsNotTaken(uint64_t count) {
   if (GetStatusBar()) SetStatusText(wxString::FromUTF8(LiveStatusText().c_str()), 0);
 }
 
+void wxPlotCtrlFrameBase::NoteRecordsNotRecorded(uint64_t count) {
+  recordsNotRecorded += count;
+  if (GetStatusBar()) SetStatusText(wxString::FromUTF8(LiveStatusText().c_str()), 0);
+}
+
 void wxPlotCtrlFrameBase::OnScreenshotLocation() {
   wxString appFolder;
   wxFileName app;

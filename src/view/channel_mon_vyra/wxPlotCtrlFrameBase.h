@@ -71,6 +71,9 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
   // Records of the viewer's measurement that the program could not take (it was too far behind): counted
   // and told on the status line, which keeps saying it.
   void NoteRecordsNotTaken(uint64_t count);
+  // Records of the viewer's measurement that the record file left out (the disk could not keep up): the
+  // same.
+  void NoteRecordsNotRecorded(uint64_t count);
 
   // Live records come in batches (the GUI thread's slice of those waiting). Between BeginLiveBatch and
   // EndLiveBatch every record given to SetMeas is taken into the viewer's figures at once, while what it

@@ -18,8 +18,9 @@ size_t ListBytes(const std::vector<T>& list) {
 // A text's own buffer when it holds more than fits in the string object.
 size_t TextBytes(const std::string& text) { return text.capacity() > 15 ? text.capacity() + 1 : 0; }
 
-// The fields that name a record's measurement, without its values: what a notice carries.
-chmon::tS_MeasData NameOnly(const chmon::tS_MeasData& record) {
+}  // namespace
+
+chmon::tS_MeasData MeasurementOf(const chmon::tS_MeasData& record) {
   chmon::tS_MeasData name;
   name.family = record.family;
   name.type = record.type;
@@ -33,8 +34,6 @@ chmon::tS_MeasData NameOnly(const chmon::tS_MeasData& record) {
   name.chip_id = record.chip_id;
   return name;
 }
-
-}  // namespace
 
 size_t RecordBytes(const chmon::tS_MeasData& r) {
   const chmon::tS_BLERData& b = r.BLERData;
@@ -79,9 +78,14 @@ bool LiveMeasQueue::WakeWanted() {
 bool LiveMeasQueue::Push(const chmon::tS_MeasData& record) {
   // The copy (its lists exactly as long as the record's) is made, and dated, before the lock is taken:
   // a record that waits (for the GUI thread, for the disk) keeps the time it came.
-  auto copy = std::make_unique<chmon::tS_MeasData>(record);
-  const size_t bytes = RecordBytes(*copy);
+  Record copy = std::make_shared<const chmon::tS_MeasData>(record);
   std::string date = chmon::measfile::DateText();
+  return Push(std::move(copy), std::move(date));
+}
+
+bool LiveMeasQueue::Push(Record record, std::string date) {
+  if (!record) return false;
+  const size_t bytes = RecordBytes(*record);
   std::lock_guard<std::mutex> lock(m_mutex);
   ++m_counts.pushed;
   if (m_closed) {
@@ -92,15 +96,14 @@ bool LiveMeasQueue::Push(const chmon::tS_MeasData& record) {
   // still fits when it is counted.
   const size_t held = m_budget->held.load();
   if (bytes > m_max || held > m_max - bytes) {
-    Refuse(record);
+    Refuse(*record);
     return WakeWanted();
   }
   m_budget->held += bytes;
   std::shared_ptr<Budget> budget = m_budget;
-  Record shared(copy.release(), [budget, bytes](const chmon::tS_MeasData* r) {
-    delete r;
-    budget->held -= bytes;
-  });
+  // The GUI thread's side holds the record through a handle of its own: its bytes are counted here
+  // until the last of those lets go, whoever else still holds the record.
+  Record shared(record.get(), [record, budget, bytes](const chmon::tS_MeasData*) { budget->held -= bytes; });
   m_entries.push_back(Entry{std::move(shared), std::move(date), 0});
   ++m_records;
   m_counts.waiting = m_entries.size();
@@ -121,7 +124,7 @@ void LiveMeasQueue::Refuse(const chmon::tS_MeasData& record) {
     ++m_counts.refusedUnnamed;
     return;
   }
-  m_entries.push_back(Entry{std::make_shared<const chmon::tS_MeasData>(NameOnly(record)), std::string(), 1});
+  m_entries.push_back(Entry{std::make_shared<const chmon::tS_MeasData>(MeasurementOf(record)), std::string(), 1});
   m_notices.emplace(std::move(key), &m_entries.back());
   m_counts.waiting = m_entries.size();
 }

@@ -1,10 +1,11 @@
 // Live measurement records on their way from the engine's threads to the GUI thread: every record, in
-// the order received, copied once and dated when it came, and shared by whoever still needs it (the GUI
-// thread, the record file's writer). What the records hold is bounded in bytes, counted from the copy
-// until the last holder lets go of it, so that a GUI thread held by a long device wait, or a record file
-// that cannot keep up, costs a known amount of memory. A record that would pass the bound is refused: in
-// its place waits its measurement's count of records not taken, for the GUI thread to tell the viewers
-// of that measurement. The GUI thread is woken once however many records come before it takes them.
+// the order received, copied once and dated when it came (the record file's writer may share the copy).
+// What the records hold is bounded in bytes, counted from the copy until the last holder on the GUI
+// thread's side (the queue, the viewers) lets go of it, so that a GUI thread held by a long device wait
+// costs a known amount of memory; the record file's writer counts what it holds against a bound of its
+// own. A record that would pass the bound is refused: in its place waits its measurement's count of
+// records not taken, for the GUI thread to tell the viewers of that measurement. The GUI thread is woken
+// once however many records come before it takes them.
 #pragma once
 
 #include <atomic>
@@ -25,6 +26,9 @@ using Record = std::shared_ptr<const chmon::tS_MeasData>;
 
 // What a record holds in memory: the record itself and what its lists and texts hold.
 size_t RecordBytes(const chmon::tS_MeasData& record);
+
+// The fields that name a record's measurement, without its values: what a notice carries.
+chmon::tS_MeasData MeasurementOf(const chmon::tS_MeasData& record);
 
 // "1 record could not be taken", "12 records could not be taken": what a viewer says of the records
 // of its measurement that the program refused.
@@ -50,6 +54,9 @@ class LiveMeasQueue {
   // pass the bound (counted for its measurement). True when the caller must wake the GUI thread
   // (nothing was waiting for it); false while a wake is under way, and once closed.
   bool Push(const chmon::tS_MeasData& record);
+  // The same for a copy made and dated already, which others may hold too (the record file's writer):
+  // its bytes count here while the GUI thread's side holds it.
+  bool Push(Record record, std::string date);
 
   // What the GUI thread takes, in the order it came.
   struct Entry {

@@ -4,7 +4,9 @@
 #include <stdio_ext.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <tuple>
 #include <utility>
 
 #include "files/meas_csv_file.h"
@@ -12,10 +14,23 @@
 
 namespace live_meas {
 
-bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::string& date) {
+namespace {
+
+constexpr auto kWhileWaitingEvery = std::chrono::milliseconds(15);
+
+bool SameMeasurement(const chmon::tS_MeasData& a, const chmon::tS_MeasData& b) {
+  return std::tie(a.family, a.type, a.band, a.auth_node, a.MC, a.interval, a.path, a.angle) ==
+         std::tie(b.family, b.type, b.band, b.auth_node, b.MC, b.interval, b.path, b.angle);
+}
+
+// The count of records missing before a record (none: 0), then the record (none: the file's end), as
+// one append: on failure the file is cut back to where it started.
+bool AppendMarked(FILE* file, uint64_t missingBefore, const chmon::tS_MeasData* record, const std::string& date) {
   errno = 0;
   const long start = std::ftell(file);
-  if (chmon::SaveMeasToCsvFile(file, record, date)) return true;
+  if ((missingBefore == 0 || chmon::SaveMissingRecordsToCsvFile(file, missingBefore)) &&
+      (!record || chmon::SaveMeasToCsvFile(file, *record, date)))
+    return true;
   const int e = errno ? errno : EIO;
   // Cut the file back to the end of the last whole record: what stdio still holds is dropped, so that
   // closing the file writes no more of the refused record.
@@ -25,7 +40,18 @@ bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::strin
   return false;
 }
 
-MeasRecordWriter::MeasRecordWriter(size_t waitingMax) : m_max(waitingMax ? waitingMax : 1) {}
+}  // namespace
+
+bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::string& date) {
+  return AppendMarked(file, 0, &record, date);
+}
+
+std::string NotRecordedText(uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " record" : " records") + " could not be recorded";
+}
+
+MeasRecordWriter::MeasRecordWriter(size_t waitingMax, size_t bytesMax, std::chrono::milliseconds roomWait)
+    : m_max(waitingMax ? waitingMax : 1), m_bytesMax(bytesMax), m_roomWait(roomWait) {}
 
 MeasRecordWriter::~MeasRecordWriter() {
   {
@@ -36,14 +62,28 @@ MeasRecordWriter::~MeasRecordWriter() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-uint64_t MeasRecordWriter::Start(FILE* file, FailureNotice onFailure) {
+uint64_t MeasRecordWriter::Start(FILE* file, FailureNotice onFailure, NotRecordedNotice onNotRecorded) {
   Stop();
   std::lock_guard<std::mutex> lock(m_mutex);
   m_file = file;
   m_onFailure = std::move(onFailure);
+  m_onNotRecorded = std::move(onNotRecorded);
   m_error = 0;
+  m_missing = 0;
+  m_leavingOut = false;
+  m_notRecorded.clear();
+  m_notRecordedTold = false;
   if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
   return ++m_recording;
+}
+
+bool MeasRecordWriter::Open(uint64_t recording) const {
+  return m_file && !m_stopping && m_error == 0 && m_recording == recording;
+}
+
+bool MeasRecordWriter::Fits(size_t bytes) const {
+  // A record larger than the whole bound still goes alone, so that every record can be written.
+  return m_waiting.size() < m_max && (m_bytes == 0 || bytes <= m_bytesMax - std::min(m_bytes, m_bytesMax));
 }
 
 void MeasRecordWriter::Append(Record record) {
@@ -51,32 +91,175 @@ void MeasRecordWriter::Append(Record record) {
 }
 
 void MeasRecordWriter::Append(Record record, std::string date) {
-  if (!record) return;
-  std::unique_lock<std::mutex> lock(m_mutex);
+  if (record) Enqueue(std::move(record), std::move(date), false);
+}
+
+void MeasRecordWriter::Offer(Record record, std::string date) {
+  if (record) Enqueue(std::move(record), std::move(date), true);
+}
+
+void MeasRecordWriter::Enqueue(Record record, std::string date, bool byRule) {
+  const size_t bytes = RecordBytes(*record);
+  Lock lock(m_mutex);
   const uint64_t recording = m_recording;
-  const auto open = [&] { return m_file && !m_stopping && m_error == 0 && m_recording == recording; };
-  m_changed.wait(lock, [&] { return !open() || m_waiting.size() < m_max; });
-  if (!open()) {
-    if (m_file && m_recording == recording) ++m_counts.dropped;  // after a failed append
+  if (!Open(recording)) {
+    if (m_file && m_recording == recording && m_error) ++m_counts.dropped;  // after a failed append
     return;
   }
-  m_waiting.push_back({std::move(record), std::move(date)});
+  const bool kept = !byRule || (m_rule && m_rule(*record));
+  if (m_leavingOut && m_waiting.size() <= m_max / 2 && m_bytes <= m_bytesMax / 2) m_leavingOut = false;
+  if (!MakeRoom(bytes)) {
+    if (!kept) {
+      ++m_counts.notKept;
+      return;
+    }
+    if (!m_leavingOut && m_roomWait != std::chrono::milliseconds::zero()) {
+      const auto room = [&] { return !Open(recording) || MakeRoom(bytes); };
+      if (m_roomWait == kNoWaitLimit)
+        m_changed.wait(lock, room);
+      else
+        m_changed.wait_for(lock, m_roomWait, room);
+      if (!Open(recording)) {
+        if (m_file && m_recording == recording && m_error) ++m_counts.dropped;
+        return;
+      }
+    }
+    if (!Fits(bytes)) {
+      m_leavingOut = true;
+      const bool tell = LeaveOut(*record);
+      NotRecordedNotice notice = tell ? m_onNotRecorded : nullptr;
+      lock.unlock();
+      if (notice) notice(recording);
+      return;
+    }
+  }
+  m_waiting.push_back(Pending{std::move(record), std::move(date), bytes, m_missing, kept});
+  m_missing = 0;
+  if (!kept) ++m_undecided;
+  m_bytes += bytes;
   if (m_waiting.size() > m_counts.mostWaiting) m_counts.mostWaiting = m_waiting.size();
+  if (m_bytes > m_counts.mostBytes) m_counts.mostBytes = m_bytes;
   lock.unlock();
   m_changed.notify_all();
 }
 
-int MeasRecordWriter::Stop() {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  if (!m_file) return 0;
-  // What is queued is written; what comes from now on is not (records that keep coming cannot hold
-  // the stop back), and an Append waiting for room gives up.
-  m_stopping = true;
+bool MeasRecordWriter::MakeRoom(size_t bytes) {
+  // The oldest undecided records go first: no registration was listed for them as they came, nor since.
+  bool dropped = false;
+  for (auto at = m_waiting.begin(); !Fits(bytes) && at != m_waiting.end();) {
+    if (at->kept) {
+      ++at;
+    } else {
+      at = Drop(at);
+      dropped = true;
+    }
+  }
+  if (dropped) m_changed.notify_all();  // the writer may have waited for one of them
+  return Fits(bytes);
+}
+
+bool MeasRecordWriter::LeaveOut(const chmon::tS_MeasData& record) {
+  ++m_missing;
+  ++m_counts.missing;
+  auto same = std::find_if(m_notRecorded.begin(), m_notRecorded.end(), [&](const auto& notice) {
+    return SameMeasurement(notice.first, record);
+  });
+  if (same != m_notRecorded.end())
+    ++same->second;
+  else if (m_notRecorded.size() < kNoticesMax)
+    m_notRecorded.emplace_back(MeasurementOf(record), 1);
+  if (m_notRecordedTold) return false;
+  m_notRecordedTold = true;
+  return true;
+}
+
+std::deque<MeasRecordWriter::Pending>::iterator MeasRecordWriter::Drop(std::deque<Pending>::iterator at) {
+  const uint64_t missing = at->missingBefore;
+  m_bytes -= at->bytes;
+  if (!at->kept) {
+    --m_undecided;
+    ++m_counts.notKept;
+  }
+  at = m_waiting.erase(at);
+  if (at != m_waiting.end())
+    at->missingBefore += missing;
+  else
+    m_missing += missing;
+  return at;
+}
+
+void MeasRecordWriter::SetRule(Rule rule) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rule = std::move(rule);
+    if (!m_rule || m_undecided == 0) return;
+    for (Pending& w : m_waiting)
+      if (!w.kept && m_rule(*w.record)) {
+        w.kept = true;
+        --m_undecided;
+      }
+  }
   m_changed.notify_all();
-  m_changed.wait(lock, [&] { return m_waiting.empty() && !m_busy; });
+}
+
+void MeasRecordWriter::Settle(const chmon::tS_MeasData* record, bool kept) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!record || m_undecided == 0) return;
+    const auto same = [&](const Pending& w) { return w.record.get() == record; };
+    if (std::find_if(m_waiting.begin(), m_waiting.end(), same) == m_waiting.end()) return;
+    // The GUI thread hands the records on in the order they came: those before it that are still
+    // undecided never reached it (it could not take them).
+    auto at = m_waiting.begin();
+    while (!same(*at)) at = at->kept ? std::next(at) : Drop(at);
+    if (!at->kept) {
+      if (kept) {
+        at->kept = true;
+        --m_undecided;
+      } else {
+        Drop(at);
+      }
+    }
+  }
+  m_changed.notify_all();
+}
+
+std::vector<std::pair<chmon::tS_MeasData, uint64_t>> MeasRecordWriter::TakeNotRecorded() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<std::pair<chmon::tS_MeasData, uint64_t>> taken;
+  taken.swap(m_notRecorded);
+  m_notRecordedTold = false;
+  return taken;
+}
+
+int MeasRecordWriter::Stop(const std::function<void()>& whileWaiting) {
+  Lock lock(m_mutex);
+  if (!m_file) return 0;
+  // What is kept is written; what comes from now on is not (records that keep coming cannot hold the
+  // stop back), and an Append waiting for room gives up. The GUI thread settles nothing more: the
+  // undecided records are not the recording's.
+  m_stopping = true;
+  for (auto at = m_waiting.begin(); at != m_waiting.end();) at = at->kept ? std::next(at) : Drop(at);
+  // Records left out after the last one written: the file ends with their count.
+  if (m_missing && m_error == 0) {
+    m_waiting.push_back(Pending{nullptr, std::string(), 0, m_missing, true});
+    m_missing = 0;
+  }
+  m_changed.notify_all();
+  const auto done = [&] { return m_waiting.empty() && !m_busy; };
+  if (whileWaiting) {
+    while (!m_changed.wait_for(lock, kWhileWaitingEvery, done)) {
+      lock.unlock();
+      whileWaiting();
+      lock.lock();
+    }
+  } else {
+    m_changed.wait(lock, done);
+  }
   const int error = m_error;
   m_file = nullptr;
   m_onFailure = nullptr;
+  m_onNotRecorded = nullptr;
   m_error = 0;
   m_stopping = false;
   ++m_recording;
@@ -92,15 +275,23 @@ bool MeasRecordWriter::Recording() const {
 
 MeasRecordWriter::Counts MeasRecordWriter::GetCounts() const {
   std::lock_guard<std::mutex> lock(m_mutex);
-  return m_counts;
+  Counts counts = m_counts;
+  counts.bytes = m_bytes;
+  return counts;
 }
 
 void MeasRecordWriter::Run() {
-  std::unique_lock<std::mutex> lock(m_mutex);
+  Lock lock(m_mutex);
   for (;;) {
-    m_changed.wait(lock, [&] { return m_quit || !m_waiting.empty(); });
-    if (m_waiting.empty()) return;  // quitting with nothing left to write
-    Waiting next = std::move(m_waiting.front());
+    // An undecided record holds the ones behind it back: the file keeps the order they came in.
+    m_changed.wait(lock, [&] { return m_quit || (!m_waiting.empty() && m_waiting.front().kept); });
+    if (m_waiting.empty() || !m_waiting.front().kept) {
+      // Quitting: nobody settles the undecided records any more.
+      if (m_waiting.empty()) return;
+      Drop(m_waiting.begin());
+      continue;
+    }
+    Pending next = std::move(m_waiting.front());
     m_waiting.pop_front();
     FILE* file = m_file;
     const uint64_t recording = m_recording;
@@ -108,18 +299,25 @@ void MeasRecordWriter::Run() {
     lock.unlock();
     m_changed.notify_all();  // room for a waiting Append
     // Only this thread writes to the file while it is recording; Stop waits until it is done.
-    const bool written = AppendRecord(file, *next.record, next.date);
-    const int error = written ? 0 : errno;
-    next = Waiting{};
+    const bool written = file && AppendMarked(file, next.missingBefore, next.record.get(), next.date);
+    const int error = written ? 0 : (file ? errno : EBADF);
+    const bool wasRecord = next.record != nullptr;
+    const size_t bytes = next.bytes;
+    next = Pending{};
     lock.lock();
+    m_bytes -= bytes;
     if (written) {
-      ++m_counts.written;
+      if (wasRecord) ++m_counts.written;
     } else {
       // The first failure ends the recording: the records after it are not written, so that the file
       // keeps a whole sequence, and the owner is told before Stop can return.
       m_error = error;
-      m_counts.dropped += m_waiting.size();
+      for (const Pending& w : m_waiting)
+        if (w.record && w.kept) ++m_counts.dropped;
       m_waiting.clear();
+      m_undecided = 0;
+      m_bytes = 0;
+      m_missing = 0;
       FailureNotice notice = m_onFailure;
       if (notice) {
         lock.unlock();

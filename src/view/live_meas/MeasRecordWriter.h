@@ -1,9 +1,22 @@
-// The record file's writer: the records to keep are appended, in the order they are given, on a thread of
-// its own, so that a record of a hundred kilobytes costs the thread that received it a queue entry, not a
+// The record file's writer: the records to keep are appended, in the order they came, on a thread of its
+// own, so that a record of a hundred kilobytes costs the thread that received it a queue entry, not a
 // write. The file stays the caller's: it is opened and closed outside, and only appended to between
 // Start and Stop.
+//
+// A recording takes its records from the thread that receives them, whatever the GUI thread is doing:
+// Offer keeps a record when the recording's rule (its registrations) accepts it as it comes. A record
+// the rule does not accept yet waits undecided, in its place, for the GUI thread: the registration that
+// accepts it may not be listed yet (the adapter answered and started sending while the GUI thread was
+// still in the registering wait). A new rule keeps the undecided records it accepts; the GUI thread
+// settles the others as it hands them on.
+//
+// What waits for the disk is bounded on the writer's own terms (records and bytes). A record kept with
+// no room waits for it, holding the receiving thread back, at most for the writer's longest wait; when
+// even that is not enough (a disk slower than the flood), records are left out until the queue has
+// drained by half, and the file says, where they would have been, how many are missing.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +26,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "LiveMeasQueue.h"
 
@@ -20,58 +35,119 @@ namespace live_meas {
 
 class MeasRecordWriter {
  public:
-  // Records that may wait to be written; Append waits while this many do (a disk that cannot keep up
-  // slows the thread that gives records rather than fill the memory).
+  // Records that may wait to be written; a record with no room waits (a disk that cannot keep up slows
+  // the thread that gives records rather than fill the memory).
   static constexpr size_t kWaitingMax = 32;
-  // No bound of its own, for a caller whose records are bounded already (the live records' bytes are
-  // counted by their queue until the writer lets go of them): Append never waits.
+  // No bound (of records, of bytes, of the wait for room).
   static constexpr size_t kUnbounded = SIZE_MAX;
+  static constexpr std::chrono::milliseconds kNoWaitLimit = std::chrono::milliseconds::max();
+  // The bound of the program's recordings: what the records waiting for the disk hold at most (some
+  // 170 of the largest data records, 1,500 BLER records), and the longest a receiving thread waits for
+  // room (the channel monitor's queue takes the indications that come meanwhile).
+  static constexpr size_t kBytesMax = size_t{64} << 20;
+  static constexpr std::chrono::milliseconds kRoomWaitMax{3000};
+  // Measurements whose records left out may be told at once; further ones go uncounted by measurement
+  // (still counted, and marked in the file).
+  static constexpr size_t kNoticesMax = 256;
+
   // Called on the writer's thread once a recording's append failed, with the recording's number and the
   // errno of the failure, before Stop can return. The file then holds every whole record before the
   // failed one (what the failed append wrote is cut off again) and nothing more is written to it.
   using FailureNotice = std::function<void(uint64_t recording, int error)>;
+  // Called on the thread that offered a record, once records of the recording have been left out since
+  // the last TakeNotRecorded (not again until it is called).
+  using NotRecordedNotice = std::function<void(uint64_t recording)>;
+  // Which records a recording keeps (the records of its registrations); called on the thread that
+  // offers a record and on the one that sets a new rule.
+  using Rule = std::function<bool(const chmon::tS_MeasData&)>;
 
-  explicit MeasRecordWriter(size_t waitingMax = kWaitingMax);
-  // Writes what still waits, then ends the thread.
+  explicit MeasRecordWriter(size_t waitingMax = kWaitingMax, size_t bytesMax = kUnbounded,
+                            std::chrono::milliseconds roomWait = kNoWaitLimit);
+  // Writes what still waits (undecided records are not kept), then ends the thread.
   ~MeasRecordWriter();
   MeasRecordWriter(const MeasRecordWriter&) = delete;
   MeasRecordWriter& operator=(const MeasRecordWriter&) = delete;
 
   // Appends the records given from now on to `file` (a recording still running is stopped first);
   // returns the recording's number.
-  uint64_t Start(FILE* file, FailureNotice onFailure);
-  // Any thread. Queues a copy of the record for the file, dated now (a record waiting for the disk
-  // keeps the time it arrived); waits while kWaitingMax records wait. Nothing while not recording or
-  // once an append failed.
+  uint64_t Start(FILE* file, FailureNotice onFailure, NotRecordedNotice onNotRecorded = nullptr);
+  // Any thread. Queues the record to be kept, dated now (a record waiting for the disk keeps the time
+  // it arrived). Nothing while not recording or once an append failed.
   void Append(Record record);
   // The same with the date the record came at.
   void Append(Record record, std::string date);
-  // Writes every record queued so far (records given meanwhile are not taken), then stops using the
-  // file. 0 when every append succeeded, else the errno of the one that failed. Nothing to do (0) while
-  // not recording.
-  int Stop();
+  // Any thread: a record as it came, dated when it came: kept when the rule accepts it, else queued
+  // undecided (Settle). An undecided record that finds no room is dropped at once: no registration
+  // was listed for it.
+  void Offer(Record record, std::string date);
+  // Any thread: the rule from now on (null: none accepts); the undecided records it accepts are kept.
+  void SetRule(Rule rule);
+  // The GUI thread handed the offered record on and its registrations kept it or not. The undecided
+  // records offered before it that it did not hand on (it could not take them) are not kept. Nothing
+  // for a record not waiting here.
+  void Settle(const chmon::tS_MeasData* record, bool kept);
+  // The measurements whose records were left out since the last call (a record of each without its
+  // values), with how many; the next left-out record calls the notice again.
+  std::vector<std::pair<chmon::tS_MeasData, uint64_t>> TakeNotRecorded();
+
+  // Writes every record kept so far (records given meanwhile are not taken; undecided ones are not
+  // kept), and the count of records left out after the last one, then stops using the file. 0 when every
+  // append succeeded, else the errno of the one that failed. Nothing to do (0) while not recording.
+  // `whileWaiting`, when given, is called every few milliseconds while the writes go on.
+  int Stop(const std::function<void()>& whileWaiting = nullptr);
   bool Recording() const;
 
   struct Counts {
-    uint64_t written = 0;  // records appended
-    uint64_t dropped = 0;  // records not written because an append failed before them
-    size_t mostWaiting = 0;
+    uint64_t written = 0;     // records appended
+    uint64_t dropped = 0;     // records not written because an append failed before them
+    uint64_t notKept = 0;     // records offered that the recording did not keep
+    uint64_t missing = 0;     // records kept but left out (no room in time): marked in the file
+    size_t mostWaiting = 0;   // the most records that waited at once
+    size_t bytes = 0;         // what the records waiting (and the one being written) hold now
+    size_t mostBytes = 0;     // the most they ever held at once
   };
   Counts GetCounts() const;
 
  private:
+  struct Pending {
+    Record record;  // null: only the count of the records missing before the file's end
+    std::string date;
+    size_t bytes = 0;
+    uint64_t missingBefore = 0;  // records left out just before this one
+    bool kept = true;            // false: undecided
+  };
+  using Lock = std::unique_lock<std::mutex>;
+
   void Run();
+  // Queues a record (kept, or by the rule) when it finds room; see Offer and Append.
+  void Enqueue(Record record, std::string date, bool byRule);
+  bool Fits(size_t bytes) const;
+  // Lets undecided records go, the oldest first, until the record fits; true when it does.
+  bool MakeRoom(size_t bytes);
+  // Lets go of the waiting entry (not kept, or after a failure): its bytes are free again, the records
+  // missing before it are missing before the next one.
+  std::deque<Pending>::iterator Drop(std::deque<Pending>::iterator at);
+  // A kept record left out: counted for the file's marker and for its measurement's viewers. True when
+  // the notice is to be called.
+  bool LeaveOut(const chmon::tS_MeasData& record);
+  bool Open(uint64_t recording) const;
 
   mutable std::mutex m_mutex;
   std::condition_variable m_changed;
   const size_t m_max;
-  struct Waiting {
-    Record record;
-    std::string date;
-  };
-  std::deque<Waiting> m_waiting;
+  const size_t m_bytesMax;
+  const std::chrono::milliseconds m_roomWait;
+  std::deque<Pending> m_waiting;
+  size_t m_undecided = 0;
+  size_t m_bytes = 0;
+  uint64_t m_missing = 0;     // records left out since the last one queued
+  bool m_leavingOut = false;  // a wait for room ran out: left out until the queue drained by half
+  std::vector<std::pair<chmon::tS_MeasData, uint64_t>> m_notRecorded;
+  bool m_notRecordedTold = false;
+  Rule m_rule;
   FILE* m_file = nullptr;
   FailureNotice m_onFailure;
+  NotRecordedNotice m_onNotRecorded;
   uint64_t m_recording = 0;
   int m_error = 0;      // errno of the recording's failed append, 0 while none failed
   bool m_busy = false;      // the thread is writing a record it took
@@ -84,5 +160,9 @@ class MeasRecordWriter {
 // Appends one record as a CSV record dated `date`; on failure cuts the file back to where the record
 // started, drops what stdio still holds of it, and keeps errno.
 bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::string& date);
+
+// "1 record could not be recorded", "12 records could not be recorded": what a viewer says of the
+// records of its measurement that the record file left out.
+std::string NotRecordedText(uint64_t count);
 
 }  // namespace live_meas

@@ -620,8 +620,13 @@ void viewFrame::SetMenuItemsState(TreeItemType type) {
 }
 
 void viewFrame::OnChannelMeasureRecv(const chmon::tS_MeasData& meas) {
-  // Every record waits its turn: the GUI thread records and shows each, in the order they came.
-  if (m_liveMeas.Push(meas)) CallAfter(&viewFrame::OnLiveMeasWake);
+  // While recording, a Vyra record goes to the record file's writer as it comes, whatever the GUI thread
+  // is doing, and the viewers' queue shares its copy. Every record then waits its turn: the GUI thread
+  // shows each, in the order they came.
+  std::string date;
+  live_meas::Record recorded = MeasHandlerVyra::RecordFromAnyThread(meas, date);
+  const bool wake = recorded ? m_liveMeas.Push(std::move(recorded), std::move(date)) : m_liveMeas.Push(meas);
+  if (wake) CallAfter(&viewFrame::OnLiveMeasWake);
 }
 
 void viewFrame::OnLiveMeasWake() {
@@ -690,9 +695,9 @@ void viewFrame::OnCHMeasRecv(wxCHMeasEvent& event) {
   chmon::tS_MeasData meas;
   event.GetMeas(meas);
   if (meas.family == chmon::kFamilyVyra) {
-    // A live record goes to the record file as it came (shared, not copied), dated when it came.
+    // A live record went to the record file as it came, when recording (shared, not copied).
     if (m_handing && m_handing->record)
-      MeasHandlerVyra::GetInstance()->OnLiveMeas(m_handing->record, m_handing->date);
+      MeasHandlerVyra::GetInstance()->OnLiveMeas(m_handing->record);
     else
       MeasHandlerVyra::GetInstance()->OnMeasDataRecv(meas);
   } else {

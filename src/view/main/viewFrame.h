@@ -206,9 +206,10 @@ class viewFrame : public wxFrame {
   static wxString UptimeText(uint32_t seconds);
 
   // --- Measurements ---------------------------------------------------------------------------------
-  // Engine thread: queues a copy of the record, dated now, behind every record waiting for the GUI thread
-  // (or, when the records waiting hold too much, counts it as not taken for its measurement's viewers);
-  // wakes the GUI thread when nothing was waiting. Touches no frame state.
+  // Engine thread: while recording, hands a copy of a Vyra record, dated now, to the record file's
+  // writer; queues the copy behind every record waiting for the GUI thread (or, when the records waiting
+  // hold too much, counts it as not taken for its measurement's viewers); wakes the GUI thread when
+  // nothing was waiting. Touches no frame state.
   void OnChannelMeasureRecv(const chmon::tS_MeasData& meas);
   // GUI thread: hands the waiting records on in the order they came, each to OnCHMeasRecv as a
   // measurement event (and the counts of records not taken to the viewers they were for), for at most
@@ -434,7 +435,7 @@ class viewFrame : public wxFrame {
   wxTimer m_liveTimer;
   live_meas::LivePacer m_livePacer{std::chrono::milliseconds(kLiveGapMs), std::chrono::milliseconds(kLiveRestMaxMs)};
   bool m_draining = false;
-  // The live record being handed on (OnCHMeasRecv records this one, dated when it came); null otherwise.
+  // The live record being handed on (OnCHMeasRecv settles this one for the record file); null otherwise.
   const live_meas::LiveMeasQueue::Entry* m_handing = nullptr;
   uint64_t m_unnamedTold = 0;  // refused records told on the status bar
   CustomParamContainer m_container;

@@ -3,6 +3,8 @@
 // the first and the second semicolon.
 #include "files/meas_csv_file.h"
 
+#include <charconv>
+#include <cinttypes>
 #include <cstring>
 #include <vector>
 
@@ -118,6 +120,35 @@ std::string CsvText(const std::string& text, size_t max_bytes, bool break_bare_k
 // Room for a text on its line: 63 characters less the rest of the line and its line end.
 constexpr size_t kMcTextMax = 63 - 3 - 1;              // "MC;" text "\n"
 constexpr size_t kAuthNodeTextMax = 63 - 11 - 12 - 1;  // "<auth_node>" text "</auth_node>\n"
+
+// "%.4f" of a value appended to `out`. std::to_chars gives exactly what printf gives in the C locale,
+// many times faster: the point lines of a large record are most of the time its recording takes.
+void AppendFixed4(std::string& out, double v) {
+  char digits[400];  // the widest double in fixed notation: 309 digits, the sign, the point and 4 decimals
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 4);
+  if (r.ec == std::errc())
+    out.append(digits, r.ptr);
+  else
+    out += Format("%.4f", v);
+}
+
+// "key;%.4f\n" and "key;%.4f;%.4f\n".
+std::string FixedLine(const char* key, double v) {
+  std::string line(key);
+  line += ';';
+  AppendFixed4(line, v);
+  line += '\n';
+  return line;
+}
+std::string PointLine(const char* key, const tS_MeasSingleValue& p) {
+  std::string line(key);
+  line += ';';
+  AppendFixed4(line, p.x);
+  line += ';';
+  AppendFixed4(line, p.y);
+  line += '\n';
+  return line;
+}
 
 class CsvLineWriter {
  public:
@@ -251,6 +282,19 @@ bool LineError(LineRead result, std::string& error) {
 
 }  // namespace
 
+const char* const kMissingRecordsKey = "missing_records;";
+
+bool SaveMissingRecordsToCsvFile(FILE* file, uint64_t count) {
+  if (!file) return false;
+  CsvLineWriter line(file);
+  line(Format("%s%" PRIu64 "\n", kMissingRecordsKey, count));
+  return line.Finish();
+}
+
+bool IsMissingRecordsLine(const std::string& line) {
+  return line.compare(0, std::strlen(kMissingRecordsKey), kMissingRecordsKey) == 0;
+}
+
 bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& r) {
   return SaveMeasToCsvFile(file, r, measfile::DateText());
 }
@@ -278,11 +322,11 @@ bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& r, const std::string& date
   if (measfile::HasAngle(r.family, type)) line(Format("angle;%u\n", static_cast<unsigned>(r.angle)));
   if (measfile::HasSNRType(r.family, type)) line(Format("SNRType;%u\n", static_cast<unsigned>(r.SNRType)));
   if (measfile::HasValues(type))
-    for (const tS_MeasSingleValue& p : r.values) line(Format("val;%.4f;%.4f\n", p.x, p.y));
+    for (const tS_MeasSingleValue& p : r.values) line(PointLine("val", p));
 
   if (type == BLER_MEASURE) {
     for (const measfile::BlerSeries& s : measfile::kBlerSeries)
-      for (double v : r.BLERData.*s.member) line(Format("%s;%.4f\n", s.name, v));
+      for (double v : r.BLERData.*s.member) line(FixedLine(s.name, v));
     line(Format("channel_info;%u\n", unsigned{r.BLERData.channel_info}));
     for (uint16_t v : r.BLERData.bps_per_int) line(Format("bps_per_int;%u\n", unsigned{v}));
     line(Format("total_BLER;%.4f\n", r.BLERData.total_BLER));
@@ -291,13 +335,13 @@ bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& r, const std::string& date
     line(Format("totalRxSACK;%u\n", unsigned{r.totalRxSACK}));
     line(Format("totalLostSACK;%u\n", unsigned{r.totalLostSACK}));
     line(Format("totalLostSACKRatio;%.2f\n", r.totalSACKlostRatio));
-    for (double v : r.lostSOF) line(Format("lostSOF;%.4f\n", v));
-    for (double v : r.lostSACK) line(Format("lostSACK;%.4f\n", v));
-    for (double v : r.estimatedLostSACK) line(Format("estimatedLostSACK;%.4f\n", v));
+    for (double v : r.lostSOF) line(FixedLine("lostSOF", v));
+    for (double v : r.lostSACK) line(FixedLine("lostSACK", v));
+    for (double v : r.estimatedLostSACK) line(FixedLine("estimatedLostSACK", v));
   } else if (type == AMAP_MEASURE) {
     line(Format("nDisabledCarriers;%u\n", unsigned{r.nDisabledCarriers}));
-    for (const tS_MeasSingleValue& p : r.values) line(Format("AMAP;%.4f;%.4f\n", p.x, p.y));
-    for (const tS_MeasSingleValue& p : r.disabledCarriers) line(Format("disabledCarriers;%.4f;%.4f\n", p.x, p.y));
+    for (const tS_MeasSingleValue& p : r.values) line(PointLine("AMAP", p));
+    for (const tS_MeasSingleValue& p : r.disabledCarriers) line(PointLine("disabledCarriers", p));
   } else if (type == OVERVIEW_MEASURE) {
     for (const OverviewKey& k : kOverviewKeys) line(Format("%s;%u\n", k.key, unsigned{r.*k.member}));
     for (int i = 0; i < 8; ++i)
@@ -317,6 +361,8 @@ bool processCsvFileLine(const std::string& rawLine, long& seconds, tS_MeasData& 
                         unsigned& bpsPerIntCount) {
   std::string line = rawLine;
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  // Between two records of a recording: the records missing there are no part of either.
+  if (IsMissingRecordsLine(line)) return true;
   measfile::CLocaleScope c_locale;
 
   if (Contains(line, "band;")) {
@@ -455,6 +501,9 @@ bool readCSVFile(FILE* file, tS_MeasData& r, long& seconds, bool& end, std::stri
   std::string line;
   size_t consumed = 0;
   LineRead got = ReadLine(file, line, consumed);
+  // Records a recording could not write before this one: said in the file, nothing to read.
+  while (got == LineRead::kLine && IsMissingRecordsLine(line) && consumed <= measfile::kMaxMeasFileSize)
+    got = ReadLine(file, line, consumed);
   if (got == LineRead::kTooLong || got == LineRead::kNul) return LineError(got, error);
   if (got == LineRead::kEnd || !Contains(line, "type")) {
     error = "File empty or No type label found at beginning";

@@ -2,6 +2,7 @@
 // record, a ".seq" file (the recording of every accepted measurement) many, one after another.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -18,9 +19,17 @@ bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& record);
 // some time after it was received: a recording dates each record when it arrived.
 bool SaveMeasToCsvFile(FILE* file, const tS_MeasData& record, const std::string& date);
 
+// The line a recording writes where records it received are missing (its writer fell behind beyond
+// its bound): "missing_records;<count>", between two records (or after the last). Readers skip it,
+// also before a file's first record.
+extern const char* const kMissingRecordsKey;  // "missing_records;"
+bool SaveMissingRecordsToCsvFile(FILE* file, uint64_t count);
+bool IsMissingRecordsLine(const std::string& line);
+
 // Reads the record that starts at the file's current position. True when a record was read: the
 // file is then positioned at the start of the next record's "type;" line and `end` tells whether
-// the file has ended. False with `error` set otherwise. CR LF line ends are accepted. A line longer
+// the file has ended. False with `error` set otherwise. Missing-records lines before the record are
+// passed over. CR LF line ends are accepted. A line longer
 // than 63 characters, a NUL byte or a record beyond 64 MiB is refused as not of this form, so a
 // hostile file is never streamed whole.
 bool readCSVFile(FILE* file, tS_MeasData& record, long& seconds, bool& end, std::string& error);

@@ -2,15 +2,18 @@
 // station: one viewer per distinct registration (the report period and letter case do not make a
 // registration distinct), removal with its windows, records reaching exactly the accepting viewers and
 // the record file once each, the per-code request masks, and the first reset and the teardown
-// unregistering everything on the adapter and closing the record file.
+// unregistering everything on the adapter and closing the record file; and the records a slow disk made
+// the record file leave out, said in their viewer and counted in the file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/weakref.h>
@@ -284,6 +287,47 @@ TEST_F(VyraManagerGui, FailedAppendFoundAsRecordingStopsIsToldOnce) {
   RunUntil([] { return true; });  // the writer's late notice
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+}
+
+// A disk slower than the flood (a pipe nobody reads yet, a writer bound of three records): the records
+// left out are said on the status line of their viewer, and the file, once the disk takes it all, ends
+// with their count.
+TEST_F(VyraManagerGui, RecordsTheDiskCouldNotTakeAreSaidAndCountedInTheFile) {
+  chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
+  big.values.assign(400, {1.8, -3});  // about 8 KiB written: the first record alone fills the pipe
+  const size_t one = live_meas::RecordBytes(chmon::tS_MeasData(big));
+  // Nothing can answer while the pipe is not read: the wait for room is short.
+  MeasHandlerVyra::SetRecordBoundsForTesting(3 * one, std::chrono::milliseconds(50));
+  MeasHandlerVyra::Destroy();
+  manager = MeasHandlerVyra::GetInstance();
+  MeasHandlerVyra::SetRecordBoundsForTesting(0, std::chrono::milliseconds(0));
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+  manager->Register(snr);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+  FILE* file = ::fdopen(fds[1], "w");
+  ASSERT_NE(file, nullptr);
+  manager->SetMeasRecordFile(file);
+
+  for (int i = 0; i < 6; ++i) manager->OnMeasDataRecv(big);  // one in the pipe, two waiting, three left out
+  ASSERT_TRUE(RunUntil([&] { return IntFilt(0)->recordsNotRecorded == 3; })) << "waited for the viewer to be told";
+  EXPECT_EQ(IntFilt(0)->GetStatusBar()->GetStatusText(0), "Listening.. - 3 records could not be recorded");
+  EXPECT_EQ(IntFilt(0)->given.size(), 6u) << "the viewer took every record";
+
+  std::string received;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  });
+  manager->SetMeasRecordFile(nullptr);
+  std::fclose(file);
+  reader.join();
+  ::close(fds[0]);
+  size_t records = 0;
+  for (size_t at = received.find("type;"); at != std::string::npos; at = received.find("type;", at + 1)) ++records;
+  EXPECT_EQ(records, 3u);
+  EXPECT_EQ(received.substr(received.rfind("\n", received.size() - 2) + 1), "missing_records;3\n");
 }
 
 TEST_F(VyraManagerGui, RequestMaskIsTheOrOfOneCodeOnOneAdapter) {

@@ -5,13 +5,16 @@
 // thread's slices of them (a rest as long as the loop stayed away after a slice); and the record
 // file's writer thread (every record in the order given, from several threads, a disk that cannot keep
 // up holding the producers back instead of the memory growing, a stop that records still coming do not
-// hold back, a full disk that ends the recording with the file cut back to its last whole record, and
-// everything queued written before Stop returns).
+// hold back, a full disk that ends the recording with the file cut back to its last whole record,
+// everything queued written before Stop returns, records offered as they came kept by the recording's
+// rule or settled by the GUI thread in their place, and a disk slower than the flood: records left out,
+// told once, and their count written where they would have been).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -26,6 +29,7 @@
 #include "LiveMeasQueue.h"
 #include "LivePacer.h"
 #include "MeasRecordWriter.h"
+#include "files/meas_csv_file.h"
 #include "support/chmon/fixed_file_clock.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
@@ -501,6 +505,122 @@ TEST(MeasRecordWriter, FullDiskEndsTheRecordingAtItsLastWholeRecord) {
   EXPECT_EQ(writer.GetCounts().written, 1u);
   EXPECT_GE(writer.GetCounts().dropped, 1u);
   std::fclose(file);
+}
+
+// Records offered as they came: those the recording's rule keeps are written in their place; one it
+// does not keep waits there, holding the later ones back, until the GUI thread settles it (kept: a
+// registration listed since took it), a new rule keeps it, or the GUI thread handed a later one on
+// without it (it could not take it: not kept); at the stop the undecided ones are not kept.
+TEST(MeasRecordWriter, OfferedRecordsKeptByTheRuleOrSettledInTheirPlace) {
+  testsupport::ScratchDir dir;
+  const std::string path = dir.file("record.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  MeasRecordWriter writer(MeasRecordWriter::kUnbounded, MeasRecordWriter::kBytesMax, MeasRecordWriter::kRoomWaitMax);
+  const auto of = [](std::initializer_list<const char*> remotes) {
+    const std::vector<std::string> kept(remotes.begin(), remotes.end());
+    return [kept](const chmon::tS_MeasData& r) { return std::find(kept.begin(), kept.end(), r.MC) != kept.end(); };
+  };
+  writer.SetRule(of({"a"}));
+  writer.Start(file, {});
+  std::vector<Record> offered;
+  for (const char* remote : {"a", "x", "a", "y", "z", "a"}) {
+    offered.push_back(Meas(chmon::SNR_MEASURE, remote, 0, static_cast<int>(offered.size())));
+    writer.Offer(offered.back(), "10:00:0" + std::to_string(offered.size() - 1) + "; 03/05/21");
+  }
+  writer.Settle(offered[1].get(), true);  // x: its registration was listed after it came
+  writer.SetRule(of({"a", "y"}));         // y: a registration listed since keeps it
+  writer.Settle(offered[5].get(), true);  // the GUI thread handed the last one on, z never
+  writer.Offer(Meas(chmon::SNR_MEASURE, "w", 0, 6), "10:00:06; 03/05/21");  // undecided at the stop
+  EXPECT_EQ(writer.Stop(), 0);
+  std::fclose(file);
+
+  const std::string text = testsupport::ReadFile(path);
+  EXPECT_EQ(Remotes(text), (std::vector<std::string>{"a", "x", "a", "y", "a"}));
+  std::vector<std::string> dates;
+  for (size_t d = text.find("\ndate;"); d != std::string::npos; d = text.find("\ndate;", d + 1))
+    dates.push_back(text.substr(d + 6, 8));
+  EXPECT_EQ(dates, (std::vector<std::string>{"10:00:00", "10:00:01", "10:00:02", "10:00:03", "10:00:05"}));
+  const MeasRecordWriter::Counts counts = writer.GetCounts();
+  EXPECT_EQ(counts.written, 5u);
+  EXPECT_EQ(counts.notKept, 2u) << "z and w";
+  EXPECT_EQ(counts.bytes, 0u);
+}
+
+// A disk slower than the flood (a pipe nobody reads): the records waiting hold the writer's bound, the
+// next one waits for room as long as the writer allows, then it and those after it are left out until
+// the queue has drained by half, told once with their measurement. The file says how many are missing
+// where they would have been, and reads back as the records written.
+TEST(MeasRecordWriter, RecordsLeftOutAreCountedWhereTheyWouldHaveBeen) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+  FILE* file = ::fdopen(fds[1], "w");
+  ASSERT_NE(file, nullptr);
+  const auto big = [](const char* remote, int i) {
+    auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, remote, 0, i));
+    r->values.assign(400, {1.8, -3.0});  // about 8 KiB: the first record alone fills the pipe
+    return Record(r);
+  };
+  const size_t one = live_meas::RecordBytes(*big("a", 0));
+  // Nothing can answer while the pipe is not read: the wait for room is short.
+  MeasRecordWriter writer(MeasRecordWriter::kUnbounded, 3 * one, std::chrono::milliseconds(50));
+  std::atomic<int> told{0};
+  writer.Start(file, {}, [&](uint64_t) { ++told; });
+  for (int i = 0; i < 8; ++i) writer.Append(big(i == 5 ? "b" : "a", i), "10:00:00; 03/05/21");
+  // The first record is stuck in the pipe, two wait: five are left out.
+  MeasRecordWriter::Counts counts = writer.GetCounts();
+  EXPECT_EQ(counts.missing, 5u);
+  EXPECT_EQ(counts.mostBytes, 3 * one);
+  EXPECT_EQ(told.load(), 1) << "told once";
+  const auto notRecorded = writer.TakeNotRecorded();
+  ASSERT_EQ(notRecorded.size(), 2u);
+  EXPECT_EQ(notRecorded[0].first.MC, "a");
+  EXPECT_EQ(notRecorded[0].second, 4u);
+  EXPECT_TRUE(notRecorded[0].first.values.empty()) << "the measurement, without the record's values";
+  EXPECT_EQ(notRecorded[1].first.MC, "b");
+  EXPECT_EQ(notRecorded[1].second, 1u);
+
+  std::string received;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (writer.GetCounts().written < 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(writer.GetCounts().written, 3u) << "waited for the three records kept to be written";
+  writer.Append(big("a", 8), "10:00:01; 03/05/21");  // room again
+  writer.Append(big("a", 9), "10:00:01; 03/05/21");
+  EXPECT_EQ(writer.Stop(), 0);
+  std::fclose(file);
+  reader.join();
+  ::close(fds[0]);
+
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < received.size();) {
+    const size_t end = received.find('\n', at);
+    const std::string line = received.substr(at, end - at);
+    if (line.rfind("type;", 0) == 0 || line.rfind("rx_gain;", 0) == 0 || line.rfind("missing_records;", 0) == 0)
+      lines.push_back(line);
+    at = end == std::string::npos ? received.size() : end + 1;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"type;SNR_MEASURE", "rx_gain;0", "type;SNR_MEASURE", "rx_gain;1",
+                                             "type;SNR_MEASURE", "rx_gain;2", "missing_records;5",
+                                             "type;SNR_MEASURE", "rx_gain;8", "type;SNR_MEASURE", "rx_gain;9"}));
+  // The file reads back as the five records written.
+  FILE* in = ::fmemopen(&received[0], received.size(), "r");
+  ASSERT_NE(in, nullptr);
+  std::vector<int> read;
+  for (bool end = false; !end;) {
+    chmon::tS_MeasData r;
+    long seconds = 0;
+    std::string error;
+    ASSERT_TRUE(chmon::readCSVFile(in, r, seconds, end, error)) << error;
+    read.push_back(r.rx_gain);
+  }
+  std::fclose(in);
+  EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 8, 9}));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // by a device wait (the table over the viewers that count or accumulate: each shows, once the wait is
 // over, what it shows after the same records given one by one); both records of a precoding payload
 // reach their two plots; the record file holds every record of a registration from its first, also
-// those that came before the registration was listed, in order and dated when they came; and the records
-// the program could not take are said in their viewer's window.
+// those that came before the registration was listed, in order and dated when they came, those the
+// viewers could not take, and those still waiting for the GUI thread when recording stops, "Unregister
+// All" removes their registration or the program closes; and the records the program could not take are
+// said in their viewer's window.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,7 +27,9 @@
 #include "../channel_mon_vyra/scripted_vyra_actions.h"
 #include "../channel_mon_vyra/test_viewers.h"
 #include "BusyWait.h"
+#include "CHMUnregisterMeasVyra.h"
 #include "MeasHandlerVyra.h"
+#include "MeasVyraManagerServices.h"
 #include "VyraViewerTable.h"
 #include "frame_commands_fixture.h"
 #include "process_pensa_meas.h"
@@ -34,6 +38,7 @@
 #include "support/chmon/stats_records.h"
 #include "support/simadapter/sim_tonemap_indications.h"
 #include "support/test_paths.h"
+#include "support/wx_test_support.h"
 #include "viewFrame.h"
 #include "viewMeasuresManager.h"
 #include "wxChartCtrlFrameBLER.h"
@@ -83,6 +88,17 @@ std::string JoinY(const std::vector<chmon::tS_MeasSingleValue>& points) {
   std::ostringstream out;
   for (const auto& p : points) out << p.y << ' ';
   return out.str();
+}
+
+// The values of a key's lines in a record file, in file order ("totalRxSACK" tells the tests' FLR records
+// apart).
+std::vector<std::string> Values(const std::string& path, const std::string& key) {
+  const std::string text = testsupport::ReadFile(path);
+  const std::string line = "\n" + key + ";";
+  std::vector<std::string> values;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+    values.push_back(text.substr(at + line.size(), text.find('\n', at + 1) - at - line.size()));
+  return values;
 }
 
 // A viewer's text without the times of day and dates it writes beside its figures.
@@ -575,6 +591,111 @@ TEST_F(LiveMeasThroughTheFrame, RecordsNotTakenAreSaidInTheirViewersWindow) {
   EXPECT_EQ(k3plot->GetStatusBar()->GetStatusText(0), "1 record could not be taken");
   manager->UnRegister(flr);
   viewMeasuresManager::GetInstance()->UnRegister(k3);
+}
+
+// The viewers' queue refuses records while a device wait holds the GUI thread (a bound of a megabyte
+// stands for the program's): the viewer says so, and the record file, fed as the records came, still
+// holds every record of the registration, in order.
+TEST_F(LiveMeasThroughTheFrame, RecordsTheViewersCouldNotTakeAreAllInTheRecordFile) {
+  MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+  MeasHandlerVyra::tS_MeasVyraRegistered flr = Registration(chmon::FLR_STATS_MEASURE);
+  manager->Register(flr);
+  auto* viewer = vyratest::RegisteredViewer<wxChartCtrlFrameFLR>(manager, chmon::FLR_STATS_MEASURE);
+  ASSERT_NE(viewer, nullptr);
+  const std::string path = dir_.file("refused.seq");
+  FILE* record = std::fopen(path.c_str(), "w");
+  ASSERT_NE(record, nullptr);
+  manager->SetMeasRecordFile(record);
+  frame_->SetLiveMeasBytesMaxForTesting(1 << 20);
+
+  std::vector<chmon::tS_MeasData> records;
+  for (int i = 0; i < 6; ++i) {
+    chmon::tS_MeasData r = Vyra(chmon::FLR_STATS_MEASURE, i);
+    r.totalRxSACK = static_cast<uint16_t>(i);
+    for (std::vector<double>* series : {&r.lostSOF, &r.lostSACK, &r.estimatedLostSACK}) series->assign(12500, i);
+    records.push_back(r);  // some 300 KB: three fill the bound
+  }
+  {
+    BusyWait wait("Reading the adapter...");
+    FromEngine(records);
+    EXPECT_EQ(frame_->GetLiveMeasCounts().refused, 3u);
+  }
+  ASSERT_TRUE(AllHandedOn());
+  EXPECT_EQ(viewer->GetMeasCount(), 3);
+  EXPECT_EQ(viewer->GetStatusBar()->GetStatusText(0), "Listening.. - 3 records could not be taken");
+
+  manager->SetMeasRecordFile(nullptr);
+  std::fclose(record);
+  EXPECT_EQ(Values(path, "totalRxSACK"), (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+  manager->UnRegister(flr);
+}
+
+// The program's registration services, with the scripted station logged in to (its registrations are
+// withdrawn without a login).
+class LoggedInServices : public MeasVyraManagerServices {
+ public:
+  using MeasVyraManagerServices::MeasVyraManagerServices;
+  bool GetAuthDevice(std::string& mac) override {
+    mac = kTarget;
+    return true;
+  }
+};
+
+// Records still waiting for the GUI thread (it is behind: its loop has not run since they came) are in
+// the record file before it is closed, however recording ends: the user stops it, "Unregister All"
+// removes their registration first, or the program closes.
+TEST_F(LiveMeasThroughTheFrame, RecordsStillWaitingReachTheRecordFileBeforeItCloses) {
+  MeasHandlerVyra::tS_MeasVyraRegistered flr = Registration(chmon::FLR_STATS_MEASURE);
+  const auto flrOf = [](int i) {
+    chmon::tS_MeasData r = Vyra(chmon::FLR_STATS_MEASURE, i);
+    r.totalRxSACK = static_cast<uint16_t>(i);
+    return r;
+  };
+  struct Case {
+    const char* how;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"\"Start/Stop Measure Record...\" stops it", [&] { Menu(viewFrame::ID_MENUITEM_RECORD); }},
+      {"\"Unregister All\", then the stop",
+       [&] {
+         testsupport::DialogRecorder boxes;
+         LoggedInServices services(MeasHandlerVyra::GetInstance(), nullptr);
+         auto* window = new CHMUnregisterMeasVyra(&services, nullptr);
+         window->Show(true);
+         vyratest::Press(window, CHMUnregisterMeasVyra::ID_BUTTON4);
+         window->Destroy();
+         EXPECT_TRUE(boxes.shown.empty());
+         EXPECT_EQ(sta_.Codes("unregister"), (std::vector<int>{chmon::DATADUMP_FLR_STATS}));
+         EXPECT_EQ(MeasHandlerVyra::GetInstance()->Count(), 0u) << "unregistered";
+         EXPECT_TRUE(AllHandedOn());
+         Menu(viewFrame::ID_MENUITEM_RECORD);
+       }},
+      {"the program closes (last: the frame goes)",
+       [&] {
+         EXPECT_TRUE(frame_->Close());
+         frame_ = nullptr;
+       }},
+  };
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+    manager->Register(flr);
+    ASSERT_EQ(manager->Count(), 1u);
+    const std::string path = dir_.file("tail" + std::to_string(++file) + ".seq");
+    FILE* record = std::fopen(path.c_str(), "w");
+    ASSERT_NE(record, nullptr);
+    manager->SetMeasRecordFile(record);
+    std::vector<chmon::tS_MeasData> records;
+    for (int i = 0; i < 5; ++i) records.push_back(flrOf(i));
+    FromEngine(records);
+    ASSERT_EQ(frame_->GetLiveMeasCounts().waiting, records.size()) << "the GUI thread is behind";
+    c.end();
+    if (frame_) ASSERT_EQ(manager->GetMeasRecordFile(), nullptr) << "recording stopped";
+    EXPECT_EQ(Values(path, "totalRxSACK"), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+    if (frame_) ASSERT_TRUE(AllHandedOn());
+  }
 }
 
 }  // namespace

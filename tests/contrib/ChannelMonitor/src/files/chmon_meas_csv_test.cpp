@@ -1,11 +1,16 @@
 // CSV and sequence measurement files: golden files per measurement kind, round trips, records one
-// after another, a German locale, CR LF input and malformed lines.
+// after another, values as printf writes them, a German locale, CR LF input and malformed lines (the
+// counts of records a recording left out among them).
 #include "files/meas_csv_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "files/meas_file_common.h"
 #include "meas_file_test_records.h"
@@ -189,6 +194,47 @@ TEST_F(ChmonMeasCsv, SequenceFileYieldsRecordsInOrder) {
     }
   }
   std::fclose(in);
+}
+
+// The values of the point and series lines are written as printf's "%.4f" writes them in the C locale:
+// ties and values just off them, signed zeros, the widest and the not-a-number values (a line too long
+// for the form keeps its first 62 characters and its line end).
+TEST_F(ChmonMeasCsv, ValuesAreWrittenAsPrintfWritesThem) {
+  const double values[] = {0.0,     -0.0,   0.00005, -0.00005, 0.00015,  2.5e-5, 1.23445,  -1.23445, 0.1,
+                           1e-300,  -1e-300, 12345.67895, 4503599627370495.5, 1e20, -1e22, 1.7976931348623157e308,
+                           std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  tS_MeasData snr = VyraSnr();
+  snr.values.clear();
+  tS_MeasData flr;
+  flr.type = chmon::FLR_STATS_MEASURE;
+  flr.family = chmon::kFamilyVyra;
+  std::vector<std::string> points, series;
+  for (double v : values) {
+    snr.values.push_back({v, -v});
+    flr.lostSOF.push_back(v);
+    std::string point = chmon::measfile::Format("val;%.4f;%.4f\n", v, -v);
+    if (point.size() >= 64) point = point.substr(0, 62) + "\n";
+    points.push_back(point);
+    std::string line = chmon::measfile::Format("lostSOF;%.4f\n", v);
+    if (line.size() >= 64) line = line.substr(0, 62) + "\n";
+    series.push_back(line);
+  }
+  const auto linesOf = [&](const tS_MeasData& r, const char* key) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    EXPECT_TRUE(chmon::SaveMeasToCsvFile(out, r));
+    std::fclose(out);
+    std::vector<std::string> lines;
+    std::istringstream in(std::string(text, size));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key, 0) == 0) lines.push_back(line + "\n");
+    std::free(text);
+    return lines;
+  };
+  EXPECT_EQ(linesOf(snr, "val;"), points);
+  EXPECT_EQ(linesOf(flr, "lostSOF;"), series);
 }
 
 // Texts as an adapter (or a file read earlier) may hand them over, and what the file holds for each:
@@ -456,6 +502,15 @@ const CsvCase kCsvCases[] = {
     {"val_x_not_number", "type;SNR_MEASURE\nval;a;1\n", false, "Could not read 'x' value"},
     {"amap_point_y_not_number", "type;AMAP_MEASURE\nAMAP;1;b\n", false, "Could not read 'y' value"},
     {"unknown_keys_skipped", "type;SNR_MEASURE\nfoo;bar\n<auth_node>x</auth_node>\n\n", true, ""},
+    // The counts of records a recording left out: skipped wherever they stand, also before the first
+    // record and whatever follows the key (a value that reads as a point is no point).
+    {"missing_records_before_the_first_record", "missing_records;2\nmissing_records;3\ntype;SNR_MEASURE\nval;1;2\n",
+     true, ""},
+    {"missing_records_without_count", "type;SNR_MEASURE\nmissing_records;\nmissing_records\n", true, ""},
+    {"missing_records_count_not_a_number", "type;SNR_MEASURE\nmissing_records;many;val;1;2;3\n", true, ""},
+    {"missing_records_only", "missing_records;5\n", false, "File empty or No type label found at beginning"},
+    {"missing_records_then_no_type", "missing_records;5\nMC;00:0b:3b:4c:5d:6e\n", false,
+     "File empty or No type label found at beginning"},
     {"date_without_colons", "type;SNR_MEASURE\ndate;garbage\n", true, ""},
 };
 

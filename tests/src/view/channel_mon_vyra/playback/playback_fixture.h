@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -24,6 +25,7 @@ struct SeqRecord {
   int hour, minute, second;
   std::string mc = "00:11:22:33:44:55";
   int points = 3;
+  uint64_t missingBefore = 0;  // the recording left this many records out just before this one
 };
 
 inline chmon::tS_MeasData MakeRecord(const SeqRecord& s) {
@@ -50,6 +52,7 @@ inline void WriteSeq(const std::string& path, const std::vector<SeqRecord>& reco
     when.tm_min = s.minute;
     when.tm_sec = s.second;
     chmon::measfile::SetFixedTimeForTesting(&when);
+    if (s.missingBefore) chmon::SaveMissingRecordsToCsvFile(f, s.missingBefore);
     chmon::SaveMeasToCsvFile(f, MakeRecord(s));
   }
   chmon::measfile::SetFixedTimeForTesting(nullptr);

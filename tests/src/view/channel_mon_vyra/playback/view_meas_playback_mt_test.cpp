@@ -1,7 +1,8 @@
 // The playback thread of an offline viewer against a logging sink and sleeper: the recorded rhythm
-// (790 ms per recorded second, 100 ms before each record but a sniffer record), other types skipped,
-// midnight and a clock set back, looping until "Stop Playback", a looping file with nothing to show,
-// files queued while another plays, a stop of the thread during a wait, and unreadable files.
+// (790 ms per recorded second, 100 ms before each record but a sniffer record), other types and the
+// counts of records a recording left out skipped, midnight and a clock set back, looping until "Stop
+// Playback", a looping file with nothing to show, files queued while another plays, a stop of the
+// thread during a wait, and unreadable files.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -71,6 +72,12 @@ TEST(MeasPlayback, PacesRecordsOfTheViewersTypeInTheirRecordedRhythm) {
        {{chmon::SNR_MEASURE, 23, 59, 59}, {chmon::SNR_MEASURE, 0, 0, 1}},
        {"reset", "sleep 100", "record SNR_MEASURE 3", kPlaying, "sleep 790", kBlank, "sleep 790", "sleep 100",
         "record SNR_MEASURE 3", kDone}},
+      {"records a recording left out, before the first record and between two: nothing to play",
+       chmon::SNR_MEASURE,
+       {{chmon::SNR_MEASURE, 10, 0, 0, "00:11:22:33:44:55", 3, 2},
+        {chmon::SNR_MEASURE, 10, 0, 1, "00:11:22:33:44:55", 3, 40}},
+       {"reset", "sleep 100", "record SNR_MEASURE 3", kPlaying, "sleep 790", "sleep 100", "record SNR_MEASURE 3",
+        kDone}},
       {"clock set back an hour: no wait",
        chmon::SNR_MEASURE,
        {{chmon::SNR_MEASURE, 10, 0, 0}, {chmon::SNR_MEASURE, 9, 0, 0}},
