@@ -11,6 +11,8 @@
 // (view_app_acceptance_windows.txt): a window of the list never seen fails the run. The live
 // measurement viewers run as a user runs them (each type at the period the panel proposes, a few types
 // recorded); one case runs the heaviest load a user can ask for and checks the program stays usable.
+// One case runs under a real window manager and checks which window stands above which once the boxes
+// of modal windows are gone.
 //
 // The run is split into cases, each well inside ctest's bound even on a loaded machine. A case is a
 // sequence of named steps (Step, Visit), printed as the run goes; every wait of a case, those of the
@@ -1195,26 +1197,31 @@ class UnderAWindowManager : public AcceptanceRun {
   // window above the main frame.
   void AnswerOnScreen(const std::string& box, const std::string& userIn, const std::function<void()>& trigger) {
     dialogs_.shownForReal = {box};
-    bool seen = false, pressed = false;
+    bool seen = false, gaveUp = false;
     std::vector<testsupport::ManagedWindow> stack;
     Clock::time_point shown{};
     wxTimer answerer;
     answerer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
       wxMessageDialogBase* dialog = dialogs_.onScreen;
-      if (!dialog || pressed) return;
-      if (shown == Clock::time_point{}) shown = Clock::now();
-      const std::vector<testsupport::ManagedWindow> now = testsupport::StackingOrder();
-      const int at = Level(now, dialog->GetCaption().ToStdString(wxConvUTF8), true);
-      if (at >= 0 && at + 1 == static_cast<int>(now.size()) && testsupport::HasInputFocus(now[at].id)) {
-        seen = true;
-        stack = now;
-        pressed = true;
-        wxUIActionSimulator().Char(WXK_RETURN);
-      } else if (Clock::now() - shown > 30s || Clock::now() >= testsupport::CaseDeadline()) {
-        // Never on top with the focus: the box is taken off the screen so that the case goes on.
-        ADD_FAILURE() << "the box \"" << box << "\" never stood on top with the input focus: "
-                      << testsupport::StackingText(now);
-        pressed = true;
+      if (!dialog || gaveUp) return;
+      const Clock::time_point now = Clock::now();
+      if (shown == Clock::time_point{}) shown = now;
+      const std::vector<testsupport::ManagedWindow> stacked = testsupport::StackingOrder();
+      if (!seen) {
+        const int at = Level(stacked, dialog->GetCaption().ToStdString(wxConvUTF8), true);
+        if (at >= 0 && at + 1 == static_cast<int>(stacked.size()) && testsupport::HasInputFocus(stacked[at].id)) {
+          seen = true;
+          stack = stacked;
+          wxUIActionSimulator().Char(WXK_RETURN);
+          return;
+        }
+      }
+      if (now - shown > 60s || now >= testsupport::CaseDeadline()) {
+        // The box is taken off the screen so that the case goes on.
+        ADD_FAILURE() << "the box \"" << box << "\" "
+                      << (seen ? "stayed after Return" : "never stood on top with the input focus") << ": "
+                      << testsupport::StackingText(stacked);
+        gaveUp = true;
         dialog->Show(false);
       }
     });

@@ -176,18 +176,20 @@ std::vector<BoxPath> BoxParents::Paths() {
 }
 
 TEST_F(BoxParents, EachBoxBelongsToTheWindowTheUserWasIn) {
-  const wxString frameTitle = frame_->GetTitle();
+  const auto text = [](const wxString& s) { return s.ToStdString(wxConvUTF8); };
+  const std::string frameTitle = text(frame_->GetTitle());
   for (const BoxPath& path : Paths()) {
     SCOPED_TRACE(path.name);
-    const wxString expected = path.userIn == kFrame ? frameTitle : wxString(path.userIn);
+    const std::string expected = path.userIn == kFrame ? frameTitle : std::string(path.userIn);
     testsupport::DialogRecorder boxes;
     busyOwners.clear();
     path.run(*this);
-    ASSERT_EQ(boxes.shown.size(), 1u) << (boxes.shown.empty() ? "no box" : boxes.shown.back().message);
-    EXPECT_TRUE(boxes.shown[0].message.StartsWith(path.box)) << boxes.shown[0].message;
-    EXPECT_EQ(boxes.shown[0].owner, expected) << "the box \"" << boxes.shown[0].message << "\"";
+    ASSERT_EQ(boxes.shown.size(), 1u) << (boxes.shown.empty() ? "no box" : text(boxes.shown.back().message));
+    const std::string message = text(boxes.shown[0].message);
+    EXPECT_EQ(message.rfind(path.box, 0), 0u) << message;
+    EXPECT_EQ(text(boxes.shown[0].owner), expected) << "the box \"" << message << "\"";
     if (path.busyBefore) EXPECT_FALSE(busyOwners.empty()) << "no busy window";
-    for (const wxString& owner : busyOwners) EXPECT_EQ(owner, expected) << "the busy window";
+    for (const wxString& owner : busyOwners) EXPECT_EQ(text(owner), expected) << "the busy window";
   }
 }
 
