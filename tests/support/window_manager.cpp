@@ -235,9 +235,18 @@ bool ScreenPixels(int* width, int* height, std::vector<unsigned char>* rgb) {
   *height = attributes.height;
   rgb->resize(static_cast<size_t>(attributes.width) * attributes.height * 3);
   unsigned char* out = rgb->data();
+  // A 24-bit screen keeps a pixel in 32 bits of the server's byte order: read straight from the rows.
+  const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+  const auto pixel = [&](int x, int y) -> unsigned long {
+    if (!words) return XGetPixel(image, x, y);
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(image->data) +
+                              static_cast<size_t>(y) * image->bytes_per_line + 4 * static_cast<size_t>(x);
+    return static_cast<unsigned long>(at[0]) | static_cast<unsigned long>(at[1]) << 8 |
+           static_cast<unsigned long>(at[2]) << 16 | static_cast<unsigned long>(at[3]) << 24;
+  };
   for (int y = 0; y < attributes.height; ++y)
     for (int x = 0; x < attributes.width; ++x) {
-      const unsigned long p = XGetPixel(image, x, y);
+      const unsigned long p = pixel(x, y);
       *out++ = static_cast<unsigned char>((p & image->red_mask) >> rs);
       *out++ = static_cast<unsigned char>((p & image->green_mask) >> gs);
       *out++ = static_cast<unsigned char>((p & image->blue_mask) >> bs);
