@@ -14,6 +14,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpcap-dev libwxgtk3.2-dev libtinyxml2-dev libssl-dev libxml2-utils
   xvfb xauth iproute2 procps
+  # the window manager that the acceptance run starts on its own display to check how windows stack
+  openbox
 )
 missing=()
 for p in "${packages[@]}"; do

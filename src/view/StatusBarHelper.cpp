@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 
+#include "BoxParent.h"
 #include "StatusTexts.h"
 #include "utils.h"
 
@@ -82,10 +83,14 @@ void StatusBarHelper::DisconnectedDevice(const std::string& mac) {
   SetStatusText(Wx(status_texts::DisconnectedText(mac)));
 }
 
-void StatusBarHelper::MsgBoxFailed(const wxString& text) { wxMessageBox(text, wxEmptyString, wxOK | wxICON_WARNING); }
+void StatusBarHelper::MsgBoxFailed(const wxString& text) { MsgBoxFailed(text, nullptr); }
+
+void StatusBarHelper::MsgBoxFailed(const wxString& text, wxWindow* asker) {
+  wxMessageBox(text, wxEmptyString, wxOK | wxICON_WARNING, box_parent::For(asker));
+}
 
 void StatusBarHelper::MsgBoxDone(const wxString& message, const wxString& caption) {
-  wxMessageBox(message, caption, wxOK);
+  wxMessageBox(message, caption, wxOK, box_parent::For());
 }
 
 void StatusBarHelper::SetStatusText(ITreeItemActionsHandler::ExitCode code) {
@@ -144,9 +149,9 @@ void StatusBar_DisconnectedDevice(const std::string& mac) {
   if (g_instance) g_instance->DisconnectedDevice(mac);
 }
 // The failure box needs no status bar, so it is shown even before the main frame made the helper.
-void StatusBar_MsgBoxFailed(const wxString& text) {
+void StatusBar_MsgBoxFailed(const wxString& text, wxWindow* asker) {
   if (g_instance)
-    g_instance->MsgBoxFailed(text);
+    g_instance->MsgBoxFailed(text, asker);
   else
-    wxMessageBox(text, wxEmptyString, wxOK | wxICON_WARNING);
+    wxMessageBox(text, wxEmptyString, wxOK | wxICON_WARNING, box_parent::For(asker));
 }

@@ -13,6 +13,7 @@
 #include "upgrade_utils.h"
 
 class wxStatusBar;
+class wxWindow;
 
 class IStatusBarHelper {
  public:
@@ -37,7 +38,10 @@ class StatusBarHelper : public IStatusBarHelper {
   void ConnectToDevice(TreeItem* item) override;
   void ConnectToDevice(const std::string& mac) override;
   void DiscoveredDevice(const std::string& mac) override;
+  // The boxes belong to the window the user is in (box_parent::For); the failure box to the top-level
+  // window of `asker` when it is given and not beneath a modal window.
   void MsgBoxFailed(const wxString& text) override;
+  void MsgBoxFailed(const wxString& text, wxWindow* asker);
 
   void DisconnectedDevice(const std::string& mac);
   void MsgBoxDone(const wxString& message, const wxString& caption);
@@ -75,4 +79,4 @@ void StatusBar_ConnectToDevice(TreeItem* item);
 void StatusBar_ConnectToDevice(const std::string& mac);
 void StatusBar_DiscoveredDevice(const std::string& mac);
 void StatusBar_DisconnectedDevice(const std::string& mac);
-void StatusBar_MsgBoxFailed(const wxString& text);
+void StatusBar_MsgBoxFailed(const wxString& text, wxWindow* asker = nullptr);

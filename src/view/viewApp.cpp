@@ -23,6 +23,7 @@
 
 #include "AppEnv.h"
 #include "AuthHelper.h"
+#include "BoxParent.h"
 #include "DeploymentManager.h"
 #include "InterfaceReport.h"
 #include "ParamModelErrors.h"
@@ -315,7 +316,7 @@ wxString viewApp::FatalErrorText(const char* file, long line, const char* messag
 }
 
 void viewApp::ShowFatalBoxAndExit(const wxString& text) {
-  wxMessageDialog box(nullptr, text, kFatalCaption, wxOK | wxICON_ERROR | wxCENTRE);
+  wxMessageDialog box(box_parent::For(), text, kFatalCaption, wxOK | wxICON_ERROR | wxCENTRE);
   box.ShowModal();
   TraceStep("fatal: box closed");
   // Ends the main loop when one runs, otherwise the process.

@@ -26,6 +26,7 @@ class DialogRecorder : public wxModalDialogHook {
     wxString caption;
     long style = 0;
     wxString value;  // text-entry dialogs: the default text (and in `message` the text of their label)
+    wxString owner;  // the title of the window the dialog belongs to (its parent; empty without one)
   };
 
   DialogRecorder() { Register(); }
@@ -39,6 +40,7 @@ class DialogRecorder : public wxModalDialogHook {
   int Enter(wxDialog* dialog) override {
     Shown s;
     s.caption = dialog->GetTitle();
+    if (wxWindow* parent = dialog->GetParent()) s.owner = parent->GetLabel();
     if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
       s.message = box->GetMessage();
       s.caption = box->GetCaption();

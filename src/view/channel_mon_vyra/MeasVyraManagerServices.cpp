@@ -8,6 +8,7 @@
 
 #include "AppEnv.h"
 #include "AuthHelper.h"
+#include "BoxParent.h"
 #include "IEngineWrapper.h"
 #include "MeasHandlerVyra.h"
 #include "VyraStaActions.h"
@@ -96,7 +97,7 @@ int MeasVyraManagerServices::Authenticate(const std::string& mac) { return AuthH
 
 void MeasVyraManagerServices::ShowMessage(const std::string& text, const std::string& caption) {
   wxMessageBox(wxString::FromUTF8(text.c_str()), wxString::FromUTF8(caption.c_str()), wxOK | wxICON_EXCLAMATION,
-               m_parent);
+               box_parent::For(m_parent));
 }
 
 void MeasVyraManagerServices::GetRegisteredMeasures(std::vector<meas_vyra::VyraRegistration>& registrations) {

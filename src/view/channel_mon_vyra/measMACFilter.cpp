@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "BoxParent.h"
 #include "BusyWait.h"
 #include "MeasMacScan.h"
 
@@ -68,7 +69,8 @@ bool measMACFilter::foundRemoteMACInVector(const std::string& text, const std::v
 }
 
 void measMACFilter::ErrorFileCorrupted(const wxString& text) {
-  wxMessageBox("Measure file is corrupted\n" + text, "Reading measure...", wxOK | wxICON_EXCLAMATION, nullptr);
+  wxMessageBox("Measure file is corrupted\n" + text, "Reading measure...", wxOK | wxICON_EXCLAMATION,
+               box_parent::For());
 }
 
 bool measMACFilter::scanRemoteMACs(const wxString& path) {

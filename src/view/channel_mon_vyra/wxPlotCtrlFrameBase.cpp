@@ -13,6 +13,7 @@
 #include <wx/msgdlg.h>
 
 #include "AppEnv.h"
+#include "BoxParent.h"
 #include "DeploymentManager.h"
 #include "ViewerFileRules.h"
 #include "measMACFilter.h"
@@ -325,7 +326,8 @@ void wxPlotCtrlFrameBase::SaveToFile(const chmon::tS_MeasData& meas, const wxStr
 }
 
 void wxPlotCtrlFrameBase::ErrorFileCorrupted(const wxString& text) {
-  wxMessageBox("Measure file is corrupted\n" + text, "Reading measure...", wxOK | wxICON_EXCLAMATION, nullptr);
+  wxMessageBox("Measure file is corrupted\n" + text, "Reading measure...", wxOK | wxICON_EXCLAMATION,
+               box_parent::For());
 }
 
 void wxPlotCtrlFrameBase::launchMeasGenerator(const wxString& path) {

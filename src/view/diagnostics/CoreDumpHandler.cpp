@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "BoxParent.h"
 #include "BusyWait.h"
 #include "core/MacAddr.h"
 #include "core/StationRecords.h"
@@ -43,7 +44,7 @@ int CoreDumpHandler::exec() {
     const wxArrayString choices = getEthernetInterfaces();
     // No interface to offer: nothing to capture on.
     if (choices.empty()) return kCancelled;
-    wxSingleChoiceDialog dialog(nullptr, "Select ethernet interface", "Coredump", choices);
+    wxSingleChoiceDialog dialog(box_parent::For(), "Select ethernet interface", "Coredump", choices);
     if (dialog.ShowModal() != wxID_OK) return kCancelled;
     const int chosen = dialog.GetSelection();
     if (chosen < 0 || static_cast<size_t>(chosen) >= m_interfaces.size()) return kCancelled;

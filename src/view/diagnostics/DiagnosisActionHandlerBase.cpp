@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "AppEnv.h"
+#include "BoxParent.h"
 #include "BusyWait.h"
 #include "DiagnosisFormats.h"
 #include "EngineQuiet.h"
@@ -115,7 +116,7 @@ bool DiagnosisActionHandlerBase::read_size(unsigned int address, unsigned int le
 }
 
 wxString DiagnosisActionHandlerBase::getOutputFilePath(const wxString& wildcard) {
-  wxFileDialog dialog(nullptr, wxEmptyString, wxEmptyString, wxEmptyString, wildcard,
+  wxFileDialog dialog(box_parent::For(), wxEmptyString, wxEmptyString, wxEmptyString, wildcard,
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   dialog.SetDirectory(wxGetHomeDir());
   dialog.Centre(wxBOTH);
@@ -123,7 +124,8 @@ wxString DiagnosisActionHandlerBase::getOutputFilePath(const wxString& wildcard)
 }
 
 wxString DiagnosisActionHandlerBase::getInputFilePath(const wxString& message, const wxString& wildcard) {
-  wxFileDialog dialog(nullptr, message, wxEmptyString, wxEmptyString, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  wxFileDialog dialog(box_parent::For(), message, wxEmptyString, wxEmptyString, wildcard,
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   dialog.SetDirectory(wxGetHomeDir());
   dialog.Centre(wxBOTH);
   return dialog.ShowModal() == wxID_OK ? ChosenPath(dialog) : wxString();
@@ -272,11 +274,11 @@ int ReadLogsActionHandler::execPensa() {
   }
   if (!read) return Failed("Cannot read the log: " + WhyReadFailed() + ". Nothing was written to " + m_path + ".");
   if (words.empty()) {
-    wxMessageBox("There isn't log information", "Information", wxOK);
+    wxMessageBox("There isn't log information", "Information", wxOK, box_parent::For());
     return kDone;
   }
   if (!written) return Failed(NotWritten(m_path, why));
-  wxMessageBox("Log file created", "Information", wxOK);
+  wxMessageBox("Log file created", "Information", wxOK, box_parent::For());
   return kDone;
 }
 
@@ -333,7 +335,8 @@ int ReadMemActionHandler::exec(TreeItem* item) {
   }
   const size_t read = output.size();
   if (read == 0) {
-    wxMessageBox("Read Memory was stopped before any line was read. Nothing was saved.", "Read Memory", wxOK);
+    wxMessageBox("Read Memory was stopped before any line was read. Nothing was saved.", "Read Memory", wxOK,
+                 box_parent::For());
     return kDone;
   }
   m_path = Utf8(getOutputFilePath("txt file (*.txt)|*.txt"));
@@ -344,6 +347,6 @@ int ReadMemActionHandler::exec(TreeItem* item) {
   if (read < total)
     wxMessageBox("Read Memory was stopped after " + Grouped(read) + " of " + Grouped(total) + " lines. " + m_path +
                      " holds the lines read and ends with a line that marks it incomplete.",
-                 "Read Memory", wxOK);
+                 "Read Memory", wxOK, box_parent::For());
   return kDone;
 }

@@ -15,6 +15,7 @@
 
 #include "AppEnv.h"
 #include "AuthHelper.h"
+#include "BoxParent.h"
 #include "BusyWait.h"
 #include "IEngineWrapper.h"
 #include "common_ui.h"
@@ -31,7 +32,7 @@ std::function<void(int)>& TestWait() {
 }
 constexpr int kAfterTestMs = 3000;
 
-void ErrorBox(const wxString& text) { wxMessageBox(text, "Error", wxOK | wxICON_ERROR); }
+void ErrorBox(const wxString& text) { wxMessageBox(text, "Error", wxOK | wxICON_ERROR, box_parent::For()); }
 }  // namespace
 
 const long TrafficGenWnd::ID_TEXTCTRL_TEST_DURATION = wxNewId();
@@ -169,7 +170,7 @@ bool TrafficGenWnd::BuildTrafficGeneratorRequest(engine_app::tS_TrafficGenerator
   utils::ConvertMACAddress(m_peers->GetValue(), request.mac);
   if (capped) {
     wxMessageBox(wxString::Format("Maximum value for packets per second is %d", rules::kMaxPacketsPerSecond),
-                 "Information", wxOK | wxICON_INFORMATION);
+                 "Information", wxOK | wxICON_INFORMATION, this);
     m_pps->SetValue(wxString::Format("%d", rules::kMaxPacketsPerSecond));
   }
   return true;

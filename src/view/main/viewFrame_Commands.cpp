@@ -226,7 +226,7 @@ void viewFrame::OnHelpContents(wxCommandEvent&) {
   const wxString path = frame_commands::HelpFilePath(wxStandardPaths::Get().GetExecutablePath());
   const int code = frame_commands::OpenHelp(path, frame_commands::DesktopOpener());
   if (code > 31) return;
-  wxMessageBox(frame_commands::HelpErrorMessage(code, path), frame_commands::kHelpCaption, wxOK | wxCENTRE);
+  wxMessageBox(frame_commands::HelpErrorMessage(code, path), frame_commands::kHelpCaption, wxOK | wxCENTRE, this);
 }
 
 void viewFrame::OnMenuItemK4GenDownloableFwImg(wxCommandEvent&) {
@@ -254,7 +254,7 @@ void viewFrame::OnMenuItemK4GenDownloableFwImg(wxCommandEvent&) {
     StatusBar_MsgBoxFailed("Cannot build downloable image");
     return;
   }
-  wxMessageBox("Downloable image built successfully", "TVK File Management", wxOK | wxICON_INFORMATION);
+  wxMessageBox("Downloable image built successfully", "TVK File Management", wxOK | wxICON_INFORMATION, this);
   StatusBar_SetStatusText("Downloable image built successfully");
 }
 

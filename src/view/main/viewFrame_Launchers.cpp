@@ -12,6 +12,7 @@
 
 #include "AMAPK7Wnd.h"
 #include "AMAPWnd.h"
+#include "BoxParent.h"
 #include "BridgeTable.h"
 #include "ButtonWnds.h"
 #include "CHMViewMeasSelect.h"
@@ -135,7 +136,9 @@ void ShowFailure(const ResultText (&table)[N], int result, const std::string& de
     if (entry.result == result) StatusBar_MsgBoxFailed(entry.text);
 }
 
-void ShowCoreDumpWritten() { wxMessageBox("Coredump file has been created successfully", "Coredump", wxOK); }
+void ShowCoreDumpWritten() {
+  wxMessageBox("Coredump file has been created successfully", "Coredump", wxOK, box_parent::For());
+}
 
 }  // namespace
 

@@ -164,12 +164,12 @@ void PersistenceMode::OnMenuItemViewSelected(wxCommandEvent&) {
     wxMessageDialog dialog(this, text, "Stored Information", wxOK);
     dialog.ShowModal();
   } else {
-    wxMessageBox("There isn't information saved.", "Stored Information", wxOK | wxICON_INFORMATION);
+    wxMessageBox("There isn't information saved.", "Stored Information", wxOK | wxICON_INFORMATION, this);
   }
 }
 
 void PersistenceMode::OnMenuItemClearSelected(wxCommandEvent&) {
-  if (!common_ui::YesNoDlg(_("Do you want to clear saved information?"), _("Warning"))) return;
+  if (!common_ui::YesNoDlg(_("Do you want to clear saved information?"), _("Warning"), this)) return;
   PersistenceHelper::GetInstance()->Clear();
-  wxMessageBox("Persistent information cleared", "Stored Information", wxOK | wxICON_INFORMATION);
+  wxMessageBox("Persistent information cleared", "Stored Information", wxOK | wxICON_INFORMATION, this);
 }

@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "AuthHelper.h"
+#include "BoxParent.h"
 #include "BusyWait.h"
 #include "DeviceEngine.h"
 #include "IEngineWrapper.h"
@@ -125,7 +126,7 @@ int ChangeParamHelper::U8ParamString(t_param param, const std::string& value) {
   {
     std::unique_ptr<wxProgressDialog> progress;
     if (wxTheApp) {
-      progress.reset(new wxProgressDialog("Changing parameter", wxEmptyString, 100, nullptr,
+      progress.reset(new wxProgressDialog("Changing parameter", wxEmptyString, 100, box_parent::For(),
                                           wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH));
       progress->SetSize(200, 150);
       progress->Centre();

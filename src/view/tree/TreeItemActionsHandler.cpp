@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include "AuthHelper.h"
+#include "BoxParent.h"
 #include "ChangeNPW.h"
 #include "IEngineWrapper.h"
 #include "MacText.h"
@@ -263,7 +264,7 @@ int TreeItemActionsHandler::ViewDPW() {
   PersistenceHelper::GetInstance()->GetDPWs(saved);
   const auto found = saved.find(mac);
   if (found == saved.end() || found->second.empty()) return EXIT_CODE_FAILED;
-  wxMessageDialog box(nullptr, wxString::FromUTF8(found->second.c_str()), "Device Password", wxOK);
+  wxMessageDialog box(box_parent::For(), wxString::FromUTF8(found->second.c_str()), "Device Password", wxOK);
   box.ShowModal();
   return EXIT_CODE_DONE;
 }
@@ -386,7 +387,7 @@ int TreeItemActionsHandler::Upgrade(TreeItem* item, wxString&) {
       RestartTarget();
       break;
     case 15: {
-      wxMessageDialog box(nullptr,
+      wxMessageDialog box(box_parent::For(),
                           "Partial Linux image downloaded. Switch off adaptor and continue the upgrade process.",
                           "Upgrade", wxOK | wxICON_INFORMATION | wxSTAY_ON_TOP);
       box.ShowModal();

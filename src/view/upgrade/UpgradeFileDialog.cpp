@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 
 #include "DeploymentManager.h"
+#include "BoxParent.h"
 #include "IEngineWrapper.h"
 #include "UpgradeUtils.h"
 
@@ -14,8 +15,8 @@ bool UserSelectUpgradeFile(IEngineWrapper& bridge, IDeploymentManager& deploymen
   // A K7 adapter can also take a Linux flash image, so every file is offered there.
   const bool k7 = line == engine_app::CHIP_LINE_K7 || line == engine_app::CHIP_LINE_K7_1216;
   const wxString wildcard = k7 ? wxString("*.*") : wxString("Firmware upgrade files (*.tvk)|*.tvk");
-  wxFileDialog dialog(nullptr, "Selecting Firmware upgrade file", deployment.GetUpgradeDirectory(), wxEmptyString,
-                      wildcard, wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
+  wxFileDialog dialog(box_parent::For(), "Selecting Firmware upgrade file", deployment.GetUpgradeDirectory(),
+                      wxEmptyString, wildcard, wxFD_OPEN, wxDefaultPosition, wxDefaultSize, "filedlg");
   dialog.SetName("filedlg");  // the toolkit's dialog does not take the name from its constructor
   dialog.Centre();
   if (dialog.ShowModal() == wxID_OK) {

@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include "AppEnv.h"
+#include "BoxParent.h"
 #include "DeploymentManager.h"
 #include "IEngineWrapper.h"
 #include "common_ui.h"
@@ -61,7 +62,7 @@ tE_ExitCode IUpgrader::StartAndWatch(std::unique_ptr<IUpgradeThread> worker, con
 }
 
 tE_ExitCode IUpgrader::doYouWantToMaintainSettings(bool& keep) {
-  wxMessageDialog dialog(nullptr,
+  wxMessageDialog dialog(box_parent::For(),
                          wxString("Do you want to maintain your current settings like\n") +
                              "adaptor's nickname or network configuration?\n",
                          "tvk: " + m_displayName, wxYES_NO | wxCANCEL | wxICON_INFORMATION);
@@ -80,7 +81,8 @@ tE_ExitCode IUpgrader::doYouWantToMaintainSettings(bool& keep) {
 tE_ExitCode IUpgrader::displayProgressWindowWhileDownloadingFiles(const wxString& title) {
   const wxString warning(kDownloadWarning);
   const wxString blanks(' ', warning.length());
-  wxProgressDialog progress(title, "Downloading files", 100, nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH);
+  wxProgressDialog progress(title, "Downloading files", 100, box_parent::For(),
+                            wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH);
   progress.SetSize(435, 130);
   progress.Centre();
   bool showWarning = false;

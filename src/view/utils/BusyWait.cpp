@@ -20,6 +20,8 @@
 
 #include <X11/Xlib.h>
 
+#include "BoxParent.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -171,8 +173,8 @@ BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable) {
   } else {
     s.timerWasRunning = false;
   }
-  wxWindow* top = wxTheApp->GetTopWindow();
-  s.frame = new wxFrame(top && top->IsShown() ? top : nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition,
+  // It floats on the window the user is in: a window manager raises the window it floats on with it.
+  s.frame = new wxFrame(box_parent::For(), wxID_ANY, wxEmptyString, wxDefaultPosition,
                         wxDefaultSize, wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT |
                                            wxBORDER_NONE);
   s.panel = new BusyPanel(s.frame, message);

@@ -24,6 +24,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "BoxParent.h"
 #include "DrawnList.h"
 #include "utils.h"
 
@@ -557,7 +558,7 @@ void wStaticBoxSizer::Attach(wxStaticBoxSizer* sizer) {
 
 void wMessageBox::Print(const wxString& text, const wxString& caption, int style) {
   if (m_type == MESSAGE_BOX) {
-    wxMessageBox(text, caption, style);
+    wxMessageBox(text, caption, style, box_parent::For());
     return;
   }
   static const char kBanner[] = "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@";  // 36

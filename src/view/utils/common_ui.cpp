@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
+#include "BoxParent.h"
 #include "DeploymentManager.h"
 #include "StatusBarHelper.h"
 #include "UIWrappers.h"
@@ -28,12 +29,12 @@ void SetWindowIcon(wxFrame* frame) {
   if (icon.IsOk()) frame->SetIcon(icon);
 }
 
-int DisplayWindowWarning(const wxString& message, const wxString& caption) {
-  return wxMessageBox(message, caption, wxOK | wxCENTRE | wxICON_WARNING);
+int DisplayWindowWarning(const wxString& message, const wxString& caption, wxWindow* asker) {
+  return wxMessageBox(message, caption, wxOK | wxCENTRE | wxICON_WARNING, box_parent::For(asker));
 }
 
-int DisplayWindowError(const wxString& message, const wxString& caption) {
-  return wxMessageBox(message, caption, wxOK | wxCENTRE | wxICON_ERROR);
+int DisplayWindowError(const wxString& message, const wxString& caption, wxWindow* asker) {
+  return wxMessageBox(message, caption, wxOK | wxCENTRE | wxICON_ERROR, box_parent::For(asker));
 }
 
 void DisplayWindowErrorNPWLen() {
@@ -50,15 +51,17 @@ void DisplayWindowErrorHFIDLen() {
   StatusBar_MsgBoxFailed(wxString::Format("The length of HFID shall be between 1 and %d characters inclusive.", 64));
 }
 
-bool TextEntryDlg(const wxString& message, const wxString& caption, const wxString& defaultValue, wxString& value) {
-  wxTextEntryDialog dialog(nullptr, message, caption, defaultValue, wxOK | wxCANCEL | wxCENTRE, wxDefaultPosition);
+bool TextEntryDlg(const wxString& message, const wxString& caption, const wxString& defaultValue, wxString& value,
+                  wxWindow* asker) {
+  wxTextEntryDialog dialog(box_parent::For(asker), message, caption, defaultValue, wxOK | wxCANCEL | wxCENTRE,
+                           wxDefaultPosition);
   if (dialog.ShowModal() != wxID_OK) return false;
   value = dialog.GetValue();
   return true;
 }
 
-bool YesNoDlg(const wxString& message, const wxString& caption) {
-  wxMessageDialog dialog(nullptr, message, caption, wxYES_NO | wxICON_INFORMATION);
+bool YesNoDlg(const wxString& message, const wxString& caption, wxWindow* asker) {
+  wxMessageDialog dialog(box_parent::For(asker), message, caption, wxYES_NO | wxICON_INFORMATION);
   return dialog.ShowModal() == wxID_YES;
 }
 

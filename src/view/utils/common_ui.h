@@ -13,6 +13,7 @@ class wxCheckBox;
 class wxChoice;
 class wxFrame;
 class wxTextCtrl;
+class wxWindow;
 class wCheckBox;
 class wChoice;
 
@@ -20,17 +21,20 @@ namespace common_ui {
 
 // "res/tvk_icon.ico" relative to the working folder, else tvk_icon.ico in the resource folder.
 void SetWindowIcon(wxFrame* frame);
+// The boxes and dialogs below belong to the window the user is in, or to the top-level window of
+// `asker` when it is given and not beneath a modal window (box_parent::For).
 // OK box, centred, warning or error icon; the box's result.
-int DisplayWindowWarning(const wxString& message, const wxString& caption);
-int DisplayWindowError(const wxString& message, const wxString& caption);
+int DisplayWindowWarning(const wxString& message, const wxString& caption, wxWindow* asker = nullptr);
+int DisplayWindowError(const wxString& message, const wxString& caption, wxWindow* asker = nullptr);
 // Failure boxes of the password and HFID length rules.
 void DisplayWindowErrorNPWLen();
 void DisplayWindowErrorDPWLen();
 void DisplayWindowErrorHFIDLen();
 // OK gives true and the entered text; anything else false with `value` unchanged.
-bool TextEntryDlg(const wxString& message, const wxString& caption, const wxString& defaultValue, wxString& value);
+bool TextEntryDlg(const wxString& message, const wxString& caption, const wxString& defaultValue, wxString& value,
+                  wxWindow* asker = nullptr);
 // True when Yes was chosen.
-bool YesNoDlg(const wxString& message, const wxString& caption);
+bool YesNoDlg(const wxString& message, const wxString& caption, wxWindow* asker = nullptr);
 // The PNG file of that name in the resource folder as a bitmap of the screen's depth; empty when it
 // cannot be loaded.
 wxBitmap ConvertImageToBitmap(const wxString& fileName);

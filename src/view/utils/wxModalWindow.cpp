@@ -5,6 +5,8 @@
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
+#include "BoxParent.h"
+
 wxBEGIN_EVENT_TABLE(wxModalWindow, wxFrame)
   EVT_CLOSE(wxModalWindow::OnClose)
 wxEND_EVENT_TABLE()
@@ -18,6 +20,7 @@ wxModalWindow::wxModalWindow(wxWindow* parent, int id, const wxString& title, co
 }
 
 wxModalWindow::~wxModalWindow() {
+  box_parent::LeaveModal(this);
   delete m_windowDisabler;  // a window destroyed while modal still gives the others back
   m_windowDisabler = nullptr;
   delete m_eventLoop;
@@ -41,6 +44,7 @@ int wxModalWindow::ShowModal() {
 
   Show(true);
   m_isModal = true;
+  box_parent::EnterModal(this);
 
   if (m_windowDisabler) {
     wxFAIL_MSG("disabling windows twice?");
@@ -60,6 +64,7 @@ void wxModalWindow::EndModal(int code) {
   m_returnCode = code;
   if (!m_isModal) return;
   m_isModal = false;
+  box_parent::LeaveModal(this);
   if (m_loopRunning) m_eventLoop->ScheduleExit(0);
   Show(false);
 }

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
+#include "BoxParent.h"
 #include "ButtonWnds.h"
 #include "LedButtonRules.h"
 #include "common_ui.h"
@@ -374,7 +375,8 @@ void StandbyButtonTabK7::OnFLG_STDBY_ENTER_TRIG_DOUBLE_CLICK_CheckBoxClick(const
 
 void StandbyButtonTabK7::OnFLG_STDBY_EXIT_BTN_RELEASE_CheckBoxClick(const unsigned int&) {
   if (Checked(m_ui.exitOnRelease)) {
-    wxMessageDialog dialog(nullptr, _(W(kExitReleaseQuestion)), _(W(kCaption)), wxYES_NO | wxICON_EXCLAMATION);
+    wxMessageDialog dialog(box_parent::For(), _(W(kExitReleaseQuestion)), _(W(kCaption)),
+                           wxYES_NO | wxICON_EXCLAMATION);
     if (dialog.ShowModal() == wxID_YES) {
       Enable(m_ui.enterMax, false);
       Reset(m_ui.enterDoubleClick);

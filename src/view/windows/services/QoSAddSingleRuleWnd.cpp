@@ -134,13 +134,13 @@ void QoSAddSingleRuleWnd::OnOKButtonClick(wxCommandEvent&) {
     const wxString message = FromUtf8(out.message);
     switch (out.box) {
       case qos_rules::QoSAddRuleRules::BOX_FAILED:
-        StatusBar_MsgBoxFailed(message);
+        StatusBar_MsgBoxFailed(message, this);
         break;
       case qos_rules::QoSAddRuleRules::BOX_WARNING_OVER:
         wxMessageBox(message, _("Warning"), wxOK | wxICON_WARNING, this);
         break;
       default:
-        wxMessageBox(message, _("Warning"), wxOK | wxCENTRE);
+        wxMessageBox(message, _("Warning"), wxOK | wxCENTRE, this);
     }
     return;  // the dialog stays open with everything entered
   }

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "BoxParent.h"
 #include "CustomParamContainer.h"
 
 const t_param QoSRuleLevelTab::kQuotaParams[5] = {classifier_rules_src_dst_mac, classifier_rules_vlan,
@@ -58,7 +59,7 @@ bool QoSRuleLevelTab::checkRuleLevel(CustomParamContainer* container) {
   // A quota the one-byte parameter cannot hold is refused whole: 300 would be stored as 44.
   if (!allFit || sum != max) {
     wxMessageBox(wxString::Format(_("The number of rules for all levels must be %d"), max), _("Warning"),
-                 wxOK | wxICON_ERROR);
+                 wxOK | wxICON_ERROR, box_parent::For());
     return false;
   }
   return true;

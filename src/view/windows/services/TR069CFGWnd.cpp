@@ -695,7 +695,7 @@ void TR069CFGWnd::OnSaveBinimgButtonClick(wxCommandEvent&) { SaveCastelor(); }
 void TR069CFGWnd::OnSaveAdaptorButtonClick(wxCommandEvent&) {
   // After a failure there is nothing new to take effect: the failure box said so, no restart is offered.
   if (!SaveAdaptor(true)) return;
-  if (!common_ui::YesNoDlg(kRestartQuestion, kCaption)) return;
+  if (!common_ui::YesNoDlg(kRestartQuestion, kCaption, this)) return;
   // The restart goes to the adapter just written to, and only while it is still the one logged in.
   if (!m_bridge.OnTarget()) {
     if (!m_bridge.Target().empty()) FailureBox(kRestartOtherAdaptor);

@@ -11,6 +11,8 @@
 // (view_app_acceptance_windows.txt): a window of the list never seen fails the run. The live
 // measurement viewers run as a user runs them (each type at the period the panel proposes, a few types
 // recorded); one case runs the heaviest load a user can ask for and checks the program stays usable.
+// One case runs under a real window manager and checks which window stands above which once the boxes
+// of modal windows are gone.
 //
 // The run is split into cases, each well inside ctest's bound even on a loaded machine. A case is a
 // sequence of named steps (Step, Visit), printed as the run goes; every wait of a case, those of the
@@ -50,6 +52,7 @@
 #include <wx/evtloop.h>
 #include <wx/eventfilter.h>
 #include <wx/filedlg.h>
+#include <wx/grid.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -62,6 +65,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include "AMAPK7Wnd.h"
 #include "AMAPWnd.h"
@@ -119,6 +123,7 @@
 #include "support/case_watchdog.h"
 #include "support/netns.h"
 #include "support/private_display.h"
+#include "support/window_manager.h"
 #include "support/simnet/sim_network_rig.h"
 #include "support/simnet/sim_program_network.h"
 #include "support/test_paths.h"
@@ -185,7 +190,8 @@ class ShowWatcher : public wxEventFilter {
 
 // Answers every toolkit dialog: message boxes OK, questions Yes (or the next queued answer), file
 // dialogs the next queued file, text entries the next queued text (none left: Cancel), every other
-// dialog Cancel; keeps captions and texts.
+// dialog Cancel; keeps captions and texts. A message box whose text begins with one of `shownForReal`
+// is shown on the screen instead, for the case to answer (`onScreen` while it shows).
 class Dialogs : public wxModalDialogHook {
  public:
   Dialogs() { Register(); }
@@ -195,6 +201,8 @@ class Dialogs : public wxModalDialogHook {
   // A file dialog takes the next path with its filter index (none left: Cancel).
   std::deque<std::pair<std::string, int>> files;
   std::deque<std::string> entries;
+  std::vector<std::string> shownForReal;
+  wxMessageDialogBase* onScreen = nullptr;
 
  protected:
   int Enter(wxDialog* dialog) override {
@@ -218,6 +226,12 @@ class Dialogs : public wxModalDialogHook {
     else
       texts.push_back(dialog->GetTitle().ToStdString());
     std::fprintf(stderr, "dialog: %s\n", texts.back().c_str());
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+      for (const std::string& start : shownForReal)
+        if (box->GetMessage().ToStdString().rfind(start, 0) == 0) {
+          onScreen = box;
+          return wxID_NONE;
+        }
     if (answers.empty()) {
       auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
       if (!box) return wxID_CANCEL;
@@ -227,7 +241,9 @@ class Dialogs : public wxModalDialogHook {
     answers.pop_front();
     return a;
   }
-  void Exit(wxDialog*) override {}
+  void Exit(wxDialog* dialog) override {
+    if (dialog == onScreen) onScreen = nullptr;
+  }
 };
 
 // The time a case may take at most, all its waits together: well under ctest's 300 s, with room for a
@@ -1141,6 +1157,156 @@ TEST_F(AcceptanceRun, AParameterSavedToTheAdapterAndReadBack) {
     VisitCommand("igmp_read_back", IsA<IGMPWnd>, custom, viewFrame::ID_MENUITEM_IGMP, [](wxWindow* w) {
       auto* igmp = static_cast<IGMPWnd*>(w);
       EXPECT_EQ(igmp->GetRobustness()->GetValue(), "7");
+      CloseWindow(w);
+    });
+  });
+}
+
+// Under a real window manager, the boxes of a modal tool window belong to that window: the question of
+// Remote Management after an edit and "Save to" > "Adaptor" (answered Yes: the entity restarts) and the
+// K7 amplitude map's box after "Load Preset..." with "SISO EN50561-1" are shown on the screen, each on
+// top of the window the user is in (the manager raises the window a box belongs to with it), answered
+// with Return as a user does, and afterwards that window still stands above the disabled main frame. A
+// picture of the whole screen after each box is kept. Skipped when the window manager is not installed.
+class UnderAWindowManager : public AcceptanceRun {
+ protected:
+  void SetUp() override {
+    if (!testsupport::WindowManager::Installed())
+      GTEST_SKIP() << "no window manager: " << testsupport::kWindowManagerProgram << " is not installed";
+    std::string why;
+    ASSERT_TRUE(wm_.Start(&why)) << why;
+    AcceptanceRun::SetUp();
+  }
+  void TearDown() override {
+    AcceptanceRun::TearDown();
+    wm_.Stop();
+  }
+
+  // The place of the window titled `title` in the stack, bottom first (a box: one that belongs to
+  // another window); -1 when it is not there.
+  static int Level(const std::vector<testsupport::ManagedWindow>& stack, const std::string& title, bool box = false) {
+    for (size_t i = 0; i < stack.size(); ++i)
+      if (stack[i].title == title && (stack[i].transientFor != 0) == box) return static_cast<int>(i);
+    return -1;
+  }
+  std::string FrameTitle() const { return frame_->GetTitle().ToStdString(wxConvUTF8); }
+
+  // Runs `trigger`, in which a box whose text begins with `box` comes on the screen: once the window
+  // manager has it on top and has given it the input focus, it is answered with Return (its default
+  // button). While it shows, it must belong to the window titled `userIn` and stand above it, and that
+  // window above the main frame.
+  void AnswerOnScreen(const std::string& box, const std::string& userIn, const std::function<void()>& trigger) {
+    dialogs_.shownForReal = {box};
+    bool seen = false, gaveUp = false;
+    std::vector<testsupport::ManagedWindow> stack;
+    Clock::time_point shown{};
+    wxTimer answerer;
+    answerer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      wxMessageDialogBase* dialog = dialogs_.onScreen;
+      if (!dialog || gaveUp) return;
+      const Clock::time_point now = Clock::now();
+      if (shown == Clock::time_point{}) shown = now;
+      const std::vector<testsupport::ManagedWindow> stacked = testsupport::StackingOrder();
+      if (!seen) {
+        const int at = Level(stacked, dialog->GetCaption().ToStdString(wxConvUTF8), true);
+        if (at >= 0 && at + 1 == static_cast<int>(stacked.size()) && testsupport::HasInputFocus(stacked[at].id)) {
+          seen = true;
+          stack = stacked;
+          wxUIActionSimulator().Char(WXK_RETURN);
+          return;
+        }
+      }
+      if (now - shown > 60s || now >= testsupport::CaseDeadline()) {
+        // The box is taken off the screen so that the case goes on.
+        ADD_FAILURE() << "the box \"" << box << "\" "
+                      << (seen ? "stayed after Return" : "never stood on top with the input focus") << ": "
+                      << testsupport::StackingText(stacked);
+        gaveUp = true;
+        dialog->Show(false);
+      }
+    });
+    answerer.Start(20);
+    trigger();
+    answerer.Stop();
+    dialogs_.shownForReal.clear();
+    ASSERT_TRUE(seen) << "the box \"" << box << "\" was not answered on the screen";
+    // The box is the top of the stack.
+    const int userAt = Level(stack, userIn), frameAt = Level(stack, FrameTitle());
+    ASSERT_GE(userAt, 0) << "no window \"" << userIn << "\": " << testsupport::StackingText(stack);
+    EXPECT_EQ(stack.back().transientFor, stack[userAt].id)
+        << "the box belongs to another window than \"" << userIn << "\": " << testsupport::StackingText(stack);
+    EXPECT_LT(frameAt, userAt) << "while the box showed: " << testsupport::StackingText(stack);
+  }
+
+  // Waits until the window titled `userIn` stands above the main frame once no box shows any more, then
+  // keeps a picture of the whole screen.
+  void ExpectAboveTheFrame(const std::string& userIn, wxWindow* window, const std::string& picture) {
+    std::vector<testsupport::ManagedWindow> stack;
+    WaitFor("\"" + userIn + "\" above the main frame with no box left", [&] {
+      stack = testsupport::StackingOrder();
+      const int userAt = Level(stack, userIn), frameAt = Level(stack, FrameTitle());
+      return userAt >= 0 && frameAt < userAt && std::none_of(stack.begin(), stack.end(), [](const auto& w) {
+               return w.transientFor != 0;
+             });
+    }, 10s);
+    EXPECT_LT(Level(stack, FrameTitle()), Level(stack, userIn)) << testsupport::StackingText(stack);
+    const std::string name = "acceptance_" + picture;
+    const wxImage shot = testsupport::WaitForPicture(window, name, [] { return ScreenImage(); });
+    testsupport::SavePicture(shot, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".png");
+  }
+
+  static wxImage ScreenImage() {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    if (!testsupport::ScreenPixels(&width, &height, &rgb)) return wxImage();
+    wxImage image(width, height, false);
+    std::copy(rgb.begin(), rgb.end(), image.GetData());
+    return image;
+  }
+
+  testsupport::WindowManager wm_;
+};
+
+TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    LoadFromAdapter(simnet::ProgramNetwork::Local());
+    const std::string amapTitle = "Amplitude Map K7 family";
+    VisitCommand("wm_amap_k7", IsA<AMAPK7Wnd>, frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_AMAPK7,
+                 [&](wxWindow* amap) {
+                   AnswerOnScreen("The linearity table of this preset is not known for this adapter", amapTitle, [&] {
+                     Visit("wm_amap_k7_preset", IsA<SelectDefaultAMAPK7Wnd>,
+                           [&] { SendMenu(amap, AMAPK7Wnd::ID_MENUITEM_LOAD_PRESET); },
+                           [](wxWindow* dialog) {
+                             auto* presets = dynamic_cast<wxRadioBox*>(
+                                 dialog->FindWindow(SelectDefaultAMAPK7Wnd::ID_RADIOBOX_AMAP));
+                             ASSERT_NE(presets, nullptr);
+                             presets->SetSelection(presets->FindString("SISO EN50561-1"));
+                             wxCommandEvent pick(wxEVT_RADIOBOX, presets->GetId());
+                             pick.SetInt(presets->GetSelection());
+                             pick.SetEventObject(presets);
+                             presets->ProcessWindowEvent(pick);
+                             Click(dynamic_cast<wxButton*>(dialog->FindWindow(SelectDefaultAMAPK7Wnd::ID_BUTTON_OK)));
+                           });
+                   });
+                   ExpectAboveTheFrame(amapTitle, amap, "wm_amap_k7_after_preset_box");
+                   CloseWindow(amap);
+                 });
+    SwitchTo(simnet::ProgramNetwork::TR069Entity());
+    const std::string remoteTitle = "Remote Management";
+    VisitCommand("wm_remote_management", IsA<TR069CFGWnd>, nullptr, viewFrame::ID_MENUITEM_TR69, [&](wxWindow* w) {
+      auto* remote = static_cast<TR069CFGWnd*>(w);
+      Click(remote->Button(TR069CFGWnd::ID_BUTTON6));
+      ASSERT_EQ(remote->LoadedSource(), TR069CFGWnd::SOURCE_ADAPTOR);
+      // An edited value: the URL, selected and typed.
+      wxGrid* server = remote->Grid(TR069CFGWnd::GRID_MGMTSERVER);
+      server->SetGridCursor(0, 1);
+      server->SetCellValue(0, 1, "http://acs.example:7547/");
+      const size_t restarts = net_.restarts().Restarts(simnet::ProgramNetwork::TR069Entity());
+      AnswerOnScreen("New settings will take effect after restart the adapter.", remoteTitle,
+                     [&] { Click(remote->Button(TR069CFGWnd::ID_BUTTON7)); });
+      EXPECT_EQ(net_.restarts().Restarts(simnet::ProgramNetwork::TR069Entity()), restarts + 1) << "Yes restarts it";
+      ExpectAboveTheFrame(remoteTitle, w, "wm_remote_management_after_question");
       CloseWindow(w);
     });
   });
