@@ -467,11 +467,11 @@ TEST_F(FrameCustom, CancelledDialogsAndDeclinedQuestionsChangeNothing) {
   const wxString status = Status(1);
   const wxString bin = frame_->GetBinDir(), tvk = frame_->GetTvkDir(), script = frame_->GetScriptDir();
 
-  // Every dialog cancelled (the loads' questions answered yes first).
+  // Every dialog cancelled (the loads' questions answered yes first). The saves to a TVK and a Binimg
+  // file, which this image cannot go to, open none (BinimgSaveOfAnotherFormIsRefusedSayingWhy...).
   for (long id : {viewFrame::ID_MENUITEM_LOADFROMTVK, viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG,
                   viewFrame::ID_MENUITEM_LOADFROMCASTELOR, viewFrame::ID_MENUITEM_LOADFROMSCRIPT,
-                  viewFrame::ID_MENUITEM_SAVETOTVK, viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG,
-                  viewFrame::ID_MENUITEM_SAVETOCASTELOR, viewFrame::ID_MENUITEM_SAVETOSCRIPT}) {
+                  viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG, viewFrame::ID_MENUITEM_SAVETOSCRIPT}) {
     Dialogs dialogs;
     dialogs.answers = {wxID_YES};
     Menu(id);

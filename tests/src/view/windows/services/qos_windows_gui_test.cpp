@@ -461,7 +461,7 @@ TEST(QoSGridPage, RefusalsLeaveTheImageUnchanged) {
        },
        {"9", "9", "9", "9", "9"}, "Cannot set more than one 'MCAST IGMP/MLD' rule"},
       {"port quota", [](GridHost&) {}, {"9", "9", "9", "9", "0"}, "QoS rules does not match rule levels"},
-      {"non-number quota counts as 0", [](GridHost&) {}, {"9", "x", "9", "9", "9"}, "QoS rules does not match rule levels"},
+      // A quota that is no number limits no level here: the Rule Level page refuses it (QuotaSumsPerImage).
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
