@@ -27,7 +27,9 @@ struct SimStatsIndications {
   // (0..255 for 0..100 %), 40 rates of the quarter period, bits per symbol per interval (LE16), the
   // slot numbers (from 1) that end each interval in each quarter, the channel word (mask, time
   // efficiency, throughput), then per TMI index and slot a 4-bit count of first blocks and of all blocks.
-  static Bytes Bler(const Mac& peer, bool is60Hz, unsigned round) {
+  // `roundInThroughput`: the channel word's throughput is 150 Mbps plus the round's number, so that a
+  // test tells each record's round (a link's throughput only over the first rounds).
+  static Bytes Bler(const Mac& peer, bool is60Hz, unsigned round, bool roundInThroughput = false) {
     const chmon_test::BlerLayout& l = is60Hz ? chmon_test::kBler60Hz : chmon_test::kBler50Hz;
     const unsigned I = l.intervals, S = l.slots, quarter = S / 4;
     chmon_test::PayloadBuilder b = chmon_test::VyraBlerBase(l);
@@ -47,7 +49,8 @@ struct SimStatsIndications {
     for (unsigned q = 0; q < 4; ++q)
       for (unsigned i = 0; i < I; ++i) b.set8(l.offset[5] + q * I + i, static_cast<uint8_t>(q * quarter + 5 * (i + 1)));
     const uint32_t mask = is60Hz ? 0x2D : 0xA5;
-    b.set32(l.offset[6], mask | (90u - wobble) << 8 | (150u + wobble) << 16);
+    const uint32_t throughput = 150u + (roundInThroughput ? round : wobble);
+    b.set32(l.offset[6], mask | (90u - wobble) << 8 | throughput << 16);
     for (size_t k = 0; k < l.size[7]; ++k) {
       b.set8(l.offset[7] + k, static_cast<uint8_t>(((k + round) % 16) | ((k * 3) % 16) << 4));
       b.set8(l.offset[8] + k, static_cast<uint8_t>(((k * 5 + round) % 16) | ((k + 7) % 16) << 4));
@@ -121,12 +124,14 @@ struct SimStatsIndications {
 struct SimStatsKinds {
   static constexpr size_t kFlrSlots = 232;
 
-  // BLER in the 60 Hz layout from the stations listed, 50 Hz from the others; FLR of 232 slots; the
-  // overview with its power backoff and intervals 6 and 7 unused (TMI 255).
-  static void AddTo(SimChannelMonitor& monitor, std::set<Mac> stations60Hz) {
+  // BLER in the 60 Hz layout from the stations listed, 50 Hz from the others (with
+  // `roundInThroughput`, its throughput counts the rounds); FLR of 232 slots; the overview with its
+  // power backoff and intervals 6 and 7 unused (TMI 255).
+  static void AddTo(SimChannelMonitor& monitor, std::set<Mac> stations60Hz, bool roundInThroughput = false) {
     using T = SimStatsIndications;
-    monitor.SetKind(T::kBlerCode, [stations60Hz](const Mac& station, const Mac& peer, uint8_t, unsigned round) {
-      return std::vector<Bytes>{T::Bler(peer, stations60Hz.count(station) != 0, round)};
+    monitor.SetKind(T::kBlerCode, [stations60Hz, roundInThroughput](const Mac& station, const Mac& peer, uint8_t,
+                                                                     unsigned round) {
+      return std::vector<Bytes>{T::Bler(peer, stations60Hz.count(station) != 0, round, roundInThroughput)};
     });
     monitor.SetKind(T::kFlrCode, [](const Mac&, const Mac& peer, uint8_t, unsigned round) {
       return std::vector<Bytes>{T::Flr(peer, kFlrSlots, round)};
