@@ -66,8 +66,8 @@ struct SimStatsIndications {
       runs[1].push_back({static_cast<uint8_t>(40 + i % 30), static_cast<uint8_t>((2 * i + round) % 25)});
       runs[2].push_back({static_cast<uint8_t>(60), static_cast<uint8_t>((3 * i + round) % 30)});
     }
-    Bytes p = chmon_test::VyraFlrPayload(static_cast<uint16_t>(900 + round % 50), static_cast<uint16_t>(100 + round % 10),
-                                         runs);
+    const uint16_t received = static_cast<uint16_t>(900 + round % 50), lost = static_cast<uint16_t>(100 + round % 10);
+    Bytes p = chmon_test::VyraFlrPayload(received, lost, runs);
     for (int i = 0; i < 6; ++i) p[2 + i] = peer[i];
     return p;
   }
