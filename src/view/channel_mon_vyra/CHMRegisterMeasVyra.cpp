@@ -122,7 +122,8 @@ void CHMRegisterMeasVyra::Build(wxWindow* parent, wxWindowID id, const wxPoint& 
   top->Add(meas_vyra::NewGridButtons(panel, ID_BUTTON3, ID_BUTTON4, ID_BUTTON5, ID_BUTTON2, "Close Window"), 0,
            wxALIGN_CENTER_HORIZONTAL);
   panel->SetSizer(top);
-  SetClientSize(1099, 395);
+  // Wide enough for the controls above the grid, and tall enough to show a session's registrations.
+  SetClientSize(meas_vyra::OpeningClientSize(panel, m_grid, wxSize(1099, 395)));
   common_ui::SetWindowIcon(this);
 
   Bind(wxEVT_RADIOBOX, &CHMRegisterMeasVyra::OnMeasTypeSelect, this, ID_RADIOBOX1);

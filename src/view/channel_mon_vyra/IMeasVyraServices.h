@@ -46,7 +46,8 @@ class IMeasVyraServices {
   virtual bool IsAuthenticated() = 0;
   virtual bool GetAuthDevice(std::string& mac) = 0;
 
-  // Device login; 1 logged in.
+  // Device login; 1 logged in, kLoginCancelled when the user cancelled the device-password prompt.
+  static constexpr int kLoginCancelled = 4;
   virtual int Authenticate(const std::string& mac) = 0;
 
   // A message box with the OK button and the exclamation icon.

@@ -111,11 +111,14 @@ bool IsAnyOf(int32_t type, std::initializer_list<int32_t> types) {
   return false;
 }
 
-// Logs in to a row's adapter when it is not the current one; false (after the message) when that fails.
+// Logs in to a row's adapter when it is not the current one; false when that fails (after the message)
+// or the user cancelled its password prompt (nothing to report).
 bool ReachRowAdapter(IMeasVyraServices& services, const VyraRegistration& row, std::string& current) {
   if (SameAdapter(row.targetMac, current)) return true;
-  if (services.Authenticate(row.targetMac) != 1) {
-    services.ShowMessage(CouldNotAuthenticateText(row.targetMac), kCaptionUnregistering);
+  const int login = services.Authenticate(row.targetMac);
+  if (login != 1) {
+    if (login != IMeasVyraServices::kLoginCancelled)
+      services.ShowMessage(CouldNotAuthenticateText(row.targetMac), kCaptionUnregistering);
     return false;
   }
   current = row.targetMac;

@@ -1,6 +1,8 @@
 // The shared grid of registered K7 measurements and its row runs.
 #include "MeasVyraGrid.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
@@ -18,12 +20,24 @@ constexpr int kRowsAtLeast = 2;
 wxGrid* NewRegistrationGrid(wxWindow* parent, long id, const char* const (&columns)[5]) {
   auto* grid = new wxGrid(parent, id);
   grid->CreateGrid(0, 5);
-  for (int col = 0; col < 5; ++col) grid->SetColLabelValue(col, columns[col]);
+  for (int col = 0; col < 5; ++col) {
+    grid->SetColLabelValue(col, columns[col]);
+    // Before any row gives it a width, the column shows its whole label.
+    grid->AutoSizeColLabelSize(col);
+  }
   grid->EnableGridLines(true);
   grid->SetDefaultCellFont(grid->GetFont());
   grid->SetDefaultCellTextColour(grid->GetForegroundColour());
   grid->SetMinSize(gridsizing::ListingSize(grid, kRowsAtLeast));
   return grid;
+}
+
+wxSize OpeningClientSize(wxWindow* panel, wxGrid* grid, const wxSize& atLeast) {
+  const wxSize least = grid->GetMinSize();
+  grid->SetMinSize(gridsizing::ListingSize(grid, kRowsAtOpening));
+  const wxSize fitted = panel->GetSizer()->CalcMin();
+  grid->SetMinSize(least);
+  return wxSize(std::max(atLeast.x, fitted.x), std::max(atLeast.y, fitted.y));
 }
 
 wxBoxSizer* NewGridButtons(wxWindow* parent, long reRegisterAllId, long unregisterAllId, long unregisterSelectedId,

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include "IMeasVyraServices.h"
@@ -15,10 +16,16 @@ class wxWindow;
 
 namespace meas_vyra {
 
-// An empty grid of five columns with the labels given (each window spells its own), grid lines, and the
-// grid's own font and foreground colour for its cells. It takes the height its window leaves it (two
-// rows at least) and scrolls to the rows beyond.
+// An empty grid of five columns with the labels given (each window spells its own), each column as wide
+// as its label, grid lines, and the grid's own font and foreground colour for its cells. It takes the
+// height its window leaves it (two rows at least) and scrolls to the rows beyond.
 wxGrid* NewRegistrationGrid(wxWindow* parent, long id, const char* const (&columns)[5]);
+// The rows a registration window shows at its opening size: the registrations of a common session (a
+// few measurement types on one or two peers).
+constexpr int kRowsAtOpening = 8;
+// The client size of a window whose panel's sizer gives `grid` the height left, such that the grid
+// shows its labels and kRowsAtOpening rows; no smaller than `atLeast`.
+wxSize OpeningClientSize(wxWindow* panel, wxGrid* grid, const wxSize& atLeast);
 // The row of the grid's buttons, left to right: "Re-Register All", "Unregister All", "Unregister
 // Selected" and the close button with the label given.
 wxBoxSizer* NewGridButtons(wxWindow* parent, long reRegisterAllId, long unregisterAllId, long unregisterSelectedId,

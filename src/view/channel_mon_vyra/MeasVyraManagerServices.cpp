@@ -93,6 +93,9 @@ bool MeasVyraManagerServices::GetAuthDevice(std::string& mac) {
   return bridge && bridge->GetAuthDevice(mac);
 }
 
+static_assert(meas_vyra::IMeasVyraServices::kLoginCancelled == AuthHelper::kPromptCancelled,
+              "the panel tells a cancelled prompt by the login helper's code");
+
 int MeasVyraManagerServices::Authenticate(const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); }
 
 void MeasVyraManagerServices::ShowMessage(const std::string& text, const std::string& caption) {

@@ -354,21 +354,24 @@ bool ReadTruncatedNumber(const std::string& text, uint32_t& value) {
 
 uint8_t ReadQuotaText(const std::string& text, bool* fits) {
   if (fits) *fits = true;
-  size_t at = 0;
-  while (at < text.size() && IsBlank(text[at])) ++at;
+  const auto refused = [fits] {
+    if (fits) *fits = false;
+    return static_cast<uint8_t>(0xFF);
+  };
+  size_t at = 0, end = text.size();
+  while (at < end && IsBlank(text[at])) ++at;
+  while (end > at && IsBlank(text[end - 1])) --end;
   bool negative = false;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-  if (at >= text.size()) return 0;
+  if (at < end && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  // Rule: a quota is typed as digits; anything else is a slip, never a quota of 0.
+  if (at >= end) return refused();
   uint64_t v = 0;
-  for (; at < text.size(); ++at) {
-    if (text[at] < '0' || text[at] > '9') return 0;
+  for (; at < end; ++at) {
+    if (text[at] < '0' || text[at] > '9') return refused();
     v = v * 10 + static_cast<uint64_t>(text[at] - '0');
     if (v > 0xFF) v = 0x100;  // beyond a quota whatever digits follow; no overflow on long texts
   }
-  if (v > 0xFF || (negative && v != 0)) {
-    if (fits) *fits = false;
-    return 0xFF;
-  }
+  if (v > 0xFF || (negative && v != 0)) return refused();
   return static_cast<uint8_t>(v);
 }
 

@@ -132,8 +132,9 @@ bool BuildIPv6Address(const std::string& text, uint8_t* out);
 // The text read as a real number and truncated toward zero, reduced to 32 bits (-1 is 0xFFFFFFFF).
 // False for a text that is no number, is not finite, or lies outside -2^31 .. 2^32-1.
 bool ReadTruncatedNumber(const std::string& text, uint32_t& value);
-// A quota field: an unsigned decimal number (leading blanks and "+" allowed); 0 when the text does not
-// read. A number a quota cannot hold (above 255, or below 0) is never cut to its low bits: `fits` is
+// A quota field: an unsigned decimal number (blanks around it and a "+" allowed). A text that is no
+// such number ("", "abc", "5x", "0x10") or a number a quota cannot hold (above 255, or below 0) is
+// never read as some other quota (0 would switch its level off, low bits would change it): `fits` is
 // set false and the result is 255, which limits no level (no rule block holds as many rules).
 uint8_t ReadQuotaText(const std::string& text, bool* fits = nullptr);
 

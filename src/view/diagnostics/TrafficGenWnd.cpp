@@ -177,7 +177,9 @@ bool TrafficGenWnd::BuildTrafficGeneratorRequest(engine_app::tS_TrafficGenerator
 }
 
 bool TrafficGenWnd::ConnectToNode(const unsigned char (&mac)[6]) {
-  if (AuthHelper::GetInstance()->Authenticate(mac) != 1) return false;
+  const int login = AuthHelper::GetInstance()->Authenticate(mac);
+  if (login == AuthHelper::kPromptCancelled) m_loginCancelled = true;
+  if (login != 1) return false;
   uint8_t now[6];
   return m_engine && m_engine->GetAuthDevice(now) && std::memcmp(now, mac, 6) == 0;
 }
@@ -216,8 +218,9 @@ void TrafficGenWnd::OnButtonStartClick(wxCommandEvent&) {
   if (!BuildTrafficGeneratorRequest(request)) return;
   unsigned char peer[6];
   std::memcpy(peer, request.mac, 6);
+  m_loginCancelled = false;
   if (!GetStats(peer, BEFORE)) {
-    ErrorBox("Cannot read counters before start test");
+    if (!m_loginCancelled) ErrorBox("Cannot read counters before start test");
     return;
   }
   wxString error;
@@ -237,7 +240,7 @@ void TrafficGenWnd::OnButtonStartClick(wxCommandEvent&) {
       else
         BusyWait::SleepMs(wait);
       if (!GetStats(peer, AFTER)) {
-        error = "Cannot read counters after start test";
+        if (!m_loginCancelled) error = "Cannot read counters after start test";
       } else {
         const double mbps = request.direction ? CalcBiDirThroughput(request) : CalcUniDirThroughput(request);
         const wxString text = BuildResultMessage(mbps);

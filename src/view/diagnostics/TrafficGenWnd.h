@@ -61,6 +61,8 @@ class TrafficGenWnd : public wxModalWindow {
   unsigned char m_local[6] = {0, 0, 0, 0, 0, 0};
   std::vector<engine_app::StaInfo::tS_VisibleStation> m_visible;
   engine_app::tS_TrafficGeneratorCounters m_stats[2][2];
+  // The user cancelled a device-password prompt of this test's logins: nothing failed to report.
+  bool m_loginCancelled = false;
 
   wxTextCtrl* m_duration = nullptr;
   wxTextCtrl* m_length = nullptr;

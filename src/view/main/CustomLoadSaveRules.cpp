@@ -2,6 +2,7 @@
 #include "CustomLoadSaveRules.h"
 
 #include "IMyCustomHelper.h"
+#include "ParamFlash.h"
 
 namespace custom_rules {
 
@@ -132,7 +133,40 @@ wxString SaveCheckFailure(SaveTarget target, const CustomParamContainer& contain
   return wxString();
 }
 
+wxString SaveRefusalBeforeDialog(SaveTarget target, const CustomParamContainer& container) {
+  if (!container.IsInit()) return Texts(target).noData;
+  return FormFailure(target, container);
+}
+
 wxString WriteFailureText(SaveTarget target) { return Texts(target).writeFailed; }
+
+wxString FullFlashLoadFailure(const std::string& path, const wxString& shownName) {
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!ParamFlashReadFile(path, kParamFlashMaxFileSize, bytes, &why)) return wxString::FromUTF8(why.c_str());
+  if (bytes.size() < 4)
+    return wxString::Format("%s holds %u bytes: too few for any image.", shownName,
+                            static_cast<unsigned>(bytes.size()));
+  t_flash_type kind = FLASH_TYPE_NONE;
+  if (!ParamFlashGetFlashType(path, BIN_IMG_FILE_FULL_FLASH, kind)) return wxString();  // changed meanwhile
+  const ParamFlash full(kind, path);
+  if (full.integrityCheck()) return wxString();
+  // The likely slip: an image of the other kind, which its own load takes.
+  t_flash_type paramconfigKind = FLASH_TYPE_NONE;
+  if (ParamFlashGetFlashType(path, BIN_IMG_FILE_PARAMCONFIG, paramconfigKind) &&
+      ParamFlash(paramconfigKind, path).integrityCheck())
+    return shownName + " is a paramconfig image, not a full flash image: load it with \"Load from\" > "
+                       "\"Paramconfig file...\".";
+  const char* family = kind == FLASH_TYPE_K3_FULL ? "K3" : "K7";
+  const unsigned block = flashTypeHeaderPosition(kind);
+  if (bytes.size() < uint64_t{block} + flashTypeHeaderSize(kind))
+    return wxString::Format("%s is no full flash image: it holds %u bytes, and a %s full flash image holds its "
+                            "parameters from byte 0x%X on.",
+                            shownName, static_cast<unsigned>(bytes.size()), family, block);
+  return wxString::Format("%s is no full flash image: the parameters of a %s full flash image at byte 0x%X fail "
+                          "their check (%s).",
+                          shownName, family, block, ImageCheckText(full.check()));
+}
 
 bool WriteToFile(SaveTarget target, CustomParamContainer& container, const std::string& path) {
   switch (target) {

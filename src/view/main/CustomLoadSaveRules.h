@@ -68,8 +68,18 @@ wxString SaveCheckFailure(SaveTarget target, const CustomParamContainer& contain
 // only rebuilt from the package loaded. The refusal with what was loaded and what to use instead;
 // empty when the target takes the image (and for the adapter and scripts, which take any).
 wxString FormFailure(SaveTarget target, const CustomParamContainer& container);
+// What refuses a save to a file target before the user chooses the file: no image loaded, or an image
+// the target cannot hold in its own form (FormFailure); empty when the file may be chosen. Both checks
+// leave the container as it is; SaveCheckFailure runs whole once the file is chosen.
+wxString SaveRefusalBeforeDialog(SaveTarget target, const CustomParamContainer& container);
 // The text of a failed write.
 wxString WriteFailureText(SaveTarget target);
+
+// Why the file at `path` is not a full flash image that a Binimg load takes, naming it `shownName`: it
+// cannot be read, it is too short for any image, it is a paramconfig image, or the parameter block of
+// the full flash image its first bytes make it (K3: 99 00 00 FF; any other: K7) lies beyond its end or
+// fails its check. Empty when the file is such an image.
+wxString FullFlashLoadFailure(const std::string& path, const wxString& shownName);
 // The write of a file target: a TVK package is rebuilt, an image file gets the whole image as loaded,
 // a script the supported parameters. False for the adapter (it is written otherwise).
 bool WriteToFile(SaveTarget target, CustomParamContainer& container, const std::string& path);

@@ -488,10 +488,13 @@ class viewFrame : public wxFrame {
   bool RunFileDialog(const FileDialogCommand& command);
   bool LoadFromFile(const wxString& path, tE_dataSource kind, wxString& folder, const char* sourceText,
                     CUSTOM_STATE state);
-  // A load from the source failed: the failure box; state 0 and an empty status field only when
-  // nothing stays loaded.
-  void LoadFailed(const char* sourceText);
+  // A load from the source failed: the failure box (with the reason on a line of its own, when one is
+  // known); state 0 and an empty status field only when nothing stays loaded.
+  void LoadFailed(const char* sourceText, const wxString& why = wxString());
   bool SaveToFile(custom_rules::SaveTarget target, const wxString& path);
+  // A save to the file target that cannot go whatever file is chosen is refused before the file dialog:
+  // true after the failure box.
+  bool SaveRefusedBeforeDialog(custom_rules::SaveTarget target);
 
   int m_userMode = 0;
   bool m_fullMenus = false;  // read from the deployment manager at construction

@@ -81,12 +81,14 @@ bool viewFrame::IsSaveToAdaptorPossible() {
   return m_customSourceTypeLoaded == DATA_SOURCE_ADAPTER && m_customSourceNameLoaded == wxString::FromUTF8(mac);
 }
 
-void viewFrame::LoadFailed(const char* sourceText) {
+void viewFrame::LoadFailed(const char* sourceText, const wxString& why) {
+  std::string text = sourceText;
+  if (!why.empty()) text += "\n" + std::string(why.utf8_str());
   // What was loaded before stays loaded, and so do its state and its status text.
   if (m_container.IsInit())
-    MsgBoxFailed(wxString("Cannot load data from ") + sourceText);
+    MsgBoxFailed("Cannot load data from " + wxString::FromUTF8(text.c_str()));
   else
-    ProcessNewCustomState(custom_rules::CUSTOM_STATE_NONE, sourceText);
+    ProcessNewCustomState(custom_rules::CUSTOM_STATE_NONE, text);
 }
 
 bool viewFrame::LoadFromAdaptor() {
@@ -140,7 +142,11 @@ bool viewFrame::LoadFromFile(const wxString& path, tE_dataSource kind, wxString&
   bool loaded = false;
   // Loaded beside what is loaded, which it replaces only once every helper took it.
   if (!custom_rules::LoadKeepingOnFailure(m_helpers, m_container, [&] { return ItFailsLoadCustomHelpers(path, kind); })) {
-    LoadFailed(sourceText);
+    // A file given as a full flash image says why it is none: the kinds are easily taken for another.
+    wxString why;
+    if (kind == DATA_SOURCE_FULL_FLASH)
+      why = custom_rules::FullFlashLoadFailure(custom_rules::FilePath(path), wxFileName(path).GetFullName());
+    LoadFailed(sourceText, why);
   } else {
     m_customSourceNameLoaded.clear();
     ProcessNewCustomState(state, custom_rules::LocalPath(path));
@@ -236,6 +242,13 @@ bool viewFrame::SaveToAdaptor() {
   return true;
 }
 
+bool viewFrame::SaveRefusedBeforeDialog(custom_rules::SaveTarget target) {
+  const wxString refusal = custom_rules::SaveRefusalBeforeDialog(target, m_container);
+  if (refusal.empty()) return false;
+  MsgBoxFailed(refusal);
+  return true;
+}
+
 bool viewFrame::RunFileDialog(const FileDialogCommand& command) {
   wxString& folder = *command.folder;
   wxFileDialog dialog(this, command.title, folder, command.defaultName, command.wildcard,
@@ -267,18 +280,23 @@ bool viewFrame::LoadFromScript() {
   return RunFileDialog({&viewFrame::LoadFromScript, "Run script", "script files (*.xml)|*.xml", "session.xml",
                         &m_scriptDir, false});
 }
+// A save that no file can take is refused before its dialog.
 bool viewFrame::SaveToTVK() {
+  if (SaveRefusedBeforeDialog(custom_rules::SaveTarget::TVK)) return false;
   return RunFileDialog({&viewFrame::SaveToTVK, "Save file", "TVK files (*.tvk)|*.tvk", "", &m_tvkDir, true});
 }
 bool viewFrame::SaveToParamconfig() {
+  if (SaveRefusedBeforeDialog(custom_rules::SaveTarget::Paramconfig)) return false;
   return RunFileDialog({&viewFrame::SaveToParamconfig, "Save file", "bin files (*.bin)|*.bin", "paramconfig.bin",
                         &m_binDir, true});
 }
 bool viewFrame::SaveToCastelor() {
+  if (SaveRefusedBeforeDialog(custom_rules::SaveTarget::Castelor)) return false;
   return RunFileDialog({&viewFrame::SaveToCastelor, "Save file", "bin files (*.bin)|*.bin", "castelor.bin", &m_binDir,
                         true});
 }
 bool viewFrame::SaveToScript() {
+  if (SaveRefusedBeforeDialog(custom_rules::SaveTarget::Script)) return false;
   return RunFileDialog({&viewFrame::SaveToScript, "Save Script", "script files (*.xml)|*.xml", "session.xml",
                         &m_scriptDir, true});
 }

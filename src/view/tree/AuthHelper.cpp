@@ -110,7 +110,9 @@ int AuthHelper::Authenticate(const unsigned char (&mac)[6]) {
   } else if (IsMMV2(mac)) {
     result = AuthenticateTVKDefault(mac);
   } else {
-    result = AuthenticateMMV1Device(mac) == 1 ? 1 : 0;
+    // A cancelled prompt is the user's choice, not a refusal: it reaches the caller as such.
+    const int tried = AuthenticateMMV1Device(mac);
+    result = tried == 1 || tried == kPromptCancelled ? tried : 0;
   }
   pthread_mutex_unlock(&m_loginMutex);
   waits->BusyCursor(false);

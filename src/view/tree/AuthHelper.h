@@ -19,7 +19,7 @@ class AuthHelper {
 
   // The 49-character phrase every adapter accepts until its device password is changed.
   static const char* const kFixedDefaultPassword;
-  // AuthenticatePromptUser when the user gave no password.
+  // AuthenticatePromptUser and Authenticate when the user gave no password.
   static constexpr int kPromptCancelled = 4;
 
   // Creates the helper on first use (and with it the saved passwords).
@@ -32,8 +32,9 @@ class AuthHelper {
   bool AskPassword(std::string& password);
   bool HasPasswordPrompt() const;
 
-  // 1 logged in; 0 not (another login running, adapter not alive, all tried passwords refused); for
-  // local and version-2 adapters the engine's refusal code is passed through.
+  // 1 logged in; kPromptCancelled when the user cancelled the password prompt (nothing was refused:
+  // callers report nothing); 0 not (another login running, adapter not alive, all tried passwords
+  // refused); for local and version-2 adapters the engine's refusal code is passed through.
   int Authenticate(const unsigned char (&mac)[6]);
   int Authenticate(const std::string& mac);
 

@@ -28,8 +28,8 @@ SimAdapter::SimAdapter(std::string interface_name) : m_interface(std::move(inter
 
 SimAdapter::~SimAdapter() { Stop(); }
 
-// Station information: six 32-bit words; a count and that many {identifier, 32-bit value}; a 32-bit
-// word; a text with its length; two optional 32-bit words, a third, and two optional bytes.
+// Station information: six 32-bit words; a count and that many {identifier, 32-bit value}; the uptime
+// in seconds; a text with its length; two optional 32-bit words, a third, and two optional bytes.
 Bytes SimAdapter::DefaultStationInfo(const Station& st) {
   Bytes p;
   const uint32_t words[6] = {0x00000008, 0x00012345, 0x00000002, 0x00000007, 0x0000ABCD, 0x00000001};
@@ -39,7 +39,7 @@ Bytes SimAdapter::DefaultStationInfo(const Station& st) {
   PutLe32(p, 0x11223344);
   p.push_back(0x02);
   PutLe32(p, st.mac[5]);
-  PutLe32(p, 0x0000C0DE);
+  PutLe32(p, st.UptimeSeconds());
   const std::string text = "SIMADAPTER-" + MacText(st.mac).substr(12);
   p.push_back(static_cast<uint8_t>(text.size()));
   p.insert(p.end(), text.begin(), text.end());

@@ -41,6 +41,13 @@ struct Station {
   bool refuse_factory_phrase = false;
   std::array<uint8_t, 16> key{};          // from the device password
   std::array<uint8_t, 16> factory_key{};  // from the factory login phrase
+  // When it last started: when it was added, or when it came back from a restart (SimRestarts).
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  // The uptime its station information reports: whole seconds since it started.
+  uint32_t UptimeSeconds() const {
+    const auto up = std::chrono::steady_clock::now() - started;
+    return up.count() < 0 ? 0 : static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(up).count());
+  }
 };
 
 // A decoded request as a handler sees it.

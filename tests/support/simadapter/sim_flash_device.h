@@ -213,7 +213,7 @@ class SimFlashDevices {
     return nullptr;
   }
 
-  // Six words (0 chip, 1 hardware, 2 firmware, 5 revision), no identifier pairs, a word, the build
+  // Six words (0 chip, 1 hardware, 2 firmware, 5 revision), no identifier pairs, the uptime, the build
   // text, three optional words (release, kind, 0) and two optional bytes.
   bool StationInfo(Station& st, Reply& reply) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -225,7 +225,7 @@ class SimFlashDevices {
     const uint32_t words[6] = {p.chip_word, p.hardware_word, p.firmware, 0, 0, p.revision};
     for (uint32_t w : words) Le32(b, w);
     b.push_back(0);
-    Le32(b, 0x0000C0DE);
+    Le32(b, st.UptimeSeconds());
     b.push_back(static_cast<uint8_t>(p.build_text.size()));
     b.insert(b.end(), p.build_text.begin(), p.build_text.end());
     Le32(b, p.release_word);

@@ -1,6 +1,6 @@
 // Restarts of simulated stations: a restart or factory-reset request is confirmed, then the station is
 // silent for the set downtime (no discovery answers and no answers to anything) and answers discovery
-// and logins again afterwards, as an adapter does while it reboots.
+// and logins again afterwards, as an adapter does while it reboots; its uptime counts from then.
 //
 // Usage: after the other answers are installed, Install() on the adapter (it takes the restart and
 // factory-reset requests over); the object must outlive the adapter's capture.
@@ -58,6 +58,7 @@ class SimRestarts {
       m_backAt[st.mac] = back;
       ++(factory ? m_resets : m_restarts)[st.mac];
     }
+    st.started = back;
     m_adapter.SilenceUntil(st.mac, back);
     m_discovery.SilenceUntil(st.mac, back);
     reply.payload = {0};

@@ -85,7 +85,8 @@ class SimSnrIndications {
                                           static_cast<uint16_t>(74 + 2 * carriers / 3), last};
     Bytes values;
     for (uint8_t path = 0; path < 2; ++path)
-      for (size_t b = 0; b < bounds.size(); ++b) values.push_back(static_cast<uint8_t>(10 + 20 * b + 7 * path + round));
+      for (size_t b = 0; b < bounds.size(); ++b)
+        values.push_back(static_cast<uint8_t>(10 + 20 * b + 7 * path + round % 8));
     chmon_test::PayloadBuilder b = chmon_test::VyraCommon(kVarianceCode, remote.data());
     b.u8(static_cast<uint8_t>(0x01 | 0x02 | ((interval & 7) << 2)))
         .u8(static_cast<uint8_t>(bounds.size()))

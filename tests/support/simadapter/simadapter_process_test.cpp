@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/simadapter/sim_adapter.h"
+#include "support/simadapter/sim_discovery_responder.h"
+#include "support/simadapter/sim_restart.h"
 #include "support/simadapter/sim_station_services.h"
 
 namespace {
@@ -209,6 +211,36 @@ TEST_F(SimProcess, SilencedStationAnswersAgainAfterItsTime) {
   sim.SilenceUntil(kSta1, std::chrono::steady_clock::now());
   EXPECT_EQ(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 3, {}, "PASS-WORD-ONE-1111")).size(), 1u);
   EXPECT_FALSE(sim.Log().back().silent);
+}
+
+// The uptime a station reports counts from its start: a day's uptime (the station made to have started
+// then) falls back to the seconds since its return after a restart.
+TEST_F(SimProcess, UptimeCountsFromTheStationsStartAndAgainAfterARestart) {
+  DiscoveryResponder discovery("unused0");
+  SimRestarts restarts(sim, discovery, std::chrono::milliseconds(0));
+  restarts.Install();
+  sim.SetHandler(0xA0F0, [](Station& st, const Request&, Reply& reply) {
+    st.started -= std::chrono::hours(24);
+    reply.payload = {0};
+    return true;
+  });
+  const std::string pw = "PASS-WORD-ONE-1111";
+  const auto uptime = [&](uint8_t id) {
+    uint16_t type;
+    uint8_t answerId;
+    Bytes p;
+    const auto out = Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, id, {}, pw));
+    if (out.size() != 1 || !OpenAnswer(out[0].frame, pw, &type, &answerId, &p) || p.size() < 39) return ~0u;
+    // After six words and the two identifier entries.
+    return uint32_t(p[35]) | uint32_t(p[36]) << 8 | uint32_t(p[37]) << 16 | uint32_t(p[38]) << 24;
+  };
+  EXPECT_LT(uptime(1), 60u);
+  ASSERT_EQ(Send(BuildRequestFrame(kSta1, kHost, 1, 0xA0F0, 2, {}, pw)).size(), 1u);
+  const uint32_t day = uptime(3);
+  EXPECT_GE(day, 86400u);
+  EXPECT_LT(day, 86400u + 60u);
+  ASSERT_EQ(Send(BuildRequestFrame(kSta1, kHost, 1, SimRestarts::kRestart, 4, {}, pw)).size(), 1u);
+  EXPECT_LT(uptime(5), 60u);
 }
 
 TEST(SimWire, CrcMatchesTheIeeeCheckValue) {

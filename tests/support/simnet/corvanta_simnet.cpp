@@ -7,7 +7,8 @@
 // power-line network, so the tree shows them all), enables the host ends in a private settings file,
 // and runs the program there with the given arguments (./scripts/try-simulated.sh passes --full-menus);
 // the program sees only these interfaces. The try-out firmware packages (tryout-k3.tvk, tryout-k7.tvk,
-// made by the build) are copied into the run's home folder, where the upgrade's file dialog starts.
+// made by the build) and the sample inputs of Read Memory and Read Memory Blocks are copied into the
+// run's home folder, where the upgrade's and the diagnostics' file dialogs start.
 // Ctrl+C or SIGTERM is passed on to the program, which then shuts down in
 // order.
 // Once every station that the program identifies on its own has been asked for its station
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/netns.h"
@@ -127,12 +129,17 @@ int main(int argc, char** argv) {
     settings << "EnableAdapters=" << program.EnableAdaptersText() << rig.EnableAdaptersText() << "\n";
   }
   ::chmod((config + "/Halvetic/Corvanta.conf").c_str(), 0600);
-  // The try-out packages beside the settings: the upgrade's file dialog opens in the home folder.
-  for (const char* package : {"tryout-k3.tvk", "tryout-k7.tvk"}) {
-    std::ifstream in(std::string(CORVANTA_TRYOUT_PACKAGES) + "/" + package, std::ios::binary);
-    std::ofstream out(std::string(home) + "/" + package, std::ios::binary);
+  // The try-out packages and the diagnostics' sample inputs beside the settings: the upgrade's and the
+  // diagnostics' file dialogs open in the home folder.
+  const std::pair<const char*, const char*> tryout[] = {{CORVANTA_TRYOUT_PACKAGES, "tryout-k3.tvk"},
+                                                         {CORVANTA_TRYOUT_PACKAGES, "tryout-k7.tvk"},
+                                                         {CORVANTA_TRYOUT_SAMPLES, "tryout-read-memory.txt"},
+                                                         {CORVANTA_TRYOUT_SAMPLES, "tryout-memory-blocks.txt"}};
+  for (const auto& file : tryout) {
+    std::ifstream in(std::string(file.first) + "/" + file.second, std::ios::binary);
+    std::ofstream out(std::string(home) + "/" + file.second, std::ios::binary);
     out << in.rdbuf();
-    if (!in || !out) std::fprintf(stderr, "corvanta_simnet: the try-out package %s could not be copied\n", package);
+    if (!in || !out) std::fprintf(stderr, "corvanta_simnet: the try-out file %s could not be copied\n", file.second);
   }
 
   std::printf("corvanta_simnet: the simulated network behind %s (local adapter %s, version-1 adapter %s, whose "
@@ -143,7 +150,9 @@ int main(int argc, char** argv) {
   std::printf("corvanta_simnet: device passwords (\"Authorize\" takes any of them):");
   for (const auto& m : simnet::ProgramNetwork::Stations())
     std::printf(" %s %s", simnet::SimNetworkRig::MacText(m).c_str(), simnet::ProgramNetwork::DevicePassword(m).c_str());
-  std::printf("\ncorvanta_simnet: try-out firmware packages tryout-k3.tvk and tryout-k7.tvk in %s\n", home);
+  std::printf("\ncorvanta_simnet: try-out firmware packages tryout-k3.tvk and tryout-k7.tvk, and the input files "
+              "tryout-read-memory.txt (Read Memory) and tryout-memory-blocks.txt (Read Memory Blocks) in %s\n",
+              home);
   std::printf("corvanta_simnet: simulated adapters behind");
   for (const auto& seg : rig.segments()) {
     std::printf(" %s (", seg->host.c_str());

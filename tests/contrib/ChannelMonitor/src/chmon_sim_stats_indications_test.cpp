@@ -1,6 +1,7 @@
 // The simulated adapter's statistics indications decode into the records the chart viewers and the
 // overview show: BLER of both mains layouts with every list at its layout's size (the 50 Hz one also
-// through its fragments), FLR of the chosen slot count, the overview with and without power backoff.
+// through its fragments), FLR of the chosen slot count, the overview with and without power backoff,
+// each within the ranges of a real link however many rounds it has sent.
 #include <gtest/gtest.h>
 
 #include "process_pensa_meas.h"
@@ -88,8 +89,42 @@ TEST(SimStatsIndications, FlrOfTheChosenSlotsAndOverview) {
     EXPECT_EQ(r.remoteMacIntervalInfo[5].TMI, 8u);
     EXPECT_EQ(r.remoteMacIntervalInfo[6].TMI, 255u);
     EXPECT_EQ(r.remoteMacIntervalInfo[1].isSpotBeamformed, 1u);
-    EXPECT_EQ(r.remoteMacIntervalInfo[2].kbps, 3030u);  // word 3 of interval 2
     EXPECT_EQ(r.remoteMac_pbo_tx_current, backoff ? 5u : 0xFFFFFFFFu);
+  }
+}
+
+// However long a measurement runs, what the simulated adapter reports stays what a link can show:
+// error rates and efficiencies up to 100 %, an interval's BLER that of its segments, rates that follow
+// its bits per symbol, the carriers of the band, the intervals within one beacon period.
+TEST(SimStatsIndications, ValuesStayWithinTheirRangesRoundAfterRound) {
+  for (unsigned round : {0u, 1u, 7u, 99u, 1000u, 86400u}) {
+    SCOPED_TRACE(round);
+    const auto bler = Decode(SimStatsIndications::Bler(kRemote, false, round));
+    ASSERT_EQ(bler.size(), 1u);
+    for (double v : bler[0].BLERData.BLERAverage) EXPECT_LE(v, 100.0);
+    EXPECT_LE(bler[0].BLERData.channel_info >> 16, 200u);  // Mbps
+    const auto overview = Decode(SimStatsIndications::Overview(kRemote, round, true, 6));
+    ASSERT_EQ(overview.size(), 1u);
+    const chmon::tS_MeasData& r = overview[0];
+    uint32_t period = 0;
+    for (int k = 0; k < 6; ++k) {
+      const chmon::tS_RemoteMacIntervalInfo& i = r.remoteMacIntervalInfo[k];
+      const uint32_t segments = i.n_segments_ok + i.n_segments_nok;
+      ASSERT_GT(segments, 0u) << k;
+      EXPECT_EQ(i.bler, (100 * i.n_segments_nok + segments / 2) / segments) << k;
+      EXPECT_LE(i.bler, 100u) << k;
+      EXPECT_LE(i.kbps, i.TMIBPS * 16) << k;
+      EXPECT_LE(i.fl_mean, 2501u) << k;  // the longest frame, in microseconds
+      period += i.interval_length;
+    }
+    EXPECT_LE(period, 40000u);
+    EXPECT_LE(r.remoteMac_activeCarriers, 917u);
+    for (uint32_t percent : {r.remoteMac_BLER, r.channel_BLER, r.remoteMac_timeEfficiency, r.channel_timeEfficiency})
+      EXPECT_LE(percent, 100u);
+    EXPECT_LE(r.remoteMac_effectiveBPS, r.remoteMac_BPS);
+    EXPECT_LE(r.remoteMac_BPS, r.remoteMac_cleanBPS);
+    EXPECT_LT(r.remoteMac_meanAtt, 600u);  // tenths of a dB
+    EXPECT_LE(r.remoteMac_pbo_tx_current, 30u);
   }
 }
 

@@ -99,7 +99,9 @@ TEST_F(MeasWindowsGuiTest, PanelIsBuiltHiddenAndRefreshesOnShow) {
   Panel();
   EXPECT_FALSE(panel->IsShown());
   EXPECT_EQ(panel->GetTitle(), "Measurements Panel");
-  EXPECT_EQ(panel->GetClientSize(), wxSize(1099, 395));
+  // At least as large as the controls ask, taller to show a session's registrations.
+  EXPECT_EQ(panel->GetClientSize().x, 1099);
+  EXPECT_GT(panel->GetClientSize().y, 395);
   auto* box = Find<wxRadioBox>(panel, CHMRegisterMeasVyra::ID_RADIOBOX1);
   ASSERT_EQ(box->GetCount(), 17u);
   EXPECT_EQ(box->GetSelection(), 0);

@@ -291,7 +291,7 @@ TEST_F(StatsEndToEnd, RegisteredFromThePanelShownLiveSavedAndLoadedOffline) {
   EXPECT_EQ(overview->GetField(10)->GetValue(), "12.4 dB");
   EXPECT_EQ(overview->GetField(14)->GetValue(), "87%");
   EXPECT_EQ(overview->GetField(23)->GetValue(), "6 dB");
-  EXPECT_EQ(overview->GetField(8)->GetValue(), "918");
+  EXPECT_EQ(overview->GetField(8)->GetValue(), "917");
   EXPECT_EQ(overview->GetGrid()->GetCellValue(0, 5), "8");
   EXPECT_EQ(overview->GetGrid()->GetCellValue(0, 6), "");
 

@@ -278,18 +278,20 @@ TEST(QoSTypedText, RealNumbersTruncatedTowardZero) {
   }
 }
 
-// A quota is one byte: the top, just beyond, far beyond and -1. A number beyond does not fit (the
-// page refuses it) and limits no level; a text that is no number counts as 0.
+// A quota is one byte: the top, just beyond, far beyond and -1. A number beyond, and a text that is no
+// number (a slip of the keyboard, never a quota of 0), does not fit (the page refuses it) and limits no
+// level.
 TEST(QoSTypedText, QuotaFields) {
   const struct {
     const char* text;
     int value;
     bool fits;
   } cases[] = {
-      {"20", 20, true},  {"0", 0, true},       {"255", 255, true},  {"256", 255, false},
-      {"300", 255, false}, {"-1", 255, false}, {"99999999999999999999999", 255, false},
-      {"-0", 0, true},   {" 8", 8, true},      {"+8", 8, true},     {"", 0, true},
-      {"x", 0, true},    {"8 ", 0, true},      {"8.0", 0, true},    {"-", 0, true},
+      {"20", 20, true},    {"0", 0, true},        {"255", 255, true},   {"256", 255, false},
+      {"300", 255, false}, {"-1", 255, false},    {"99999999999999999999999", 255, false},
+      {"-0", 0, true},     {" 8", 8, true},       {"+8", 8, true},      {"8 ", 8, true},
+      {"", 255, false},    {"x", 255, false},     {"8.0", 255, false},  {"-", 255, false},
+      {"abc", 255, false}, {"5x", 255, false},    {"0x10", 255, false}, {" ", 255, false},
   };
   for (const auto& c : cases) {
     bool fits = !c.fits;

@@ -457,12 +457,25 @@ TEST_F(DiagnosisActionsNet, ReadMemoryOutputsAndInputEncodings) {
     for (char c : ascii) out += {c, '\0'};
     return out;
   };
+  // The words of the pattern from an address, as an output line holds them.
+  auto read = [](uint32_t address, int count) {
+    std::string out;
+    char word[16];
+    for (int i = 0; i < count; ++i) {
+      std::snprintf(word, sizeof word, "%08x ", Pattern(address + 4 * i));
+      out += word;
+    }
+    return out;
+  };
   const struct {
     const char* name;
     std::string input;
     std::string output;
   } cases[] = {
       {"crlf", "1000:2\r\nzz:2\r\n2000:1\r\n", ok + "\r\n\r\n2000:1:\r\n"},
+      {"the try-out network's sample", ReadFile(testsupport::DataPath("tryout/tryout-read-memory.txt")),
+       "1800002C:1:" + read(0x1800002C, 1) + "\r\n1000:8:" + read(0x1000, 8) + "\r\n200000:4:" + read(0x200000, 4) +
+           "\r\n"},
       {"lf and a last line without end", "1000:2\nzz:2", ok + "\r\n\r\n"},
       {"utf-8 mark", bom8 + "1000:2\n0:16384\n", ok + "\r\n0:16384:\r\n"},
       {"utf-16 mark", utf16("1000:2\r\n1000:0\r\n"), ok + "\r\n1000:0:\r\n"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MemBlockSampling.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -82,6 +83,19 @@ TEST(MemBlockSampling, GoldenFileOfThreePasses) {
   std::vector<std::pair<uint32_t, uint32_t>> expected;
   for (int pass = 0; pass < 3; ++pass) expected.insert(expected.end(), perPass.begin(), perPass.end());
   EXPECT_EQ(device.reads, expected);
+}
+
+// The try-out network's sample: its header, its comments skipped, its four blocks in three small reads
+// (the simulated adapters answer up to 64 words in one).
+TEST(MemBlockSampling, TryOutSampleReadsItsBlocksInThreeRequests) {
+  Device device;
+  uint16_t count = 0;
+  const std::string out =
+      Sample(testsupport::ReadFile(testsupport::DataPath("tryout/tryout-memory-blocks.txt")), 1, true, device, &count);
+  ASSERT_NE(out, "Files error");
+  EXPECT_EQ(out.substr(2, 10), "Try-out ne");
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(device.reads, (std::vector<std::pair<uint32_t, uint32_t>>{{0x1800002C, 4}, {0x1000, 20}, {0x2000, 8}}));
 }
 
 TEST(MemBlockSampling, UnalignedBlockOnBothLayouts) {

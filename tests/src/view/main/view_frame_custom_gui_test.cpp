@@ -290,22 +290,47 @@ TEST_F(FrameCustom, EachFileKindLoadsThroughItsDialogAndSavesBackToItsKind) {
 }
 
 // A Binimg file is written only from a full flash image (else Load from Binimg file could not read it
-// back): after a load from the adapter or a paramconfig file the save is refused, saying why and what
-// to use, with no file written. A load that fails then keeps what was loaded, edits included.
+// back), a TVK file only rebuilt from a package: after a load from the adapter or a paramconfig file
+// such a save is refused before its file dialog, saying why and what to use, with no file written. A
+// load of a file that is no full flash image then keeps what was loaded, edits included, and says why.
 TEST_F(FrameCustom, BinimgSaveOfAnotherFormIsRefusedSayingWhyAndAFailedLoadKeepsTheData) {
   WriteBytes(dir_.file("a.bin"), ImageWithErasedRuleBlocks(FLASH_TYPE_K7_PARAMCONFIG));
   WriteBytes(dir_.file("bad.bin"), std::vector<uint8_t>(100, 0x55));
+  std::vector<uint8_t> broken = ImageWithErasedRuleBlocks(FLASH_TYPE_K7_FULL);
+  broken[0x9000 + 32 + 40] ^= 0xFF;  // inside the parameters' data
+  WriteBytes(dir_.file("broken.bin"), broken);
+  const wxString paramconfigInstead = "Save it to a Paramconfig file instead.";
   struct Case {
     const char* what;
     long load;
     std::deque<wxString> files;
-    const char* from;
     custom_rules::CustomState state;
+    long save;
+    wxString refusal;
+    std::string notFullFlash;  // loaded as a Binimg file
+    wxString why;
   };
   const Case cases[] = {
-      {"adapter", viewFrame::ID_MENUITEM_LOADFROMADAPTOR, {}, "the Adaptor", custom_rules::CUSTOM_STATE_ADAPTOR},
-      {"paramconfig file", viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG, {W(dir_.file("a.bin"))}, "a paramconfig file",
-       custom_rules::CUSTOM_STATE_PARAMCONFIG},
+      {"adapter, Binimg", viewFrame::ID_MENUITEM_LOADFROMADAPTOR, {}, custom_rules::CUSTOM_STATE_ADAPTOR,
+       viewFrame::ID_MENUITEM_SAVETOCASTELOR,
+       "Cannot save data to binary image.\nThe data was loaded from the Adaptor: it is a paramconfig image, not a "
+       "full flash image.\n" + paramconfigInstead,
+       "bad.bin",
+       "bad.bin is no full flash image: it holds 100 bytes, and a K7 full flash image holds its parameters from byte "
+       "0x9000 on."},
+      {"paramconfig file, Binimg", viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG, {W(dir_.file("a.bin"))},
+       custom_rules::CUSTOM_STATE_PARAMCONFIG, viewFrame::ID_MENUITEM_SAVETOCASTELOR,
+       "Cannot save data to binary image.\nThe data was loaded from a paramconfig file: it is a paramconfig image, "
+       "not a full flash image.\n" + paramconfigInstead,
+       "a.bin",
+       "a.bin is a paramconfig image, not a full flash image: load it with \"Load from\" > \"Paramconfig file...\"."},
+      {"paramconfig file, TVK", viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG, {W(dir_.file("a.bin"))},
+       custom_rules::CUSTOM_STATE_PARAMCONFIG, viewFrame::ID_MENUITEM_SAVETOTVK,
+       "Cannot save data to TVK.\nThe data was loaded from a paramconfig file, not from a TVK package: there is no "
+       "package to rebuild.\n" + paramconfigInstead,
+       "broken.bin",
+       "broken.bin is no full flash image: the parameters of a K7 full flash image at byte 0x9000 fail their check "
+       "(image data CRC does not match)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -321,22 +346,21 @@ TEST_F(FrameCustom, BinimgSaveOfAnotherFormIsRefusedSayingWhyAndAFailedLoadKeeps
     ASSERT_EQ(frame_->GetCustomState(), c.state);
 
     Dialogs dialogs;
-    dialogs.files = {W(dir_.file("castelor.bin"))};
-    Menu(viewFrame::ID_MENUITEM_SAVETOCASTELOR);
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].message, wxString("Cannot save data to binary image.\nThe data was loaded from ") + c.from +
-                                            ": it is a paramconfig image, not a full flash image.\n"
-                                            "Save it to a Paramconfig file instead.");
-    EXPECT_FALSE(testsupport::FileExists(dir_.file("castelor.bin")));
+    dialogs.files = {W(dir_.file("saved.bin"))};
+    Menu(c.save);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.defaultNames.empty()) << "a file was asked for first";
+    EXPECT_EQ(dialogs.shown[0].message, c.refusal);
+    EXPECT_FALSE(testsupport::FileExists(dir_.file("saved.bin")));
     EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 1);
 
-    // A file that is no full flash image: refused, and the data stays as it was.
+    // A file that is no full flash image: refused saying why, and the data stays as it was.
     dialogs.shown.clear();
     dialogs.answers = {wxID_YES};  // lose the unsaved edit: yes
-    dialogs.files = {W(dir_.file("bad.bin"))};
+    dialogs.files = {W(dir_.file(c.notFullFlash))};
     Menu(viewFrame::ID_MENUITEM_LOADFROMCASTELOR);
     ASSERT_EQ(dialogs.shown.size(), 3u);
-    EXPECT_EQ(dialogs.shown[2].message, "Cannot load data from binary image");
+    EXPECT_EQ(dialogs.shown[2].message, "Cannot load data from binary image\n" + c.why);
     ASSERT_TRUE(frame_->GetContainer().IsInit());
     EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 1);
     uint32_t value = 0;
@@ -443,11 +467,11 @@ TEST_F(FrameCustom, CancelledDialogsAndDeclinedQuestionsChangeNothing) {
   const wxString status = Status(1);
   const wxString bin = frame_->GetBinDir(), tvk = frame_->GetTvkDir(), script = frame_->GetScriptDir();
 
-  // Every dialog cancelled (the loads' questions answered yes first).
+  // Every dialog cancelled (the loads' questions answered yes first). The saves to a TVK and a Binimg
+  // file, which this image cannot go to, open none (BinimgSaveOfAnotherFormIsRefusedSayingWhy...).
   for (long id : {viewFrame::ID_MENUITEM_LOADFROMTVK, viewFrame::ID_MENUITEM_LOADFROMPARAMCONFIG,
                   viewFrame::ID_MENUITEM_LOADFROMCASTELOR, viewFrame::ID_MENUITEM_LOADFROMSCRIPT,
-                  viewFrame::ID_MENUITEM_SAVETOTVK, viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG,
-                  viewFrame::ID_MENUITEM_SAVETOCASTELOR, viewFrame::ID_MENUITEM_SAVETOSCRIPT}) {
+                  viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG, viewFrame::ID_MENUITEM_SAVETOSCRIPT}) {
     Dialogs dialogs;
     dialogs.answers = {wxID_YES};
     Menu(id);

@@ -27,6 +27,7 @@
 #include <wx/treectrl.h>
 
 #include "../custom/custom_container_support.h"
+#include "../tree/tree_test_fakes.h"
 #include "AppEnv.h"
 #include "AuthHelper.h"
 #include "CHMRegisterMeas.h"
@@ -41,12 +42,14 @@
 #include "TestHWWnd.h"
 #include "TreeController.h"
 #include "TreeItem.h"
+#include "common_ui.h"
 #include "core/MIBManager.h"
 #include "frame_test_fakes.h"
 #include "frame_tree_nodes.h"
 #include "support/test_paths.h"
 #include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
+#include "utils.h"
 #include "viewFrame.h"
 #include "wxModalWindow.h"
 
@@ -806,17 +809,50 @@ TEST_F(FrameTree, ModifiedAdapterParametersAskBeforeAnotherAdapterAndNoChangesNo
   }
 }
 
-// What the user cancels or closes is no failure: a cancelled password prompt shows no box, and the
-// event viewer hidden by Escape leaves the "Event Viewer..." item unchecked, so that one choice shows it
-// again.
+// The device-password prompt as the main-frame owner registers it.
+bool DevicePasswordPrompt(void*, std::string& out) {
+  wxString entered;
+  if (!common_ui::TextEntryDlg("Please enter the password", "Device Password", wxEmptyString, entered)) return false;
+  if (entered.empty()) return false;
+  out = utils::tostdString(entered);
+  return true;
+}
+
+// The login helper's engine and bridge for one test: every password refused.
+struct RefusedPasswords {
+  explicit RefusedPasswords(IEngineWrapper* bridge) {
+    engine.login = [](const uint8_t (&)[6], const std::string&) { return 2; };
+    SetDeviceEngineForTesting(&engine);
+    SetTreeEngineWrapperForTesting(bridge);
+  }
+  ~RefusedPasswords() {
+    SetDeviceEngineForTesting(nullptr);
+    SetTreeEngineWrapperForTesting(nullptr);
+  }
+  treetest::ScriptedEngine engine;
+};
+
+// What the user cancels or closes is no failure: Cancel at the password prompt of a version-1 adapter
+// (through the real login helper, which tries the passwords it knows first) shows no box and leaves the
+// adapter logged in to, and the event viewer hidden by Escape leaves the "Event Viewer..." item
+// unchecked, so that one choice shows it again.
 TEST_F(FrameTree, ACancelledPromptSaysNothingAndTheHiddenViewerUnchecksItsItem) {
   StartWithTwoAdapters();
-  login_->onLogin = [](const std::string&) { return AuthHelper::kPromptCancelled; };
+  bridge_.all[1].mmv = engine_app::L2_CONFIG_PROTOCOL_V1;
+  RefusedPasswords refused(&bridge_);
+  AuthHelper::GetInstance()->setPasswordPrompt(&DevicePasswordPrompt, nullptr);
+  login_->onLogin = [](const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); };
   testsupport::DialogRecorder dialogs;
+  dialogs.answer = wxID_CANCEL;
   SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(MacText(2)));
   EXPECT_EQ(login_->logins, std::vector<std::string>{MacText(2)});
-  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].message;
+  EXPECT_FALSE(refused.engine.logins.empty());  // the known passwords went first
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].caption, "Device Password");
+  EXPECT_EQ(bridge_.authMac, MacText(1));
   EXPECT_EQ(frame_->GetTimer().GetInterval(), 500);
+  dialogs.shown.clear();
+  dialogs.answer = wxID_OK;
 
   wxMenu* tools = frame_->GetToolsMenu();
   tools->Check(static_cast<int>(viewFrame::ID_MENUITEM_LOGGER), true);

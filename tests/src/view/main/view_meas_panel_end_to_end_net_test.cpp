@@ -79,7 +79,7 @@ std::string Text(const Mac& m) { return simadapter::MacText(m); }
 // would not answer at all. How fast it answers is measured by the Release flood benchmark.
 constexpr std::chrono::seconds kAnswers{30};
 
-// The round a simulated BLER record was sent in (its throughput is 150 + the round).
+// The round a simulated BLER record was sent in (its throughput counts the rounds: 150 plus the round).
 unsigned BlerRound(uint32_t channelInfo) { return (channelInfo >> 16) - 150; }
 
 // Hands the engine's measures to the main frame, as the program's engine sink does; the frame passes
@@ -405,7 +405,7 @@ TEST_F(MeasPanelEndToEnd, BlerFloodWithRecordingLeavesTheWindowAnswering) {
                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
   };
   for (const Mac& m : {kA, kB, kPeer}) ASSERT_TRUE(sink_.WaitFor("connected", m, left())) << Text(m);
-  simadapter::SimStatsKinds::AddTo(*chmonSim, {});
+  simadapter::SimStatsKinds::AddTo(*chmonSim, {}, true);  // each record tells its round
   ASSERT_NO_FATAL_FAILURE(StartFrameOn(kA));
   frame->Show();
   ASSERT_TRUE(RunUntil([&] { return frame->IsShownOnScreen(); }, left())) << "waited for the main frame on screen";

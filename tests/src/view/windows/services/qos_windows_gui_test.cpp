@@ -461,7 +461,7 @@ TEST(QoSGridPage, RefusalsLeaveTheImageUnchanged) {
        },
        {"9", "9", "9", "9", "9"}, "Cannot set more than one 'MCAST IGMP/MLD' rule"},
       {"port quota", [](GridHost&) {}, {"9", "9", "9", "9", "0"}, "QoS rules does not match rule levels"},
-      {"non-number quota counts as 0", [](GridHost&) {}, {"9", "x", "9", "9", "9"}, "QoS rules does not match rule levels"},
+      // A quota that is no number limits no level here: the Rule Level page refuses it (QuotaSumsPerImage).
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -529,6 +529,15 @@ TEST(QoSGridPage, QuotaSumsPerImage) {
     EXPECT_EQ(answers.shown[0].message, "The number of rules for all levels must be " + std::to_string(c.max));
     EXPECT_EQ(answers.shown[0].caption, "Warning");
     EXPECT_TRUE(answers.shown[0].style & wxICON_ERROR);
+    // A slip of the keyboard with the others making the sum: refused, not read as a quota of 0.
+    const std::string all = std::to_string(c.max);
+    for (const char* slip : {"abc", "5x", "0x10"}) {
+      host.Quotas({all.c_str(), "0", "0", "0", slip});
+      answers.shown.clear();
+      EXPECT_FALSE(host.levelTab->readRuleLevel(&image.container)) << slip;
+      ASSERT_EQ(answers.shown.size(), 1u) << slip;
+      EXPECT_EQ(answers.shown[0].message, "The number of rules for all levels must be " + std::to_string(c.max));
+    }
     host.Quotas({first.c_str(), "8", "8", "8", "8"});
     EXPECT_TRUE(host.levelTab->readRuleLevel(&image.container));
     uint8_t port = 0, mac = 0;

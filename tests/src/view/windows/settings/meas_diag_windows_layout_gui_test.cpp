@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/weakref.h>
 
 #include "CHMCapInProgress.h"
@@ -26,6 +28,7 @@
 #include "CHMViewMeas.h"
 #include "CHMViewMeasSelect.h"
 #include "DSLInterferenceWnd.h"
+#include "MeasVyraGrid.h"
 #include "ReadMemBlocksWnd.h"
 #include "SnifferWnd.h"
 #include "TestHWWnd.h"
@@ -162,7 +165,7 @@ WindowCase Window(const std::string& name) {
   // Measurement registration, K7 path.
   if (name == "MeasurementsPanel")
     return {[](Fixture& f) -> wxFrame* { return new CHMRegisterMeasVyra(&f.services, nullptr); },
-            {Opens::kClient, {1099, 395}}, false, true};
+            {Opens::kClientAtLeast, {1099, 395}}, false, true};
   if (name == "UnregisterChannelMeasures")
     return {[](Fixture& f) -> wxFrame* { return new CHMUnregisterMeasVyra(&f.services, nullptr); },
             {Opens::kClient, {694, 450}}, false, true};
@@ -226,6 +229,25 @@ WindowCase Window(const std::string& name) {
   return {};
 }
 
+// The shared grid of the K7 registration windows: every column at least as wide as its label's text
+// (the label shows whole, also before any row is listed), and at the opening size at least `rows` rows
+// in view (0: not checked).
+void ExpectRegistrationGridShows(wxFrame* frame, long gridId, int rows) {
+  auto* grid = dynamic_cast<wxGrid*>(frame->FindWindow(gridId));
+  ASSERT_NE(grid, nullptr);
+  wxClientDC dc(grid->GetGridColLabelWindow());
+  dc.SetFont(grid->GetLabelFont());
+  for (int col = 0; col < grid->GetNumberCols(); ++col) {
+    wxCoord w = 0, h = 0;
+    dc.GetMultiLineTextExtent(grid->GetColLabelValue(col), &w, &h);
+    EXPECT_GE(grid->GetColSize(col), w) << "the label \"" << grid->GetColLabelValue(col) << "\" is cut";
+  }
+  int needed = 0;
+  for (int row = 0; row < rows; ++row)
+    needed += row < grid->GetNumberRows() ? grid->GetRowSize(row) : grid->GetDefaultRowSize();
+  EXPECT_GE(grid->GetGridWindow()->GetClientSize().y, needed) << rows << " rows in view at the opening size";
+}
+
 // Keeps the window's painted client area as <artefacts>/<name>.png (lossless: a picture of a layout).
 void KeepPicture(wxWindow* window, const std::string& name) {
   const wxImage shot = testsupport::WaitForPainted(window, name);
@@ -274,6 +296,10 @@ TEST_P(MeasDiagWindowLayout, ShowsEveryControlWholeAndGtkWarnsOfNothing) {
     if (window.feed) window.feed(frame.get());
     ASSERT_TRUE(Settle(frame.get())) << "the window never showed";
     ExpectOpensAt(frame.get(), window.opens);
+    if (std::string(param.window) == "MeasurementsPanel")
+      ExpectRegistrationGridShows(frame.get(), CHMRegisterMeasVyra::ID_GRID1, meas_vyra::kRowsAtOpening);
+    if (std::string(param.window) == "UnregisterChannelMeasures")
+      ExpectRegistrationGridShows(frame.get(), CHMUnregisterMeasVyra::ID_GRID1, 0);
     if (Pictured(param)) KeepPicture(frame.get(), "meas_diag_window_layout_" + Name(param));
     faults = LayoutFaults(frame.get());
   };
