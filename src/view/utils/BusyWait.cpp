@@ -3,6 +3,7 @@
 #include "BusyWait.h"
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include <wx/app.h>
@@ -19,6 +20,8 @@
 #include <wx/utils.h>
 
 #include <X11/Xlib.h>
+
+#include "ParamFlash.h"
 
 namespace {
 
@@ -118,6 +121,19 @@ void YieldForRepaint(bool input = false) {
   temporary.YieldFor(categories);
 }
 
+// A save asked for on the GUI thread while a busy window shows is written on a worker thread, the busy
+// window repainting until it is done: a slow disk, or a pipe whose reader is slow, never stops the
+// painting. The worker touches no window, only what the save was given.
+void SaveRepainting(const std::function<void()>& work) {
+  if (!BusyWait::Active()) {
+    work();
+    return;
+  }
+  std::future<void> saving = std::async(std::launch::async, work);
+  while (saving.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
+  saving.get();
+}
+
 }  // namespace
 
 struct BusyWait::Shared {
@@ -164,6 +180,7 @@ BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable) {
     return;
   }
   m_outermost = true;
+  ParamFlashSetWaitRunner(&SaveRepainting);
   if (s.frameTimer && s.frameTimer->IsRunning()) {
     s.timerWasRunning = true;
     s.timerPeriod = s.frameTimer->GetInterval();
