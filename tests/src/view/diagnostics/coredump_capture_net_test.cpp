@@ -247,10 +247,10 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
     if (reader >= 0) ::close(reader);
     if (c.target == kPipeNotRead) {
       // The window repainted all along the capture and the wait for the reader.
-      ASSERT_GE(repaints.size(), 2u);
-      Clock::duration longest = repaints.front() - start;
+      EXPECT_GE(repaints.size(), 2u) << "the window was held without a repaint";
+      Clock::duration longest = repaints.empty() ? took : repaints.front() - start;
       for (size_t i = 1; i < repaints.size(); ++i) longest = std::max(longest, repaints[i] - repaints[i - 1]);
-      longest = std::max(longest, took - (repaints.back() - start));
+      if (!repaints.empty()) longest = std::max(longest, took - (repaints.back() - start));
       EXPECT_LT(longest, std::chrono::seconds(1)) << "the window was held without a repaint";
     }
     EXPECT_EQ(CoreDumpHandler::ResultText(c.result), c.text);

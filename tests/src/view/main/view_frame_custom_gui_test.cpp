@@ -467,22 +467,24 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
     // A save that waited to open the pipe is released by the stand-in reader only after 5 s.
     EXPECT_LT(took, std::chrono::seconds(5)) << "the save waited";
     EXPECT_TRUE(pipe.StillAPipe());
-    ASSERT_EQ(dialogs.shown.size(), c.reader == kReads ? 1u : 2u);
+    // The file dialog, and the failure box when the save fails.
+    const size_t shown = c.reader == kReads ? 1 : 2;
+    EXPECT_EQ(dialogs.shown.size(), shown);
     if (c.reader == kReads) {
       EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 0);
       EXPECT_EQ(got.rfind("<session>", 0), 0u);
       EXPECT_GT(got.size(), 4096u);
       EXPECT_EQ(got.substr(got.size() - std::min<size_t>(got.size(), 12)), "</session>\r\n");
     } else {
-      EXPECT_EQ(dialogs.shown[1].message, "Cannot save data to XML file");
+      if (dialogs.shown.size() == shown) EXPECT_EQ(dialogs.shown[1].message, "Cannot save data to XML file");
       EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), modified);
     }
     if (c.reader == kTakesNothing) {
       // The window repainted all along the wait for the reader.
-      ASSERT_GE(repaints.size(), 2u);
-      Clock::duration longest = repaints.front() - start;
+      EXPECT_GE(repaints.size(), 2u) << "the window was held without a repaint";
+      Clock::duration longest = repaints.empty() ? took : repaints.front() - start;
       for (size_t i = 1; i < repaints.size(); ++i) longest = std::max(longest, repaints[i] - repaints[i - 1]);
-      longest = std::max(longest, took - (repaints.back() - start));
+      if (!repaints.empty()) longest = std::max(longest, took - (repaints.back() - start));
       EXPECT_LT(longest, std::chrono::seconds(1)) << "the window was held without a repaint";
     }
   }
