@@ -1,8 +1,8 @@
 // Saving a file the user named. The bytes go to a new file beside it, which is renamed over it once every
 // byte is on the disk: a full disk, a size limit or a crash leaves the former file as it was. Symbolic
 // links are followed to the file they name, which is the one replaced; a link that another user put in a
-// folder every user may write to (a sticky one such as /tmp) is not followed, as the kernel rules for
-// such folders, whatever the system's own setting. What a rename would not replace but destroy gets its
+// folder every user may write to (a sticky one such as /tmp) is not followed, as the kernel's rule for
+// such folders has it, whatever the system's own setting. What a rename would not replace but destroy gets its
 // contents replaced in place instead: a pipe or a device (a rename would put a plain file in its stead)
 // and a file with other names (hard links; a rename would leave the other names on the old contents); so
 // does a file whose folder takes no new file. A file rewritten in place takes the room of its new

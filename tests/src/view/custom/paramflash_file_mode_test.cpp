@@ -415,7 +415,9 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
     std::string why;
     bool saved = false;
     const auto start = std::chrono::steady_clock::now();
-    const auto save = [&] { saved = ParamFlashWriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), &why); };
+    const auto save = [&] {
+      saved = ParamFlashWriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), &why);
+    };
     if (c.user)
       AsUser(c.user, save);
     else

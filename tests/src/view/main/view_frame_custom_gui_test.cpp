@@ -428,7 +428,8 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
   const struct {
     const char* what;
     Reader reader;
-  } cases[] = {{"nobody reads it", kNobody}, {"its reader takes nothing", kTakesNothing}, {"a program reads it", kReads}};
+  } cases[] = {
+      {"nobody reads it", kNobody}, {"its reader takes nothing", kTakesNothing}, {"a program reads it", kReads}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::UnreadPipe pipe(dir_.file(std::string("script-") + std::to_string(c.reader) + ".xml"));
