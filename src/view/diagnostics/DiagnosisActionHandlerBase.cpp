@@ -204,8 +204,9 @@ int ReadCoreActionHandler::execPensa() {
     } else if (!ParamFlashWriteFile(m_path, m_dump, &why, &left)) {
       failure = NotWritten(m_path, why, left);
     } else if (cannotOpenRegsFile(&refusal)) {
-      failure = "The memory dump " + m_path + " was written, but " +
-                (refusal.empty() ? "its folder no longer takes new files" : regsPath + " cannot be (" + refusal + ")") +
+      const std::string cause = refusal.empty() ? "its folder no longer takes new files"
+                                                : regsPath + " cannot be written (" + refusal + ")";
+      failure = "The memory dump " + m_path + " was written, but " + cause +
                 ": the registers were not read and nothing was written to " + regsPath + ".";
     } else {
       const size_t read = readRegs();

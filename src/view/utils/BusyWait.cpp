@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <system_error>
 #include <thread>
 
 #include <wx/app.h>
@@ -129,7 +130,13 @@ void SaveRepainting(const std::function<void()>& work) {
     work();
     return;
   }
-  std::future<void> saving = std::async(std::launch::async, work);
+  std::future<void> saving;
+  try {
+    saving = std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    work();  // no thread to be had: the save runs here
+    return;
+  }
   while (saving.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
   saving.get();
 }
