@@ -424,7 +424,9 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
       save();
     EXPECT_EQ(saved, c.saved) << why;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the save waited";
-    if (!c.saved) EXPECT_EQ(why, "cannot write " + path + ": " + Replaced(c.reason, "{dir}", dir.path()));
+    if (!c.saved) {
+      EXPECT_EQ(why, "cannot write " + path + ": " + Replaced(c.reason, "{dir}", dir.path()));
+    }
     c.check(dir.path());
     EXPECT_EQ(Names(dir.path()), c.folderAfter);
   }

@@ -439,7 +439,9 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
       reader = ::open(pipe.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       ASSERT_GE(reader, 0);
       // One page of room: the script does not fit in it.
-      if (c.reader == kTakesNothing) ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+      if (c.reader == kTakesNothing) {
+        ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+      }
     }
     std::atomic<bool> saveDone{false};
     std::string got;
@@ -477,7 +479,9 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
       EXPECT_GT(got.size(), 4096u);
       EXPECT_EQ(got.substr(got.size() - std::min<size_t>(got.size(), 12)), "</session>\r\n");
     } else {
-      if (dialogs.shown.size() == shown) EXPECT_EQ(dialogs.shown[1].message, "Cannot save data to XML file");
+      if (dialogs.shown.size() == shown) {
+        EXPECT_EQ(dialogs.shown[1].message, "Cannot save data to XML file");
+      }
       EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), modified);
     }
     if (c.reader == kTakesNothing) {
