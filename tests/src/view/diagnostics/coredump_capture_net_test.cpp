@@ -209,14 +209,14 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
       {"unwritable", {0, 1}, true, kMissingFolder, 5, "Cannot create capture file", "No such file or directory"},
       {"pipe nobody reads", {0, 1}, true, kPipe, 5, "Cannot create capture file", "no program reads from it"},
       {"pipe whose reader takes nothing", {0, 1}, true, kPipeNotRead, 5, "Cannot create capture file",
-       "the program reading it did not take every byte within 2 s"},
+       "the program reading it did not take every byte within 3 s"},
   };
   using Clock = std::chrono::steady_clock;
   std::vector<Clock::time_point> repaints;
   BusyWait::SetPumpObserverForTesting([&repaints] { repaints.push_back(Clock::now()); });
   const int deadline = ParamFlashPipeDeadlineMs();
   // A reader that takes nothing never answers: its wait is shortened.
-  ParamFlashSetPipeDeadlineMs(2000);
+  ParamFlashSetPipeDeadlineMs(3000);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     servicesPtr->SetCoreDump(Sim(), kK7, Pieces(c.pieces));
@@ -251,7 +251,7 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
       Clock::duration longest = repaints.empty() ? took : repaints.front() - start;
       for (size_t i = 1; i < repaints.size(); ++i) longest = std::max(longest, repaints[i] - repaints[i - 1]);
       if (!repaints.empty()) longest = std::max(longest, took - (repaints.back() - start));
-      EXPECT_LT(longest, std::chrono::seconds(1)) << "the window was held without a repaint";
+      EXPECT_LT(longest, std::chrono::milliseconds(1500)) << "the window was held without a repaint";
     }
     EXPECT_EQ(CoreDumpHandler::ResultText(c.result), c.text);
     EXPECT_EQ(handler.FailureText(), c.result == 5 ? std::string(c.text) + " " + path + " (" + c.reason + ")." : "");

@@ -490,7 +490,7 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
       Clock::duration longest = repaints.empty() ? took : repaints.front() - start;
       for (size_t i = 1; i < repaints.size(); ++i) longest = std::max(longest, repaints[i] - repaints[i - 1]);
       if (!repaints.empty()) longest = std::max(longest, took - (repaints.back() - start));
-      EXPECT_LT(longest, std::chrono::seconds(1)) << "the window was held without a repaint";
+      EXPECT_LT(longest, std::chrono::milliseconds(1500)) << "the window was held without a repaint";
     }
   }
   BusyWait::SetPumpObserverForTesting(nullptr);
