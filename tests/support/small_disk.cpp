@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,7 +63,7 @@ SmallDisk::~SmallDisk() {
   if (!m_path.empty()) ::rmdir(m_path.c_str());
 }
 
-bool SmallDisk::Fill() {
+bool SmallDisk::FillLeaving(size_t free) {
   if (!m_mounted) return false;
   const std::string filler = file(kFiller);
   const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -72,7 +73,11 @@ bool SmallDisk::Fill() {
   for (size_t size = block.size(); size > 0; size /= 2)
     while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
     }
-  const bool full = errno == ENOSPC;
+  bool full = errno == ENOSPC;
+  struct stat st {};
+  if (full && free > 0)
+    full = ::fstat(fd, &st) == 0 &&
+           ::ftruncate(fd, st.st_size > static_cast<off_t>(free) ? st.st_size - static_cast<off_t>(free) : 0) == 0;
   ::close(fd);
   return full;
 }

@@ -29,7 +29,9 @@ class SmallDisk {
   std::string file(const std::string& name) const { return m_path + "/" + name; }
 
   // Takes every free byte with a filler file (kept out of Files()); true when the disk is full.
-  bool Fill();
+  bool Fill() { return FillLeaving(0); }
+  // The same, then gives `free` bytes back (in whole pages): a disk that fills up partway through a write.
+  bool FillLeaving(size_t free);
   // Turns the disk read-only; files stay readable.
   bool MakeReadOnly();
   // The names in the folder other than the filler, sorted: a test sees a temporary file left behind.

@@ -2,7 +2,8 @@
 // reader. A program that wrongly waits (in its open, or in a write once the pipe is full) would hold the
 // case until its deadline; so a stand-in reader opens the pipe after a grace period and drains it until
 // the object goes, which releases such a program: the case then fails on what it checks (the time taken,
-// the result) instead of hanging.
+// the result) instead of hanging. A program that wrongly opens the pipe to read it, which waits for a
+// writer, is released the same way: the stand-in opens it for writing once, too.
 #pragma once
 
 #include <fcntl.h>
@@ -54,9 +55,12 @@ class UnreadPipe {
       std::unique_lock<std::mutex> lock(m_mutex);
       if (m_changed.wait_for(lock, grace, [this] { return m_stop; })) return;
     }
-    // Opening the read end releases a writer waiting in its open; reading releases one waiting in a write.
+    // Opening the read end releases a writer waiting in its open; reading releases one waiting in a write;
+    // opening the write end releases a reader waiting in its open.
     const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
+    const int writer = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
     char chunk[65536];
     while (!Stopped()) {
       pollfd p{fd, POLLIN, 0};

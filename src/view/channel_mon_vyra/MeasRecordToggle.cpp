@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "MeasHandlerVyra.h"
+#include "ParamFlash.h"
 #include "StatusBarHelper.h"
 
 namespace {
@@ -40,11 +41,12 @@ class FrameRecordUi : public IMeasRecordUi {
 // Opens the record file for writing from its start, on the GUI thread: the open never waits. Records go
 // to a regular file only; a pipe would hold the writer (and through it the window) whenever its reader
 // stops reading, and one that nobody reads would hold the open itself.
+// Its links are followed as every save follows them (another user's link in a shared folder is not).
 FILE* OpenRecordFile(const std::string& path, std::string& why) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd = ParamFlashOpenFollowing(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, &why);
   struct stat st {};
   if (fd < 0 && errno != ENXIO) {
-    why = std::strerror(errno);
+    if (why.empty()) why = std::strerror(errno);
     return nullptr;
   }
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

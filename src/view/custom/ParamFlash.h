@@ -89,21 +89,50 @@ bool ReadFileWithin(const std::string& path, uint64_t maxSize, std::vector<uint8
                     const std::function<std::string(const std::string& size)>& tooLarge);
 // ReadFileWithin for images and the other bounded inputs: "<path> is larger than an image can be".
 bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why);
-// Saving a file the user named (ParamFlashFile.cpp). Symbolic links are followed to the file they name.
-// A regular file, or none yet, gets a new file beside it that is renamed over it once every byte is on
-// the disk, keeping the former file's mode and owner; a failure leaves the former file as it was. What a
-// rename would destroy rather than replace has its contents replaced in place, once the new contents
-// are whole: a pipe or a device (opened without waiting: a pipe nobody reads is refused at once) and a
-// file with other names, which is first checked against the size limit and the room on its disk.
-//
-// Writes the bytes so; false with a reason ("cannot write <path>: <why>").
-bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why);
+// Saving a file the user named (ParamFlashFile.cpp). Symbolic links are followed to the file they name,
+// folders included, except a link that another user put in a folder every user may write to (a sticky
+// folder such as /tmp): only the user's own links and the folder owner's are followed there, as the
+// kernel's rule for such folders has it. A regular file, or none yet, gets a new file beside it that is
+// renamed over it once every byte is on the disk, keeping the former file's mode and owner; a failure
+// leaves the former file as it was. What a rename would destroy rather than replace has its contents
+// replaced in place: a pipe or a device (opened without waiting: a pipe nobody reads is refused at once;
+// the whole save into it has a deadline, ParamFlashPipeDeadlineMs) and a file with other names, as does
+// a file whose folder takes no new file. A file written in place is refused untouched past the size
+// limit, takes the room of its new contents before its first byte changes, and gets its former bytes
+// back when the rest cannot be written.
+
+// What a failed save left where it was aimed.
+enum tE_SaveLeft {
+  SAVE_LEFT_FORMER = 0,      // the former file holds its former bytes under every name (or there was none)
+  SAVE_LEFT_DAMAGED = 1,     // the former bytes could not all be put back
+  SAVE_LEFT_NOT_A_FILE = 2,  // a pipe or a device, which may have taken part of the bytes
+};
+
+// Writes the bytes so; false with a reason ("cannot write <path>: <why>") and what was left.
+bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                         tE_SaveLeft* left = nullptr);
 // For a file written as it is produced: creates a new, empty file beside where a save of path lands
 // (named after that file), with the mode an ordinary new file gets; returns its descriptor and its
-// name, or -1 with errno set. ParamFlashFinishBeside then puts the finished and closed file in place as
-// ParamFlashWriteFile would put its bytes, and removes it whatever happens; false with a reason.
+// name, or -1 with errno set. Where that folder takes no new file but the file of that name may be
+// written, the new file is made in the temporary folder instead. ParamFlashFinishBeside then puts the
+// finished and closed file in place as ParamFlashWriteFile would put its bytes, and removes it whatever
+// happens; false with a reason.
 int ParamFlashCreateBeside(const std::string& path, std::string& temp);
 bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, std::string* why);
 // Whether a save of path can begin: the folder that takes the new file, or the file replaced in place,
-// may be written.
-bool ParamFlashCanSave(const std::string& path);
+// may be written. When a link on the way is not followed, why says so.
+bool ParamFlashCanSave(const std::string& path, std::string* why = nullptr);
+// Opens the file a save of path lands on, its links followed as above, with open(2)'s flags (O_NOFOLLOW
+// added) and the mode an ordinary new file gets; -1 with errno set (and why, when a link on the way is
+// not followed).
+int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why);
+
+// The whole save into a pipe or a device gives up after this long (10 s). Tests shorten it.
+int ParamFlashPipeDeadlineMs();
+void ParamFlashSetPipeDeadlineMs(int ms);
+
+// Every save hands its work to the runner, on the thread that asked for the save; the runner runs it
+// there, or on another thread while the asking one waits (a GUI keeps its busy window painted
+// meanwhile). Null: the asking thread runs the work itself.
+using ParamFlashWaitRunner = void (*)(const std::function<void()>& work);
+void ParamFlashSetWaitRunner(ParamFlashWaitRunner runner);

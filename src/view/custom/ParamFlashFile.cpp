@@ -1,9 +1,13 @@
 // Saving a file the user named. The bytes go to a new file beside it, which is renamed over it once every
-// byte is on the disk: a full disk, a size limit or a crash leaves the former file as it was. A symbolic
-// link is followed to the file it names, which is the one replaced. What a rename would not replace but
-// destroy gets its contents replaced in place instead: a pipe or a device (a rename would put a plain file
-// in its stead) and a file with other names (hard links; a rename would leave the other names on the old
-// contents). A replaced file keeps its mode and, where the process may give it, its owner.
+// byte is on the disk: a full disk, a size limit or a crash leaves the former file as it was. Symbolic
+// links are followed to the file they name, which is the one replaced; a link that another user put in a
+// folder every user may write to (a sticky one such as /tmp) is not followed, as the kernel's rule for
+// such folders has it, whatever the system's own setting. What a rename would not replace but destroy gets its
+// contents replaced in place instead: a pipe or a device (a rename would put a plain file in its stead)
+// and a file with other names (hard links; a rename would leave the other names on the old contents); so
+// does a file whose folder takes no new file. A file rewritten in place takes the room of its new
+// contents before its first byte changes, and gets its former bytes back when the new ones cannot all be
+// written. A replaced file keeps its mode and, where the process may give it, its owner.
 #include "ParamFlash.h"
 
 #include <fcntl.h>
@@ -13,12 +17,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <string>
 
@@ -34,15 +41,30 @@ namespace {
   return true;
 }();
 
-// How long a pipe or a device may take no byte before a save into it gives up: a reader that stopped
-// reading never holds the caller longer.
-constexpr int kStallMs = 10000;
+using Clock = std::chrono::steady_clock;
+
+// How long a save into a pipe or a device may take in all: a reader that reads slowly, or not at all,
+// never holds the caller longer.
+std::atomic<int> g_pipeDeadlineMs{10000};
+// Runs a save's work for the thread that asked for it (null: that thread runs it itself).
+std::atomic<ParamFlashWaitRunner> g_waitRunner{nullptr};
+
+// The largest former file that is rewritten in place: its bytes are kept in memory meanwhile.
+constexpr uint64_t kMostKept = 64ull << 20;
+
+// The new contents: `size` bytes, in memory or in a finished file (read at their offsets).
+struct Contents {
+  uint64_t size = 0;
+  const uint8_t* bytes = nullptr;  // in memory, or
+  int fd = -1;                     // in this file
+};
 
 // Where a save of a path lands: the path with its symbolic links followed, and what stands there now.
 struct SaveTarget {
   std::string file;
   bool exists = false;
   struct stat st {};
+  bool Regular() const { return exists && S_ISREG(st.st_mode); }
   // Not a regular file, or a regular file that has other names: its contents are replaced in place.
   bool InPlace() const { return exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1); }
 };
@@ -50,41 +72,87 @@ struct SaveTarget {
 std::string FolderOf(const std::string& file) {
   const size_t slash = file.rfind('/');
   if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : file.substr(0, slash);
+  const size_t end = file.find_last_not_of('/', slash);
+  return end == std::string::npos ? std::string("/") : file.substr(0, end + 1);
 }
 
-// Follows the chain of symbolic links from path (at most 40 of them, as the system does); false with
-// errno set when a link cannot be read or the chain does not end.
-bool FindTarget(const std::string& path, SaveTarget& target) {
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The kernel's rule for links in a folder that every user may write to and whose sticky bit keeps users
+// from removing each other's names (fs.protected_symlinks): such a link is followed only when it belongs
+// to the user or to the folder's owner. A link planted there by another user would otherwise lead a save
+// onto a file of the planter's choosing. False, errno EACCES and the reason, when it is not followed.
+bool MayFollow(const struct stat& link, const std::string& folder, std::string* refusal) {
+  struct stat dir {};
+  if (::stat(folder.c_str(), &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+  if (!shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid) return true;
+  if (refusal) *refusal = "another user's link in the shared folder " + folder + " is not followed";
+  errno = EACCES;
+  return false;
+}
+
+bool ReadLink(const std::string& file, std::string& link) {
+  link.assign(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(file.c_str(), &link[0], link.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) < link.size()) {
+      link.resize(static_cast<size_t>(n));
+      return true;
+    }
+    link.resize(link.size() * 2);
+  }
+}
+
+// Follows the symbolic links of every name in the path, folders included (at most 40 of them, as the
+// system does), each one only as MayFollow allows. False with errno set (and the reason when a link was
+// not followed) when a link cannot be read, is not followed or the chain does not end.
+bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusal = nullptr) {
   std::string file = path;
-  for (int hops = 0; hops <= 40; ++hops) {
+  size_t checked = 0;  // the names before this position are no links
+  int hops = 0;
+  for (;;) {
+    const size_t begin = file.find_first_not_of('/', checked);
+    if (begin == std::string::npos) break;
+    size_t end = file.find('/', begin);
+    if (end == std::string::npos) end = file.size();
+    const bool last = file.find_first_not_of('/', end) == std::string::npos;
+    const std::string name = file.substr(0, end);
     struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0) {
+    if (::lstat(name.c_str(), &st) != 0) {
       if (errno != ENOENT) return false;
-      target.file = file;  // a new file (or a link that names none yet)
+      target.file = file;  // a new file (or one in a folder that is missing: its creation fails)
       return true;
     }
     if (!S_ISLNK(st.st_mode)) {
-      target.file = file;
-      target.exists = true;
-      target.st = st;
-      return true;
+      if (last) break;
+      checked = end;
+      continue;
     }
-    std::string link(256, '\0');
-    for (;;) {
-      const ssize_t n = ::readlink(file.c_str(), &link[0], link.size());
-      if (n < 0) return false;
-      if (static_cast<size_t>(n) < link.size()) {
-        link.resize(static_cast<size_t>(n));
-        break;
-      }
-      link.resize(link.size() * 2);
+    if (++hops > 40) {
+      errno = ELOOP;
+      return false;
     }
+    const std::string folder = FolderOf(name);
+    std::string link;
+    if (!MayFollow(st, folder, refusal) || !ReadLink(name, link)) return false;
     // A relative link names its target from the link's own folder.
-    file = (!link.empty() && link[0] == '/') ? link : FolderOf(file) + "/" + link;
+    const std::string rest = file.substr(end);
+    if (!link.empty() && link[0] == '/') {
+      file = link + rest;
+      checked = 0;
+    } else {
+      file = Join(folder, link) + rest;
+      checked = folder.size();
+    }
   }
-  errno = ELOOP;
-  return false;
+  target.file = file;
+  if (::lstat(file.c_str(), &target.st) != 0) return errno == ENOENT;
+  target.exists = true;
+  return true;
 }
 
 // For its lifetime the calling thread holds SIGPIPE back: a write into a pipe whose reader went away
@@ -117,29 +185,57 @@ class PipeSignalHeld {
   bool m_wasPending = false;
 };
 
-// Writes every byte at the descriptor's position. A descriptor that takes nothing now (a pipe or device
-// opened without blocking) is waited for, at most kStallMs without progress; false with errno set, or
-// with `stalled` set when the wait ran out.
-bool WriteAll(int fd, const uint8_t* data, size_t length, bool& stalled) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, data, length);
-    if (n > 0) {
-      data += n;
-      length -= static_cast<size_t>(n);
-      continue;
+// Writes the contents' bytes from `from` up to `to`: into a regular file at their own offsets, into a
+// pipe or a device in order; `from` follows the bytes written. A descriptor that takes nothing now (a
+// pipe or device opened without blocking) is waited for until the deadline, which sets `late`. False
+// with errno set.
+bool WriteSpan(int fd, const Contents& c, uint64_t& from, uint64_t to, bool positional, Clock::time_point deadline,
+               bool& late) {
+  uint8_t chunk[65536];
+  while (from < to) {
+    const uint8_t* data = c.bytes ? c.bytes + from : chunk;
+    size_t length = static_cast<size_t>(std::min<uint64_t>(to - from, c.bytes ? (1u << 30) : sizeof chunk));
+    if (!c.bytes) {
+      const ssize_t got = ::pread(c.fd, chunk, length, static_cast<off_t>(from));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (got == 0) errno = EIO;  // the finished file is shorter than it was
+        return false;
+      }
+      length = static_cast<size_t>(got);
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      const int ready = ::poll(&p, 1, kStallMs);
-      if (ready > 0 || (ready < 0 && errno == EINTR)) continue;  // an error shows in the next write
-      if (ready == 0) stalled = true;
+    size_t done = 0;
+    while (done < length) {
+      const ssize_t n = positional ? ::pwrite(fd, data + done, length - done, static_cast<off_t>(from))
+                                   : ::write(fd, data + done, length - done);
+      if (n > 0) {
+        done += static_cast<size_t>(n);
+        from += static_cast<uint64_t>(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+          late = true;
+          return false;
+        }
+        // Ready, or the deadline reached: the next write tells which.
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, static_cast<int>(std::min<long long>(left, INT_MAX))) >= 0 || errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) errno = EIO;
       return false;
     }
-    if (n == 0) errno = EIO;
-    return false;
   }
   return true;
+}
+
+// The same from the start of the contents to their end.
+bool WriteAll(int fd, const Contents& c, bool positional, Clock::time_point deadline, bool& late) {
+  uint64_t from = 0;
+  return WriteSpan(fd, c, from, c.size, positional, deadline, late);
 }
 
 // Gives the new file the former one's owner (where the process may) and mode. The owner goes first:
@@ -154,60 +250,157 @@ bool KeepIdentity(int fd, const struct stat& former) {
   return ::fchmod(fd, former.st_mode & 07777) == 0;
 }
 
-// What writes the new contents to a descriptor (at its position); false with errno set or `stalled`.
-using Producer = std::function<bool(int fd, bool& stalled)>;
+std::string Seconds(int ms) {
+  char text[32];
+  if (ms % 1000 == 0)
+    std::snprintf(text, sizeof text, "%d s", ms / 1000);
+  else
+    std::snprintf(text, sizeof text, "%.1f s", ms / 1000.0);
+  return text;
+}
 
-// Replaces the contents of the file in place. A regular file (one with other names) is refused before
-// it is touched when the new contents would pass the size limit or cannot get their room on the disk.
-// A pipe or a device is opened without waiting (a pipe nobody reads gives ENXIO at once) and written as
-// far as it takes bytes.
-bool ReplaceInPlace(const SaveTarget& target, uint64_t size, const Producer& produce, std::string& reason) {
-  const bool regular = S_ISREG(target.st.st_mode);
-  if (regular) {
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
-      errno = EFBIG;
-      return false;
-    }
-  }
+// Writes into a pipe or a device, opened without waiting (a pipe nobody reads gives ENXIO at once), as
+// far as it takes the bytes before the deadline.
+bool WriteInto(const SaveTarget& target, const Contents& c, std::string& reason, tE_SaveLeft& left) {
   PipeSignalHeld held;
-  const int fd = ::open(target.file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (regular ? 0 : O_NONBLOCK));
+  const int fd = ::open(target.file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENXIO) reason = "no program reads from it";
     return false;
   }
-  bool stalled = false;
-  bool ok = true;
-  if (regular && size > static_cast<uint64_t>(target.st.st_size)) {
-    // The room the longer contents need, taken before the first byte changes (a file system that
-    // cannot reserve room is written all the same).
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS)
-      ok = false;
-  }
-  ok = ok && produce(fd, stalled);
-  if (regular) {
-    ok = ok && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    ok = ok && ::fsync(fd) == 0;
-  }
+  const int deadlineMs = g_pipeDeadlineMs.load();
+  bool late = false;
+  bool ok = WriteAll(fd, c, false, Clock::now() + std::chrono::milliseconds(deadlineMs), late);
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  if (stalled) reason = "the program reading it took nothing for " + std::to_string(kStallMs / 1000) + " s";
-  if (!ok) errno = error;
-  return ok;
+  if (ok) return true;
+  left = SAVE_LEFT_NOT_A_FILE;
+  if (late) reason = "the program reading it did not take every byte within " + Seconds(deadlineMs);
+  errno = error;
+  return false;
+}
+
+// Reads the whole file at the descriptor (of `size` bytes) into `bytes`.
+bool ReadWhole(int fd, uint64_t size, std::vector<uint8_t>& bytes) {
+  bytes.resize(static_cast<size_t>(size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Replaces the bytes of a regular file in place (it has other names, or its folder takes no new file).
+// Nothing it held changes before the new contents have their room: a longer file gets its room asked
+// for ahead where the file system can, and its part past the former end written first, so that a full
+// disk or the size limit is met while the former bytes are untouched (cutting the new part off again
+// leaves them as they were). The former bytes are kept in memory meanwhile and written back over what
+// was overwritten when a later write fails (an I/O error, or a file system that needs new room to
+// overwrite, as it does for a file with holes).
+bool RewriteInPlace(const SaveTarget& target, const Contents& c, std::string& reason, tE_SaveLeft& left) {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && c.size > limit.rlim_cur) {
+    errno = EFBIG;
+    return false;
+  }
+  const int fd = ::open(target.file.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EACCES) {
+      const int writable = ::open(target.file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+      if (writable >= 0) {
+        ::close(writable);
+        reason = "it cannot be read, so its contents could not be kept while it is written in place";
+      }
+    }
+    errno = error;
+    return false;
+  }
+  const auto done = [fd](bool result) {
+    const int error = errno;
+    ::close(fd);  // the bytes are on the disk, or the failure is known, once fsync answered
+    errno = error;
+    return result;
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return done(false);
+  if (st.st_dev != target.st.st_dev || st.st_ino != target.st.st_ino || !S_ISREG(st.st_mode)) {
+    reason = "it was replaced while it was being saved";
+    return done(false);
+  }
+  const uint64_t former = static_cast<uint64_t>(st.st_size);
+  if (former > kMostKept) {
+    reason = "it is too large to keep its contents while it is written in place";
+    return done(false);
+  }
+  std::vector<uint8_t> kept;
+  if (!ReadWhole(fd, former, kept)) return done(false);
+  const auto never = Clock::time_point::max();
+  bool late = false;
+  if (c.size > former) {
+    uint64_t at = former;
+    const bool noRoom = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(c.size)) != 0 &&
+                        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG);
+    if (noRoom || !WriteSpan(fd, c, at, c.size, true, never, late)) {
+      const int error = errno;
+      if (!noRoom && ::ftruncate(fd, static_cast<off_t>(former)) != 0) left = SAVE_LEFT_DAMAGED;
+      errno = error;
+      return done(false);
+    }
+  }
+  uint64_t at = 0;   // how far the former bytes are overwritten
+  bool cut = false;  // the file was cut to the new contents' size
+  bool written = WriteSpan(fd, c, at, std::min(former, c.size), true, never, late);
+  if (written && c.size < former) written = cut = ::ftruncate(fd, static_cast<off_t>(c.size)) == 0;
+  if (written && ::fsync(fd) == 0) return done(true);
+  const int error = errno;
+  // The former bytes back where they were overwritten (all of them once the file was cut), and the file
+  // back to its former size.
+  const Contents back{former, kept.data(), -1};
+  uint64_t from = 0;
+  if (!WriteSpan(fd, back, from, cut ? former : std::min(at, former), true, never, late) ||
+      ::ftruncate(fd, static_cast<off_t>(former)) != 0 || ::fsync(fd) != 0)
+    left = SAVE_LEFT_DAMAGED;
+  errno = error;
+  return done(false);
+}
+
+// Creates a new, empty file beside `file`, named after it; its descriptor, or -1 with errno set.
+int CreateBeside(const std::string& file, std::string& temp) {
+  // The mode is given at creation, so the file gets what the process's umask allows, as an ordinary
+  // new file would; the umask itself is never touched (other threads create files meanwhile).
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = file + ".part" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
+           std::to_string(static_cast<unsigned long>(std::random_device{}()));
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 // Writes a new file beside the target and renames it over the target; the new file is gone again when
-// anything fails.
-bool ReplaceBeside(const SaveTarget& target, const Producer& produce) {
+// anything fails. `refused` tells that the folder took no new file.
+bool ReplaceBeside(const SaveTarget& target, const Contents& c, bool& refused) {
   std::string temp;
-  const int fd = ParamFlashCreateBeside(target.file, temp);
-  if (fd < 0) return false;
-  bool stalled = false;
-  bool ok = (!target.exists || KeepIdentity(fd, target.st)) && produce(fd, stalled) && ::fsync(fd) == 0;
+  const int fd = CreateBeside(target.file, temp);
+  if (fd < 0) {
+    refused = errno == EACCES || errno == EPERM;
+    return false;
+  }
+  bool late = false;
+  bool ok = (!target.exists || KeepIdentity(fd, target.st)) &&
+            WriteAll(fd, c, true, Clock::time_point::max(), late) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -224,63 +417,77 @@ bool ReplaceBeside(const SaveTarget& target, const Producer& produce) {
   return ok;
 }
 
-bool Save(const std::string& path, uint64_t size, const Producer& produce, std::string* why) {
+bool Save(const std::string& path, const Contents& c, std::string* why, tE_SaveLeft* leftOut) {
   SaveTarget target;
   std::string reason;
+  tE_SaveLeft left = SAVE_LEFT_FORMER;
   errno = 0;
-  bool ok = FindTarget(path, target);
-  if (ok) ok = target.InPlace() ? ReplaceInPlace(target, size, produce, reason) : ReplaceBeside(target, produce);
+  bool ok = FindTarget(path, target, &reason);
+  if (ok && target.InPlace()) {
+    ok = target.Regular() ? RewriteInPlace(target, c, reason, left) : WriteInto(target, c, reason, left);
+  } else if (ok) {
+    bool refused = false;
+    ok = ReplaceBeside(target, c, refused);
+    // A folder that takes no new file: a file of that name that the user may write is written in place.
+    if (!ok && refused && target.Regular()) ok = RewriteInPlace(target, c, reason, left);
+  }
+  if (leftOut) *leftOut = left;
   if (ok) return true;
   if (reason.empty()) reason = std::strerror(errno != 0 ? errno : EIO);
   if (why) *why = "cannot write " + path + ": " + reason;
   return false;
 }
 
+// Runs a save's work through the caller's runner, if one is set.
+void RunForCaller(const std::function<void()>& work) {
+  if (ParamFlashWaitRunner runner = g_waitRunner.load())
+    runner(work);
+  else
+    work();
+}
+
 }  // namespace
+
+void ParamFlashSetWaitRunner(ParamFlashWaitRunner runner) { g_waitRunner = runner; }
+
+int ParamFlashPipeDeadlineMs() { return g_pipeDeadlineMs.load(); }
+
+void ParamFlashSetPipeDeadlineMs(int ms) { g_pipeDeadlineMs = ms; }
 
 int ParamFlashCreateBeside(const std::string& path, std::string& temp) {
   SaveTarget target;
   if (!FindTarget(path, target)) return -1;
-  // The mode is given at creation, so the file gets what the process's umask allows, as an ordinary
-  // new file would; the umask itself is never touched (other threads create files meanwhile).
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = target.file + ".part" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
-           std::to_string(static_cast<unsigned long>(std::random_device{}()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+  int fd = CreateBeside(target.file, temp);
+  // A folder that takes no new file: the file is made in the temporary folder and, once finished,
+  // written in place over the file of that name, when the user may write it.
+  if (fd < 0 && (errno == EACCES || errno == EPERM) && target.Regular() && ::access(target.file.c_str(), W_OK) == 0) {
+    const char* folder = std::getenv("TMPDIR");
+    temp = Join(folder && *folder ? folder : "/tmp", "corvanta-save-XXXXXX");
+    fd = ::mkostemp(&temp[0], O_CLOEXEC);
   }
-  errno = EEXIST;
-  return -1;
+  return fd;
 }
 
-bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
-  return Save(path, bytes.size(),
-              [&bytes](int fd, bool& stalled) { return WriteAll(fd, bytes.data(), bytes.size(), stalled); }, why);
+bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why,
+                         tE_SaveLeft* left) {
+  bool ok = false;
+  RunForCaller([&] { ok = Save(path, Contents{bytes.size(), bytes.data(), -1}, why, left); });
+  return ok;
 }
 
 bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, std::string* why) {
-  std::string failure;
+  std::string failure, refusal;
   const int in = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
   SaveTarget target;
-  if (in < 0 || ::fstat(in, &st) != 0 || !FindTarget(path, target)) {
-    failure = "cannot write " + path + ": " + std::strerror(errno);
-  } else if (!target.InPlace()) {
+  if (in < 0 || ::fstat(in, &st) != 0 || !FindTarget(path, target, &refusal)) {
+    failure = "cannot write " + path + ": " + (refusal.empty() ? std::strerror(errno) : refusal);
+  } else if (!target.InPlace() && FolderOf(temp) == FolderOf(target.file)) {
     // The finished file is the new one: it only takes the former one's identity and its place.
     if ((target.exists && !KeepIdentity(in, target.st)) || std::rename(temp.c_str(), target.file.c_str()) != 0)
       failure = "cannot write " + path + ": " + std::strerror(errno);
   } else {
-    const Producer copy = [in](int fd, bool& stalled) {
-      uint8_t chunk[65536];
-      for (;;) {
-        const ssize_t n = ::read(in, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n == 0;
-        if (!WriteAll(fd, chunk, static_cast<size_t>(n), stalled)) return false;
-      }
-    };
-    Save(path, static_cast<uint64_t>(st.st_size), copy, &failure);
+    RunForCaller([&] { Save(path, Contents{static_cast<uint64_t>(st.st_size), nullptr, in}, &failure, nullptr); });
   }
   if (in >= 0) ::close(in);
   ::unlink(temp.c_str());
@@ -288,9 +495,26 @@ bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, st
   return failure.empty();
 }
 
-bool ParamFlashCanSave(const std::string& path) {
+bool ParamFlashCanSave(const std::string& path, std::string* why) {
   SaveTarget target;
-  if (!FindTarget(path, target)) return false;
-  if (target.InPlace()) return ::access(target.file.c_str(), W_OK) == 0;
-  return ::access(FolderOf(target.file).c_str(), W_OK | X_OK) == 0;
+  std::string refusal;
+  if (!FindTarget(path, target, &refusal)) {
+    if (why) *why = refusal;
+    return false;
+  }
+  const bool writable = target.exists && ::access(target.file.c_str(), W_OK) == 0;
+  if (target.InPlace()) return writable;
+  if (::access(FolderOf(target.file).c_str(), W_OK | X_OK) == 0) return true;
+  // A folder that takes no new file: a file of that name that the user may write is written in place.
+  return target.Regular() && writable;
+}
+
+int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why) {
+  SaveTarget target;
+  std::string refusal;
+  if (!FindTarget(path, target, &refusal)) {
+    if (why) *why = refusal;
+    return -1;
+  }
+  return ::open(target.file.c_str(), flags | O_NOFOLLOW, 0666);
 }

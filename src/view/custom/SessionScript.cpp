@@ -4,10 +4,12 @@
 
 #include <tinyxml2.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 
 #include "CustomParam.h"
 #include "CustomParamContainer.h"
@@ -249,12 +251,21 @@ bool CustomParam::FitsXML(const SessionScriptIndex& script, std::string& why) co
 
 // --- the container
 
+namespace {
+
+// Whether something stands at the path, asked without opening it: opening a pipe to read it would wait
+// until some program writes into it.
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
 std::unique_ptr<SessionScriptFile> CustomParamContainer::InitXMLFile(const std::string& path) {
-  // A missing file is created empty now; an existing one keeps its content until the script is closed.
-  {
-    std::ifstream existing(path, std::ios::binary);
-    if (!existing) std::ofstream(path, std::ios::binary);
-  }
+  // A missing file is created empty now, through the shared writer (and so by its rules); an existing one
+  // keeps its content until the script is closed.
+  if (!Exists(path)) ParamFlashWriteFile(path, {}, nullptr);
   auto file = std::make_unique<SessionScriptFile>(path);
   file->AddLine("<session>");
   return file;
@@ -281,11 +292,7 @@ bool CustomParamContainer::SaveContentToXML(const std::string& path) {
 
 bool CustomParamContainer::SaveContentToXML(const std::string& path, const std::vector<t_param>& params) {
   if (!m_image) return false;
-  bool existed = false;
-  {
-    std::ifstream before(path, std::ios::binary);
-    existed = static_cast<bool>(before);
-  }
+  const bool existed = Exists(path);
   std::unique_ptr<SessionScriptFile> file = InitXMLFile(path);
   bool ok = true;
   for (const t_param& id : params) {

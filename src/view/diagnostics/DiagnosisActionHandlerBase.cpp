@@ -2,7 +2,6 @@
 #include "DiagnosisActionHandlerBase.h"
 
 #include <chrono>
-#include <future>
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -42,25 +41,25 @@ std::string Grouped(uint64_t n) {
   return digits;
 }
 
-std::string NotWritten(const std::string& path, const std::string& why) {
-  return "Cannot write " + path + " (" + DiagnosisActionHandlerBase::WriteReason(why) +
-         "). A former file of that name is kept as it was.";
+// What a failed write left, as the end of the message that tells it.
+std::string Left(tE_SaveLeft left) {
+  switch (left) {
+    case SAVE_LEFT_FORMER: return " A former file of that name is kept as it was.";
+    case SAVE_LEFT_DAMAGED: return " Its former contents could not all be put back: that file is damaged.";
+    case SAVE_LEFT_NOT_A_FILE: break;  // a pipe or a device: no former file
+  }
+  return "";
 }
 
-std::string NoNewFile(const std::string& path) {
-  return "Cannot write " + path + ": its folder does not take new files. Nothing was read from the Adaptor.";
+std::string NotWritten(const std::string& path, const std::string& why, tE_SaveLeft left) {
+  return "Cannot write " + path + " (" + DiagnosisActionHandlerBase::WriteReason(why) + ")." + Left(left);
 }
 
-// Writes the file beside its path and renames it, on a worker thread while the busy window repaints:
-// flushing a megabyte to a slow disk takes longer than a repaint may wait. The thread touches no
-// window and only the bytes it was given.
-bool WriteRepainting(const std::string& path, const std::vector<uint8_t>& bytes, std::string* why) {
-  std::string reason;
-  std::future<bool> writing = std::async(std::launch::async, [&] { return ParamFlashWriteFile(path, bytes, &reason); });
-  while (writing.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
-  const bool written = writing.get();
-  if (why) *why = reason;
-  return written;
+// A save that cannot begin, told before anything is read: a link on the way that is not followed, or a
+// folder that takes no new file.
+std::string NoNewFile(const std::string& path, const std::string& why) {
+  return "Cannot write " + path + ": " + (why.empty() ? "its folder does not take new files" : why) +
+         ". Nothing was read from the Adaptor.";
 }
 
 // Counts for the busy window: the progress of Read Memory moves at most this often (a file of
@@ -142,7 +141,7 @@ int ReadCoreActionHandler::exec(TreeItem* item, bool waitAfterActivation, unsign
   return kNotSupported;
 }
 
-bool ReadCoreActionHandler::cannotOpenCoreDumpFile() { return !ParamFlashCanSave(m_path); }
+bool ReadCoreActionHandler::cannotOpenCoreDumpFile(std::string* why) { return !ParamFlashCanSave(m_path, why); }
 
 uint32_t ReadCoreActionHandler::readMemory() {
   std::vector<unsigned char> block(formats::kDumpBlockBytes);
@@ -158,7 +157,9 @@ uint32_t ReadCoreActionHandler::readMemory() {
   return k;
 }
 
-bool ReadCoreActionHandler::cannotOpenRegsFile() { return !ParamFlashCanSave(formats::RegisterPath(m_path)); }
+bool ReadCoreActionHandler::cannotOpenRegsFile(std::string* why) {
+  return !ParamFlashCanSave(formats::RegisterPath(m_path), why);
+}
 
 size_t ReadCoreActionHandler::readRegs() {
   const std::vector<uint32_t> addresses = formats::RegisterAddresses();
@@ -180,7 +181,8 @@ int ReadCoreActionHandler::execPensa() {
   if (m_path.empty()) return kCancelled;
   const std::string regsPath = formats::RegisterPath(m_path);
   // Told before the long read, not after it.
-  if (cannotOpenCoreDumpFile()) return Failed(NoNewFile(m_path));
+  std::string refusal;
+  if (cannotOpenCoreDumpFile(&refusal)) return Failed(NoNewFile(m_path, refusal));
   const size_t registers = formats::RegisterAddresses().size();
   m_dump.clear();
   m_dump.reserve(formats::kDumpBlocks * formats::kDumpBlockBytes);
@@ -191,27 +193,32 @@ int ReadCoreActionHandler::execPensa() {
     BusyWait busy("Please wait...", formats::kDumpBlocks + static_cast<unsigned>(registers));
     m_busy = &busy;
     const uint32_t blocks = readMemory();
+    // The files are written on a worker thread while the busy window repaints (BusyWait): flushing a
+    // megabyte to a slow disk, or into a pipe whose reader is slow, takes longer than a repaint may wait.
     std::string why;
+    tE_SaveLeft left = SAVE_LEFT_FORMER;
     if (blocks < formats::kDumpBlocks) {
       // Part of a dump is no dump: the user's file keeps what it held.
       failure = "Cannot generate core dump: " + Grouped(blocks) + " of the " + Grouped(formats::kDumpBlocks) +
                 " memory blocks (" + Grouped(m_dump.size()) + " of " +
                 Grouped(uint64_t(formats::kDumpBlocks) * formats::kDumpBlockBytes) + " bytes) were read, then " +
                 WhyReadFailed() + ". Nothing was written to " + m_path + ".";
-    } else if (!WriteRepainting(m_path, m_dump, &why)) {
-      failure = NotWritten(m_path, why);
-    } else if (cannotOpenRegsFile()) {
-      failure = "The memory dump " + m_path + " was written, but its folder no longer takes new files: the " +
-                "registers were not read and nothing was written to " + regsPath + ".";
+    } else if (!ParamFlashWriteFile(m_path, m_dump, &why, &left)) {
+      failure = NotWritten(m_path, why, left);
+    } else if (cannotOpenRegsFile(&refusal)) {
+      const std::string cause = refusal.empty() ? "its folder no longer takes new files"
+                                                : regsPath + " cannot be written (" + refusal + ")";
+      failure = "The memory dump " + m_path + " was written, but " + cause +
+                ": the registers were not read and nothing was written to " + regsPath + ".";
     } else {
       const size_t read = readRegs();
       if (read < registers)
         failure = "The memory dump " + m_path + " was written, but only " + Grouped(read) + " of the " +
                   Grouped(registers) + " registers were read, then " + WhyReadFailed() + ". Nothing was written to " +
                   regsPath + ".";
-      else if (!WriteRepainting(regsPath, std::vector<uint8_t>(m_regs.begin(), m_regs.end()), &why))
+      else if (!ParamFlashWriteFile(regsPath, std::vector<uint8_t>(m_regs.begin(), m_regs.end()), &why, &left))
         failure = "The memory dump " + m_path + " was written, but " + regsPath + " could not be (" +
-                  WriteReason(why) + "). A former file of that name is kept as it was.";
+                  WriteReason(why) + ")." + Left(left);
     }
     m_busy = nullptr;
   }
@@ -254,30 +261,32 @@ bool ReadLogsActionHandler::readLogs(std::vector<unsigned int>& words) {
 }
 
 bool ReadLogsActionHandler::writeLogFile(const std::string& path, const std::vector<unsigned int>& words,
-                                         std::string* why) {
+                                         std::string* why, tE_SaveLeft* left) {
   const std::string text = formats::LogText(std::vector<uint32_t>(words.begin(), words.end()));
-  return WriteRepainting(path, std::vector<uint8_t>(text.begin(), text.end()), why);
+  return ParamFlashWriteFile(path, std::vector<uint8_t>(text.begin(), text.end()), why, left);
 }
 
 int ReadLogsActionHandler::execPensa() {
   m_path = Utf8(getOutputFilePath("debug log (*.log)|*.log"));
   if (m_path.empty()) return kCancelled;
-  if (!ParamFlashCanSave(m_path)) return Failed(NoNewFile(m_path));
+  std::string refusal;
+  if (!ParamFlashCanSave(m_path, &refusal)) return Failed(NoNewFile(m_path, refusal));
   std::vector<unsigned int> words;
   std::string why;
+  tE_SaveLeft left = SAVE_LEFT_FORMER;
   bool read = false, written = false;
   {
     BusyWait busy("Please wait...", 1);
     read = readLogs(words);
     busy.SetProgress(1, 1);
-    written = read && !words.empty() && writeLogFile(m_path, words, &why);
+    written = read && !words.empty() && writeLogFile(m_path, words, &why, &left);
   }
   if (!read) return Failed("Cannot read the log: " + WhyReadFailed() + ". Nothing was written to " + m_path + ".");
   if (words.empty()) {
     wxMessageBox("There isn't log information", "Information", wxOK, box_parent::For());
     return kDone;
   }
-  if (!written) return Failed(NotWritten(m_path, why));
+  if (!written) return Failed(NotWritten(m_path, why, left));
   wxMessageBox("Log file created", "Information", wxOK, box_parent::For());
   return kDone;
 }
@@ -302,10 +311,11 @@ std::string ReadMemActionHandler::ReadAddress(const std::string& line) {
   return formats::ReadMemOutputLine(request, words);
 }
 
-bool ReadMemActionHandler::cannotCreateOutputFile(const std::vector<std::string>& lines, std::string* why) {
+bool ReadMemActionHandler::cannotCreateOutputFile(const std::vector<std::string>& lines, std::string* why,
+                                                  tE_SaveLeft* left) {
   // The former contents are replaced only once every line is written.
   BusyWait busy("Please wait...");
-  return !WriteRepainting(m_path, formats::ReadMemOutputBytes(lines), why);
+  return !ParamFlashWriteFile(m_path, formats::ReadMemOutputBytes(lines), why, left);
 }
 
 int ReadMemActionHandler::exec(TreeItem* item) {
@@ -343,7 +353,8 @@ int ReadMemActionHandler::exec(TreeItem* item) {
   if (m_path.empty()) return kCancelled;
   if (read < total) output.push_back(formats::ReadMemStoppedLine(read, total));
   std::string why;
-  if (cannotCreateOutputFile(output, &why)) return Failed(NotWritten(m_path, why));
+  tE_SaveLeft left = SAVE_LEFT_FORMER;
+  if (cannotCreateOutputFile(output, &why, &left)) return Failed(NotWritten(m_path, why, left));
   if (read < total)
     wxMessageBox("Read Memory was stopped after " + Grouped(read) + " of " + Grouped(total) + " lines. " + m_path +
                      " holds the lines read and ends with a line that marks it incomplete.",

@@ -7,10 +7,10 @@
 // that is checked again after every dialog and before every read, so that a login to another adapter
 // meanwhile makes the action stop rather than read the other adapter.
 //
-// A file the user chose is written beside and renamed, and only when what it holds is whole (or, for
-// a stopped Read Memory, marked as not whole): a dump the adapter did not give whole, or a file that
-// cannot be written, leaves a former file of that name as it was and ends in -2 with FailureText()
-// saying what happened and how far the action got.
+// A file the user chose is written through the shared writer (ParamFlashWriteFile), and only when what
+// it holds is whole (or, for a stopped Read Memory, marked as not whole): a dump the adapter did not give
+// whole, or a file that cannot be written, ends in -2 with FailureText() saying what happened, how far
+// the action got and whether a former file of that name is kept as it was.
 #pragma once
 
 #include <wx/string.h>
@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "ParamFlash.h"
 
 class AppEnv;
 class BusyWait;
@@ -82,10 +84,11 @@ class ReadCoreActionHandler : public DiagnosisActionHandlerBase {
  private:
   int execPensa();
   int execVyra(bool waitAfterActivation, unsigned char (&hostMac)[6]);
-  bool cannotOpenCoreDumpFile();
+  // True when no save of the path can begin (why: a link on the way that is not followed).
+  bool cannotOpenCoreDumpFile(std::string* why = nullptr);
   // The memory blocks read whole, in order until the first that is not; their count.
   uint32_t readMemory();
-  bool cannotOpenRegsFile();
+  bool cannotOpenRegsFile(std::string* why = nullptr);
   // The register lines, in table order until the first register not read; their count.
   size_t readRegs();
 
@@ -104,7 +107,8 @@ class ReadLogsActionHandler : public DiagnosisActionHandlerBase {
   int execPensa();
   // The log words; false when the adapter gave no log (an empty one is a log).
   bool readLogs(std::vector<unsigned int>& words);
-  bool writeLogFile(const std::string& path, const std::vector<unsigned int>& words, std::string* why);
+  bool writeLogFile(const std::string& path, const std::vector<unsigned int>& words, std::string* why,
+                    tE_SaveLeft* left);
 
   std::string m_path;
 };
@@ -120,7 +124,7 @@ class ReadMemActionHandler : public DiagnosisActionHandlerBase {
  private:
   bool cannotOpenInputFile();
   std::string ReadAddress(const std::string& line);
-  bool cannotCreateOutputFile(const std::vector<std::string>& lines, std::string* why);
+  bool cannotCreateOutputFile(const std::vector<std::string>& lines, std::string* why, tE_SaveLeft* left);
 
   std::string m_path;
   std::vector<std::string> m_input;

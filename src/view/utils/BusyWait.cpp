@@ -3,6 +3,8 @@
 #include "BusyWait.h"
 
 #include <chrono>
+#include <future>
+#include <system_error>
 #include <thread>
 
 #include <wx/app.h>
@@ -21,6 +23,7 @@
 #include <X11/Xlib.h>
 
 #include "BoxParent.h"
+#include "ParamFlash.h"
 
 namespace {
 
@@ -120,6 +123,25 @@ void YieldForRepaint(bool input = false) {
   temporary.YieldFor(categories);
 }
 
+// A save asked for on the GUI thread while a busy window shows is written on a worker thread, the busy
+// window repainting until it is done: a slow disk, or a pipe whose reader is slow, never stops the
+// painting. The worker touches no window, only what the save was given.
+void SaveRepainting(const std::function<void()>& work) {
+  if (!BusyWait::Active()) {
+    work();
+    return;
+  }
+  std::future<void> saving;
+  try {
+    saving = std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    work();  // no thread to be had: the save runs here
+    return;
+  }
+  while (saving.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
+  saving.get();
+}
+
 }  // namespace
 
 struct BusyWait::Shared {
@@ -166,6 +188,7 @@ BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable) {
     return;
   }
   m_outermost = true;
+  ParamFlashSetWaitRunner(&SaveRepainting);
   if (s.frameTimer && s.frameTimer->IsRunning()) {
     s.timerWasRunning = true;
     s.timerPeriod = s.frameTimer->GetInterval();

@@ -3,10 +3,11 @@
 // frame's timer is stopped (no tick reaches an adapter or logs in elsewhere meanwhile) and a small
 // window names the operation, with "done of all" for work that counts. The window is painted before
 // the constructor returns (GTK paints only from its event loop), and Pump() and SleepMs() let it and
-// the disabled windows repaint between exchanges and through pauses. Scopes nest: an inner one only
-// changes the text, and gives the outer one's back when it ends. Work that can end early offers a
-// "Stop" button in the busy window; the waits then also take the user's clicks, which can reach that
-// window alone (every other one is disabled).
+// the disabled windows repaint between exchanges and through pauses; a file saved meanwhile through the
+// shared writer (ParamFlashWriteFile) is written on a worker thread while they repaint. Scopes nest: an
+// inner one only changes the text, and gives the outer one's back when it ends. Work that can end early
+// offers a "Stop" button in the busy window; the waits then also take the user's clicks, which can reach
+// that window alone (every other one is disabled).
 #pragma once
 
 #include <functional>

@@ -9,8 +9,10 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/window.h>
 
+#include "ParamFlash.h"
 #include "wxMacAddr.h"
 
 namespace utils {
@@ -127,7 +129,12 @@ void Screenshot(wxWindow* window, const wxString& file) {
     target.Blit(0, 0, size.x, size.y, &source, 0, 0);
   }
   if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-  bitmap.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_JPEG);
+  wxMemoryOutputStream jpeg;
+  if (!bitmap.ConvertToImage().SaveFile(jpeg, wxBITMAP_TYPE_JPEG)) return;
+  std::vector<uint8_t> bytes(jpeg.GetLength());
+  if (!bytes.empty()) jpeg.CopyTo(bytes.data(), bytes.size());
+  // Saved as every file the user names: the picture's folder is the user's choice.
+  ParamFlashWriteFile(std::string(file.fn_str()), bytes, nullptr);
 }
 
 }  // namespace utils

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include "AppEnv.h"
+#include "BusyWait.h"
 #include "IMyCustomHelper.h"
 #include "StatusBarHelper.h"
 #include "TypedTextRules.h"
@@ -61,7 +62,12 @@ void CustomWndBase::SaveScript() {
 }
 
 bool CustomWndBase::SaveScript(const wxString& path) {
-  const bool ok = m_helper && m_helper->SaveToScript(utils::tostdString(path));
+  bool ok = false;
+  {
+    // The file is written while the busy window repaints: a pipe whose reader is slow holds no window.
+    BusyWait busy("Saving data...");
+    ok = m_helper && m_helper->SaveToScript(utils::tostdString(path));
+  }
   if (!ok) FailureBox("Cannot save data to XML file");
   return ok;
 }

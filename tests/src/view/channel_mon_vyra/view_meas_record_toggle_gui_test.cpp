@@ -4,6 +4,10 @@
 // (recording counts as off, nothing closed twice).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +135,33 @@ TEST_F(MeasRecordToggleGui, StatusTextsAndFilesThatCannotBeOpened) {
   ASSERT_NE(manager->GetMeasRecordFile(), nullptr);
   EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
   EXPECT_EQ(ui.shown.back(), "Recording Stopped");
+}
+
+// The record file follows links as every save does: a link that another user put in a shared folder
+// (sticky, every user may write to it) is not followed, so the file it names keeps its bytes.
+TEST_F(MeasRecordToggleGui, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+  struct PathUi : public IMeasRecordUi {
+    wxString path;
+    std::vector<std::string> shown;
+    bool AskRecordPath(wxString& chosen) override {
+      chosen = path;
+      return true;
+    }
+    void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+  } ui;
+  const std::string victim = dir.file("victim.bin"), shared = dir.file("shared"), link = shared + "/r.seq";
+  { std::ofstream(victim) << "kept"; }
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  ui.path = link;
+  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0], "Cannot open " + link + " for recording (another user's link in the shared folder " + shared +
+                             " is not followed)");
+  EXPECT_EQ(testsupport::ReadFile(victim), "kept");
 }
 
 }  // namespace

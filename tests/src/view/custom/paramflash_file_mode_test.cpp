@@ -2,11 +2,14 @@
 // every other thread of the program relies on while it creates files of its own; a save replaces the
 // contents of what the user named, whatever stands there: a file keeps its mode and its other names, a
 // link stays a link to the file it names, a pipe or a device stays what it is and gets the bytes, and
-// nothing written whole beside it is left behind.
+// nothing written whole beside it is left behind. A save that cannot finish leaves the former bytes
+// whole under every name, a pipe's slow reader holds it no longer than its deadline, and no link that
+// another user put in a shared folder is followed.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -16,11 +19,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ParamFlash.h"
@@ -30,12 +38,24 @@
 namespace {
 std::atomic<int> g_umaskChanges{0};
 std::atomic<bool> g_watchUmask{false};
+std::atomic<bool> g_noRoomAhead{false};
 }  // namespace
 
 // Every umask call of this program comes here first: the ones made while a writer runs are counted.
 extern "C" mode_t umask(mode_t mask) {
   if (g_watchUmask.load()) g_umaskChanges.fetch_add(1);
   return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
+
+// Every fallocate call of this program comes here first: while g_noRoomAhead is set it answers as a
+// file system that cannot reserve room ahead does (ext2, ext3 without extents, older NFS, many FUSE
+// file systems).
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
+  if (g_noRoomAhead.load()) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_fallocate, fd, mode, offset, length));
 }
 
 namespace {
@@ -114,21 +134,106 @@ struct stat StatOf(const std::string& path, bool follow = true) {
 }
 
 // One kind of target a save is aimed at. `make` puts it in the folder and gives the path the user
-// chose; the save then writes "new bytes" there, and `check` looks at what the user sees afterwards.
+// chose; the save then writes "new bytes" (or `bytes` bytes of a pattern) there, as `user` when it is
+// not 0, and `check` looks at what the user sees afterwards.
 struct TargetCase {
   const char* kind;
   std::function<std::string(const std::string& folder)> make;
   bool saved;                // the writer reports success
-  const char* reason;        // its reason otherwise (the end of "cannot write <path>: <reason>")
+  const char* reason;        // its reason otherwise (the end of "cannot write <path>: <reason>"; {dir}: the folder)
   const char* folderAfter;   // every name in the folder afterwards: nothing left beside the target
   std::function<void(const std::string& folder)> check;
+  size_t bytes = 0;
+  uid_t user = 0;
 };
 
 const std::string kOld = "old bytes", kNew = "new bytes";
+// A user other than the one the tests run as (root), who owns files and links that the cases plant.
+constexpr uid_t kOtherUser = 65534;
+
+// n bytes that differ from their neighbours, so that a byte out of place shows.
+std::string Pattern(size_t n, char base = 'a') {
+  std::string out(n, base);
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(base + static_cast<char>((i * 7) % 23));
+  return out;
+}
+
+std::string Replaced(std::string text, const std::string& name, const std::string& value) {
+  const size_t at = text.find(name);
+  return at == std::string::npos ? text : text.replace(at, name.size(), value);
+}
+
+// Runs the work as another user would: on a thread of its own whose file-system user is `uid`, which
+// leaves root's rights over files behind (setfsuid changes that thread alone).
+void AsUser(uid_t uid, const std::function<void()>& work) {
+  std::thread([&] {
+    ::setfsuid(uid);
+    work();
+  }).join();
+}
+
+// A folder that every user may write to, whose sticky bit keeps them from each other's names (as /tmp).
+void MakeShared(const std::string& folder, uid_t owner) {
+  EXPECT_EQ(::mkdir(folder.c_str(), 0777), 0);
+  EXPECT_EQ(::chmod(folder.c_str(), 01777), 0);
+  EXPECT_EQ(::chown(folder.c_str(), owner, owner), 0);
+}
+
+void LinkOf(const std::string& target, const std::string& link, uid_t owner) {
+  EXPECT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_EQ(::lchown(link.c_str(), owner, owner), 0);
+}
+
+// A program that reads a pipe slowly: at most 4 KiB every tenth of a second, until it is stopped.
+class SlowReader {
+ public:
+  explicit SlowReader(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    m_thread = std::thread([this] { Run(); });
+  }
+  ~SlowReader() { Stop(); }
+  SlowReader(const SlowReader&) = delete;
+  SlowReader& operator=(const SlowReader&) = delete;
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+  std::string Got() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_got;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_changed.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop; })) {
+      char chunk[4096];
+      const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+      if (n > 0) m_got.append(chunk, static_cast<size_t>(n));
+    }
+  }
+
+  int m_fd;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_stop = false;
+  std::string m_got;
+  std::thread m_thread;
+};
 
 TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
   const mode_t before = static_cast<mode_t>(::syscall(SYS_umask, 022));
+  // A reader too slow for the deadline meets it within a second, not after ten.
+  const int deadline = ParamFlashPipeDeadlineMs();
+  ParamFlashSetPipeDeadlineMs(1000);
   int reader = -1;  // the read end of the pipe row's pipe
+  std::unique_ptr<SlowReader> slow;
+  const std::string kLong = Pattern(1 << 20);
   const TargetCase cases[] = {
       {"regular file", [](const std::string& f) { Put(f + "/a.bin", kOld); return f + "/a.bin"; }, true, "", "a.bin",
        [](const std::string& f) {
@@ -199,23 +304,133 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
        },
        true, "", "null",
        [](const std::string& f) { EXPECT_TRUE(S_ISCHR(StatOf(f + "/null").st_mode)) << "the device was replaced"; }},
+      {"pipe read slowly",
+       [&slow](const std::string& f) {
+         EXPECT_EQ(::mkfifo((f + "/pipe").c_str(), 0600), 0);
+         slow = std::make_unique<SlowReader>(f + "/pipe");
+         return f + "/pipe";
+       },
+       false, "the program reading it did not take every byte within 1 s", "pipe",
+       [&slow, &kLong](const std::string& f) {
+         EXPECT_TRUE(S_ISFIFO(StatOf(f + "/pipe").st_mode)) << "the pipe was replaced";
+         slow->Stop();
+         const std::string got = slow->Got();
+         slow.reset();
+         EXPECT_LT(got.size(), kLong.size());
+         EXPECT_TRUE(got == kLong.substr(0, got.size())) << "the reader got other bytes than the first ones";
+       },
+       1 << 20},
+      {"link to a file in a folder that takes no new file",
+       [](const std::string& f) {
+         // The user's own folder holds a link to a file that the user may write, in root's folder.
+         EXPECT_EQ(::chmod(f.c_str(), 0755), 0);
+         EXPECT_EQ(::mkdir((f + "/locked").c_str(), 0755), 0);
+         Put(f + "/locked/target.bin", kOld);
+         EXPECT_EQ(::chmod((f + "/locked/target.bin").c_str(), 0666), 0);
+         EXPECT_EQ(::mkdir((f + "/home").c_str(), 0755), 0);
+         EXPECT_EQ(::chown((f + "/home").c_str(), kOtherUser, kOtherUser), 0);
+         LinkOf("../locked/target.bin", f + "/home/link.bin", kOtherUser);
+         // That user must reach the folder, and the temporary folder must take the user's files.
+         bool reached = false;
+         AsUser(kOtherUser, [&] {
+           std::string temp;
+           const int fd = ParamFlashCreateBeside(f + "/home/new.bin", temp);
+           reached = fd >= 0 && ::close(fd) == 0 && ::unlink(temp.c_str()) == 0;
+           const char* tmp = std::getenv("TMPDIR");
+           const int other = ::open(tmp && *tmp ? tmp : "/tmp", O_TMPFILE | O_WRONLY, 0600);
+           reached = reached && other >= 0 && ::close(other) == 0;
+         });
+         return reached ? f + "/home/link.bin" : std::string();
+       },
+       true, "", "home locked",
+       [](const std::string& f) {
+         const std::string file = f + "/locked/target.bin", link = f + "/home/link.bin";
+         EXPECT_EQ(testsupport::ReadFile(file), kNew);
+         EXPECT_EQ(ModeOf(file), 0666u);
+         EXPECT_EQ(Names(f + "/locked"), "target.bin");
+         EXPECT_TRUE(S_ISLNK(StatOf(link, false).st_mode)) << "the link was replaced by a file";
+         // A file written as it is produced goes the same way, through the temporary folder.
+         std::string temp, why;
+         bool finished = false;
+         AsUser(kOtherUser, [&] {
+           const int fd = ParamFlashCreateBeside(link, temp);
+           finished = fd >= 0 && ::write(fd, "later", 5) == 5 && ::close(fd) == 0 &&
+                      ParamFlashFinishBeside(temp, link, &why);
+         });
+         EXPECT_TRUE(finished) << why;
+         EXPECT_EQ(testsupport::ReadFile(file), "later");
+         EXPECT_FALSE(testsupport::FileExists(temp)) << temp << " was left";
+       },
+       0, kOtherUser},
+      {"another user's link in a shared folder",
+       [](const std::string& f) {
+         Put(f + "/victim.bin", kOld);
+         MakeShared(f + "/shared", 0);
+         LinkOf("../victim.bin", f + "/shared/out.bin", kOtherUser);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's link in the shared folder {dir}/shared is not followed", "shared victim.bin",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/victim.bin"), kOld) << "the link was followed";
+         EXPECT_TRUE(S_ISLNK(StatOf(f + "/shared/out.bin", false).st_mode)) << "the link was replaced";
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
+       }},
+      {"another user's link to a folder, in a shared folder",
+       [](const std::string& f) {
+         EXPECT_EQ(::mkdir((f + "/real").c_str(), 0755), 0);
+         Put(f + "/real/out.bin", kOld);
+         MakeShared(f + "/shared", 0);
+         LinkOf("../real", f + "/shared/dir", kOtherUser);
+         return f + "/shared/dir/out.bin";
+       },
+       false, "another user's link in the shared folder {dir}/shared is not followed", "real shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/real/out.bin"), kOld) << "the link was followed";
+         EXPECT_EQ(Names(f + "/real"), "out.bin");
+       }},
+      {"the user's and the folder owner's links in a shared folder",
+       [](const std::string& f) {
+         // The user's own link leads to one of the folder's owner, which leads out of the folder.
+         Put(f + "/kept.bin", kOld);
+         MakeShared(f + "/shared", kOtherUser);
+         LinkOf("../kept.bin", f + "/shared/owners.bin", kOtherUser);
+         LinkOf("owners.bin", f + "/shared/mine.bin", 0);
+         return f + "/shared/mine.bin";
+       },
+       true, "", "kept.bin shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/kept.bin"), kNew);
+         EXPECT_EQ(Names(f + "/shared"), "mine.bin owners.bin");
+       }},
   };
   for (const TargetCase& c : cases) {
     SCOPED_TRACE(c.kind);
     testsupport::ScratchDir dir;
     const std::string path = c.make(dir.path());
     if (path.empty()) {
-      std::printf("skipped \"%s\": the node cannot be made here\n", c.kind);
+      std::printf("skipped \"%s\": the target cannot be made here\n", c.kind);
       continue;
     }
+    const std::string bytes = c.bytes ? kLong.substr(0, c.bytes) : kNew;
     std::string why;
+    bool saved = false;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ParamFlashWriteFile(path, std::vector<uint8_t>(kNew.begin(), kNew.end()), &why), c.saved) << why;
+    const auto save = [&] {
+      saved = ParamFlashWriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), &why);
+    };
+    if (c.user)
+      AsUser(c.user, save);
+    else
+      save();
+    EXPECT_EQ(saved, c.saved) << why;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the save waited";
-    if (!c.saved) EXPECT_EQ(why, "cannot write " + path + ": " + c.reason);
+    if (!c.saved) {
+      EXPECT_EQ(why, "cannot write " + path + ": " + Replaced(c.reason, "{dir}", dir.path()));
+    }
     c.check(dir.path());
     EXPECT_EQ(Names(dir.path()), c.folderAfter);
   }
+  ParamFlashSetPipeDeadlineMs(deadline);
   ::syscall(SYS_umask, before);
 }
 
@@ -253,6 +468,54 @@ TEST(ParamFlashFileTargets, AFileWithTwoNamesIsRefusedWholeWhenTheNewContentsDoN
     EXPECT_FALSE(ParamFlashWriteFile(disk.file("one.bin"), std::vector<uint8_t>(longer.begin(), longer.end()), &why));
     EXPECT_EQ(why, "cannot write " + disk.file("one.bin") + ": " + std::strerror(ENOSPC));
     EXPECT_EQ(testsupport::ReadFile(disk.file("two.bin")), kOld);
+    EXPECT_EQ(disk.Files(), "one.bin two.bin");
+  }
+}
+
+// A file with other names is written in place. Where the file system cannot reserve room ahead, the
+// disk may fill up halfway through the new bytes: every name then still holds the former bytes, whether
+// the room ran out past the former end or in a hole of the former file that the new bytes filled.
+TEST(ParamFlashFileTargets, AFileWrittenInPlaceKeepsItsFormerBytesWhenTheDiskFillsMidway) {
+  struct NoRoomAhead {
+    NoRoomAhead() { g_noRoomAhead = true; }
+    ~NoRoomAhead() { g_noRoomAhead = false; }
+  } noRoomAhead;
+  const struct {
+    const char* what;
+    std::function<void(const std::string& file)> make;  // the former file
+    size_t size;                                         // of the new contents
+    size_t free;                                         // bytes left on the disk
+  } cases[] = {
+      {"longer contents", [](const std::string& file) { Put(file, Pattern(200000, 'A')); }, 600000, 100 * 1024},
+      {"contents over a file with holes",
+       [](const std::string& file) {
+         // Written at its start and its end only: the pages between hold nothing on the disk.
+         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+         const std::string ends = Pattern(4096, 'A');
+         EXPECT_EQ(::pwrite(fd, ends.data(), ends.size(), 0), 4096);
+         EXPECT_EQ(::pwrite(fd, ends.data(), ends.size(), 200000 - 4096), 4096);
+         ::close(fd);
+       },
+       204800, 64 * 1024},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::SmallDisk disk(2 << 20);
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    c.make(disk.file("one.bin"));
+    ASSERT_EQ(::link(disk.file("one.bin").c_str(), disk.file("two.bin").c_str()), 0);
+    const std::string former = testsupport::ReadFile(disk.file("two.bin"));
+    ASSERT_EQ(former.size(), 200000u);
+    ASSERT_TRUE(disk.FillLeaving(c.free));
+    const std::string bytes = Pattern(c.size, 'a');
+    std::string why;
+    tE_SaveLeft left = SAVE_LEFT_DAMAGED;
+    EXPECT_FALSE(ParamFlashWriteFile(disk.file("one.bin"), std::vector<uint8_t>(bytes.begin(), bytes.end()), &why,
+                                     &left));
+    EXPECT_EQ(why, "cannot write " + disk.file("one.bin") + ": " + std::strerror(ENOSPC));
+    EXPECT_EQ(left, SAVE_LEFT_FORMER);
+    for (const char* name : {"one.bin", "two.bin"})
+      EXPECT_TRUE(testsupport::ReadFile(disk.file(name)) == former) << name << " lost its former bytes";
     EXPECT_EQ(disk.Files(), "one.bin two.bin");
   }
 }

@@ -1,12 +1,17 @@
 // The K7 core-dump capture end to end: CoreDumpHandler runs the running engine's capture on the
 // computer's interfaces of a private network namespace while a simulated K7 adapter sends its core
 // dump as numbered indications. The interface choice and the file dialog are answered through the
-// dialog hook; the 15-second collection is shortened through CommandWaits.
+// dialog hook; the 15-second collection is shortened through CommandWaits, and the writer's deadline for
+// a pipe whose reader takes nothing through its own seam.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,6 +24,7 @@
 
 #include "BusyWait.h"
 #include "CoreDumpHandler.h"
+#include "ParamFlash.h"
 #include "core/transactions/CommandWaits.h"
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
@@ -185,7 +191,7 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
   ToArray(segments_[0]->hostMac, host);
   unsigned char nowhere[6] = {0x02, 0, 0, 0, 0x99, 0x99};
   const std::string missingFolder = dir.file("no/such/folder/core.bin");
-  enum Target { kFile, kMissingFolder, kPipe };
+  enum Target { kFile, kMissingFolder, kPipe, kPipeNotRead };
   struct Case {
     const char* name;
     std::vector<uint16_t> pieces;
@@ -202,37 +208,64 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
       {"gap", {0, 2}, true, kFile, 4, "Coredump packets has been lost", ""},
       {"unwritable", {0, 1}, true, kMissingFolder, 5, "Cannot create capture file", "No such file or directory"},
       {"pipe nobody reads", {0, 1}, true, kPipe, 5, "Cannot create capture file", "no program reads from it"},
+      {"pipe whose reader takes nothing", {0, 1}, true, kPipeNotRead, 5, "Cannot create capture file",
+       "the program reading it did not take every byte within 3 s"},
   };
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> repaints;
+  BusyWait::SetPumpObserverForTesting([&repaints] { repaints.push_back(Clock::now()); });
+  const int deadline = ParamFlashPipeDeadlineMs();
+  // A reader that takes nothing never answers: its wait is shortened.
+  ParamFlashSetPipeDeadlineMs(3000);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     servicesPtr->SetCoreDump(Sim(), kK7, Pieces(c.pieces));
     // A pipe that no program reads, chosen as the capture file: the capture must not wait for a reader.
     std::unique_ptr<testsupport::UnreadPipe> pipe;
-    if (c.target == kPipe) {
-      pipe = std::make_unique<testsupport::UnreadPipe>(dir.file("pipe.bin"));
+    int reader = -1;
+    if (c.target == kPipe || c.target == kPipeNotRead) {
+      pipe = std::make_unique<testsupport::UnreadPipe>(dir.file(c.target == kPipe ? "pipe.bin" : "held.bin"));
       ASSERT_TRUE(pipe->made());
     }
+    if (c.target == kPipeNotRead) {
+      reader = ::open(pipe->path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+    }
     const std::string path = c.target == kFile ? dir.file(std::string(c.name) + ".bin")
-                             : c.target == kPipe ? pipe->path()
-                                                 : missingFolder;
+                             : pipe             ? pipe->path()
+                                                : missingFolder;
     CoreDumpHandler handler;
     if (c.reachable)
       handler.SetMacAddr(host);
     else
       handler.SetMacAddr(nowhere);
     handler.SetCoreDumpPath(path);
+    repaints.clear();
+    const auto start = Clock::now();
     EXPECT_EQ(handler.exec(), c.result);
+    const auto took = Clock::now() - start;
+    if (reader >= 0) ::close(reader);
+    if (c.target == kPipeNotRead) {
+      // The window repainted all along the capture and the wait for the reader.
+      EXPECT_GE(repaints.size(), 2u) << "the window was held without a repaint";
+      Clock::duration longest = repaints.empty() ? took : repaints.front() - start;
+      for (size_t i = 1; i < repaints.size(); ++i) longest = std::max(longest, repaints[i] - repaints[i - 1]);
+      if (!repaints.empty()) longest = std::max(longest, took - (repaints.back() - start));
+      EXPECT_LT(longest, std::chrono::milliseconds(1500)) << "the window was held without a repaint";
+    }
     EXPECT_EQ(CoreDumpHandler::ResultText(c.result), c.text);
     EXPECT_EQ(handler.FailureText(), c.result == 5 ? std::string(c.text) + " " + path + " (" + c.reason + ")." : "");
-    if (c.target == kPipe) {
-      // Refused at once: a capture that waited for a reader would have been released by the stand-in
-      // one and written the pipe.
+    if (pipe) {
+      // Refused at once, or at the deadline: a capture that waited for a reader would have been released
+      // by the stand-in one and written the pipe.
       EXPECT_TRUE(pipe->StillAPipe());
     } else {
       EXPECT_EQ(FileExists(path), c.result == 1);
     }
     if (c.result == 1) EXPECT_EQ(ReadFile(path).size(), 524288u + 200u);
   }
+  BusyWait::SetPumpObserverForTesting(nullptr);
+  ParamFlashSetPipeDeadlineMs(deadline);
   // A given path asks nothing.
   EXPECT_EQ(dialogs.choiceShown, 0);
   EXPECT_TRUE(dialogs.shown.empty());

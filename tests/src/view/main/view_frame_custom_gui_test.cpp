@@ -4,12 +4,19 @@
 // read again after the restart, each kind of file loaded and saved back to its kind, and the refusals.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -18,10 +25,13 @@
 
 #include "../custom/custom_container_support.h"
 #include "../upgrade/upgrade_dialogs.h"
+#include "BusyWait.h"
 #include "ParamDescriptorLib.h"
+#include "ParamFlash.h"
 #include "frame_commands_fixture.h"
 #include "qos_utils.h"
 #include "support/tar_builder.h"
+#include "support/unread_pipe.h"
 #include "support/wx_test_support.h"
 #include "viewFrame.h"
 
@@ -419,6 +429,96 @@ TEST_F(FrameCustom, WithoutTheFlowControlParameterEverySaveStops) {
   EXPECT_TRUE(bridge_.writes.empty());
   EXPECT_EQ(restarts_, 0);
   for (const char* f : {"o.tvk", "o.bin", "o2.bin", "o.xml"}) EXPECT_EQ(testsupport::ReadFile(dir_.file(f)), "") << f;
+}
+
+// "Save to" > "Script..." into a pipe. Whether the file exists is asked without opening it (opening a
+// pipe to read it waits until some program writes into it, for good when none does), and the script goes
+// through the shared writer while the busy window repaints: refused at once when no program reads the
+// pipe, refused at the deadline when its reader takes nothing, read whole by a program that reads it. A
+// refusal keeps the unsaved changes.
+TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
+  using Clock = std::chrono::steady_clock;
+  WriteBytes(dir_.file("a.bin"), ImageWithErasedRuleBlocks(FLASH_TYPE_K7_PARAMCONFIG));
+  ASSERT_TRUE(frame_->LoadFromParamconfig(W(dir_.file("a.bin"))));
+  ChangeOne(4);
+  const int modified = frame_->GetContainer().GetNumParamsModified();
+  ASSERT_GT(modified, 0);
+  // A reader that takes nothing never answers: its wait is shortened.
+  const int deadline = ParamFlashPipeDeadlineMs();
+  ParamFlashSetPipeDeadlineMs(2000);
+  std::vector<Clock::time_point> repaints;
+  BusyWait::SetPumpObserverForTesting([&repaints] { repaints.push_back(Clock::now()); });
+  enum Reader { kNobody, kTakesNothing, kReads };
+  const struct {
+    const char* what;
+    Reader reader;
+  } cases[] = {
+      {"nobody reads it", kNobody}, {"its reader takes nothing", kTakesNothing}, {"a program reads it", kReads}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::UnreadPipe pipe(dir_.file(std::string("script-") + std::to_string(c.reader) + ".xml"));
+    ASSERT_TRUE(pipe.made());
+    int reader = -1;
+    if (c.reader != kNobody) {
+      reader = ::open(pipe.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      // One page of room: the script does not fit in it.
+      if (c.reader == kTakesNothing) {
+        ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+      }
+    }
+    std::atomic<bool> saveDone{false};
+    std::string got;
+    std::thread drain;
+    if (c.reader == kReads)
+      drain = std::thread([&] {
+        char chunk[65536];
+        for (;;) {
+          pollfd p{reader, POLLIN, 0};
+          ::poll(&p, 1, 20);
+          const ssize_t n = ::read(reader, chunk, sizeof chunk);
+          if (n > 0) got.append(chunk, static_cast<size_t>(n));
+          if (n == 0 && saveDone) break;  // the writer is gone and everything is read
+          if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));  // no writer yet
+        }
+      });
+    Dialogs dialogs;
+    dialogs.files = {W(pipe.path())};
+    repaints.clear();
+    const auto start = Clock::now();
+    Menu(viewFrame::ID_MENUITEM_SAVETOSCRIPT);
+    const auto took = Clock::now() - start;
+    saveDone = true;
+    if (drain.joinable()) drain.join();
+    if (reader >= 0) ::close(reader);
+    // A save that waited to open the pipe is released by the stand-in reader only after 5 s.
+    EXPECT_LT(took, std::chrono::seconds(5)) << "the save waited";
+    EXPECT_TRUE(pipe.StillAPipe());
+    // The file dialog, and the failure box when the save fails.
+    const size_t shown = c.reader == kReads ? 1 : 2;
+    EXPECT_EQ(dialogs.shown.size(), shown);
+    if (c.reader == kReads) {
+      EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), 0);
+      EXPECT_EQ(got.rfind("<session>", 0), 0u);
+      EXPECT_GT(got.size(), 4096u);
+      EXPECT_EQ(got.substr(got.size() - std::min<size_t>(got.size(), 12)), "</session>\r\n");
+    } else {
+      if (dialogs.shown.size() == shown) {
+        EXPECT_EQ(dialogs.shown[1].message, "Cannot save data to XML file");
+      }
+      EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), modified);
+    }
+    if (c.reader == kTakesNothing) {
+      // The window repainted all along the wait for the reader.
+      EXPECT_GE(repaints.size(), 2u) << "the window was held without a repaint";
+      Clock::duration longest = repaints.empty() ? took : repaints.front() - start;
+      for (size_t i = 1; i < repaints.size(); ++i) longest = std::max(longest, repaints[i] - repaints[i - 1]);
+      if (!repaints.empty()) longest = std::max(longest, took - (repaints.back() - start));
+      EXPECT_LT(longest, std::chrono::milliseconds(1500)) << "the window was held without a repaint";
+    }
+  }
+  BusyWait::SetPumpObserverForTesting(nullptr);
+  ParamFlashSetPipeDeadlineMs(deadline);
 }
 
 TEST_F(FrameCustom, ScriptOntoAnEmptyContainerAndSavesWithoutData) {

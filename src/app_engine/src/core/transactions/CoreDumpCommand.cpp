@@ -97,7 +97,8 @@ int CoreDumpCommand::Finish() {
 
   // The whole file is made before the target is touched; the shared writer then puts it in place
   // (beside and renamed, or in place for a pipe, a device or a file with other names) and says why
-  // when it cannot.
+  // when it cannot. A GUI that waits for the capture with its busy window up has the writer write on a
+  // worker thread meanwhile, the window repainting (a pipe's reader may take up to the writer's deadline).
   std::vector<uint8_t> file(kFileHead, 0);
   for (size_t i = 0; i < m_slots.size() && !m_slots[i].empty(); ++i) {
     const Slot& s = m_slots[i];
