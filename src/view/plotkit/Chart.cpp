@@ -86,21 +86,24 @@ size_t GradientAreaDraw::PicturePixelsHeld() { return GradientPictures().Held();
 
 void GradientAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
   // Across the gradient the colours change; along it every line of pixels is the same, but for the
-  // outline's lines at both ends. So one picture of a given size across, kLength long, serves every
-  // length: its first lines, as many of its middle lines as the area needs, and its last lines.
-  constexpr int kWidestCopied = 128, kLength = 256;
+  // outline's lines at both ends. So one picture of a given size across serves every length: its first
+  // lines, as many of its middle lines as the area needs, and its last lines. Pictures of 16 Ki pixels
+  // at most and at most 2,048 lines long: a narrow bar as tall as a screen is two copies.
+  constexpr int kWidestCopied = 128;
+  constexpr int kPicturePixels = 1 << 14, kLongest = 2048;
   const bool acrossX = direction_ == wxEAST || direction_ == wxWEST;
   const int across = acrossX ? rect.width : rect.height;
   const int along = acrossX ? rect.height : rect.width;
   const int ends = noBorder_ ? 0 : borderWidth_ + 1;  // lines at each end that the outline may reach
+  const int longest = across > 0 ? std::min(kLongest, kPicturePixels / across) : kLongest;
   // Wider areas (few, and their pictures would be large) are drawn in place.
-  if (rect.width <= 0 || rect.height <= 0 || across > kWidestCopied || 2 * ends >= kLength) {
+  if (rect.width <= 0 || rect.height <= 0 || across > kWidestCopied || 2 * ends >= longest) {
     DrawFilled(dc, rect);
     return;
   }
   // An area whose outline's ends meet has a picture of its own length.
   const bool own = along <= 2 * ends;
-  const int length = own ? along : kLength;
+  const int length = own ? along : longest;
   const GradientKey key{colour1_.GetRGB(), colour2_.GetRGB(), noBorder_ ? 0u : borderColour_.GetRGB(),
                         noBorder_ ? 0 : borderWidth_, static_cast<int>(direction_), across, own ? along : 0};
   auto& pictures = GradientPictures();

@@ -595,10 +595,11 @@ TEST_F(PlotKitWindow, GradientBarLooksAsTheToolkitsGradientAndOutline) {
                          wxRect(27, 6, 8, 1),    wxRect(37, 6, 13, 2),  wxRect(52, 3, 13, 3), wxRect(67, 9, 1, 1),
                          wxRect(70, 8, 3, 17),   wxRect(75, 2, 1, 20),  wxRect(78, 2, 6, 4),  wxRect(86, 2, 6, 5),
                          wxRect(94, 30, 6, 600), wxRect(102, 40, 1, 257), wxRect(105, 40, 13, 300),
-                         wxRect(3, 40, 80, 6),   wxRect(3, 630, 300, 9)};
+                         wxRect(3, 40, 80, 6),   wxRect(3, 630, 300, 9),  wxRect(120, 30, 100, 600),
+                         wxRect(3, 645, 400, 100)};
   for (const Look& look : looks) {
     const GradientAreaDraw gradient(look.pen, from, to, look.direction);
-    wxBitmap drawn(310, 640), reference(310, 640);
+    wxBitmap drawn(420, 760), reference(420, 760);
     for (wxBitmap* bmp : {&drawn, &reference}) {
       wxMemoryDC dc(*bmp);
       dc.SetBackground(wxBrush(background));
