@@ -101,8 +101,10 @@ void GradientAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
     DrawFilled(dc, rect);
     return;
   }
-  // An area whose outline's ends meet has a picture of its own length.
-  const bool own = along <= 2 * ends;
+  // An area whose outline's ends meet, or a small one (one copy, where pieces would be three), has a
+  // picture of its own length.
+  constexpr int kSmallOwn = 512;
+  const bool own = along <= 2 * ends || across * along <= kSmallOwn;
   const int length = own ? along : longest;
   const GradientKey key{colour1_.GetRGB(), colour2_.GetRGB(), noBorder_ ? 0u : borderColour_.GetRGB(),
                         noBorder_ ? 0 : borderWidth_, static_cast<int>(direction_), across, own ? along : 0};
