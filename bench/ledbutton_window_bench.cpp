@@ -1,14 +1,17 @@
 // Opening the "Leds and Buttons" window as the main frame opens it, on a display: the window built with
 // its eleven pages, filled from a K3 or a K7 parameter image (the page helpers made, the register set
-// read and handed to every page) and shown until its first page has painted. Beside the whole opening,
-// its three steps on their own: construction, one fill, and the first show of a filled window; the
-// first show of every other page together, and of each page on its own (BM_FirstShowPage/<page>/<family>:
-// its controls made, laid out and painted until the window is idle again). The parameter containers are
-// loaded from sealed fixture images written to a file, as a user opens one. For comparison, every other
-// parameter window of the main frame opened the same way (BM_OpenParameterWindow/<window>/<family>), over
-// the frame's sixteen helpers on one container. The page and window cases count how often the page or
-// the window painted itself whole during its first show ("repaints", per opening; once is the least)
-// and keep the slowest opening ("slowest_ms") beside the mean.
+// read and handed to every page) and shown until the page it opened on has painted (the first page it
+// can edit: GPIO mapping on a K7 image, General on a K3 image, whose GPIO mapping page is disabled).
+// Beside the whole opening, its three steps on their own: construction, one fill, and the first show of
+// a filled window; the first show of every other page together, and of each page on its own
+// (BM_FirstShowPage/<page>/<family>: its controls made, laid out and painted until the window is idle
+// again). Every case names its family (k3, k7). The parameter containers are loaded from sealed fixture
+// images written to a file, as a user opens one. For comparison, every other parameter window of the
+// main frame opened the same way (BM_OpenParameterWindow/<window>/<family>), over the frame's sixteen
+// helpers on one container. The window and page cases count how often the page or the window painted
+// itself whole during its first show ("repaints", per opening; once is the least) and keep the slowest
+// opening ("slowest_ms") beside the mean. A case that fails closes its window all the same, so that no
+// window left open slows the cases after it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -116,10 +119,9 @@ struct LoadedImage {
   }
 };
 
-// range(0): 0 the K3 image, 1 the K7 image.
-std::unique_ptr<LoadedImage> Image(const benchmark::State& state) {
-  auto image = state.range(0) == 0 ? std::make_unique<LoadedImage>(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev)
-                                   : std::make_unique<LoadedImage>(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev);
+std::unique_ptr<LoadedImage> Image(bool k7) {
+  auto image = k7 ? std::make_unique<LoadedImage>(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev)
+                  : std::make_unique<LoadedImage>(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev);
   return image->loaded ? std::move(image) : nullptr;
 }
 
@@ -189,126 +191,166 @@ bool RunUntilPainted(wxWindow* painted, const std::function<void()>& show) {
   return wait->done;
 }
 
-// Shows the window and runs the GUI until its first page has painted (false after ten seconds).
-bool ShowPainted(ButtonWnds& window) {
-  return RunUntilPainted(window.GetPagePanel(LedButtonPages::TAB_GPIO_MAPPING), [&window] { window.Show(); });
+// The page a filled window shows when it opens.
+LedButtonPages::tE_Tab OpeningPage(const ButtonWnds& window) {
+  const int shown = window.GetNotebook()->GetSelection();
+  return shown >= 0 && shown < LedButtonPages::kTabCount ? static_cast<LedButtonPages::tE_Tab>(shown)
+                                                          : LedButtonPages::TAB_GPIO_MAPPING;
 }
 
-void Close(wxWindow* window) {
+// Shows the window and runs the GUI until the page it opened on has painted (false after ten seconds).
+bool ShowPainted(ButtonWnds& window) {
+  return RunUntilPainted(window.GetPagePanel(OpeningPage(window)), [&window] { window.Show(); });
+}
+
+void CloseWindow(wxWindow* window) {
   window->Destroy();
   wxTheApp->ProcessIdle();
 }
 
+// A window of a case, closed when the case is done with it or leaves on any way (an error too).
+template <typename Window>
+class Opened {
+ public:
+  explicit Opened(Window* window) : m_window(window) {}
+  ~Opened() { Close(); }
+  Opened(const Opened&) = delete;
+  Opened& operator=(const Opened&) = delete;
+  Window* operator->() const { return m_window; }
+  Window& operator*() const { return *m_window; }
+  Window* get() const { return m_window; }
+  void Close() {
+    if (m_window) CloseWindow(m_window);
+    m_window = nullptr;
+  }
+
+ private:
+  Window* m_window;
+};
+
 // The whole opening: construction, fill, first show painted.
-void BM_OpenWindow(benchmark::State& state) {
-  const auto image = Image(state);
+void BM_OpenWindow(benchmark::State& state, bool k7) {
+  const auto image = Image(k7);
   if (!image) return state.SkipWithError("the fixture image did not load");
+  Slowest slowest;
   for (auto _ : state) {
-    auto* window = new ButtonWnds(g_frame, &image->helper);
+    const auto start = std::chrono::steady_clock::now();
+    Opened<ButtonWnds> window(new ButtonWnds(g_frame, &image->helper));
     if (!image->helper.UpdateView()) return state.SkipWithError("the window was not filled");
     if (!ShowPainted(*window)) return state.SkipWithError("the window never painted");
+    slowest.Add(std::chrono::steady_clock::now() - start);
     state.PauseTiming();
-    Close(window);
+    window.Close();
     state.ResumeTiming();
   }
+  state.counters["slowest_ms"] = slowest.Ms();
 }
-BENCHMARK(BM_OpenWindow)->Arg(0)->Arg(1)->ArgName("k7")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenWindow, k3, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenWindow, k7, true)->Unit(benchmark::kMillisecond);
 
-void BM_Construction(benchmark::State& state) {
-  const auto image = Image(state);
+void BM_Construction(benchmark::State& state, bool k7) {
+  const auto image = Image(k7);
   if (!image) return state.SkipWithError("the fixture image did not load");
   for (auto _ : state) {
-    auto* window = new ButtonWnds(g_frame, &image->helper);
+    Opened<ButtonWnds> window(new ButtonWnds(g_frame, &image->helper));
     state.PauseTiming();
-    Close(window);
+    window.Close();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_Construction)->Arg(0)->Arg(1)->ArgName("k7")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Construction, k3, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Construction, k7, true)->Unit(benchmark::kMillisecond);
 
 // The first fill of a new window: the helpers made, the register set read, every page filled.
-void BM_FirstFill(benchmark::State& state) {
-  const auto image = Image(state);
+void BM_FirstFill(benchmark::State& state, bool k7) {
+  const auto image = Image(k7);
   if (!image) return state.SkipWithError("the fixture image did not load");
   for (auto _ : state) {
     state.PauseTiming();
-    auto* window = new ButtonWnds(g_frame, &image->helper);
+    Opened<ButtonWnds> window(new ButtonWnds(g_frame, &image->helper));
     state.ResumeTiming();
     if (!image->helper.UpdateView()) return state.SkipWithError("the window was not filled");
     state.PauseTiming();
-    Close(window);
+    window.Close();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstFill)->Arg(0)->Arg(1)->ArgName("k7")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFill, k3, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFill, k7, true)->Unit(benchmark::kMillisecond);
 
-// The first show of a filled window until its first page painted.
-void BM_FirstShowPainted(benchmark::State& state) {
-  const auto image = Image(state);
+// The first show of a filled window until the page it opened on painted.
+void BM_FirstShowPainted(benchmark::State& state, bool k7) {
+  const auto image = Image(k7);
   if (!image) return state.SkipWithError("the fixture image did not load");
   for (auto _ : state) {
     state.PauseTiming();
-    auto* window = new ButtonWnds(g_frame, &image->helper);
+    Opened<ButtonWnds> window(new ButtonWnds(g_frame, &image->helper));
     if (!image->helper.UpdateView()) return state.SkipWithError("the window was not filled");
     state.ResumeTiming();
     if (!ShowPainted(*window)) return state.SkipWithError("the window never painted");
     state.PauseTiming();
-    Close(window);
+    window.Close();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstShowPainted)->Arg(0)->Arg(1)->ArgName("k7")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstShowPainted, k3, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstShowPainted, k7, true)->Unit(benchmark::kMillisecond);
 
 // Every other page of an opened window chosen once, each until painted: its controls made, handed the
 // state of their wrappers, laid out and drawn. The time is for all ten.
-void BM_ShowEveryOtherPage(benchmark::State& state) {
-  const auto image = Image(state);
+void BM_ShowEveryOtherPage(benchmark::State& state, bool k7) {
+  const auto image = Image(k7);
   if (!image) return state.SkipWithError("the fixture image did not load");
   AnswerDialogs answers;  // a page that reacts to being shown may warn
   for (auto _ : state) {
     state.PauseTiming();
-    auto* window = new ButtonWnds(g_frame, &image->helper);
+    Opened<ButtonWnds> window(new ButtonWnds(g_frame, &image->helper));
     if (!image->helper.UpdateView()) return state.SkipWithError("the window was not filled");
     if (!ShowPainted(*window)) return state.SkipWithError("the window never painted");
+    const LedButtonPages::tE_Tab opened = OpeningPage(*window);
     state.ResumeTiming();
-    for (int k = 1; k < LedButtonPages::kTabCount; ++k) {
+    for (int k = 0; k < LedButtonPages::kTabCount; ++k) {
+      if (k == opened) continue;
       wxWindow* page = window->GetPagePanel(static_cast<LedButtonPages::tE_Tab>(k));
-      if (!RunUntilPainted(page, [window, k] { window->GetNotebook()->SetSelection(k); }))
+      ButtonWnds* shown = window.get();
+      if (!RunUntilPainted(page, [shown, k] { shown->GetNotebook()->SetSelection(k); }))
         return state.SkipWithError("a page never painted");
     }
     state.PauseTiming();
-    Close(window);
+    window.Close();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ShowEveryOtherPage)->Arg(0)->Arg(1)->ArgName("k7")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowEveryOtherPage, k3, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowEveryOtherPage, k7, true)->Unit(benchmark::kMillisecond);
 
 // One page's first show in an opened window: chosen in the notebook, its controls made, laid out and
 // painted until the window is idle again. The window is made, filled and shown (its first page painted)
 // untimed before each choice.
 void BM_FirstShowPage(benchmark::State& state, LedButtonPages::tE_Tab tab, bool k7) {
-  const auto image = k7 ? std::make_unique<LoadedImage>(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev)
-                        : std::make_unique<LoadedImage>(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev);
-  if (!image->loaded) return state.SkipWithError("the fixture image did not load");
+  const auto image = Image(k7);
+  if (!image) return state.SkipWithError("the fixture image did not load");
   AnswerDialogs answers;  // a page that reacts to being shown may warn
   Slowest slowest;
   int64_t paints = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto* window = new ButtonWnds(g_frame, &image->helper);
+    Opened<ButtonWnds> window(new ButtonWnds(g_frame, &image->helper));
     if (!image->helper.UpdateView()) return state.SkipWithError("the window was not filled");
     if (!ShowPainted(*window)) return state.SkipWithError("the window never painted");
+    if (OpeningPage(*window) == tab) return state.SkipWithError("the window opened on this page");
     wxWindow* page = window->GetPagePanel(tab);
     auto counter = std::make_unique<PaintCounter>(page);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    if (!RunUntilPainted(page, [window, tab] { window->GetNotebook()->SetSelection(tab); }))
+    ButtonWnds* shown = window.get();
+    if (!RunUntilPainted(page, [shown, tab] { shown->GetNotebook()->SetSelection(tab); }))
       return state.SkipWithError("the page never painted");
     slowest.Add(std::chrono::steady_clock::now() - start);
     state.PauseTiming();
     paints += counter->Count();
     counter.reset();
-    Close(window);
+    window.Close();
     state.ResumeTiming();
   }
   state.counters["slowest_ms"] = slowest.Ms();
@@ -359,9 +401,8 @@ const std::vector<ParameterWindow>& ParameterWindows() {
 // Counters: the steps' mean times (construction, fill, show until painted and idle), the slowest whole
 // opening and the window's whole repaints during its first show.
 void BM_OpenParameterWindow(benchmark::State& state, const ParameterWindow& w, bool k7) {
-  const auto image = k7 ? std::make_unique<LoadedImage>(FLASH_TYPE_K7_PARAMCONFIG, kK7Rev)
-                        : std::make_unique<LoadedImage>(FLASH_TYPE_K3_PARAMCONFIG, kK3Rev);
-  if (!image->loaded) return state.SkipWithError("the fixture image did not load");
+  const auto image = Image(k7);
+  if (!image) return state.SkipWithError("the fixture image did not load");
   AnswerDialogs answers;
   using Clock = std::chrono::steady_clock;
   Clock::duration construction{}, fill{}, show{};
@@ -369,16 +410,17 @@ void BM_OpenParameterWindow(benchmark::State& state, const ParameterWindow& w, b
   int64_t paints = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    wxWindow* window = w.make(*image);
+    Opened<wxWindow> window(w.make(*image));
     const auto t1 = Clock::now();
     w.helper(*image).UpdateView();
     const auto t2 = Clock::now();
-    wxWindow* painted = window->GetChildren().empty() ? window : window->GetChildren().front();
+    wxWindow* painted = window->GetChildren().empty() ? window.get() : window->GetChildren().front();
     state.PauseTiming();
-    auto counter = std::make_unique<PaintCounter>(window);
+    auto counter = std::make_unique<PaintCounter>(window.get());
     state.ResumeTiming();
     const auto t3 = Clock::now();
-    if (!RunUntilPainted(painted, [window] { window->Show(); })) return state.SkipWithError("the window never painted");
+    wxWindow* shown = window.get();
+    if (!RunUntilPainted(painted, [shown] { shown->Show(); })) return state.SkipWithError("the window never painted");
     const auto t4 = Clock::now();
     construction += t1 - t0;
     fill += t2 - t1;
@@ -387,7 +429,7 @@ void BM_OpenParameterWindow(benchmark::State& state, const ParameterWindow& w, b
     state.PauseTiming();
     paints += counter->Count();
     counter.reset();
-    Close(window);
+    window.Close();
     state.ResumeTiming();
   }
   const auto mean = [&state](Clock::duration d) {
@@ -427,9 +469,17 @@ int main(int argc, char** argv) {
       "GPIO_mapping",    "General",          "Standby_Led",        "Standby_Button",         "Factory_Reset",
       "SC_Button",       "SC_Led",           "Generate_New_NMK",   "PLC_Link_Quality",       "PLC_Link_Qty_Thresholds",
       "Special_Options"};
-  for (int k = 1; k < LedButtonPages::kTabCount; ++k)
+  // Each page but the one the window of the family opens on, whose first show is the opening's own.
+  LedButtonPages::tE_Tab opening[2] = {LedButtonPages::TAB_GPIO_MAPPING, LedButtonPages::TAB_GPIO_MAPPING};
+  for (bool k7 : {false, true})
+    if (const auto image = Image(k7)) {
+      Opened<ButtonWnds> window(new ButtonWnds(g_frame, &image->helper));
+      if (image->helper.UpdateView()) opening[k7] = OpeningPage(*window);
+    }
+  for (int k = 0; k < LedButtonPages::kTabCount; ++k)
     for (bool k7 : {false, true}) {
       const auto tab = static_cast<LedButtonPages::tE_Tab>(k);
+      if (tab == opening[k7]) continue;
       benchmark::RegisterBenchmark((std::string("BM_FirstShowPage/") + kPageNames[k] + (k7 ? "/k7" : "/k3")).c_str(),
                                    [tab, k7](benchmark::State& state) { BM_FirstShowPage(state, tab, k7); })
           ->Unit(benchmark::kMillisecond);

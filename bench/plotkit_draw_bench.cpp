@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <unistd.h>
+
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
@@ -256,6 +258,39 @@ void BM_FlrChartOf65535Bars(benchmark::State& state) {
   panel->Destroy();
 }
 BENCHMARK(BM_FlrChartOf65535Bars)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory in bytes.
+double ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// The gradient bars' pictures over many sizes: bars of 4,095 sizes (16 widths from 49 to 64 pixels, each
+// 1 to 256 pixels high), as the bars of a loss chart come out of a window resized again and again, each
+// drawn once an iteration (the time is for the 4,095 bars). "resident_MiB" is what the process grew by
+// from the case's start (run the case on its own for that figure:
+// --benchmark_filter=BM_GradientBarsOf4095Sizes).
+void BM_GradientBarsOf4095Sizes(benchmark::State& state) {
+  const double before = ResidentBytes();
+  const GradientAreaDraw look(*wxWHITE_PEN, wxColour(30, 30, 30), wxColour(0, 0, 255), wxEAST);
+  const wxSize pane(1000, 500);
+  wxBitmap bitmap(pane.x, pane.y);
+  wxMemoryDC dc(bitmap);
+  constexpr int kSizes = 4095, kHeights = 256;
+  for (auto _ : state) {
+    for (int i = 0; i < kSizes; ++i) {
+      const int width = 49 + i / kHeights, height = 1 + i % kHeights;
+      look.Draw(dc, wxRect((i * 67) % (pane.x - width), pane.y - height, width, height));
+    }
+  }
+  dc.SelectObject(wxNullBitmap);
+  state.counters["resident_MiB"] = (ResidentBytes() - before) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_GradientBarsOf4095Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

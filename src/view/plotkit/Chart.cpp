@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "BoundedCache.h"
 #include "ChartGeometry.h"
 
 FillAreaDraw::FillAreaDraw(wxColour borderColour, wxColour fillColour)
@@ -54,27 +56,96 @@ void GradientAreaDraw::DrawFilled(wxDC& dc, const wxRect& rect) const {
   dc.DrawRectangle(rect);
 }
 
+namespace {
+
+// A gradient area's picture and the device context it stays selected in, from which its pieces are
+// copied.
+struct GradientPicture {
+  wxBitmap bitmap;
+  std::unique_ptr<wxMemoryDC> dc;
+};
+
+// Colours, outline colour and width, direction, size across the gradient, and the length along it for
+// a picture of a short area's own length (0 for the long picture that serves every longer area).
+using GradientKey = std::tuple<uint32_t, uint32_t, uint32_t, int, int, int, int>;
+
+// Pixels of the gradient pictures kept (4 bytes each); a picture also counts for what its device
+// context holds.
+constexpr size_t kGradientPicturePixels = size_t{1} << 20;
+constexpr size_t kPictureOverheadPixels = 1024;
+
+plotkit::BoundedCache<GradientKey, GradientPicture>& GradientPictures() {
+  // Kept to the program's end (never freed after the toolkit).
+  static auto* pictures = new plotkit::BoundedCache<GradientKey, GradientPicture>(kGradientPicturePixels);
+  return *pictures;
+}
+
+}  // namespace
+
+size_t GradientAreaDraw::PicturePixelsHeld() { return GradientPictures().Held(); }
+
 void GradientAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
-  // Larger areas (few, and pictures of their own would be large) are drawn in place.
-  constexpr int kLargestCopied = 64 * 256;
-  if (rect.width <= 0 || rect.height <= 0 || rect.width * rect.height > kLargestCopied) {
+  // Across the gradient the colours change; along it every line of pixels is the same, but for the
+  // outline's lines at both ends. So one picture of a given size across serves every length: its first
+  // lines, as many of its middle lines as the area needs, and its last lines. Pictures of 16 Ki pixels
+  // at most and at most 2,048 lines long: a narrow bar as tall as a screen is two copies.
+  constexpr int kWidestCopied = 128;
+  constexpr int kPicturePixels = 1 << 14, kLongest = 2048;
+  const bool acrossX = direction_ == wxEAST || direction_ == wxWEST;
+  const int across = acrossX ? rect.width : rect.height;
+  const int along = acrossX ? rect.height : rect.width;
+  const int ends = noBorder_ ? 0 : borderWidth_ + 1;  // lines at each end that the outline may reach
+  const int longest = across > 0 ? std::min(kLongest, kPicturePixels / across) : kLongest;
+  // Wider areas (few, and their pictures would be large) are drawn in place.
+  if (rect.width <= 0 || rect.height <= 0 || across > kWidestCopied || 2 * ends >= longest) {
     DrawFilled(dc, rect);
     return;
   }
-  // Kept to the program's end (never freed after the toolkit); as many pictures as the shown charts
-  // have looks and sizes, so that new sizes again and again (a resized window) do not pile them up.
-  using Key = std::tuple<uint32_t, uint32_t, uint32_t, int, int, int, int>;
-  static auto* cache = new std::map<Key, wxBitmap>();
-  const Key key{colour1_.GetRGB(), colour2_.GetRGB(), noBorder_ ? 0u : borderColour_.GetRGB(),
-                noBorder_ ? 0 : borderWidth_, static_cast<int>(direction_), rect.width, rect.height};
-  if (cache->size() >= 4096 && !cache->count(key)) cache->clear();
-  wxBitmap& picture = (*cache)[key];
-  if (!picture.IsOk()) {
-    picture = wxBitmap(rect.width, rect.height);
-    wxMemoryDC off(picture);
-    DrawFilled(off, wxRect(rect.GetSize()));  // fills every pixel of it
+  // An area whose outline's ends meet, or a small one (one copy, where pieces would be three), has a
+  // picture of its own length.
+  constexpr int kSmallOwn = 512;
+  const bool own = along <= 2 * ends || across * along <= kSmallOwn;
+  const int length = own ? along : longest;
+  const GradientKey key{colour1_.GetRGB(), colour2_.GetRGB(), noBorder_ ? 0u : borderColour_.GetRGB(),
+                        noBorder_ ? 0 : borderWidth_, static_cast<int>(direction_), across, own ? along : 0};
+  auto& pictures = GradientPictures();
+  GradientPicture* picture = pictures.Find(key);
+  if (!picture) {
+    GradientPicture made;
+    made.bitmap = wxBitmap(acrossX ? across : length, acrossX ? length : across);
+    {
+      wxMemoryDC off(made.bitmap);
+      DrawFilled(off, wxRect(made.bitmap.GetSize()));  // fills every pixel of it
+    }
+    made.dc = std::make_unique<wxMemoryDC>(made.bitmap);
+    const size_t pixels = static_cast<size_t>(across) * static_cast<size_t>(length);
+    picture = pictures.Add(key, std::move(made), pixels + kPictureOverheadPixels);
+    if (!picture) {
+      DrawFilled(dc, rect);
+      return;
+    }
   }
-  dc.DrawBitmap(picture, rect.x, rect.y, false);
+  // Lines [from, from + count) of the picture to lines [to, to + count) of the area.
+  wxMemoryDC& source = *picture->dc;
+  const auto copy = [&](int to, int count, int from) {
+    if (count <= 0) return;
+    if (acrossX)
+      dc.Blit(rect.x, rect.y + to, across, count, &source, 0, from);
+    else
+      dc.Blit(rect.x + to, rect.y, count, across, &source, from, 0);
+  };
+  if (own) {
+    copy(0, along, 0);
+    return;
+  }
+  const int head = std::min(along, length) - ends;  // the first end and the middle lines that follow it
+  copy(0, head, 0);
+  for (int at = head; at < along - ends;) {
+    const int count = std::min(along - ends - at, length - 2 * ends);
+    copy(at, count, ends);
+    at += count;
+  }
+  copy(along - ends, ends, length - ends);
 }
 
 namespace {
@@ -88,18 +159,20 @@ const wxPen& GridPen() {
 // alpha (a pixel around it for the dots' round ends), and copied to every line of that length: the
 // statistics charts are redrawn with every record, and stroking a line of hundreds of dots costs many
 // times what copying it does.
-const wxBitmap& GridLineBitmap(int length, bool vertical) {
-  // Kept to the program's end (never freed after the toolkit); a few sizes at a time, as many as the
-  // shown charts have, so that resizing a window again and again does not pile them up.
-  static auto* cache = new std::map<std::pair<int, bool>, wxBitmap>();
-  if (cache->size() >= 64 && !cache->count({length, vertical})) cache->clear();
-  wxBitmap& bitmap = (*cache)[{length, vertical}];
-  if (!bitmap.IsOk()) {
-    const wxSize size = vertical ? wxSize(3, length + 3) : wxSize(length + 3, 3);
-    wxImage clear(size);
-    clear.InitAlpha();
-    std::fill(clear.GetAlpha(), clear.GetAlpha() + size.x * size.y, 0);
-    bitmap = wxBitmap(clear, 32);
+// Null for a line too long to keep (drawn in place then).
+const wxBitmap* GridLineBitmap(int length, bool vertical) {
+  // Kept to the program's end (never freed after the toolkit); bounded by their pixels (4 bytes each),
+  // so that resizing a window again and again does not pile them up.
+  static auto* cache = new plotkit::BoundedCache<std::pair<int, bool>, wxBitmap>(size_t{1} << 18);
+  if (const wxBitmap* kept = cache->Find({length, vertical})) return kept;
+  const wxSize size = vertical ? wxSize(3, length + 3) : wxSize(length + 3, 3);
+  const size_t pixels = static_cast<size_t>(size.x) * static_cast<size_t>(size.y);
+  if (pixels > cache->Budget()) return nullptr;
+  wxImage clear(size);
+  clear.InitAlpha();
+  std::fill(clear.GetAlpha(), clear.GetAlpha() + size.x * size.y, 0);
+  wxBitmap bitmap(clear, 32);
+  {
     wxMemoryDC dc(bitmap);
     dc.SetPen(GridPen());
     if (vertical)
@@ -107,13 +180,18 @@ const wxBitmap& GridLineBitmap(int length, bool vertical) {
     else
       dc.DrawLine(1, 1, length + 1, 1);
   }
-  return bitmap;
+  return cache->Add({length, vertical}, bitmap, pixels);
 }
 
 // A dotted grid line from `from`, `length` pixels to the right or down.
 void DrawGridLine(wxDC& dc, const wxPoint& from, int length, bool vertical) {
   if (length <= 0) return;
-  dc.DrawBitmap(GridLineBitmap(length, vertical), from.x - 1, from.y - 1, true);
+  if (const wxBitmap* line = GridLineBitmap(length, vertical)) {
+    dc.DrawBitmap(*line, from.x - 1, from.y - 1, true);
+    return;
+  }
+  dc.SetPen(GridPen());
+  dc.DrawLine(from, vertical ? wxPoint(from.x, from.y + length) : wxPoint(from.x + length, from.y));
 }
 
 }  // namespace
@@ -243,18 +321,26 @@ wxSize TextExtent(wxDC& dc, const wxString& text) {
   struct Measured {
     wxFont font;
     std::unordered_map<wxString, wxSize> sizes;
+    size_t characters = 0;  // of the texts kept
   };
-  // Kept to the program's end (never freed after the toolkit); a few thousand texts at most.
+  // Kept to the program's end (never freed after the toolkit); a few thousand texts and at most 64 Ki
+  // characters, however long the texts.
+  constexpr size_t kTexts = 4096, kCharacters = size_t{1} << 16;
   static auto* measured = new Measured();
   const wxFont& font = dc.GetFont();
-  if (!(measured->font == font) || measured->sizes.size() >= 4096) {
+  if (!(measured->font == font) || measured->sizes.size() >= kTexts ||
+      measured->characters + text.length() > kCharacters) {
     measured->font = font;
     measured->sizes.clear();
+    measured->characters = 0;
   }
   const auto known = measured->sizes.find(text);
   if (known != measured->sizes.end()) return known->second;
   const wxSize size = dc.GetTextExtent(text);
-  measured->sizes.emplace(text, size);
+  if (text.length() <= kCharacters) {
+    measured->sizes.emplace(text, size);
+    measured->characters += text.length();
+  }
   return size;
 }
 

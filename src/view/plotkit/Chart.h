@@ -5,6 +5,7 @@
 // bar looks. Datasets keep copies of their labels and values.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -41,13 +42,17 @@ class FillAreaDraw : public AreaDraw {
 // A linear gradient from one colour to another (towards `direction`, e.g. wxEAST: left to right),
 // outlined with a pen.
 //
-// An area's pixels depend only on its size: a bar of a size drawn before is copied from the picture the
-// toolkit filled and outlined off screen the first time, the same pixels at a fraction of the cost (the
-// statistics charts draw a thousand such bars per record, at a few hundred sizes at most).
+// An area's pixels depend only on its size, and along the gradient every line is the same but for the
+// outline's ends: a bar is copied from a picture the toolkit filled and outlined off screen once for
+// its size across the gradient and any length, the same pixels at a fraction of the cost (the
+// statistics charts draw a thousand such bars per record). The pictures kept are bounded by their
+// pixels (a few MiB), whatever the number of sizes drawn.
 class GradientAreaDraw : public AreaDraw {
  public:
   GradientAreaDraw(wxPen borderPen, wxColour colour1, wxColour colour2, wxDirection direction = wxEAST);
   void Draw(wxDC& dc, const wxRect& rect) const override;
+  // The pixels of the pictures kept for all gradient areas.
+  static size_t PicturePixelsHeld();
   wxColour GetMainColour() const override { return colour2_; }
   wxColour GetColour1() const { return colour1_; }
   wxColour GetColour2() const { return colour2_; }

@@ -30,6 +30,10 @@ struct UpgradeRequest {
   Bytes data;              // the target name of a start request, or the block's bytes
   std::string target;      // the flash target being written (a start request's own), "" before any
   bool well_formed = true;
+  uint8_t msgid = 0;       // the message id of the exchange: a request sent again keeps it
+  // The host sent its previous request of this type again, same message id and bytes, as after a
+  // time-out: the same exchange, not another request.
+  bool repeat = false;
 
   // "start:binimage" or "<block>:<length>".
   std::string Describe() const {
@@ -121,6 +125,8 @@ class UpgradeExchange {
     UpgradeRequest r;
     r.station = st.mac;
     r.mmv = req.mmv;
+    r.msgid = req.msgid;
+    r.repeat = req.repeat;
     const Bytes& p = req.payload;
     if (p.size() < 5) {
       r.well_formed = false;

@@ -1,6 +1,7 @@
 #include "ButtonWnds.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -510,8 +511,9 @@ void ButtonWnds::SetPageFactoryForTesting(PageFactory factory) { Factory() = std
 ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxPoint&, const wxSize&)
     : CustomWndFrame(parent, helper, _("Leds and Buttons")) {
   SetClientSize(wxSize(1035, 683));
-  m_notebook = new PageBuildingNotebook(GetPanel(), ID_NOTEBOOK1,
-                                        [this](size_t page) { BuildPageControls(static_cast<tE_Tab>(page)); });
+  m_notebook = new PageBuildingNotebook(GetPanel(), ID_NOTEBOOK1, [this](size_t page) {
+    if (!m_addingPages) BuildPageControls(static_cast<tE_Tab>(page));
+  });
   GetContentSizer()->Add(m_notebook, 1, wxEXPAND);
   m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
     if (event.GetSelection() >= 0) BuildPageControls(static_cast<tE_Tab>(event.GetSelection()));
@@ -519,10 +521,13 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
   });
 
   m_pageControls.resize(LedButtonPages::kTabCount);
+  // The notebook selects the first page added; what it shows is made later (ShowOpeningPage).
+  m_addingPages = true;
   for (int k = 0; k < LedButtonPages::kTabCount; ++k) {
     m_pages[k] = new wxPanel(m_notebook, *kPages[k].panel);
     m_notebook->AddPage(m_pages[k], _(kPages[k].label), false);
   }
+  m_addingPages = false;
 
   // OK asks and checks before the shared save: the window's handler in place of the frame's.
   if (!Unbind(wxEVT_BUTTON, &CustomWndFrame::OnOkButtonClick, static_cast<CustomWndFrame*>(this), ID_BUTTON_OK))
@@ -532,9 +537,20 @@ ButtonWnds::ButtonWnds(wxWindow* parent, IMyCustomHelper* helper, int, const wxP
 
   SetClientSize(wxSize(990, 620));
   FinishLayout();
-  // The first page is the one shown; made once the notebook has its size.
-  BuildPageControls(LedButtonPages::TAB_GPIO_MAPPING);
+  // The page the window opens on is made when it is filled or shown, whichever comes first: the fill
+  // may choose another page than the first (a K3 image has nothing for the GPIO mapping), and making a
+  // page that is not shown would only cost the opening its time.
   setUIcontrolStatus(false);
+}
+
+void ButtonWnds::MakeShownPage() {
+  const int shown = m_notebook->GetSelection();
+  if (shown >= 0 && shown < LedButtonPages::kTabCount) BuildPageControls(static_cast<tE_Tab>(shown));
+}
+
+bool ButtonWnds::Show(bool show) {
+  if (show) MakeShownPage();
+  return CustomWndFrame::Show(show);
 }
 
 void ButtonWnds::BuildPageControls(tE_Tab tab) {
@@ -789,6 +805,10 @@ bool ButtonWnds::UpdateUI(CustomParamContainer* container) {
   const ButtonsHelper::tS_Regs regs = ButtonRegisterSet::Read(container);
   EnableViewControls(true);
   ButtonRegisterSet::Fill(m_tabHelpers, regs);
+  // The pages made so far show and hide controls as the image asks: they are laid out again below. A
+  // page made from here on is made as filled, and laid out then.
+  bool builtAtFill[LedButtonPages::kTabCount];
+  std::copy(std::begin(m_built), std::end(m_built), std::begin(builtAtFill));
   // A page the image has nothing for stays disabled (the GPIO mapping of a K3 image): the window shows
   // the first page it can edit instead.
   const int shown = m_notebook->GetSelection();
@@ -799,14 +819,13 @@ bool ButtonWnds::UpdateUI(CustomParamContainer* container) {
         break;
       }
   }
+  MakeShownPage();
   // What the controls give before anybody touched them: OK writes only what differs from it.
   ButtonsHelper::tS_Regs atFill;
   m_atFill.reset();
   if (ButtonRegisterSet::GetUIControlValues(m_tabHelpers, atFill)) m_atFill = std::make_unique<ButtonsHelper::tS_Regs>(atFill);
-  // The built pages show and hide controls as the image asks: lay them out again. The others are laid
-  // out when they are built.
   for (int k = 0; k < LedButtonPages::kTabCount; ++k)
-    if (m_built[k]) LayOutPage(static_cast<tE_Tab>(k));
+    if (builtAtFill[k]) LayOutPage(static_cast<tE_Tab>(k));
   return true;
 }
 

@@ -409,6 +409,8 @@ class ButtonWnds : public CustomWndFrame {
   bool GetUIValues(CustomParamContainer* container) override;
   // The eleven page panels and everything on them; the tabs, OK, Cancel and the menu stay usable.
   void EnableViewControls(bool enable) override;
+  // Makes the page shown first, unless the fill made it already.
+  bool Show(bool show = true) override;
 
   // A helper built for a page that already has one (a second fill) is released at once.
   void CreateTabHelpers(bool isK7);
@@ -620,6 +622,8 @@ class ButtonWnds : public CustomWndFrame {
   wBase* PendingWrapper(long id, PendingKind kind);
   // The General page's fields: validators, length, focus handlers, spin buttons.
   void FinishGeneralPage();
+  // Makes the page the notebook shows, if it is not made yet.
+  void MakeShownPage();
   // Lays a built page out (a scrolled one to the height of what it shows) once the window has been
   // shown.
   void LayOutPage(tE_Tab tab);
@@ -627,6 +631,7 @@ class ButtonWnds : public CustomWndFrame {
   wxNotebook* m_notebook = nullptr;
   wxPanel* m_pages[LedButtonPages::kTabCount] = {};
   bool m_built[LedButtonPages::kTabCount] = {};
+  bool m_addingPages = false;  // the notebook's selection of the first page added makes nothing
   std::map<long, wBase*> m_pendingById;  // owned by the factory
   std::map<std::pair<int, wxString>, wStaticBoxSizer*> m_pendingBoxes;
   std::map<std::pair<int, int>, std::shared_ptr<std::vector<wRadioButton*>>> m_radioGroups;

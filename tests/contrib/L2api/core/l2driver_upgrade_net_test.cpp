@@ -45,12 +45,13 @@ std::string Pattern(size_t n, unsigned seed) {
 
 Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// The blocks as the adapter took them: a request sent again because its answer came after the
-// sender's time-out (a loaded machine) reaches the adapter twice in a row and counts once.
+// The blocks as the adapter took them, one per exchange: a request sent again because its answer came
+// after the sender's time-out (a loaded machine) carries the message id of the first and counts once;
+// the same block sent in an exchange of its own (a new message id) counts again.
 std::vector<std::string> BlocksTaken(const simadapter::UpgradeExchange& upgrade) {
   std::vector<std::string> out;
-  for (const std::string& b : upgrade.Blocks())
-    if (out.empty() || out.back() != b) out.push_back(b);
+  for (const UpgradeRequest& r : upgrade.Log())
+    if (!r.repeat) out.push_back(r.Describe());
   return out;
 }
 
@@ -106,6 +107,7 @@ TEST_P(L2driverUpgrade, BlockLogOfWholeAndPartialFiles) {
     std::vector<std::string> blocks;
     std::string target;  // of the file the adapter received whole ("" when none)
     std::string bytes;
+    bool resent = false;  // a request reached the adapter again
   };
   const Case cases[] = {
       {"1024 bytes: two whole blocks and an empty closing block",
@@ -123,12 +125,24 @@ TEST_P(L2driverUpgrade, BlockLogOfWholeAndPartialFiles) {
       {"half of 2048 bytes: two blocks and an empty block 3",
        [&] { return l2driver_upgrade_internal(p2048.c_str(), UPGRADE_TYPE_RAW, &err_, 50); },
        {"start:raw", "1:512", "2:512", "3:0"}, "raw", f2048.substr(0, 1024)},
+      {"a start whose answer was lost, sent again after its time-out: one exchange",
+       [&] {
+         upgrade_.SetScript([](const UpgradeRequest& r) {
+           UpgradeAnswer a;
+           a.answer = r.operation != 2 || r.repeat;
+           return a;
+         });
+         return l2driver_upgrade(p1000.c_str(), UPGRADE_TYPE_BINIMAGE, &err_);
+       },
+       {"start:binimage", "1:512", "2:488"}, "binimage", f1000, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    upgrade_.SetScript(nullptr);
     upgrade_.Clear();
     EXPECT_TRUE(c.run());
     EXPECT_EQ(BlocksTaken(upgrade_), c.blocks);
+    if (c.resent) EXPECT_GT(upgrade_.Log().size(), c.blocks.size());
     auto files = upgrade_.Files();
     if (c.target.empty()) {
       EXPECT_TRUE(files.empty());
@@ -253,13 +267,13 @@ TEST_P(L2driverUpgrade, PackageMadeByGnuTarInOrderFirmwareLast) {
   EXPECT_EQ(files[3].bytes, AsBytes(members[0].second));
   // Four start requests and nothing else started.
   size_t starts = 0;
-  for (const UpgradeRequest& r : upgrade_.Log()) starts += r.operation == 2;
+  for (const UpgradeRequest& r : upgrade_.Log()) starts += r.operation == 2 && !r.repeat;
   EXPECT_EQ(starts, 4u);
 }
 
 TEST_P(L2driverUpgrade, FlashInvalidation) {
   EXPECT_TRUE(l2driver_upgrade_send_bad_pkt_vyra());
-  EXPECT_EQ(upgrade_.Blocks(), (std::vector<std::string>{"start:binimage", "1:512", "1:100"}));
+  EXPECT_EQ(BlocksTaken(upgrade_), (std::vector<std::string>{"start:binimage", "1:512", "1:100"}));
   auto files = upgrade_.Files();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].bytes, Bytes(100, 0));  // the undefined bytes are zeros

@@ -573,10 +573,12 @@ TEST_F(PlotKitWindow, BarBorderInItsFillColourCoversExactlyItsRectangle) {
   }
 }
 
-// A gradient bar is copied from the picture of its size drawn once: every pixel is the one the toolkit's
-// gradient fill and outline give in place (the outline's blended corners too), for the widths the
-// statistics charts use (one pixel at 65,535 slots, three at 232, six and more), bars one to three
-// pixels high and taller, drawn twice at a size, both directions across, with and without an outline.
+// A gradient bar is copied from pictures drawn once: every pixel is the one the toolkit's gradient fill
+// and outline give in place (the outline's blended corners too), for the widths the statistics charts
+// use (one pixel at 65,535 slots, three at 232, six and more), bars one to five pixels high (the
+// outline's ends meeting or nearly) and taller, longer than one picture (pieced from its middle lines
+// more than once), drawn twice at a size, the gradient across both ways and along, with and without an
+// outline.
 TEST_F(PlotKitWindow, GradientBarLooksAsTheToolkitsGradientAndOutline) {
   const wxColour from(30, 30, 30), to(255, 0, 0);
   const wxColour background(90, 160, 200);  // neither white nor a gradient colour: every outline pixel shows
@@ -587,13 +589,17 @@ TEST_F(PlotKitWindow, GradientBarLooksAsTheToolkitsGradientAndOutline) {
   };
   const Look looks[] = {{"white outline, east", *wxWHITE_PEN, wxEAST},
                         {"white outline, west", *wxWHITE_PEN, wxWEST},
-                        {"no outline, east", *wxTRANSPARENT_PEN, wxEAST}};
-  const wxRect bars[] = {wxRect(3, 4, 1, 20),  wxRect(7, 2, 2, 9),   wxRect(12, 5, 3, 17), wxRect(18, 1, 6, 25),
-                         wxRect(27, 6, 8, 1),  wxRect(37, 6, 13, 2), wxRect(52, 3, 13, 3), wxRect(67, 9, 1, 1),
-                         wxRect(70, 8, 3, 17), wxRect(75, 2, 1, 20)};
+                        {"no outline, east", *wxTRANSPARENT_PEN, wxEAST},
+                        {"white outline, south", *wxWHITE_PEN, wxSOUTH}};
+  const wxRect bars[] = {wxRect(3, 4, 1, 20),    wxRect(7, 2, 2, 9),    wxRect(12, 5, 3, 17), wxRect(18, 1, 6, 25),
+                         wxRect(27, 6, 8, 1),    wxRect(37, 6, 13, 2),  wxRect(52, 3, 13, 3), wxRect(67, 9, 1, 1),
+                         wxRect(70, 8, 3, 17),   wxRect(75, 2, 1, 20),  wxRect(78, 2, 6, 4),  wxRect(86, 2, 6, 5),
+                         wxRect(94, 30, 6, 600), wxRect(102, 40, 1, 257), wxRect(105, 40, 13, 300),
+                         wxRect(3, 40, 80, 6),   wxRect(3, 630, 300, 9),  wxRect(120, 30, 100, 600),
+                         wxRect(3, 645, 400, 100)};
   for (const Look& look : looks) {
     const GradientAreaDraw gradient(look.pen, from, to, look.direction);
-    wxBitmap drawn(90, 30), reference(90, 30);
+    wxBitmap drawn(420, 760), reference(420, 760);
     for (wxBitmap* bmp : {&drawn, &reference}) {
       wxMemoryDC dc(*bmp);
       dc.SetBackground(wxBrush(background));
@@ -611,10 +617,46 @@ TEST_F(PlotKitWindow, GradientBarLooksAsTheToolkitsGradientAndOutline) {
     }
     const wxImage got = drawn.ConvertToImage(), want = reference.ConvertToImage();
     int differing = 0;
-    for (int y = 0; y < 30; ++y)
-      for (int x = 0; x < 90; ++x) differing += !(At(got, x, y) == At(want, x, y));
+    for (int y = 0; y < got.GetHeight(); ++y)
+      for (int x = 0; x < got.GetWidth(); ++x) differing += !(At(got, x, y) == At(want, x, y));
     EXPECT_EQ(differing, 0) << look.name;
   }
+}
+
+// A chart resized again and again gives its bars ever new heights: the gradient pictures kept stay
+// within a few MiB whatever the number of sizes (4,095 bar sizes, then bars of every width up to 128
+// in four looks, more than the bound holds), and a bar drawn after older pictures were let go still
+// looks as drawn in place.
+TEST_F(PlotKitWindow, GradientPicturesStayWithinAFewMiBOverManySizes) {
+  constexpr size_t kBoundPixels = size_t{1} << 20;  // 4 MiB
+  wxBitmap target(400, 300);
+  wxMemoryDC dc(target);
+  const GradientAreaDraw loss(*wxWHITE_PEN, wxColour(30, 30, 30), wxColour(0, 0, 255), wxEAST);
+  for (int i = 0; i < 4095; ++i) loss.Draw(dc, wxRect(0, 0, 49 + i / 256, 1 + i % 256));
+  EXPECT_LE(GradientAreaDraw::PicturePixelsHeld(), kBoundPixels);
+  for (int look = 0; look < 4; ++look) {
+    const GradientAreaDraw other(*wxWHITE_PEN, wxColour(look, 30, 30), wxColour(255, 0, look), wxEAST);
+    for (int width = 1; width <= 128; ++width) other.Draw(dc, wxRect(0, 0, width, 200));
+    ASSERT_LE(GradientAreaDraw::PicturePixelsHeld(), kBoundPixels) << "after look " << look;
+  }
+  dc.SelectObject(wxNullBitmap);
+
+  wxBitmap drawn(80, 300), reference(80, 300);
+  for (wxBitmap* bmp : {&drawn, &reference}) {
+    wxMemoryDC d(*bmp);
+    d.SetBackground(*wxBLACK_BRUSH);
+    d.Clear();
+    const wxRect bar(5, 5, 64, 290);
+    if (bmp == &drawn) {
+      loss.Draw(d, bar);
+    } else {
+      d.GradientFillLinear(bar, wxColour(30, 30, 30), wxColour(0, 0, 255), wxEAST);
+      d.SetPen(*wxWHITE_PEN);
+      d.SetBrush(*wxTRANSPARENT_BRUSH);
+      d.DrawRectangle(bar);
+    }
+  }
+  EXPECT_TRUE(SameImage(drawn, reference));
 }
 
 // The grid's dotted lines are laid down from a line drawn once: they look as the dotted lines stroked one

@@ -1,13 +1,16 @@
 // The plot control's rules without a display: curve data over the caller's arrays (validity, points
 // set one by one, the mean), fitting over all curves, a zoom kept while fitting is off, removing every
-// curve releasing every view, ticks, and the reduction of long curves to pixel columns.
+// curve releasing every view, ticks, and the reduction of long curves to pixel columns; the pictures'
+// cache bounded by what it holds.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "BoundedCache.h"
 #include "PlotLogic.h"
 #include "wxPlotData.h"
 
@@ -497,4 +500,35 @@ TEST(PlotModelFit, ValuesTooFarApartForAViewLeaveTheViewAsItWas) {
       EXPECT_GE(p.y, -2);
       EXPECT_LE(p.y, 101);
     }
+}
+
+// The cache keeps what its budget holds, letting the least recently used go first: a value looked up
+// is kept over older ones, a value kept again under its key replaces the old one and its cost, and a
+// value dearer than the whole budget is not kept (nor does it push the others out).
+TEST(BoundedCache, KeepsTheMostRecentlyUsedWithinItsBudget) {
+  plotkit::BoundedCache<int, std::string> cache(100);
+  ASSERT_NE(cache.Add(1, "one", 40), nullptr);
+  ASSERT_NE(cache.Add(2, "two", 40), nullptr);
+  ASSERT_NE(cache.Find(1), nullptr);  // 1 is now more recent than 2
+  ASSERT_NE(cache.Add(3, "three", 40), nullptr);
+  EXPECT_EQ(cache.Find(2), nullptr);
+  ASSERT_NE(cache.Find(1), nullptr);
+  EXPECT_EQ(*cache.Find(1), "one");
+  EXPECT_EQ(*cache.Find(3), "three");
+  EXPECT_EQ(cache.Held(), 80u);
+
+  EXPECT_EQ(cache.Add(4, "too dear", 101), nullptr);
+  EXPECT_EQ(cache.Count(), 2u);
+  EXPECT_EQ(cache.Held(), 80u);
+
+  ASSERT_NE(cache.Add(3, "three again", 10), nullptr);
+  EXPECT_EQ(*cache.Find(3), "three again");
+  EXPECT_EQ(cache.Held(), 50u);
+
+  // Many values, whatever their number, never hold more than the budget.
+  for (int k = 10; k < 1000; ++k) {
+    cache.Add(k, "v", static_cast<size_t>(1 + k % 37));
+    ASSERT_LE(cache.Held(), 100u);
+  }
+  EXPECT_NE(cache.Find(999), nullptr);
 }

@@ -4,8 +4,8 @@
 // check, then the save; Cancel and the close box writing nothing; the blink-period fields; and the
 // page kit's bindings on real controls, where a choice can show no selection; the shared frame's "Save
 // to Script..." writing the helper's registers as the container holds them; the K4 container's
-// channel getting the K3 helpers; the pages built only when shown, and a page that was never shown
-// saving what it would have saved shown. Screenshots are kept.
+// channel getting the K3 helpers; the pages built only when shown (the page the window opens on when it
+// is filled or shown), and a page that was never shown saving what it would have saved shown. Screenshots are kept.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -195,8 +195,11 @@ TEST_F(LedButtonWindow, WithoutAnImageThePagesStayDisabledAndOkCannotSave) {
     EXPECT_FALSE(book->GetPage(k)->IsEnabled()) << labels[k];
   }
   EXPECT_TRUE(window.GetTabHelpers().empty());
+  // Nothing fills the window: the first page is made when the window shows.
+  EXPECT_FALSE(window.IsPageBuilt(LedButtonPages::TAB_GPIO_MAPPING));
   const int code = RunModal(window, [&] {
     EXPECT_EQ(book->GetSelection(), 0);
+    EXPECT_TRUE(window.IsPageBuilt(LedButtonPages::TAB_GPIO_MAPPING));
     EXPECT_TRUE(window.FindWindow(ButtonWnds::ID_BUTTON_OK)->IsEnabled());
     Shot(&window, "ledbutton_window_no_image.jpg");
     Press(&window, ButtonWnds::ID_BUTTON_OK);
@@ -616,7 +619,8 @@ struct TwoWays {
     preset(container);
     testsupport::DialogRecorder boxes;
     ButtonWnds window(nullptr, &helper);
-    EXPECT_TRUE(window.IsPageBuilt(LedButtonPages::TAB_GPIO_MAPPING)) << "the page shown first";
+    // No page is made before the fill chooses the one shown.
+    for (int k = 0; k < LedButtonPages::kTabCount; ++k) EXPECT_FALSE(window.IsPageBuilt(static_cast<Tab>(k))) << k;
     auto buildAll = [&] {
       for (int k = 0; k < LedButtonPages::kTabCount; ++k) window.BuildPageControls(static_cast<Tab>(k));
     };
@@ -637,8 +641,9 @@ struct TwoWays {
     EXPECT_TRUE(helper.UpdateView());
     // Only the page shown is built (a K3 image opens on "General", having nothing for the GPIO mapping).
     const int shown = window.GetNotebook()->GetSelection();
+    EXPECT_TRUE(window.IsPageBuilt(static_cast<Tab>(shown)));
     if (!buildFirst)
-      for (int k = 1; k < LedButtonPages::kTabCount; ++k)
+      for (int k = 0; k < LedButtonPages::kTabCount; ++k)
         if (k != shown) EXPECT_FALSE(window.IsPageBuilt(static_cast<Tab>(k))) << k;
     out.first = save();
     buildAll();
