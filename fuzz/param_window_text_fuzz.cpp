@@ -150,19 +150,22 @@ bool LeadingReference(const std::string& text, bool& comparable, uint32_t& value
 
 // The QoS window's quota fields and the value typed for each rule type.
 void QoSWindow(const std::string& text) {
-  // A quota reads as a decimal number (blanks and a sign before it) from 0 to 255. A number beyond,
-  // or below 0, is never cut to its low bits: it does not fit and reads as 255. Any other text reads 0.
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  // A quota reads as a decimal number (blanks around it and a sign before it) from 0 to 255. A number
+  // beyond, below 0, or a text that is no number is never read as another quota: it does not fit and
+  // reads as 255.
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t i = 0, end = text.size();
+  while (i < end && blank(text[i])) ++i;
+  while (end > i && blank(text[end - 1])) --end;
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  bool digits = i < text.size();
-  for (size_t j = i; j < text.size(); ++j) digits = digits && text[j] >= '0' && text[j] <= '9';
-  unsigned expected = 0;
-  bool expectedFits = true;
+  if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  bool digits = i < end;
+  for (size_t j = i; j < end; ++j) digits = digits && text[j] >= '0' && text[j] <= '9';
+  unsigned expected = 0xFFu;
+  bool expectedFits = false;
   if (digits) {
     errno = 0;
-    const unsigned long long v = std::strtoull(text.c_str() + i, nullptr, 10);
+    const unsigned long long v = std::strtoull(std::string(text, i, end - i).c_str(), nullptr, 10);
     const bool beyond = errno == ERANGE || v > 0xFF || (negative && v != 0);
     expected = beyond ? 0xFFu : static_cast<unsigned>(v);
     expectedFits = !beyond;
