@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "Chart.h"
+#include "HandedRecord.h"
 #include "ViewerPanes.h"
 #include "common_ui.h"
 #include "wxChartPanel.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-wxString NowText() { return wxDateTime::Now().Format("%X"); }
+// When the record being shown came (a record replayed or redrawn: now).
+wxString CameText() { return wxDateTime(live_meas::HandedRecord::CameAt()).Format("%X"); }
 
 wxString StatusOf(int32_t count, const wxString& now) {
   return wxString::FromUTF8(
@@ -59,7 +61,7 @@ void wxPlotCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   DrawPane(0, [this] { curves->Flush(); });
   if (!drawn) return;
   countNext = true;
-  DrawPane(1, [this] { statusText->SetValue(StatusOf(measCount, NowText())); });
+  DrawPane(1, [this, came = CameText()] { statusText->SetValue(StatusOf(measCount, came)); });
 }
 
 void wxPlotCtrlFrameData::OnMenuPlotIds(wxCommandEvent& event) {
@@ -142,7 +144,7 @@ void wxChartCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   // pane 0, the text with the count pane 1.
   if (logic.Store(meas)) DrawPane(0, [this] { chartPanel->SetChart(BuildDataChart(logic)); });
   ++measCount;
-  DrawPane(1, [this] { statusText->SetValue(StatusOf(measCount, NowText())); });
+  DrawPane(1, [this, came = CameText()] { statusText->SetValue(StatusOf(measCount, came)); });
 }
 
 void wxChartCtrlFrameData::SaveAllMeasurements() { SaveToFile(data, "Save Chart data measurement"); }
@@ -160,21 +162,35 @@ wxLogCtrlFrameData::wxLogCtrlFrameData(MeasHandlerVyra::tS_MeasVyraRegistered re
   logText = viewerpanes::NewInfoText(this);
   CreateMenuStatusBars();
   common_ui::SetWindowIcon(this);
+  pieceTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    carrierview::PlotLockHolder holding(lock);
+    AppendPiece();
+  });
 }
 
-wxLogCtrlFrameData::~wxLogCtrlFrameData() { StopPlaybackThread(); }
+wxLogCtrlFrameData::~wxLogCtrlFrameData() {
+  pieceTimer.Stop();
+  StopPlaybackThread();
+}
 
 void wxLogCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   carrierview::PlotLockHolder holding(lock);
   if (!acceptMeas(meas) || !logText) return;
   data = meas;
-  // Each record's line, dated when it came, waits for the pane's drawing, which appends every line
-  // waiting.
-  linesToAppend += carrierview::DataLogText(meas, std::string(NowText().utf8_str()));
-  DrawPane(0, [this] {
-    logText->AppendText(wxString::FromUTF8(linesToAppend.c_str()));
-    linesToAppend.clear();
-  });
+  // Each record's lines, dated when it came, wait for the pane's drawing.
+  lines.Add(carrierview::DataLogText(meas, std::string(CameText().utf8_str())));
+  DrawPane(0, [this] { AppendWaiting(); });
+}
+
+void wxLogCtrlFrameData::AppendWaiting() {
+  if (!pieceTimer.IsRunning()) AppendPiece();
+}
+
+void wxLogCtrlFrameData::AppendPiece() {
+  const carrierview::DataLogWindow::Piece piece = lines.Next();
+  if (!piece.text.empty()) logText->AppendText(wxString::FromUTF8(piece.text.c_str()));
+  if (piece.removeFront) logText->Remove(0, static_cast<long>(piece.removeFront));
+  if (lines.Waiting()) pieceTimer.StartOnce(kPieceMs);
 }
 
 void wxLogCtrlFrameData::SaveAllMeasurements() { SaveToFile(data, "Save Log Data measurement"); }

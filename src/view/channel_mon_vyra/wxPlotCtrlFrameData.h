@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <wx/timer.h>
+
 #include "CarrierPlotAdapter.h"
 #include "RawDataViewLogic.h"
 #include "ViewerPlotLock.h"
@@ -78,10 +80,21 @@ class wxLogCtrlFrameData : public wxPlotCtrlFrameBase {
   void OnResize(wxSizeEvent& event) override;
 
   wxTextCtrl* GetLogText() const { return logText; }
+  // Lines of records taken that wait to be appended.
+  bool LinesWaiting() const { return lines.Waiting(); }
+
+  // While more lines wait, the pieces of the window go at least this far apart.
+  static constexpr int kPieceMs = 40;
 
  private:
+  // Appends the next piece of the lines waiting (the window's drawing), unless a piece went less than
+  // kPieceMs ago: the timer then appends the next.
+  void AppendWaiting();
+  void AppendPiece();
+
   wxTextCtrl* logText = nullptr;
   chmon::tS_MeasData data;
-  std::string linesToAppend;  // the lines of the records taken, not appended yet
+  carrierview::DataLogWindow lines;
+  wxTimer pieceTimer;
   ViewerPlotLock lock;
 };
