@@ -1,6 +1,9 @@
 // The raw-data viewers: curve with minimum and maximum, bar graph, text log.
 #include "wxPlotCtrlFrameData.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <wx/datetime.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -179,17 +182,26 @@ void wxLogCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   data = meas;
   // Each record's lines, dated when it came, wait for the pane's drawing.
   lines.Add(carrierview::DataLogText(meas, std::string(CameText().utf8_str())));
-  DrawPane(0, [this] { AppendWaiting(); });
+  DrawPane(0, [this, live = InLiveBatch()] { AppendWaiting(live); });
 }
 
-void wxLogCtrlFrameData::AppendWaiting() {
-  if (!pieceTimer.IsRunning()) AppendPiece();
+void wxLogCtrlFrameData::AppendWaiting(bool live) {
+  if (pieceTimer.IsRunning()) return;  // the timer appends the next piece
+  // Live records may come in slices closer together than the pieces go.
+  using Ms = std::chrono::milliseconds;
+  const Ms since = std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - lastPiece);
+  if (live && since < Ms(kPieceMs)) {
+    pieceTimer.StartOnce(static_cast<int>(std::max<Ms::rep>((Ms(kPieceMs) - since).count(), 1)));
+    return;
+  }
+  AppendPiece();
 }
 
 void wxLogCtrlFrameData::AppendPiece() {
   const carrierview::DataLogWindow::Piece piece = lines.Next();
   if (!piece.text.empty()) logText->AppendText(wxString::FromUTF8(piece.text.c_str()));
   if (piece.removeFront) logText->Remove(0, static_cast<long>(piece.removeFront));
+  lastPiece = std::chrono::steady_clock::now();
   if (lines.Waiting()) pieceTimer.StartOnce(kPieceMs);
 }
 

@@ -4,6 +4,7 @@
 // RawDataViewLogic.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include <wx/timer.h>
@@ -87,14 +88,16 @@ class wxLogCtrlFrameData : public wxPlotCtrlFrameBase {
   static constexpr int kPieceMs = 40;
 
  private:
-  // Appends the next piece of the lines waiting (the window's drawing), unless a piece went less than
-  // kPieceMs ago: the timer then appends the next.
-  void AppendWaiting();
+  // The window's drawing: appends the next piece of the lines waiting, unless the timer is to append it
+  // (more waited after the last piece), or, for live records, a piece went less than kPieceMs ago (the
+  // timer then appends it when that time is up).
+  void AppendWaiting(bool live);
   void AppendPiece();
 
   wxTextCtrl* logText = nullptr;
   chmon::tS_MeasData data;
   carrierview::DataLogWindow lines;
   wxTimer pieceTimer;
+  std::chrono::steady_clock::time_point lastPiece{};
   ViewerPlotLock lock;
 };
