@@ -112,14 +112,23 @@ wxChartCtrlFrameData::wxChartCtrlFrameData(MeasHandlerVyra::tS_MeasVyraRegistere
 
 wxChartCtrlFrameData::~wxChartCtrlFrameData() { StopPlaybackThread(); }
 
-Chart* wxChartCtrlFrameData::BuildDataChart(const carrierview::DataBarsLogic& bars) {
-  const size_t n = bars.Values().size();
-  std::vector<wxString> labels;
-  labels.reserve(n);
-  for (const std::string& l : bars.Labels()) labels.push_back(wxString::FromUTF8(l.c_str()));
-  auto* dataset = new CategorySimpleDataset(labels.data(), static_cast<unsigned int>(n));
-  std::vector<double> values = bars.Values();
-  dataset->AddSerie("Data", values.data(), static_cast<unsigned int>(n));
+std::shared_ptr<const std::vector<wxString>> wxChartCtrlFrameData::Labels() {
+  const std::vector<std::string>& kept = logic.Labels();
+  if (!labels || labels->size() != kept.size()) {
+    auto made = std::make_shared<std::vector<wxString>>();
+    made->reserve(kept.size());
+    for (const std::string& l : kept) made->push_back(wxString::FromUTF8(l.c_str()));
+    labels = std::move(made);
+  }
+  return labels;
+}
+
+Chart* wxChartCtrlFrameData::BuildDataChart(std::shared_ptr<const std::vector<wxString>> labels,
+                                            const std::vector<double>& values) {
+  const size_t n = values.size();
+  auto* dataset = new CategorySimpleDataset(std::move(labels));
+  std::vector<double> copy = values;
+  dataset->AddSerie("Data", copy.data(), static_cast<unsigned int>(n));
   auto* renderer = new BarRenderer(new NormalBarType(carrierview::DataBarsLogic::BarWidth(n), 0, 0.0));
   const wxColour slate(119, 136, 153);
   renderer->SetBarDraw(0, new FillAreaDraw(slate, slate));
@@ -145,7 +154,7 @@ void wxChartCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   data = meas;
   // A record without points keeps the chart shown (its bar width would divide by zero). The chart is
   // pane 0, the text with the count pane 1.
-  if (logic.Store(meas)) DrawPane(0, [this] { chartPanel->SetChart(BuildDataChart(logic)); });
+  if (logic.Store(meas)) DrawPane(0, [this] { chartPanel->SetChart(BuildDataChart(Labels(), logic.Values())); });
   ++measCount;
   DrawPane(1, [this, came = CameText()] { statusText->SetValue(StatusOf(measCount, came)); });
 }

@@ -59,13 +59,19 @@ class wxChartCtrlFrameData : public wxPlotCtrlFrameBase {
   wxTextCtrl* GetStatusText() const { return statusText; }
   const carrierview::DataBarsLogic& GetLogic() const { return logic; }
 
-  // The bar graph of the kept values: bars 1200 / n pixels wide, filled and outlined in (119, 136, 153).
-  static Chart* BuildDataChart(const carrierview::DataBarsLogic& bars);
+  // The bar graph of `values` over `labels` (one per value): bars 1200 / n pixels wide, filled and
+  // outlined in (119, 136, 153).
+  static Chart* BuildDataChart(std::shared_ptr<const std::vector<wxString>> labels, const std::vector<double>& values);
 
  private:
+  // The labels of the kept values, shared by the charts drawn since their number last changed: the largest
+  // records have some 23,900.
+  std::shared_ptr<const std::vector<wxString>> Labels();
+
   wxChartPanel* chartPanel = nullptr;
   wxTextCtrl* statusText = nullptr;
   carrierview::DataBarsLogic logic;
+  std::shared_ptr<const std::vector<wxString>> labels;
   chmon::tS_MeasData data;
   ViewerPlotLock lock;
 };
