@@ -12,12 +12,14 @@
 //   recorded                records in the record file (all of the flood)
 // And the worst case of memory: 40 indications a second of a kind held back for 30 s, as a device wait
 // holds the GUI thread (the engine thread sends them while the loop does not run), then the loop let
-// run until every record is handed on. Kinds: the BLER indication (one record of some 42 KB), and the
+// run until every record is handed on. The viewers show a second of the indications before the wait,
+// as they do when a device wait comes while records come. Kinds: the BLER indication (one record of some 42 KB), and the
 // largest data indication the wire carries (16 fragments, some 23,900 one-byte samples: three records of
 // some 380 KB each). Counters:
 //   most_bytes              the most the live records held at once
 //   rss_growth_mb           how much the process's resident memory grew while they waited
-//   shown, refused          records handed on to the viewers after the wait, and those refused
+//   sent, shown, refused    records that came during the wait, those handed on to the viewers after it,
+//                           and those refused
 //   not_taken_told          what the viewers' windows say they could not take, added up
 //   catch_up_ms             from the loop's start until every record waiting was handed on
 //   longest_loop_gap_ms     the longest time the loop did not turn, from its start until a second after
@@ -264,11 +266,25 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
   viewFrame* frame = StartedFrame(bridge);
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
   for (const chmon::tS_MeasData& r : indication) {
+    if (getenv("SKIPTYPE") && atoi(getenv("SKIPTYPE")) == r.type) continue;
     MeasHandlerVyra::tS_MeasVyraRegistered reg =
         StationRegistration(r.type, data ? "00:00:00:00:00:00" : "00:0b:3c:00:00:0a");
     manager->Register(reg);
   }
-  wxTheApp->Yield();
+  // The viewers show the indications that came before the wait (a second of them).
+  {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    wxTimer feed, end;
+    feed.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      for (const chmon::tS_MeasData& r : indication) frame->OnChannelMeasureRecv(r);
+    });
+    end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    feed.Start(1000 / perSecond);
+    end.StartOnce(1000);
+    loop.Run();
+  }
+  const live_meas::LiveMeasQueue::Counts before = frame->GetLiveMeasCounts();
   double rssGrowth = 0, catchUp = 0, loopGap = 0;
   for (auto _ : state) {
     const double before = ResidentBytes();
@@ -307,12 +323,12 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
   for (const auto& r : regs) told += r.viewer ? r.viewer->recordsNotTaken : 0;
   state.counters["most_bytes"] = static_cast<double>(counts.mostBytes);
   state.counters["rss_growth_mb"] = rssGrowth;
-  state.counters["shown"] = static_cast<double>(counts.taken);
-  state.counters["refused"] = static_cast<double>(counts.refused);
+  state.counters["shown"] = static_cast<double>(counts.taken - before.taken);
+  state.counters["refused"] = static_cast<double>(counts.refused - before.refused);
   state.counters["not_taken_told"] = static_cast<double>(told);
   state.counters["catch_up_ms"] = catchUp;
   state.counters["longest_loop_gap_ms"] = loopGap;
-  state.counters["sent"] = static_cast<double>(counts.pushed);
+  state.counters["sent"] = static_cast<double>(counts.pushed - before.pushed);
   frame->Dealloc();
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
