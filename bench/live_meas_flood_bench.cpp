@@ -13,9 +13,9 @@
 // And the worst case of memory: 40 indications a second of a kind held back for 30 s, as a device wait
 // holds the GUI thread (the engine thread sends them while the loop does not run), then the loop let
 // run until every record is handed on. The viewers show a second of the indications before the wait,
-// as they do when a device wait comes while records come. Kinds: the BLER indication (one record of some 42 KB), and the
-// largest data indication the wire carries (16 fragments, some 23,900 one-byte samples: three records of
-// some 380 KB each). Counters:
+// as they do when a device wait comes while records come. Kinds: the BLER indication (one record of
+// some 42 KB), and the largest data indication the wire carries (16 fragments, some 23,900 one-byte
+// samples: three records of some 380 KB each). Counters:
 //   most_bytes              the most the live records held at once
 //   rss_growth_mb           how much the process's resident memory grew while they waited
 //   sent, shown, refused    records that came during the wait, those handed on to the viewers after it,
