@@ -12,21 +12,35 @@
 //   recorded                records in the record file (all of the flood)
 // And the worst case of memory: 40 indications a second of a kind held back for 30 s, as a device wait
 // holds the GUI thread (the engine thread sends them while the loop does not run), then the loop let
-// run until every record is handed on; with the record file on or off. Kinds: the BLER indication (one
-// record of some 42 KB), and the largest data indication the wire carries (16 fragments, some 23,900
-// one-byte samples: three records of some 380 KB each). The engine thread sends as fast as it is let
-// (the record file's writer holds it back when what waits for the disk reaches its bound). Counters:
+// run until every record is handed on; with the record file on or off. The viewers show a second of the
+// indications before the wait, as they do when a device wait comes while records come. Kinds: the BLER
+// indication (one record of some 42 KB), and the largest data indication the wire carries (16 fragments,
+// some 23,900 one-byte samples: three records of some 380 KB each). The engine thread sends as fast as
+// it is let (the record file's writer holds it back when what waits for the disk reaches its bound).
+// Counters:
 //   most_bytes              the most the live records held at once
 //   rss_growth_mb           how much the process's resident memory grew while they waited
 //   rss_before_mb, rss_peak_mb  the resident memory before they came, and the most it reached until
 //                           every record was handed on
-//   shown, refused          records handed on to the viewers after the wait, and those refused
+//   sent, shown, refused    records that came during the wait, those handed on to the viewers after it,
+//                           and those refused
 //   not_taken_told          what the viewers' windows say they could not take, added up
 //   catch_up_ms             from the loop's start until every record waiting was handed on
+//   longest_loop_gap_ms     the longest time the loop did not turn, from its start until a second after
+//                           the catch-up (the viewers' last drawing)
 //   send_ms                 how long the engine thread took to hand the records over
 //   recorded                records in the record file, counted in the file (all of those sent)
 //   record_missing          records the record file had to leave out (and marks in the file)
 //   record_most_mb          the most the records waiting for the record file's writer held at once
+// And the flood of the largest data indications (three records of some 23,900 samples each, one for each
+// raw-data viewer), 40 a second with the GUI thread free, for the raw-data viewers alone and all three
+// open. Counters:
+//   sent, shown, refused    records handed to the frame, handed on by the GUI thread, refused at the bound
+//   most_waiting            the most records that waited for the GUI thread at once
+//   longest_loop_gap_ms     the longest time the loop did not turn while they came
+//   lag_ms                  from the last one sent until every record was handed on (at most a minute)
+//   rss_start_mb, rss_end_mb, rss_most_mb
+//                           resident memory before the flood, after it, and the most seen (every 250 ms)
 // The main frame is made over a scripted engine bridge and a scripted station; needs a display (run it
 // under xvfb-run -s "-screen 0 1920x1200x24").
 #include <benchmark/benchmark.h>
@@ -43,6 +57,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -280,13 +295,28 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
         StationRegistration(r.type, data ? "00:00:00:00:00:00" : "00:0b:3c:00:00:0a");
     manager->Register(reg);
   }
+  // The viewers show the indications that came before the wait (a second of them).
+  {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    wxTimer feed, end;
+    feed.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      for (const chmon::tS_MeasData& r : indication) frame->OnChannelMeasureRecv(r);
+    });
+    end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    feed.Start(1000 / perSecond);
+    end.StartOnce(1000);
+    loop.Run();
+  }
+  // The record file takes the records that come during the wait.
   const std::string recordPath = g_dir + "/held.seq";
   if (recording) manager->SetMeasRecordFile(std::fopen(recordPath.c_str(), "w"));
   wxTheApp->Yield();
-  double rssGrowth = 0, catchUp = 0, send = 0, rssPeak = 0, rssBefore = 0;
+  const live_meas::LiveMeasQueue::Counts before = frame->GetLiveMeasCounts();
+  double rssGrowth = 0, catchUp = 0, loopGap = 0, send = 0, rssPeak = 0, rssBefore = 0;
   for (auto _ : state) {
     ResetResidentPeak();
-    const double before = ResidentBytes();
+    const double rss = ResidentBytes();
     const auto sendStart = Clock::now();
     // The loop does not run while the indications come: nothing is handed on.
     std::thread engine([&] {
@@ -298,19 +328,26 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
     });
     engine.join();
     send = std::chrono::duration<double, std::milli>(Clock::now() - sendStart).count();
-    rssGrowth = std::max(rssGrowth, (ResidentBytes() - before) / (1 << 20));
+    rssGrowth = std::max(rssGrowth, (ResidentBytes() - rss) / (1 << 20));
     const auto start = Clock::now();
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
-    wxTimer look;
+    LoopProbe loopProbe;
+    wxTimer look, after;
     look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (frame->GetLiveMeasCounts().waiting == 0) loop.Exit();
+      if (frame->GetLiveMeasCounts().waiting != 0) return;
+      catchUp = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      look.Stop();
+      after.StartOnce(1000);
     });
+    after.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    loopProbe.Begin();
     look.Start(5);
     loop.Run();
-    catchUp = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    loopProbe.Stop();
+    loopGap = std::max(loopGap, std::chrono::duration<double, std::milli>(loopProbe.longest).count());
     rssPeak = ResidentPeakBytes() / (1 << 20);
-    rssBefore = before / (1 << 20);
+    rssBefore = rss / (1 << 20);
   }
   const live_meas::LiveMeasQueue::Counts counts = frame->GetLiveMeasCounts();
   std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
@@ -321,12 +358,13 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
   state.counters["rss_growth_mb"] = rssGrowth;
   state.counters["rss_before_mb"] = rssBefore;
   state.counters["rss_peak_mb"] = rssPeak;
-  state.counters["shown"] = static_cast<double>(counts.taken);
-  state.counters["refused"] = static_cast<double>(counts.refused);
+  state.counters["shown"] = static_cast<double>(counts.taken - before.taken);
+  state.counters["refused"] = static_cast<double>(counts.refused - before.refused);
   state.counters["not_taken_told"] = static_cast<double>(told);
   state.counters["catch_up_ms"] = catchUp;
+  state.counters["longest_loop_gap_ms"] = loopGap;
   state.counters["send_ms"] = send;
-  state.counters["sent"] = static_cast<double>(counts.pushed);
+  state.counters["sent"] = static_cast<double>(counts.pushed - before.pushed);
   if (recording) {
     FILE* file = manager->GetMeasRecordFile();
     manager->SetMeasRecordFile(nullptr);
@@ -347,6 +385,91 @@ BENCHMARK(BM_LiveRecordsWhileTheGuiThreadIsHeld)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Which raw-data viewers a flood case opens.
+enum DataViewers : int { kCurve = 1, kHisto = 2, kLog = 4 };
+
+void BM_LiveDataFlood(benchmark::State& state) {
+  const int open = static_cast<int>(state.range(0));
+  const auto duration = std::chrono::seconds(state.range(1));
+  const int perSecond = 40;
+  std::vector<chmon::tS_MeasData> indication = LargestData();
+  frametest::ScriptedBridge bridge;
+  vyratest::ScriptedVyraActions station;
+  viewFrame* frame = StartedFrame(bridge);
+  MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+  const std::pair<int, chmon::ChannelMeasureType> kinds[] = {
+      {kCurve, chmon::DATA_CURVE_MEASURE}, {kHisto, chmon::DATA_HISTO_MEASURE}, {kLog, chmon::DATA_LOG_MEASURE}};
+  for (const auto& kind : kinds) {
+    if (!(open & kind.first)) continue;
+    MeasHandlerVyra::tS_MeasVyraRegistered reg = StationRegistration(kind.second, "00:00:00:00:00:00");
+    manager->Register(reg);
+  }
+  wxTheApp->Yield();
+  double loopGap = 0, lag = 0, rssStart = 0, rssEnd = 0, rssMost = 0;
+  for (auto _ : state) {
+    rssStart = ResidentBytes();
+    rssMost = rssStart;
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    LoopProbe loopProbe;
+    std::atomic<bool> sending{true};
+    Clock::time_point lastSent;
+    std::thread engine([&] {
+      const auto begin = Clock::now();
+      const auto step = std::chrono::microseconds(1000000 / perSecond);
+      for (int i = 0; Clock::now() - begin < duration; ++i) {
+        std::this_thread::sleep_until(begin + i * step);
+        for (chmon::tS_MeasData& r : indication) {
+          r.interval = static_cast<uint8_t>(i % 8);
+          frame->OnChannelMeasureRecv(r);
+        }
+      }
+      lastSent = Clock::now();
+      sending = false;
+    });
+    // Once the last one is sent: until every record is handed on, at most a minute.
+    wxTimer look, memory;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (sending) return;
+      const bool done = frame->GetLiveMeasCounts().waiting == 0;
+      if (!done && Clock::now() - lastSent < std::chrono::seconds(60)) return;
+      lag = std::chrono::duration<double, std::milli>(Clock::now() - lastSent).count();
+      loop.Exit();
+    });
+    memory.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { rssMost = std::max(rssMost, ResidentBytes()); });
+    loopProbe.Begin();
+    look.Start(5);
+    memory.Start(250);
+    loop.Run();
+    loopProbe.Stop();
+    engine.join();
+    rssEnd = ResidentBytes();
+    loopGap = std::chrono::duration<double, std::milli>(loopProbe.longest).count();
+  }
+  const live_meas::LiveMeasQueue::Counts counts = frame->GetLiveMeasCounts();
+  state.counters["sent"] = static_cast<double>(counts.pushed);
+  state.counters["shown"] = static_cast<double>(counts.taken);
+  state.counters["refused"] = static_cast<double>(counts.refused);
+  state.counters["most_waiting"] = static_cast<double>(counts.mostWaiting);
+  state.counters["longest_loop_gap_ms"] = loopGap;
+  state.counters["lag_ms"] = lag;
+  state.counters["rss_start_mb"] = rssStart / (1 << 20);
+  state.counters["rss_end_mb"] = rssEnd / (1 << 20);
+  state.counters["rss_most_mb"] = rssMost / (1 << 20);
+  frame->Dealloc();
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+BENCHMARK(BM_LiveDataFlood)
+    ->ArgNames({"viewers", "seconds"})
+    ->Args({kLog, 30})
+    ->Args({kCurve, 30})
+    ->Args({kHisto, 30})
+    ->Args({kCurve | kHisto | kLog, 30})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -14,6 +14,7 @@
 #include "AppEnv.h"
 #include "K3WindowHelpers.h"
 #include "DeploymentManager.h"
+#include "HandedRecord.h"
 #include "LiveMeasQueue.h"
 #include "common_ui.h"
 #include "ViewerFileRules.h"
@@ -95,8 +96,9 @@ void wxPlotCtrlFrame::SetMeas(const chmon::tS_MeasData& record) {
   if (!d.textChanged) return;
   infoText_->Clear();
   infoText_->AppendText(utils::towxString(d.text));
-  const wxDateTime now = wxDateTime::Now();
-  lastMeasTime_ = wxString::Format("%s, %s", now.Format("%X"), now.Format("%x"));
+  // When the record came, which a device wait or a flood may have kept from the window for a while.
+  const wxDateTime came(live_meas::HandedRecord::CameAt());
+  lastMeasTime_ = wxString::Format("%s, %s", came.Format("%X"), came.Format("%x"));
   infoText_->AppendText("Last measure received at " + lastMeasTime_);
 }
 

@@ -1,12 +1,16 @@
 // The raw-data viewers: curve with minimum and maximum, bar graph, text log.
 #include "wxPlotCtrlFrameData.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <wx/datetime.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 
 #include "Chart.h"
+#include "HandedRecord.h"
 #include "ViewerPanes.h"
 #include "common_ui.h"
 #include "wxChartPanel.h"
@@ -14,7 +18,8 @@
 
 namespace {
 
-wxString NowText() { return wxDateTime::Now().Format("%X"); }
+// When the record being shown came (a record replayed or redrawn: now).
+wxString CameText() { return wxDateTime(live_meas::HandedRecord::CameAt()).Format("%X"); }
 
 wxString StatusOf(int32_t count, const wxString& now) {
   return wxString::FromUTF8(
@@ -59,7 +64,7 @@ void wxPlotCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   DrawPane(0, [this] { curves->Flush(); });
   if (!drawn) return;
   countNext = true;
-  DrawPane(1, [this] { statusText->SetValue(StatusOf(measCount, NowText())); });
+  DrawPane(1, [this, came = CameText()] { statusText->SetValue(StatusOf(measCount, came)); });
 }
 
 void wxPlotCtrlFrameData::OnMenuPlotIds(wxCommandEvent& event) {
@@ -107,14 +112,23 @@ wxChartCtrlFrameData::wxChartCtrlFrameData(MeasHandlerVyra::tS_MeasVyraRegistere
 
 wxChartCtrlFrameData::~wxChartCtrlFrameData() { StopPlaybackThread(); }
 
-Chart* wxChartCtrlFrameData::BuildDataChart(const carrierview::DataBarsLogic& bars) {
-  const size_t n = bars.Values().size();
-  std::vector<wxString> labels;
-  labels.reserve(n);
-  for (const std::string& l : bars.Labels()) labels.push_back(wxString::FromUTF8(l.c_str()));
-  auto* dataset = new CategorySimpleDataset(labels.data(), static_cast<unsigned int>(n));
-  std::vector<double> values = bars.Values();
-  dataset->AddSerie("Data", values.data(), static_cast<unsigned int>(n));
+std::shared_ptr<const std::vector<wxString>> wxChartCtrlFrameData::Labels() {
+  const std::vector<std::string>& kept = logic.Labels();
+  if (!labels || labels->size() != kept.size()) {
+    auto made = std::make_shared<std::vector<wxString>>();
+    made->reserve(kept.size());
+    for (const std::string& l : kept) made->push_back(wxString::FromUTF8(l.c_str()));
+    labels = std::move(made);
+  }
+  return labels;
+}
+
+Chart* wxChartCtrlFrameData::BuildDataChart(std::shared_ptr<const std::vector<wxString>> labels,
+                                            const std::vector<double>& values) {
+  const size_t n = values.size();
+  auto* dataset = new CategorySimpleDataset(std::move(labels));
+  std::vector<double> copy = values;
+  dataset->AddSerie("Data", copy.data(), static_cast<unsigned int>(n));
   auto* renderer = new BarRenderer(new NormalBarType(carrierview::DataBarsLogic::BarWidth(n), 0, 0.0));
   const wxColour slate(119, 136, 153);
   renderer->SetBarDraw(0, new FillAreaDraw(slate, slate));
@@ -140,9 +154,9 @@ void wxChartCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   data = meas;
   // A record without points keeps the chart shown (its bar width would divide by zero). The chart is
   // pane 0, the text with the count pane 1.
-  if (logic.Store(meas)) DrawPane(0, [this] { chartPanel->SetChart(BuildDataChart(logic)); });
+  if (logic.Store(meas)) DrawPane(0, [this] { chartPanel->SetChart(BuildDataChart(Labels(), logic.Values())); });
   ++measCount;
-  DrawPane(1, [this] { statusText->SetValue(StatusOf(measCount, NowText())); });
+  DrawPane(1, [this, came = CameText()] { statusText->SetValue(StatusOf(measCount, came)); });
 }
 
 void wxChartCtrlFrameData::SaveAllMeasurements() { SaveToFile(data, "Save Chart data measurement"); }
@@ -160,21 +174,44 @@ wxLogCtrlFrameData::wxLogCtrlFrameData(MeasHandlerVyra::tS_MeasVyraRegistered re
   logText = viewerpanes::NewInfoText(this);
   CreateMenuStatusBars();
   common_ui::SetWindowIcon(this);
+  pieceTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+    carrierview::PlotLockHolder holding(lock);
+    AppendPiece();
+  });
 }
 
-wxLogCtrlFrameData::~wxLogCtrlFrameData() { StopPlaybackThread(); }
+wxLogCtrlFrameData::~wxLogCtrlFrameData() {
+  pieceTimer.Stop();
+  StopPlaybackThread();
+}
 
 void wxLogCtrlFrameData::SetMeas(const chmon::tS_MeasData& meas) {
   carrierview::PlotLockHolder holding(lock);
   if (!acceptMeas(meas) || !logText) return;
   data = meas;
-  // Each record's line, dated when it came, waits for the pane's drawing, which appends every line
-  // waiting.
-  linesToAppend += carrierview::DataLogText(meas, std::string(NowText().utf8_str()));
-  DrawPane(0, [this] {
-    logText->AppendText(wxString::FromUTF8(linesToAppend.c_str()));
-    linesToAppend.clear();
-  });
+  // Each record's lines, dated when it came, wait for the pane's drawing.
+  lines.Add(carrierview::DataLogText(meas, std::string(CameText().utf8_str())));
+  DrawPane(0, [this, live = InLiveBatch()] { AppendWaiting(live); });
+}
+
+void wxLogCtrlFrameData::AppendWaiting(bool live) {
+  if (pieceTimer.IsRunning()) return;  // the timer appends the next piece
+  // Live records may come in slices closer together than the pieces go.
+  using Ms = std::chrono::milliseconds;
+  const Ms since = std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - lastPiece);
+  if (live && since < Ms(kPieceMs)) {
+    pieceTimer.StartOnce(static_cast<int>(std::max<Ms::rep>((Ms(kPieceMs) - since).count(), 1)));
+    return;
+  }
+  AppendPiece();
+}
+
+void wxLogCtrlFrameData::AppendPiece() {
+  const carrierview::DataLogWindow::Piece piece = lines.Next();
+  if (!piece.text.empty()) logText->AppendText(wxString::FromUTF8(piece.text.c_str()));
+  if (piece.removeFront) logText->Remove(0, static_cast<long>(piece.removeFront));
+  lastPiece = std::chrono::steady_clock::now();
+  if (lines.Waiting()) pieceTimer.StartOnce(kPieceMs);
 }
 
 void wxLogCtrlFrameData::SaveAllMeasurements() { SaveToFile(data, "Save Log Data measurement"); }

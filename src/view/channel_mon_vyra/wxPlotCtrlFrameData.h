@@ -4,7 +4,10 @@
 // RawDataViewLogic.
 #pragma once
 
+#include <chrono>
 #include <memory>
+
+#include <wx/timer.h>
 
 #include "CarrierPlotAdapter.h"
 #include "RawDataViewLogic.h"
@@ -56,13 +59,19 @@ class wxChartCtrlFrameData : public wxPlotCtrlFrameBase {
   wxTextCtrl* GetStatusText() const { return statusText; }
   const carrierview::DataBarsLogic& GetLogic() const { return logic; }
 
-  // The bar graph of the kept values: bars 1200 / n pixels wide, filled and outlined in (119, 136, 153).
-  static Chart* BuildDataChart(const carrierview::DataBarsLogic& bars);
+  // The bar graph of `values` over `labels` (one per value): bars 1200 / n pixels wide, filled and
+  // outlined in (119, 136, 153).
+  static Chart* BuildDataChart(std::shared_ptr<const std::vector<wxString>> labels, const std::vector<double>& values);
 
  private:
+  // The labels of the kept values, shared by the charts drawn since their number last changed: the largest
+  // records have some 23,900.
+  std::shared_ptr<const std::vector<wxString>> Labels();
+
   wxChartPanel* chartPanel = nullptr;
   wxTextCtrl* statusText = nullptr;
   carrierview::DataBarsLogic logic;
+  std::shared_ptr<const std::vector<wxString>> labels;
   chmon::tS_MeasData data;
   ViewerPlotLock lock;
 };
@@ -78,10 +87,23 @@ class wxLogCtrlFrameData : public wxPlotCtrlFrameBase {
   void OnResize(wxSizeEvent& event) override;
 
   wxTextCtrl* GetLogText() const { return logText; }
+  // Lines of records taken that wait to be appended.
+  bool LinesWaiting() const { return lines.Waiting(); }
+
+  // While more lines wait, the pieces of the window go at least this far apart.
+  static constexpr int kPieceMs = 40;
 
  private:
+  // The window's drawing: appends the next piece of the lines waiting, unless the timer is to append it
+  // (more waited after the last piece), or, for live records, a piece went less than kPieceMs ago (the
+  // timer then appends it when that time is up).
+  void AppendWaiting(bool live);
+  void AppendPiece();
+
   wxTextCtrl* logText = nullptr;
   chmon::tS_MeasData data;
-  std::string linesToAppend;  // the lines of the records taken, not appended yet
+  carrierview::DataLogWindow lines;
+  wxTimer pieceTimer;
+  std::chrono::steady_clock::time_point lastPiece{};
   ViewerPlotLock lock;
 };

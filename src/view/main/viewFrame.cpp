@@ -26,6 +26,7 @@
 #include "CHMUnregisterMeas.h"
 #include "CHMUnregisterMeasVyra.h"
 #include "DeploymentManager.h"
+#include "HandedRecord.h"
 #include "IEngineWrapper.h"
 #include "InfoPages.h"
 #include "Log.h"
@@ -668,7 +669,11 @@ void viewFrame::DrainLiveMeas() {
       event.SetEventObject(this);
       event.SetMeas(*entry.record);
       m_handing = &entry;
-      GetEventHandler()->ProcessEvent(event);
+      {
+        // The windows that show it say when it came.
+        live_meas::HandedRecord came(entry.date);
+        GetEventHandler()->ProcessEvent(event);
+      }
       m_handing = nullptr;
     }
     if (m_closing || std::chrono::steady_clock::now() >= until) break;

@@ -81,12 +81,98 @@ std::string TruncatedValueText(double y) {
 
 std::string DataLogText(const chmon::tS_MeasData& record, const std::string& timeText) {
   std::string out = "Rx at " + timeText + "\n";
-  for (const chmon::tS_MeasSingleValue& v : record.values) {
-    out += TruncatedValueText(v.y);
+  const size_t n = record.values.size();
+  for (size_t i = 0; i < n; ++i) {
+    out += TruncatedValueText(record.values[i].y);
     out += ' ';
+    if ((i + 1) % kLogValuesPerLine == 0 && i + 1 < n) out += '\n';
   }
   out += '\n';
   return out;
+}
+
+namespace {
+
+// Characters of UTF-8 text (what the window counts its positions in): every byte but the continuations.
+size_t Chars(const char* text, size_t bytes) {
+  size_t chars = 0;
+  for (size_t i = 0; i < bytes; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++chars;
+  return chars;
+}
+
+}  // namespace
+
+std::string NotShownText(uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " record" : " records") + " not shown\n";
+}
+
+void DataLogWindow::Add(std::string text) {
+  m_waitingBytes += text.size();
+  m_waiting.push_back(std::move(text));
+  // The newest record always waits whole; older ones not begun make room for it.
+  while (m_waitingBytes > kWaitingBytes && m_waiting.size() > 1) {
+    m_waitingBytes -= m_waiting.front().size();
+    m_waiting.pop_front();
+    ++m_leftOut;
+  }
+}
+
+DataLogWindow::Piece DataLogWindow::Next() {
+  Piece piece;
+  size_t appended = 0;  // characters
+  const auto append = [&](const char* text, size_t bytes) {
+    piece.text.append(text, bytes);
+    const size_t chars = Chars(text, bytes);
+    m_shown.back() += chars;
+    appended += chars;
+  };
+  while (piece.text.size() < kPieceBytes) {
+    if (m_currentAt == m_current.size()) {
+      if (m_waiting.empty()) break;
+      // The records left out, in their place: a line of their own.
+      if (m_leftOut) {
+        const std::string note = NotShownText(m_leftOut);
+        m_leftOut = 0;
+        m_shown.push_back(0);
+        append(note.data(), note.size());
+      }
+      m_current = std::move(m_waiting.front());
+      m_currentAt = 0;
+      m_waitingBytes -= m_current.size();
+      m_waiting.pop_front();
+      m_shown.push_back(0);
+      continue;
+    }
+    // Whole lines that fit in what is left of the piece; a piece takes its first line whatever its length.
+    const size_t room = kPieceBytes - piece.text.size();
+    size_t take = m_current.size() - m_currentAt;
+    if (take > room) {
+      const size_t end = m_current.rfind('\n', m_currentAt + room - 1);
+      if (end != std::string::npos && end >= m_currentAt) {
+        take = end + 1 - m_currentAt;
+      } else if (piece.text.empty()) {
+        const size_t line = m_current.find('\n', m_currentAt);
+        if (line != std::string::npos) take = line + 1 - m_currentAt;
+      } else {
+        break;
+      }
+    }
+    append(m_current.data() + m_currentAt, take);
+    m_currentAt += take;
+    if (m_currentAt == m_current.size()) {
+      m_current.clear();
+      m_currentAt = 0;
+    }
+  }
+  m_shownChars += appended;
+  // The window keeps the newest records whole within its bound, and the last one always.
+  while (m_shownChars > kKeptChars && m_shown.size() > 1) {
+    piece.removeFront += m_shown.front();
+    m_shownChars -= m_shown.front();
+    m_shown.pop_front();
+  }
+  return piece;
 }
 
 }  // namespace carrierview

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,54 @@ class DataBarsLogic {
   std::vector<double> m_values;
 };
 
+// Values on one line of the log viewer's text. The toolkit lays a line out as a whole: a line of the
+// 23,900 values of the largest data records would hold the loop some 80 ms at once, and could not be
+// given to the window in pieces.
+constexpr size_t kLogValuesPerLine = 1000;
+
 // The log viewer's text of one record: "Rx at <time>\n", each value truncated towards zero in decimal
-// followed by a blank, then "\n".
+// followed by a blank, a line end after every kLogValuesPerLine values (but the last) and "\n".
 std::string DataLogText(const chmon::tS_MeasData& record, const std::string& timeText);
+
+// "1 record not shown\n", "12 records not shown\n": the log window's line in place of records it left out.
+std::string NotShownText(uint64_t count);
+
+// What the log viewer's window holds and what waits to go into it. The toolkit takes some 40 ms to lay
+// out the text of one of the largest data records (some 90 KB), so 40 of them a second are more than a
+// window can show. The window keeps the newest records, whole, within kKeptChars (and the last one
+// whatever its length), and is given at most kPieceBytes at a time, in whole lines, so that the loop
+// turns while it lays them out. What waits is bounded too: when records come faster than the window
+// takes them, the oldest ones not begun are left out for the newer, with a line in their place that
+// says how many (the record file, when recording, has every one).
+class DataLogWindow {
+ public:
+  static constexpr size_t kKeptChars = size_t{512} << 10;
+  static constexpr size_t kWaitingBytes = size_t{256} << 10;
+  static constexpr size_t kPieceBytes = size_t{32} << 10;
+
+  // A record's text (DataLogText), behind what waits.
+  void Add(std::string text);
+  bool Waiting() const { return !m_waiting.empty() || m_currentAt < m_current.size(); }
+
+  // What the window does next: append `text`, then remove `removeFront` characters from its front (the
+  // oldest records beyond the bound).
+  struct Piece {
+    std::string text;
+    size_t removeFront = 0;
+  };
+  Piece Next();
+
+  size_t ShownChars() const { return m_shownChars; }
+
+ private:
+  std::deque<std::string> m_waiting;  // records not begun, oldest first
+  size_t m_waitingBytes = 0;
+  uint64_t m_leftOut = 0;     // records left out since the last one begun
+  std::string m_current;      // the record being appended, from m_currentAt on
+  size_t m_currentAt = 0;
+  std::deque<size_t> m_shown;  // characters of each record and line in the window, oldest first
+  size_t m_shownChars = 0;
+};
 // One value truncated towards zero in decimal. A value beyond 64 bits is written with all its digits,
 // an infinite one as "inf" or "-inf" and a NaN as "nan" (only a file brings those).
 std::string TruncatedValueText(double y);

@@ -1,5 +1,6 @@
 // Raw-data viewer rules without a window: the curve with its running minimum and maximum (restarts,
-// reset, counting), the bar values, labels and widths, and the log lines with values no integer holds.
+// reset, counting), the bar values, labels and widths, the log lines with values no integer holds, and
+// what the log window is given of them (pieces in whole lines, a bounded window, records left out).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,6 +150,115 @@ TEST(DataLogText, ValuesTruncatedTowardsZero) {
   }
   EXPECT_EQ(carrierview::TruncatedValueText(1e308).size(), 309u);
   EXPECT_EQ(carrierview::TruncatedValueText(-std::numeric_limits<double>::max()).size(), 310u);
+}
+
+TEST(DataLogText, ALineHoldsAThousandValues) {
+  struct Case {
+    size_t n;
+    std::vector<size_t> lines;  // values on each line
+  };
+  for (const Case& c : {Case{999, {999}}, Case{1000, {1000}}, Case{1001, {1000, 1}}, Case{2500, {1000, 1000, 500}}}) {
+    SCOPED_TRACE(c.n);
+    const std::string text = carrierview::DataLogText(Data(chmon::DATA_LOG_MEASURE, std::vector<double>(c.n, 7)), "t");
+    ASSERT_EQ(text.rfind("Rx at t\n", 0), 0u);
+    std::vector<size_t> lines;
+    for (size_t at = 8; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      lines.push_back((end - at) / 2);  // "7 " a value
+      at = end + 1;
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// The log viewer's text control as the window drives it: positions count characters.
+struct LogControl {
+  std::string text;
+  void Apply(const carrierview::DataLogWindow::Piece& piece) {
+    text += piece.text;
+    size_t at = 0;
+    for (size_t chars = 0; chars < piece.removeFront; ++chars) {
+      ASSERT_LT(at, text.size()) << "removes more than the window holds";
+      ++at;
+      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    }
+    text.erase(0, at);
+  }
+};
+
+// A record whose values tell it apart (the time in its "Rx at" line, with a character of two bytes).
+std::string LogRecord(int i, size_t values) {
+  std::vector<double> ys(values);
+  for (size_t k = 0; k < values; ++k) ys[k] = static_cast<double>((k * 31 + static_cast<size_t>(i)) % 256);
+  return carrierview::DataLogText(Data(chmon::DATA_LOG_MEASURE, ys), std::to_string(i) + " \xc2\xb5s");
+}
+
+// Small records go in at once; the largest ones in pieces of whole lines. The window keeps the newest
+// records whole within its bound, the one being appended always.
+TEST(DataLogWindow, PiecesOfWholeLinesAndTheNewestRecordsKept) {
+  using carrierview::DataLogWindow;
+  DataLogWindow window;
+  LogControl control;
+  std::string all;
+  for (int i = 0; i < 3; ++i) {
+    window.Add(LogRecord(i, 50));
+    all += LogRecord(i, 50);
+  }
+  control.Apply(window.Next());
+  EXPECT_EQ(control.text, all);
+  EXPECT_FALSE(window.Waiting());
+
+  std::vector<std::string> large;
+  for (int i = 3; i < 13; ++i) {
+    large.push_back(LogRecord(i, 23900));
+    window.Add(large.back());
+    int pieces = 0;
+    while (window.Waiting()) {
+      const DataLogWindow::Piece piece = window.Next();
+      ASSERT_FALSE(piece.text.empty());
+      EXPECT_LE(piece.text.size(), DataLogWindow::kPieceBytes);
+      EXPECT_EQ(piece.text.back(), '\n') << "a piece ends with a line";
+      control.Apply(piece);
+      ++pieces;
+    }
+    EXPECT_GT(pieces, 1);
+    ASSERT_EQ(control.text.rfind("Rx at ", 0), 0u) << "the window begins with a whole record";
+    const std::string& newest = large.back();
+    ASSERT_GE(control.text.size(), newest.size());
+    EXPECT_EQ(control.text.compare(control.text.size() - newest.size(), newest.size(), newest), 0);
+  }
+  // Within the bound, less than one more record would fit; the records in it are the newest, in order.
+  EXPECT_LE(window.ShownChars(), DataLogWindow::kKeptChars);
+  std::string kept;
+  size_t records = 0;
+  for (auto r = large.rbegin(); r != large.rend() && kept.size() + r->size() <= control.text.size(); ++r, ++records)
+    kept = *r + kept;
+  EXPECT_EQ(control.text, kept);
+  EXPECT_GT(window.ShownChars() + large.back().size(), DataLogWindow::kKeptChars);
+  EXPECT_GE(records, 2u);
+}
+
+// Records coming faster than the window takes them: those not begun give way to newer ones, and a line
+// says how many in their place; the record being appended is finished first.
+TEST(DataLogWindow, RecordsComingFasterAreLeftOutAndSaidSo) {
+  using carrierview::DataLogWindow;
+  DataLogWindow window;
+  LogControl control;
+  window.Add(LogRecord(0, 23900));
+  control.Apply(window.Next());  // record 0 begun
+  const int more = 10;
+  for (int i = 1; i <= more; ++i) window.Add(LogRecord(i, 23900));
+  while (window.Waiting()) control.Apply(window.Next());
+  // The newest records that fit in what may wait.
+  int first = more;
+  for (size_t waiting = LogRecord(more, 23900).size();
+       first > 1 && waiting + LogRecord(first - 1, 23900).size() <= DataLogWindow::kWaitingBytes; --first)
+    waiting += LogRecord(first - 1, 23900).size();
+  ASSERT_GT(first, 2) << "some are left out";
+  std::string expected = LogRecord(0, 23900) + carrierview::NotShownText(static_cast<uint64_t>(first - 1));
+  for (int i = first; i <= more; ++i) expected += LogRecord(i, 23900);
+  EXPECT_EQ(control.text, expected);
+  EXPECT_EQ(carrierview::NotShownText(1), "1 record not shown\n");
 }
 
 }  // namespace

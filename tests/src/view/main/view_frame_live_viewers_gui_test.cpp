@@ -1,0 +1,323 @@
+// The live viewers under what an adapter sends, through the main frame: under a flood of data
+// indications every record reaches the raw-data viewers, each viewer draws a slice of records once, after
+// its last record (not between records), and shows the last record soon after it came, the log window
+// also under the largest indications; and the raw-data viewers and the K3 plot say when a record came,
+// not when a device wait let the window get to it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "../channel_mon_vyra/gui_wait.h"
+#include "../channel_mon_vyra/meas_panel_driver.h"
+#include "../channel_mon_vyra/scripted_vyra_actions.h"
+#include "BusyWait.h"
+#include "MeasHandlerVyra.h"
+#include "frame_commands_fixture.h"
+#include "support/chmon/fixed_file_clock.h"
+#include "viewFrame.h"
+#include "viewMeasuresManager.h"
+#include "wxChartPanel.h"
+#include "wxPlotCtrl.h"
+#include "wxPlotCtrlFrame.h"
+#include "wxPlotCtrlFrameData.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using frametest::MacText;
+
+const char kTarget[] = "00:0b:3c:00:00:01";  // the scripted station's: the adapter that measures
+
+// The i-th data indication of the scripted station as the channel-monitor core delivers it: the same
+// samples in a record for each raw-data viewer, the first of them i.
+std::vector<chmon::tS_MeasData> DataIndication(int i, size_t samples) {
+  chmon::tS_MeasData curve;
+  curve.family = chmon::kFamilyVyra;
+  curve.type = chmon::DATA_CURVE_MEASURE;
+  curve.auth_node = kTarget;
+  curve.MC = "02:B7:5E:00:00:00";
+  for (size_t k = 0; k < samples; ++k)
+    curve.values.push_back({static_cast<double>(k), static_cast<double>(k == 0 ? i : (k * 7) % 256)});
+  chmon::tS_MeasData histo = curve, log = curve;
+  histo.type = chmon::DATA_HISTO_MEASURE;
+  log.type = chmon::DATA_LOG_MEASURE;
+  return {curve, histo, log};
+}
+
+// The samples of a record.
+std::vector<double> Ys(const chmon::tS_MeasData& r) {
+  std::vector<double> ys;
+  for (const chmon::tS_MeasSingleValue& v : r.values) ys.push_back(v.y);
+  return ys;
+}
+
+// What the GUI thread did, in order, in each turn of its loop (a 1 ms timer counts the turns; a slice of
+// records is handed on, and its viewers draw, in one turn): records handed on, and each viewer's drawings
+// (a new status text, a piece the log appends, a repaint of a plot or chart).
+class Turns {
+ public:
+  Turns() {
+    m_tick.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ++m_turn; });
+    m_tick.Start(1);
+  }
+  void Record() { m_events.push_back({m_turn, kRecord}); }
+  void Watch(wxTextCtrl* text, const std::string& what) {
+    // The log's trimming (its text getting shorter) is part of the piece appended before it.
+    text->Bind(wxEVT_TEXT, [this, text, what](wxCommandEvent& event) {
+      const long length = text->GetLastPosition();
+      if (length > m_lengths[text] || what != "log") m_events.push_back({m_turn, what});
+      m_lengths[text] = length;
+      event.Skip();
+    });
+  }
+  void Watch(wxWindow* pane, const std::string& what) {
+    pane->Bind(wxEVT_PAINT, [this, what](wxPaintEvent& event) {
+      m_events.push_back({m_turn, what});
+      event.Skip();
+    });
+  }
+
+  size_t Records() const {
+    return static_cast<size_t>(std::count_if(m_events.begin(), m_events.end(), [](const Event& e) {
+      return e.what == kRecord;
+    }));
+  }
+  size_t Drawings(const std::string& what) const {
+    return static_cast<size_t>(std::count_if(m_events.begin(), m_events.end(), [&](const Event& e) {
+      return e.what == what;
+    }));
+  }
+  // Drawings that did not wait for the slice's last record: between two records of one turn, or a second
+  // one of its kind after them. Empty when there were none.
+  std::string NotCoalesced() const {
+    std::map<std::string, int> between, twice;
+    for (size_t i = 0; i < m_events.size();) {
+      size_t end = i, last = m_events.size();
+      for (; end < m_events.size() && m_events[end].turn == m_events[i].turn; ++end)
+        if (m_events[end].what == kRecord) last = end;
+      bool recordSeen = false;
+      std::map<std::string, int> after;
+      for (size_t k = i; k < end && last != m_events.size(); ++k) {
+        const std::string& what = m_events[k].what;
+        if (what == kRecord)
+          recordSeen = true;
+        else if (recordSeen && k < last)
+          ++between[what];
+        else if (k > last && ++after[what] > 1)
+          ++twice[what];
+      }
+      i = end;
+    }
+    std::string faults;
+    for (const auto& b : between) faults += b.first + " drew " + std::to_string(b.second) + " times within a slice; ";
+    for (const auto& t : twice) faults += t.first + " drew " + std::to_string(t.second) + " times more after one; ";
+    return faults;
+  }
+
+ private:
+  struct Event {
+    long turn;
+    std::string what;
+  };
+  static constexpr const char* kRecord = "record";
+  std::vector<Event> m_events;
+  wxTimer m_tick;
+  long m_turn = 0;
+  std::map<wxTextCtrl*, long> m_lengths;
+};
+
+class LiveViewersThroughTheFrame : public frametest::FrameCommands {
+ protected:
+  // How long after the last record of a flood the viewers may take to show it.
+  static constexpr std::chrono::seconds kShown{30};
+
+  void TearDown() override {
+    frame_->SetMeasurementReceiver(nullptr);
+    MeasHandlerVyra::Destroy();
+    frametest::FrameCommands::TearDown();
+  }
+  // Raw-data viewers of the scripted station, registered.
+  void RegisterDataViewers(const std::vector<chmon::ChannelMeasureType>& types) {
+    MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+    for (chmon::ChannelMeasureType type : types) {
+      MeasHandlerVyra::tS_MeasVyraRegistered reg = vyratest::StationRegistration(type, "00:00:00:00:00:00");
+      manager->Register(reg);
+    }
+    curve_ = vyratest::RegisteredViewer<wxPlotCtrlFrameData>(manager, chmon::DATA_CURVE_MEASURE);
+    histo_ = vyratest::RegisteredViewer<wxChartCtrlFrameData>(manager, chmon::DATA_HISTO_MEASURE);
+    log_ = vyratest::RegisteredViewer<wxLogCtrlFrameData>(manager, chmon::DATA_LOG_MEASURE);
+  }
+  // True once every record handed to the frame was handed on, and the open viewers show `last`, the
+  // last indication.
+  bool AllShown(const std::vector<chmon::tS_MeasData>& last, int32_t count) {
+    const live_meas::LiveMeasQueue::Counts c = frame_->GetLiveMeasCounts();
+    if (c.taken + c.refused != c.pushed) return false;
+    if (curve_ && curve_->measCount != count) return false;
+    if (histo_ && histo_->measCount != count) return false;
+    if (!log_) return true;
+    const std::string values = carrierview::DataLogText(last[2], "").substr(std::string("Rx at \n").size());
+    return log_->GetLogText()->GetValue().EndsWith(values);
+  }
+
+  // A flood: `count` data indications of `samples` samples, 40 a second, sent from an engine thread while
+  // the GUI thread runs its loop (its records and the viewers' drawings noted in `turns`); then the loop
+  // runs until the open viewers show the last one. Every record was handed on, none refused.
+  struct Flooded {
+    bool shown = false;
+    std::chrono::milliseconds lag{};  // from the last sent until the viewers showed it
+  };
+  Flooded Flood(int count, size_t samples, Turns* turns);
+
+  vyratest::ScriptedVyraActions sta_;
+
+  wxPlotCtrlFrameData* curve_ = nullptr;
+  wxChartCtrlFrameData* histo_ = nullptr;
+  wxLogCtrlFrameData* log_ = nullptr;
+};
+
+LiveViewersThroughTheFrame::Flooded LiveViewersThroughTheFrame::Flood(int count, size_t samples, Turns* turns) {
+  frame_->SetMeasurementReceiver([turns](const chmon::tS_MeasData&) { turns->Record(); });
+  std::atomic<bool> sending{true};
+  Clock::time_point lastSent;
+  std::thread engine([&] {
+    // DataIndication(i, samples), made once.
+    std::vector<chmon::tS_MeasData> indication = DataIndication(0, samples);
+    const auto begin = Clock::now();
+    for (int i = 0; i < count; ++i) {
+      std::this_thread::sleep_until(begin + i * std::chrono::milliseconds(25));
+      for (chmon::tS_MeasData& r : indication) {
+        r.values[0].y = i;
+        frame_->OnChannelMeasureRecv(r);
+      }
+    }
+    lastSent = Clock::now();
+    sending = false;
+  });
+  Flooded flooded;
+  const bool sent = vyratest::RunUntil([&] { return !sending; }, std::chrono::seconds(120));
+  engine.join();
+  EXPECT_TRUE(sent) << "waited for the indications to be sent";
+  const std::vector<chmon::tS_MeasData> last = DataIndication(count - 1, samples);
+  flooded.shown = sent && vyratest::RunUntil([&] { return AllShown(last, count); }, std::chrono::seconds(120));
+  flooded.lag = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastSent);
+  const live_meas::LiveMeasQueue::Counts counts = frame_->GetLiveMeasCounts();
+  EXPECT_EQ(counts.taken, 3u * static_cast<uint64_t>(count));
+  EXPECT_EQ(counts.refused, 0u);
+  frame_->SetMeasurementReceiver(nullptr);
+  return flooded;
+}
+
+// The three raw-data viewers under 40 data indications a second (of 2,000 samples: a sanitizer build
+// on a loaded machine keeps up with them) for three seconds: every record is handed on, none refused,
+// and the viewers show the last one within a bound that such a machine meets many times over; each
+// viewer draws a slice of records once, after its last record, so that a slice costs each viewer one
+// drawing however many records it holds.
+TEST_F(LiveViewersThroughTheFrame, UnderAFloodEachViewerDrawsASliceOnceAndKeepsUp) {
+  RegisterDataViewers({chmon::DATA_CURVE_MEASURE, chmon::DATA_HISTO_MEASURE, chmon::DATA_LOG_MEASURE});
+  ASSERT_TRUE(curve_ && histo_ && log_);
+  Turns turns;
+  turns.Watch(curve_->GetStatusText(), "curve text");
+  turns.Watch(curve_->GetPlot(), "curve plot");
+  turns.Watch(histo_->GetStatusText(), "histogram text");
+  turns.Watch(histo_->GetChartPanel(), "histogram chart");
+  turns.Watch(log_->GetLogText(), "log");
+  const Flooded flood = Flood(120, 2000, &turns);
+  ASSERT_TRUE(flood.shown) << "waited for the viewers to show the last of 120 indications";
+  EXPECT_LT(flood.lag, kShown) << "the viewers showed the last record late";
+  EXPECT_EQ(curve_->GetLogic().CurY(), Ys(DataIndication(119, 2000)[0]));
+  EXPECT_EQ(histo_->GetLogic().Values(), Ys(DataIndication(119, 2000)[1]));
+
+  EXPECT_EQ(turns.Records(), 3u * 120) << "records handed on";
+  for (const char* what : {"curve text", "curve plot", "histogram text", "histogram chart", "log"})
+    EXPECT_GT(turns.Drawings(what), 0u) << what;
+  EXPECT_EQ(turns.NotCoalesced(), "");
+}
+
+// The log viewer alone under 40 of the largest data indications a second (some 90 KB of text each,
+// more than the toolkit lays out in that time) for a second and a half: it shows the last one within the same
+// bound, its window holds no more than its bound of text, and it appends once after a slice. A log
+// window that lays out every record it was ever given falls further behind with each.
+TEST_F(LiveViewersThroughTheFrame, TheLogKeepsUpWithTheLargestRecords) {
+  RegisterDataViewers({chmon::DATA_LOG_MEASURE});
+  ASSERT_NE(log_, nullptr);
+  Turns turns;
+  turns.Watch(log_->GetLogText(), "log");
+  const Flooded flood = Flood(60, 23900, &turns);
+  ASSERT_TRUE(flood.shown) << "waited for the log to show the last of 60 indications";
+  EXPECT_LT(flood.lag, kShown) << "the log showed the last record late";
+  EXPECT_LE(static_cast<size_t>(log_->GetLogText()->GetLastPosition()), carrierview::DataLogWindow::kKeptChars);
+  EXPECT_EQ(turns.NotCoalesced(), "");
+}
+
+// Records that come while a device wait holds the GUI thread are shown once it is over: the log's
+// "Rx at" lines, the curve's and the bar graph's "Last reception at" and the K3 plot's "Last measure
+// received at" give the time each came (the records are dated by the record files' fixed clock, on
+// 5 March 2021), not the time they were shown.
+TEST_F(LiveViewersThroughTheFrame, ViewersSayWhenARecordCame) {
+  chmon_test::FixedFileClock clock;
+  RegisterDataViewers({chmon::DATA_CURVE_MEASURE, chmon::DATA_HISTO_MEASURE, chmon::DATA_LOG_MEASURE});
+  ASSERT_TRUE(curve_ && histo_ && log_);
+  viewMeasuresManager::SetAuthMacReader([](uint8_t (&mac)[6]) {
+    const uint8_t m[6] = {0x02, 0x5e, 0, 0, 0, 1};
+    std::copy(m, m + 6, mac);
+    return 1;
+  });
+  viewMeasuresManager::Destroy();
+  viewMeasuresManager::tS_MeasRegistered k3;
+  k3.type = chmon::SNR_MEASURE;
+  k3.band = chmon::HPAV;
+  k3.remoteMac = MacText(2);
+  viewMeasuresManager::GetInstance()->Register(k3);
+  std::vector<viewMeasuresManager::tS_MeasRegistered> k3regs;
+  viewMeasuresManager::GetInstance()->GetRegisteredMeasures(k3regs);
+  ASSERT_EQ(k3regs.size(), 1u);
+  auto* k3plot = dynamic_cast<wxPlotCtrlFrame*>(k3regs[0].plotFrame);
+  ASSERT_NE(k3plot, nullptr);
+
+  chmon::tS_MeasData older;
+  older.family = chmon::kFamilyPensa;
+  older.type = chmon::SNR_MEASURE;
+  older.band = chmon::HPAV;
+  older.MC = MacText(2);
+  older.values = {{1.8, 3}, {1.9, 4}};
+  {
+    BusyWait wait("Reading the adapter...");
+    for (int second : {1, 2}) {
+      clock.At(second);
+      std::thread engine([&] {
+        for (const chmon::tS_MeasData& r : DataIndication(second, 20)) frame_->OnChannelMeasureRecv(r);
+        frame_->OnChannelMeasureRecv(older);
+      });
+      engine.join();
+    }
+    clock.At(40);
+  }
+  ASSERT_TRUE(vyratest::RunUntil([&] { return AllShown(DataIndication(2, 20), 2); }))
+      << "waited for the records to be shown";
+
+  const auto at = [](int second) { return wxDateTime(5, wxDateTime::Mar, 2021, 10, 0, second); };
+  const wxString log = log_->GetLogText()->GetValue();
+  const wxString first = "Rx at " + at(1).Format("%X") + "\n", second = "Rx at " + at(2).Format("%X") + "\n";
+  EXPECT_TRUE(log.StartsWith(first)) << log.Left(40);
+  EXPECT_NE(log.find(second), wxString::npos) << log.Left(200);
+  const wxString reception = "Last reception at " + at(2).Format("%X");
+  EXPECT_TRUE(curve_->GetStatusText()->GetValue().EndsWith(reception)) << curve_->GetStatusText()->GetValue();
+  EXPECT_TRUE(histo_->GetStatusText()->GetValue().EndsWith(reception)) << histo_->GetStatusText()->GetValue();
+  const wxString received = "Last measure received at " + at(2).Format("%X") + ", " + at(2).Format("%x");
+  EXPECT_TRUE(k3plot->GetInfoText()->GetValue().EndsWith(received)) << k3plot->GetInfoText()->GetValue();
+
+  viewMeasuresManager::Destroy();
+  viewMeasuresManager::SetAuthMacReader(nullptr);
+}
+
+}  // namespace
