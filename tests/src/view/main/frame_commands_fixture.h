@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "frame_tree_nodes.h"
 #include "support/test_paths.h"
 #include "viewFrame.h"
+#include "viewMeasuresManager.h"
 
 namespace frametest {
 
@@ -138,5 +140,21 @@ class FrameCommandsWith : public ::testing::Test {
 };
 
 using FrameCommands = FrameCommandsWith<ScriptedBridge>;
+
+// The older path's manager made afresh, logged in to the adapter MacText(1), with an SNR registration
+// towards MacText(2). The caller puts the MAC reader back (SetAuthMacReader(nullptr)).
+inline void RegisterOlderPathSnr() {
+  viewMeasuresManager::SetAuthMacReader([](uint8_t (&mac)[6]) {
+    const uint8_t m[6] = {0x02, 0x5e, 0, 0, 0, 1};
+    std::copy(m, m + 6, mac);
+    return 1;
+  });
+  viewMeasuresManager::Destroy();
+  viewMeasuresManager::tS_MeasRegistered reg;
+  reg.type = chmon::SNR_MEASURE;
+  reg.band = chmon::HPAV;
+  reg.remoteMac = MacText(2);
+  viewMeasuresManager::GetInstance()->Register(reg);
+}
 
 }  // namespace frametest

@@ -290,17 +290,7 @@ class CountingFactory : public viewMeasuresManager::IWindowFactory {
 TEST_F(FrameCommands, RecordsGoToTheOlderPathUnlessTheirFamilyIsTwoAndNoneAfterDealloc) {
   int received = 0;
   viewMeasuresManager::SetWindowFactory(std::make_shared<CountingFactory>(&received));
-  viewMeasuresManager::SetAuthMacReader([](uint8_t (&mac)[6]) {
-    const uint8_t m[6] = {0x02, 0x5e, 0, 0, 0, 1};
-    std::copy(m, m + 6, mac);
-    return 1;
-  });
-  viewMeasuresManager::Destroy();
-  viewMeasuresManager::tS_MeasRegistered reg;
-  reg.type = chmon::SNR_MEASURE;
-  reg.band = chmon::HPAV;
-  reg.remoteMac = MacText(2);
-  viewMeasuresManager::GetInstance()->Register(reg);
+  frametest::RegisterOlderPathSnr();
   ASSERT_EQ(viewMeasuresManager::GetInstance()->Count(), 1u);
 
   // Records of the registered link in each family, posted from "an engine thread" as the frame does.

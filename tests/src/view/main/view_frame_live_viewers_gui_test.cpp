@@ -267,17 +267,7 @@ TEST_F(LiveViewersThroughTheFrame, ViewersSayWhenARecordCame) {
   chmon_test::FixedFileClock clock;
   RegisterDataViewers({chmon::DATA_CURVE_MEASURE, chmon::DATA_HISTO_MEASURE, chmon::DATA_LOG_MEASURE});
   ASSERT_TRUE(curve_ && histo_ && log_);
-  viewMeasuresManager::SetAuthMacReader([](uint8_t (&mac)[6]) {
-    const uint8_t m[6] = {0x02, 0x5e, 0, 0, 0, 1};
-    std::copy(m, m + 6, mac);
-    return 1;
-  });
-  viewMeasuresManager::Destroy();
-  viewMeasuresManager::tS_MeasRegistered k3;
-  k3.type = chmon::SNR_MEASURE;
-  k3.band = chmon::HPAV;
-  k3.remoteMac = MacText(2);
-  viewMeasuresManager::GetInstance()->Register(k3);
+  frametest::RegisterOlderPathSnr();
   std::vector<viewMeasuresManager::tS_MeasRegistered> k3regs;
   viewMeasuresManager::GetInstance()->GetRegisteredMeasures(k3regs);
   ASSERT_EQ(k3regs.size(), 1u);
