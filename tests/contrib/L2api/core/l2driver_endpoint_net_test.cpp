@@ -221,7 +221,7 @@ TEST_F(L2driverEndpoint, ALateAuthenticationAnswerNamesItsStationOnce) {
     once.tries = 1;
     once.timeout_ms = 50;
     EXPECT_FALSE(Exec_APL2C_AUTH(auth, once, nullptr));
-    if (movedOn) ASSERT_TRUE(l2driver_open_by_MAC(host_, kSta2Text, kPw2));
+    if (movedOn) { ASSERT_TRUE(l2driver_open_by_MAC(host_, kSta2Text, kPw2)); }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!l2driver_auth_answered_late(auth.sta_mac)) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the late confirm naming the station";

@@ -142,7 +142,7 @@ TEST_P(L2driverUpgrade, BlockLogOfWholeAndPartialFiles) {
     upgrade_.Clear();
     EXPECT_TRUE(c.run());
     EXPECT_EQ(BlocksTaken(upgrade_), c.blocks);
-    if (c.resent) EXPECT_GT(upgrade_.Log().size(), c.blocks.size());
+    if (c.resent) { EXPECT_GT(upgrade_.Log().size(), c.blocks.size()); }
     auto files = upgrade_.Files();
     if (c.target.empty()) {
       EXPECT_TRUE(files.empty());

@@ -94,7 +94,7 @@ TEST_P(HostileFiles, RefusedWithItsReason) {
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   RecordProperty("refused_after_ms", static_cast<int>(ms));
-  if (*c.reason) EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+  if (*c.reason) { EXPECT_NE(reason.find(c.reason), std::string::npos) << reason; }
 }
 
 const HostileCase kCases[] = {

@@ -168,9 +168,9 @@ TEST(QoSTypedText, NumbersAndTheThreeDSCPForms) {
     EXPECT_EQ(DSCPMaskHasBeenEntered(c.text), c.mask);
     uint8_t value = 0xAA, mask = 0xAA;
     EXPECT_EQ(GetDSCPValueFromEnteredText(c.text, value), c.valueReads);
-    if (c.valueReads) EXPECT_EQ(value, c.value);
+    if (c.valueReads) { EXPECT_EQ(value, c.value); }
     EXPECT_EQ(GetDSCPMaskFromEnteredText(c.text, mask), c.maskReads);
-    if (c.maskReads) EXPECT_EQ(mask, c.maskValue);
+    if (c.maskReads) { EXPECT_EQ(mask, c.maskValue); }
   }
 }
 
@@ -203,7 +203,7 @@ TEST(QoSTypedText, MACAddresses) {
     uint8_t out[6];
     std::memset(out, 0xEE, sizeof out);
     EXPECT_EQ(BuildEthAddress(c.text, out), c.result);
-    if (c.result != 1) EXPECT_EQ(std::vector<uint8_t>(out, out + 6), c.bytes);
+    if (c.result != 1) { EXPECT_EQ(std::vector<uint8_t>(out, out + 6), c.bytes); }
   }
 }
 
@@ -227,7 +227,7 @@ TEST(QoSTypedText, IPv4Addresses) {
     uint8_t out[4];
     std::memset(out, 0xEE, sizeof out);
     EXPECT_EQ(BuildIPv4Address(c.text, out), c.result);
-    if (c.result != 1) EXPECT_EQ(std::vector<uint8_t>(out, out + 4), c.bytes);
+    if (c.result != 1) { EXPECT_EQ(std::vector<uint8_t>(out, out + 4), c.bytes); }
   }
 }
 

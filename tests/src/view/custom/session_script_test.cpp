@@ -318,7 +318,7 @@ TEST(SessionScriptApply, SizeLimit) {
     std::string why;
     EXPECT_EQ(k3.container.ApplyXML(path, &why), c.applied) << why;
     EXPECT_EQ(k3.container.GetCustomParam(bridgefw_igmp_snooping)->IsAdaptorModified(), c.applied);
-    if (!c.applied) EXPECT_NE(why.find("limited to 2 MB (2000000 bytes)"), std::string::npos) << why;
+    if (!c.applied) { EXPECT_NE(why.find("limited to 2 MB (2000000 bytes)"), std::string::npos) << why; }
   }
 }
 

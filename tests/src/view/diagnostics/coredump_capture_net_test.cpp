@@ -262,7 +262,7 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
     } else {
       EXPECT_EQ(FileExists(path), c.result == 1);
     }
-    if (c.result == 1) EXPECT_EQ(ReadFile(path).size(), 524288u + 200u);
+    if (c.result == 1) { EXPECT_EQ(ReadFile(path).size(), 524288u + 200u); }
   }
   BusyWait::SetPumpObserverForTesting(nullptr);
   ParamFlashSetPipeDeadlineMs(deadline);

@@ -379,8 +379,8 @@ TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
     const std::string regs = folder + "/core.reg";
     WriteFile(path, "former file");
     if (c.core) WriteFile(regs, "former registers");
-    if (c.spoil == kFull) ASSERT_TRUE(disk.Fill());
-    if (c.spoil == kReadOnly) ASSERT_TRUE(disk.MakeReadOnly());
+    if (c.spoil == kFull) { ASSERT_TRUE(disk.Fill()); }
+    if (c.spoil == kReadOnly) { ASSERT_TRUE(disk.MakeReadOnly()); }
     if (c.spoil == kSilentLog)
       servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.log_silent = true; });
     dialogs.paths = {settingstest::Utf8(path)};
@@ -402,8 +402,8 @@ TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
     EXPECT_EQ(told, c.spoil == kSilentLog ? c.told + path + "." : "Cannot write " + path + c.told);
     EXPECT_TRUE(dialogs.Boxes().empty()) << "a box besides the failure: " << dialogs.Boxes().front();
     EXPECT_EQ(ReadFile(path), "former file");
-    if (c.core) EXPECT_EQ(ReadFile(regs), "former registers");
-    if (c.spoil != kLimit) EXPECT_EQ(disk.Files(), c.core ? "core.out core.reg" : "debug.log");
+    if (c.core) { EXPECT_EQ(ReadFile(regs), "former registers"); }
+    if (c.spoil != kLimit) { EXPECT_EQ(disk.Files(), c.core ? "core.out core.reg" : "debug.log"); }
     for (const std::string& name : {path, regs})
       EXPECT_FALSE(NameBeside(name)) << "a part of " << name << " was left beside it";
     EXPECT_EQ((c.core ? MemoryReads(kK3L1).size() : LogReads(kK3L1)) - before, c.reads);

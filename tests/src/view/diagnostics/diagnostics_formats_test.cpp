@@ -208,7 +208,7 @@ TEST(DiagnosisFormats, InputEncodingsAndLineEnds) {
   for (const auto& c : cases) {
     std::vector<std::string> lines = {"stale"};
     EXPECT_EQ(f::DecodeTextLines(c.bytes, lines), c.ok) << c.name;
-    if (c.ok) EXPECT_EQ(lines, c.lines) << c.name;
+    if (c.ok) { EXPECT_EQ(lines, c.lines) << c.name; }
   }
 }
 

@@ -85,7 +85,7 @@ TEST(DSLRules, GainStepsWithTheSum) {
   for (const auto& c : cases) {
     uint8_t gain = 0;
     EXPECT_EQ(r::TxGainForSum(c.sum, gain), c.ok) << c.sum;
-    if (c.ok) EXPECT_EQ(gain, c.gain) << c.sum;
+    if (c.ok) { EXPECT_EQ(gain, c.gain) << c.sum; }
   }
 }
 
@@ -112,7 +112,7 @@ TEST(DSLRules, BandRoundingToHalfDecibels) {
   for (const auto& c : cases) {
     std::string out;
     EXPECT_EQ(r::RoundBandText(c.text, out), c.rounded != nullptr) << c.text;
-    if (c.rounded) EXPECT_EQ(out, c.rounded) << c.text;
+    if (c.rounded) { EXPECT_EQ(out, c.rounded) << c.text; }
   }
   // A text without digits before the point settles at ".0" once the handler ran again.
   std::string text = ".9", next;
@@ -276,8 +276,8 @@ TEST_F(DSLHelperTest, SecondPathFlagsAreOredIn) {
   Load();
   for (const auto& c : cases) {
     container.SetParamValue(cenelec_regulation_options, c.before);
-    if (c.ds) EXPECT_TRUE(helper.SetDS1DS2DS32ndPathAttenuation());
-    if (c.us) EXPECT_TRUE(helper.SetUS1US22ndPathAttenuation());
+    if (c.ds) { EXPECT_TRUE(helper.SetDS1DS2DS32ndPathAttenuation()); }
+    if (c.us) { EXPECT_TRUE(helper.SetUS1US22ndPathAttenuation()); }
     EXPECT_EQ(Value<unsigned char>(cenelec_regulation_options), c.after) << int(c.before);
   }
 }

@@ -498,7 +498,7 @@ class AcceptanceRun : public ::testing::Test {
       ASSERT_TRUE(item->IsEnabled()) << "item " << item->GetItemLabelText() << " is disabled";
     } else {
       for (wxMenu* m : {frame_->GetDiagnosticsMenu(), frame_->GetToolsMenu(), frame_->GetCustomisationMenu()})
-        if (m) EXPECT_EQ(m->FindItem(static_cast<int>(id)), nullptr) << id;
+        if (m) { EXPECT_EQ(m->FindItem(static_cast<int>(id)), nullptr) << id; }
       EXPECT_EQ(frame_->GetMenuBar()->FindItem(static_cast<int>(id)), nullptr) << id;
     }
     SendMenu(frame_, id);

@@ -188,7 +188,7 @@ TEST_F(BoxParents, EachBoxBelongsToTheWindowTheUserWasIn) {
     const std::string message = text(boxes.shown[0].message);
     EXPECT_EQ(message.rfind(path.box, 0), 0u) << message;
     EXPECT_EQ(text(boxes.shown[0].owner), expected) << "the box \"" << message << "\"";
-    if (path.busyBefore) EXPECT_FALSE(busyOwners.empty()) << "no busy window";
+    if (path.busyBefore) { EXPECT_FALSE(busyOwners.empty()) << "no busy window"; }
     for (const wxString& owner : busyOwners) EXPECT_EQ(text(owner), expected) << "the busy window";
   }
 }

@@ -202,8 +202,8 @@ TEST_F(FrameDiagnosis, ReadCoreOverChipLineMemorySelectionAnswerAndResults) {
     EXPECT_EQ(diagnosis->calls, c.calls);
     // The question offers Yes and No; the failures are warnings.
     for (size_t i = 0; i < c.boxes.size() && i < styles.size(); ++i) {
-      if (c.boxes[i] == kAsked) EXPECT_TRUE(styles[i] & wxYES_NO);
-      if (c.boxes[i].caption.empty()) EXPECT_TRUE(styles[i] & wxICON_WARNING);
+      if (c.boxes[i] == kAsked) { EXPECT_TRUE(styles[i] & wxYES_NO); }
+      if (c.boxes[i].caption.empty()) { EXPECT_TRUE(styles[i] & wxICON_WARNING); }
     }
   }
 }

@@ -275,7 +275,7 @@ TEST_F(FrameLaunchersNet, EachParameterWindowOpensOnItsHelperWithInitialControls
       if (l.k3 != k3) continue;
       SCOPED_TRACE(l.name);
       const std::vector<std::string> loaded = Launch(l, std::string(l.name) + (k3 ? "_k3" : "_k7"), true);
-      if (l.imageShows) EXPECT_NE(loaded, initial[i]) << "the image never reached the controls";
+      if (l.imageShows) { EXPECT_NE(loaded, initial[i]) << "the image never reached the controls"; }
     }
   }
 }

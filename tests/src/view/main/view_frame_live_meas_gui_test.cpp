@@ -692,9 +692,9 @@ TEST_F(LiveMeasThroughTheFrame, RecordsStillWaitingReachTheRecordFileBeforeItClo
     FromEngine(records);
     ASSERT_EQ(frame_->GetLiveMeasCounts().waiting, records.size()) << "the GUI thread is behind";
     c.end();
-    if (frame_) ASSERT_EQ(manager->GetMeasRecordFile(), nullptr) << "recording stopped";
+    if (frame_) { ASSERT_EQ(manager->GetMeasRecordFile(), nullptr) << "recording stopped"; }
     EXPECT_EQ(Values(path, "totalRxSACK"), (std::vector<std::string>{"0", "1", "2", "3", "4"}));
-    if (frame_) ASSERT_TRUE(AllHandedOn());
+    if (frame_) { ASSERT_TRUE(AllHandedOn()); }
   }
 }
 

@@ -351,7 +351,7 @@ TEST(FrameEditions, FourMenusByDefaultSevenInTheFullEditionWithTheSameRules) {
     // handler opens the remote-management window.
     wxMenuItem* remote = frame->GetToolsMenu()->FindItem(static_cast<int>(viewFrame::ID_MENUITEM_TR69));
     ASSERT_EQ(remote != nullptr, e.full);
-    if (remote) EXPECT_EQ(remote->GetItemLabelText(), "Remote Management...");
+    if (remote) { EXPECT_EQ(remote->GetItemLabelText(), "Remote Management..."); }
 
     // The rules of each menu by its title; the others have none.
     MenuBarHandler* handler = MenuBarHandler::GetInstance();
@@ -740,8 +740,9 @@ TEST_F(FrameTree, ATickOverAnUnchangedNetworkRedrawsNothing) {
     PaintCounter counter(frame_);
     tickAndDraw(counter);
     EXPECT_EQ(frame_->GetSpeedRatesGrid()->GetCellValue(0, 2), "70.2 % / 50.0 %");
-    if (frame_->GetSpeedRatesGrid()->IsShownOnScreen())
+    if (frame_->GetSpeedRatesGrid()->IsShownOnScreen()) {
       EXPECT_TRUE(counter.PaintedWithin(frame_->GetSpeedRatesGrid())) << "the changed rate is drawn";
+    }
     EXPECT_FALSE(counter.PaintedWithin(frame_->GetNetworksTree()));
   }
   frame_->Hide();

@@ -505,7 +505,7 @@ TEST_F(MeasPanelEndToEnd, BlerFloodWithRecordingLeavesTheWindowAnswering) {
   std::map<unsigned, int> inFile;
   for (size_t i = 0; i < rounds.size(); ++i) {
     ++inFile[rounds[i]];
-    if (i > 0) ASSERT_GE(rounds[i], rounds[i - 1]) << "record " << i << " out of order";
+    if (i > 0) { ASSERT_GE(rounds[i], rounds[i - 1]) << "record " << i << " out of order"; }
   }
   std::lock_guard<std::mutex> lock(toFrame.mutex);
   for (unsigned r = rounds.front() + 1; r < rounds.back(); ++r)

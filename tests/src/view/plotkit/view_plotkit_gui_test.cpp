@@ -568,7 +568,7 @@ TEST_F(PlotKitWindow, BarBorderInItsFillColourCoversExactlyItsRectangle) {
         }
       EXPECT_EQ(missing, 0);
       EXPECT_EQ(outside, 0);
-      if (look == &sameBorder) EXPECT_EQ(Count(img, bar, Rgb{255, 140, 0}), bar.width * bar.height);
+      if (look == &sameBorder) { EXPECT_EQ(Count(img, bar, Rgb{255, 140, 0}), bar.width * bar.height); }
     }
   }
 }

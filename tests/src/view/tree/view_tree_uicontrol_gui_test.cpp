@@ -126,7 +126,7 @@ TEST_F(TreeUIControlGuiTest, LookupByMacFollowsTheTree) {
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   tree.AppendItem(Mac(0xab), 0, -1, new TreeItem(Sta(0xab)));
   ASSERT_NE(tree.GetTreeItem(Mac(0xab)), nullptr);
-  if (upper != Mac(0xab)) EXPECT_EQ(tree.GetTreeItem(upper), nullptr);
+  if (upper != Mac(0xab)) { EXPECT_EQ(tree.GetTreeItem(upper), nullptr); }
   for (const char* text : {"", "00:b0:52:00:00", "00:b0:52:00:00:05:00", "not a mac"})
     EXPECT_EQ(tree.GetTreeItem(text), nullptr) << text;
 

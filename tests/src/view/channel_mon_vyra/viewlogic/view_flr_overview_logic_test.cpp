@@ -51,7 +51,7 @@ TEST(FlrLogic, SlotLabelsAndBarWidthFollowTheSlotCount) {
     const std::vector<std::string>* shared = f.shown.charts[0].sharedLabels.get();
     ASSERT_NE(shared, nullptr);
     for (const ChartSpec& c : f.shown.charts) EXPECT_EQ(c.sharedLabels.get(), shared);
-    if (s.builds == previousBuilds) EXPECT_EQ(shared, previous) << "labels renewed for an unchanged count";
+    if (s.builds == previousBuilds) { EXPECT_EQ(shared, previous) << "labels renewed for an unchanged count"; }
     previous = shared;
     previousBuilds = s.builds;
     EXPECT_EQ(f.logic.SlotLabels().size(), s.slots);

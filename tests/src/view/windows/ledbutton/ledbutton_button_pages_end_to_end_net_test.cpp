@@ -309,8 +309,8 @@ void CheckSaved(const std::function<uint32_t(t_param)>& v, const Family& f, PerL
   }
   // Power LED bit 0 and "On" in bits 8-9; LED2 bit 2 and "Blink" in bits 12-13 when linked; bit 31.
   const uint32_t expected = 1u | 1u << 8 | (perLed.linked ? (1u << 2 | 2u << 12) : 0u) | 1u << 31;
-  if (held362) EXPECT_EQ(v(led_fr_ind_configured), expected);
-  if (held363) EXPECT_EQ(v(led_nmk_ind_configured), expected);
+  if (held362) { EXPECT_EQ(v(led_fr_ind_configured), expected); }
+  if (held363) { EXPECT_EQ(v(led_nmk_ind_configured), expected); }
 }
 
 // The window opened again shows what was saved.
@@ -352,9 +352,10 @@ void CheckShown(ButtonWnds& w, const Family& f, PerLed perLed) {
     EXPECT_EQ(Control<wxCheckBox>(w, id)->GetValue(), perLed.linked) << id;
     EXPECT_EQ(Control<wxCheckBox>(w, id)->IsEnabled(), perLed.linked) << id;
   }
-  if (perLed.linked)
+  if (perLed.linked) {
     for (long id : {B::ID_CHOICE_LED2_BEHAVIOR_FR_IND, B::ID_CHOICE_LED2_BEHAVIOR_NMK_IND})
       EXPECT_EQ(Control<wxChoice>(w, id)->GetStringSelection(), "Blink");
+  }
 }
 
 // What every adapter case starts from: no pin, no time, no LED group, the standby events on; the

@@ -306,28 +306,28 @@ TEST_F(GenNewNmk, TheK4ContainerGetsTheK3ButtonPages) {
     ASSERT_TRUE(rig.Save());
     const bool pins = held(button_input_sel), levels = held(button_control),
                times = held(button_gen_encryp_key_fr_trig_time_set), leds = held(led_output_sel);
-    if (kind == FLASH_TYPE_K4_PARAMCONFIG_A) EXPECT_TRUE(pins && levels && times);
+    if (kind == FLASH_TYPE_K4_PARAMCONFIG_A) { EXPECT_TRUE(pins && levels && times); }
     if (pins) {
       EXPECT_EQ(Field(rig.Value(button_input_sel), 4, 4), 7u);
       EXPECT_EQ(Field(rig.Value(button_input_sel), 8, 4), 5u);
     }
-    if (levels) EXPECT_EQ(Field(rig.Value(button_control), 1, 1), 1u);
+    if (levels) { EXPECT_EQ(Field(rig.Value(button_control), 1, 1), 1u); }
     if (times) {
       EXPECT_EQ(Field(rig.Value(button_gen_encryp_key_fr_trig_time_set), 0, 4), 10u);
       EXPECT_EQ(Field(rig.Value(button_gen_encryp_key_fr_trig_time_set), 4, 3), 2u);
     }
-    if (leds) EXPECT_EQ(Field(rig.Value(led_output_sel), 25, 4), 8u);
+    if (leds) { EXPECT_EQ(Field(rig.Value(led_output_sel), 25, 4), 8u); }
     ASSERT_TRUE(rig.helper.UpdateView());
     if (pins) {
       EXPECT_EQ(Sel(rig, B::ID_CHOICE12), "PIN#68 (GPIO23)");
       EXPECT_EQ(Sel(rig, B::ID_CHOICE8), "PIN#72 (GPIO26)");
     }
-    if (levels) EXPECT_EQ(rig.ctl<wxChoice>(B::ID_CHOICE11)->GetSelection(), 1);
+    if (levels) { EXPECT_EQ(rig.ctl<wxChoice>(B::ID_CHOICE11)->GetSelection(), 1); }
     if (times) {
       EXPECT_EQ(Sel(rig, B::ID_CHOICE13), "10.0");
       EXPECT_EQ(Sel(rig, B::ID_CHOICE14), "12.0");
     }
-    if (leds) EXPECT_EQ(Sel(rig, B::ID_CHOICE30), "LED1,LED2");
+    if (leds) { EXPECT_EQ(Sel(rig, B::ID_CHOICE30), "LED1,LED2"); }
   }
 }
 

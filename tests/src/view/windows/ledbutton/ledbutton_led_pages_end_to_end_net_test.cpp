@@ -117,8 +117,8 @@ TEST_P(LedPagesEndToEnd, K7AdapterPagesSavedToTheAdapterAndShownAgain) {
   EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_output_sel), 9, 3), 1u);
   EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_output_sel), 6, 3), 2u);
   EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_control), 13, 1), 1u);
-  if (aon) EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_ctrl_stdby_aon), 0, 9), 12u);
-  if (Holds(rev, led_dimming)) EXPECT_EQ(Stored(kK7, PARAM_CHANNEL_K7, rev, led_dimming), 0x8005u);
+  if (aon) { EXPECT_EQ(Field(Stored(kK7, PARAM_CHANNEL_K7, rev, led_ctrl_stdby_aon), 0, 9), 12u); }
+  if (Holds(rev, led_dimming)) { EXPECT_EQ(Stored(kK7, PARAM_CHANNEL_K7, rev, led_dimming), 0x8005u); }
 
   // Read back from the adapter: the window shows what it now holds.
   Menu(viewFrame::ID_MENUITEM_LOADFROMADAPTOR);
@@ -130,7 +130,7 @@ TEST_P(LedPagesEndToEnd, K7AdapterPagesSavedToTheAdapterAndShownAgain) {
     EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE21)->GetStringSelection(), "Enabled");
     EXPECT_EQ(Control<wxChoice>(w, B::ID_CHOICE34)->GetStringSelection(), "LED2");
     EXPECT_TRUE(Control<wxCheckBox>(w, B::ID_CHECKBOX23)->GetValue());
-    if (aon) EXPECT_EQ(Control<wxComboBox>(w, B::ID_COMBOBOX8)->GetValue(), "1200");
+    if (aon) { EXPECT_EQ(Control<wxComboBox>(w, B::ID_COMBOBOX8)->GetValue(), "1200"); }
     w.GetNotebook()->SetSelection(Tab::TAB_SC_LED);
     KeepScreenshot(&w, std::string("e2e_led_pages_") + k.name + "_reopened");
     Click(w.GetCancelButton());

@@ -152,7 +152,7 @@ TEST_F(LedPages, GpioSharingIsRefusedWithItsMessageExceptForLed6And7AndDisabled)
     EXPECT_EQ(boxes.shown.size(), k.shared ? 1u : 0u);
     const uint32_t before = rig.Value(led_gpio_map);
     EXPECT_EQ(rig.Save(), !k.shared);
-    if (k.shared) EXPECT_EQ(rig.Value(led_gpio_map), before);
+    if (k.shared) { EXPECT_EQ(rig.Value(led_gpio_map), before); }
     // The collection refuses on its own too.
     ButtonsHelper::tS_Regs regs;
     EXPECT_EQ(rig.Page()->GetUIControlValuesAllUI(regs), !k.shared);
@@ -789,7 +789,7 @@ TEST_F(LedPages, ScLedK7PowerLedTogglingInMillisecondsOrFromTheList) {
     EXPECT_EQ(boxes.shown[0].message, k.message);
     EXPECT_EQ(boxes.shown[0].caption, "Power Led - RedezoZazizod Led Tab");
     EXPECT_EQ(on->GetValue(), k.onAfter);
-    if (k.accepted) EXPECT_EQ(Field(rig.Value(led_ctrl_poweronpairing_aon), 0, 9), k.field);
+    if (k.accepted) { EXPECT_EQ(Field(rig.Value(led_ctrl_poweronpairing_aon), 0, 9), k.field); }
   }
   Opened rig(FLASH_TYPE_K7_PARAMCONFIG, without, [](CustomParamContainer& c) {
     SetBits(c, led_timing_2, 0x00FF0000u, (7u << 20) | (2u << 16));

@@ -322,7 +322,7 @@ void TypedAndStoredTogglingTimes(const char* name) {
     std::string said;
     ASSERT_EQ(Checked(*p.page_(), said), c.accepted) << said;
     EXPECT_EQ(said.empty(), c.accepted) << said;
-    if (c.accepted) EXPECT_EQ(p.Saved() & 0x1FFu, c.onField);
+    if (c.accepted) { EXPECT_EQ(p.Saved() & 0x1FFu, c.onField); }
   }
   // Stored 51100 ms on and 42900 off: shown, no message, kept as stored.
   const uint32_t stored = (429u << 16) | 511u;

@@ -138,7 +138,7 @@ TEST(LedButtonRegisterSet, K7ImageDerivesHpavVersionLed4AndTheReplacementRegiste
   EXPECT_FALSE(img.Holds(led_qty_output_sel_2));
   Regs regs = ButtonRegisterSet::Read(&img.c());
   EXPECT_EQ(regs.led_qty_output_sel2.present, hasReplacement);
-  if (hasReplacement) EXPECT_EQ(regs.led_qty_output_sel2.value, img.Value(led_qty_output_sel2));
+  if (hasReplacement) { EXPECT_EQ(regs.led_qty_output_sel2.value, img.Value(led_qty_output_sel2)); }
 
   struct Case {
     uint8_t txMode;
@@ -260,7 +260,7 @@ TEST(LedButtonRegisterSet, SaveWritesByElementSizeOnlyWhatTheImageHolds) {
       EXPECT_EQ(img.Value(r.param), (sent | (stored.*r.entry).value) & SizeMask(img.SizeOf(r.param)));
     }
     for (const auto& m : kMaps)
-      if (img.Holds(m.first)) EXPECT_EQ(img.Value(m.first), 0xC3A5F00Fu & SizeMask(img.SizeOf(m.first)));
+      if (img.Holds(m.first)) { EXPECT_EQ(img.Value(m.first), 0xC3A5F00Fu & SizeMask(img.SizeOf(m.first))); }
   }
 }
 
@@ -294,8 +294,9 @@ TEST(LedButtonRegisterSet, SaveKeepsTheBitsNoPageSetsAndAnEchoWritesNothing) {
     const int before = img.c().GetNumParamsModified();
     ASSERT_TRUE(ButtonRegisterSet::Save(&img.c(), neutral.tabs));
     for (const RegisterRow& r : kRows)
-      if (img.Holds(r.param) && r.param != led_qty_output_sel_2)
+      if (img.Holds(r.param) && r.param != led_qty_output_sel_2) {
         EXPECT_EQ(img.Value(r.param), (0x5A5A0000u | r.param) & SizeMask(img.SizeOf(r.param))) << r.getter;
+      }
     EXPECT_EQ(img.c().GetNumParamsModified(), before);
   }
   // A page that clears bits whatever comes in clears them: they are its own.

@@ -161,7 +161,9 @@ TEST_F(SCButton, InputsAndProtocolFlagsPerFamily) {
     ASSERT_TRUE(rig.Save());
     EXPECT_EQ(Field(rig.Value(button_input_sel), 0, 4), 7u);
     // The greyed protocol flags are not this family's: they stay as stored.
-    if (rig.container.IsParamSupportedInTheFlash(avlnmgr_uke_control)) EXPECT_EQ(rig.Value(avlnmgr_uke_control), uke);
+    if (rig.container.IsParamSupportedInTheFlash(avlnmgr_uke_control)) {
+      EXPECT_EQ(rig.Value(avlnmgr_uke_control), uke);
+    }
   }
   for (bool withUke : {true, false}) {
     SCOPED_TRACE(withUke);

@@ -277,8 +277,8 @@ TEST_F(StandbyButton, OptionRulesAsClickSequences) {
       wxWindow* w = rig.window->FindPageControl(s.id);
       ASSERT_NE(w, nullptr);
       EXPECT_EQ(w->IsEnabled(), s.enabled);
-      if (s.checked >= 0) EXPECT_EQ(rig.ctl<wxCheckBox>(s.id)->GetValue(), s.checked == 1);
-      if (s.selection) EXPECT_EQ(Sel(rig, s.id), s.selection);
+      if (s.checked >= 0) { EXPECT_EQ(rig.ctl<wxCheckBox>(s.id)->GetValue(), s.checked == 1); }
+      if (s.selection) { EXPECT_EQ(Sel(rig, s.id), s.selection); }
     }
     // The texts as the handlers leave them (an event switched off empties its text).
     EXPECT_EQ(Text(rig, B::ID_STATICTEXT31), k.exitText);

@@ -597,9 +597,9 @@ TEST_P(LedWindowFileUnedited, ChangesNothing) {
   // The pattern of the file maps LEDs and buttons onto shared GPIOs and gives toggling times the pages
   // refuse: every LED and button "DISABLED", the times 500 ms on and 300 ms off.
   for (t_param map : {led_gpio_map, button_gpio_map})
-    if (box.IsParamSupportedInTheFlash(map)) ASSERT_TRUE(box.SetParamValue(map, 0u));
+    if (box.IsParamSupportedInTheFlash(map)) { ASSERT_TRUE(box.SetParamValue(map, 0u)); }
   for (t_param p : {led_ctrl_power_aon, led_ctrl_stdby_aon, led_ctrl_poweronpairing_aon})
-    if (box.IsParamSupportedInTheFlash(p)) ASSERT_TRUE(box.SetParamValue(p, 0x00030005u));
+    if (box.IsParamSupportedInTheFlash(p)) { ASSERT_TRUE(box.SetParamValue(p, 0x00030005u)); }
   boxes.answers.assign(4, wxID_YES);
   Values before, after, owned;
   const std::vector<Change> changes =
@@ -647,9 +647,9 @@ TEST_P(LedWindowFileEdited, EveryPageSavedToAFileReadBackAndShownAgain) {
   ASSERT_TRUE(frame->LoadFromParamconfig(settingstest::Utf8(in)));
   CustomParamContainer& box = frame->GetContainer();
   for (t_param map : {led_gpio_map, button_gpio_map})
-    if (box.IsParamSupportedInTheFlash(map)) ASSERT_TRUE(box.SetParamValue(map, 0u));
+    if (box.IsParamSupportedInTheFlash(map)) { ASSERT_TRUE(box.SetParamValue(map, 0u)); }
   for (t_param p : {led_ctrl_power_aon, led_ctrl_stdby_aon, led_ctrl_poweronpairing_aon})
-    if (box.IsParamSupportedInTheFlash(p)) ASSERT_TRUE(box.SetParamValue(p, 0x00030005u));
+    if (box.IsParamSupportedInTheFlash(p)) { ASSERT_TRUE(box.SetParamValue(p, 0x00030005u)); }
   boxes.answers.assign(8, wxID_YES);
   // What an unedited save rewrites goes into the file first.
   OkWithoutEdits(std::string("ledbutton_file_edited_") + k.name + "_before");

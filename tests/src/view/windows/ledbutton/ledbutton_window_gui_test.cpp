@@ -446,7 +446,7 @@ TEST_F(LedButtonWindow, ContainersOfEveryChannelGetTheHelpersOfTheirFamily) {
     uint32_t control = 0;
     EXPECT_EQ(container.GetParamValue(led_control, control), holdsControl);
     // The pages' bit set, every other bit as stored.
-    if (holdsControl) EXPECT_EQ(control, stored | 0x00400000u);
+    if (holdsControl) { EXPECT_EQ(control, stored | 0x00400000u); }
   }
 }
 
@@ -644,7 +644,7 @@ struct TwoWays {
     EXPECT_TRUE(window.IsPageBuilt(static_cast<Tab>(shown)));
     if (!buildFirst)
       for (int k = 0; k < LedButtonPages::kTabCount; ++k)
-        if (k != shown) EXPECT_FALSE(window.IsPageBuilt(static_cast<Tab>(k))) << k;
+        if (k != shown) { EXPECT_FALSE(window.IsPageBuilt(static_cast<Tab>(k))) << k; }
     out.first = save();
     buildAll();
     for (int k = 0; k < LedButtonPages::kTabCount; ++k) Describe(window.GetPagePanel(static_cast<Tab>(k)), out.controls);

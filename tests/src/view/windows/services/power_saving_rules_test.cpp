@@ -203,7 +203,7 @@ TEST(PowerSavingRulesTest, PolicyShowsTenTimes263AndRefusesTimeoutsThatDoNotFit)
     const PolicyValues out = PolicySave(c.s261, c.policy, c.text);
     EXPECT_EQ(out.policy, c.policyOut);
     EXPECT_EQ(out.verdict, c.verdict);
-    if (c.verdict == TimeoutVerdict::kAccepted) EXPECT_EQ(out.timeout, c.timeout);
+    if (c.verdict == TimeoutVerdict::kAccepted) { EXPECT_EQ(out.timeout, c.timeout); }
   }
   EXPECT_TRUE(IsMultipleOf10(-20));
   EXPECT_FALSE(IsMultipleOf10(-25));
@@ -306,7 +306,7 @@ TEST(PowerSavingRulesTest, UnchangedControlsGiveTheStoredValuesBack) {
     EXPECT_EQ(pout.timeout, s263);
     const ExtPhyView ph = ShowExtPhy(true, s265, s227, true, s278);
     EXPECT_EQ(MountedValue(s265, ph.mounted), s265);
-    if (ph.mounted) EXPECT_EQ(DetectionValue(s227, ph.detection), s227);
+    if (ph.mounted) { EXPECT_EQ(DetectionValue(s227, ph.detection), s227); }
     EXPECT_EQ(WiredToValue(s278, ph.wired), s278);
     const EeeView ee = ShowEee(true, s335);
     EXPECT_EQ(EeeValue(s335, ee.eth0, ee.eth1), s335);

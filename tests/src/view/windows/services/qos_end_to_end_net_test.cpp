@@ -134,7 +134,9 @@ class QoSEndToEnd : public ViewFrameCustomNet {
   void EraseBlocks(const Mac& mac, t_param_channel channel, uint32_t revision) {
     for (t_param p : kBlocks) {
       t_ParamDescriptorAttributes d;
-      if (ParamDescriptorLibGetParamAttribs(channel, p, revision, d)) ASSERT_TRUE(devices_.PresetFill(mac, d.flashIndex, 0xFF));
+      if (ParamDescriptorLibGetParamAttribs(channel, p, revision, d)) {
+        ASSERT_TRUE(devices_.PresetFill(mac, d.flashIndex, 0xFF));
+      }
     }
   }
   void LoadFrom(const Mac& mac) {

@@ -209,13 +209,13 @@ TEST(QoSRuleNumbers, BeyondTheFieldIsRefusedInTheGridAndTheAddDialog) {
     std::string message;
     EXPECT_EQ(RowsToRules({{"1", c.type, c.typed}}, rules, message), fits);
     EXPECT_EQ(message, fits ? "" : "Cannot parse entered value");
-    if (fits && rules.size() == 1) EXPECT_EQ(Packed(rules[0]), c.packed);
+    if (fits && rules.size() == 1) { EXPECT_EQ(Packed(rules[0]), c.packed); }
     // The protocol is typed after "Enter Manually..." (list entry 4).
     const QoSAddRuleRules::Outcome out = QoSAddRuleRules::Compose(1, c.type, c.typed, 4);
     EXPECT_EQ(out.created, fits);
     EXPECT_EQ(out.message, fits ? "" : "Must enter a correct value");
     EXPECT_EQ(out.box, fits ? QoSAddRuleRules::BOX_NONE : QoSAddRuleRules::BOX_WARNING);
-    if (out.created) EXPECT_EQ(Packed(out.rule), c.packed);
+    if (out.created) { EXPECT_EQ(Packed(out.rule), c.packed); }
   }
   // A value as the image holds it is read as stored: an earlier version stored VLAN ID 4097, and an
   // OK that leaves it (its CAP changed, rows around it deleted) keeps it.
@@ -414,7 +414,7 @@ TEST(QoSBlockParams, SelectionReadAndWritePerImage) {
     EXPECT_FALSE(user.split);
     EXPECT_EQ(manufacturer.first, c.manufacturer);
     EXPECT_EQ(manufacturer.split, c.split);
-    if (c.split) EXPECT_EQ(manufacturer.second, connectionmgr_connection_data_manufacturer_2);
+    if (c.split) { EXPECT_EQ(manufacturer.second, connectionmgr_connection_data_manufacturer_2); }
     EXPECT_EQ(RulesInBlock(user), c.maxRules);
 
     // Pack a list into each block, write it, read the blocks back and unpack them.

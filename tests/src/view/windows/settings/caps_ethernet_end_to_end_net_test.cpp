@@ -96,7 +96,9 @@ TEST_F(CapsEthernetNet, K7AdaptersEditedSavedToTheAdapterAndShownAgain) {
     ASSERT_TRUE(devices_.Preset(c.mac, idx(max_eth_frame_len_eth0), {0xEE, 0x05}));  // 1518
     // CCo selection AUTOMATIC, so that no backup CCo warning comes up.
     ASSERT_TRUE(devices_.Preset(c.mac, idx(board_options2), {0x00, 0x00}));
-    if (c.extMem) ASSERT_TRUE(devices_.Preset(c.mac, idx(hardware_code), {kExtMemHardwareCode & 0xFF, kExtMemHardwareCode >> 8}));
+    if (c.extMem) {
+      ASSERT_TRUE(devices_.Preset(c.mac, idx(hardware_code), {kExtMemHardwareCode & 0xFF, kExtMemHardwareCode >> 8}));
+    }
     LoadFrom(c.mac);
     ASSERT_EQ(frame->GetContainer().IsParamSupportedInTheFlash(cenelec_regulation_options), c.has285);
 
@@ -135,7 +137,7 @@ TEST_F(CapsEthernetNet, K7AdaptersEditedSavedToTheAdapterAndShownAgain) {
     EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K7, c.revision, tonemapboss_tx_mode, 1), c.sisoForced ? 2u : 0u);
     EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K7, c.revision, pbo_tx_min, 1), 12u);
     EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K7, c.revision, board_options2, 2) & 0x10, 0x10u);
-    if (c.has335) EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K7, c.revision, board_options3, 4) & 0x20, 0x20u);
+    if (c.has335) { EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K7, c.revision, board_options3, 4) & 0x20, 0x20u); }
     // Every save clears the software pause bit of byte 0; the window's own writes only where it filled.
     EXPECT_EQ(Flash(c.mac, PARAM_CHANNEL_K7, c.revision, flow_control_config),
               (c.extMem ? Bytes{0x01, 0x12} : Bytes{0x02, 0x12}));
@@ -174,7 +176,7 @@ TEST_F(CapsEthernetNet, K3AdaptersEditedSavedToTheAdapterAndShownAgain) {
     SCOPED_TRACE(c.name);
     const auto idx = [&](t_param p) { return Index(PARAM_CHANNEL_K3, c.revision, p); };
     ASSERT_TRUE(devices_.Preset(c.mac, idx(mdio_slave_conf), {0x85, 0x12}));
-    if (c.has256) ASSERT_TRUE(devices_.Preset(c.mac, idx(linkspeed_limit), {10}));
+    if (c.has256) { ASSERT_TRUE(devices_.Preset(c.mac, idx(linkspeed_limit), {10})); }
     LoadFrom(c.mac);
     ASSERT_EQ(frame->GetContainer().IsParamSupportedInTheFlash(linkspeed_limit), c.has256);
     ASSERT_EQ(frame->GetContainer().IsParamSupportedInTheFlash(disable_dak), c.has349);
@@ -205,17 +207,17 @@ TEST_F(CapsEthernetNet, K3AdaptersEditedSavedToTheAdapterAndShownAgain) {
     EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
     EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K3, c.revision, mdio_slave_conf, 2), 0x1284u);
     EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K3, c.revision, flow_control_config, 1), 1u);
-    if (c.has256) EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K3, c.revision, linkspeed_limit, 1), 100u);
-    if (c.has349) EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K3, c.revision, disable_dak, 1), 1u);
+    if (c.has256) { EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K3, c.revision, linkspeed_limit, 1), 100u); }
+    if (c.has349) { EXPECT_EQ(FlashValue(c.mac, PARAM_CHANNEL_K3, c.revision, disable_dak, 1), 1u); }
 
     Open<C, CapsModesHelper>([&](C& wnd) {
-      if (c.has349) EXPECT_EQ(wnd.Get<wxChoice>(C::ID_DAK_PROTOCOL_CHOICE)->GetStringSelection(), "Disabled");
+      if (c.has349) { EXPECT_EQ(wnd.Get<wxChoice>(C::ID_DAK_PROTOCOL_CHOICE)->GetStringSelection(), "Disabled"); }
       Click(wnd.GetCancelButton());
     });
     Open<E, EthernetSettingsHelper>([&](E& wnd) {
       EXPECT_EQ(wnd.Get<wxTextCtrl>(E::ID_TEXTCTRL2)->GetValue(), "4");
       EXPECT_EQ(wnd.Get<wxChoice>(E::ID_CHOICE1)->GetStringSelection(), "Enabled");
-      if (c.has256) EXPECT_EQ(wnd.Get<wxChoice>(E::ID_CHOICE_LINK_SPEED_LIMIT)->GetStringSelection(), "100M");
+      if (c.has256) { EXPECT_EQ(wnd.Get<wxChoice>(E::ID_CHOICE_LINK_SPEED_LIMIT)->GetStringSelection(), "100M"); }
       Click(wnd.GetCancelButton());
     });
     dialogs.shown.clear();

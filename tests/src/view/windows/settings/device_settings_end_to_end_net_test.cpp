@@ -258,7 +258,7 @@ TEST_F(DeviceSettingsNet, K7AdaptersWithoutSomeParametersDisableThoseWindowsAndW
     const size_t otherWrites = Writes(kK3) + Writes(kK7Afci) + Writes(c.mac == kK7 ? kK7Old : kK7);
     Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
     EXPECT_EQ(Flash(c.mac, igmpsnoop_robustness_variable), 3u);
-    if (c.userSettings) EXPECT_EQ(Flash(c.mac, user_options), 1u);
+    if (c.userSettings) { EXPECT_EQ(Flash(c.mac, user_options), 1u); }
     EXPECT_EQ(Flash(c.mac, board_options2), 0x0008u);
     EXPECT_EQ(Writes(kK3) + Writes(kK7Afci) + Writes(c.mac == kK7 ? kK7Old : kK7), otherWrites);
   }

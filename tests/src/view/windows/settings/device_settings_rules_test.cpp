@@ -415,7 +415,7 @@ TEST(HardwareSettingsRulesImages, FamiliesAndRevisionsEnableWhatTheyHold) {
     EXPECT_EQ(view.offsetsLoaded, c.offsets);
     EXPECT_EQ(view.enabled.afci, c.afci);
     EXPECT_EQ(view.afciLoaded, c.afci);
-    if (!c.offsets) EXPECT_EQ(view.controls.offset50Hz, "4321");  // left as it was
+    if (!c.offsets) { EXPECT_EQ(view.controls.offset50Hz, "4321"); }  // left as it was
     // OK with the controls as shown (choices of an image without 236 have no selection): nothing
     // changes, and with the AFCI box touched only an image holding the block gets it.
     const int before = box.GetNumParamsModified();
@@ -579,7 +579,7 @@ TEST(IGMPRulesImages, K7HasNoGmiOverrideAndK4WritesNoneOfItsParameters) {
     EXPECT_EQ(shown.dumpUnknown.enabled, c.dump);
     EXPECT_EQ(shown.robustnessEnabled, c.dump);
     EXPECT_EQ(shown.overrideGmi.enabled, c.gmi);
-    if (!c.dump) EXPECT_EQ(shown.robustness, "typed");  // no unset value shown
+    if (!c.dump) { EXPECT_EQ(shown.robustness, "typed"); }  // no unset value shown
     // Everything selected otherwise: only what the image holds is written.
     for (IGMPRules::Radio* r : {&shown.snooping, &shown.leave, &shown.join, &shown.iotJoin, &shown.dumpUnknown,
                                 &shown.overrideGmi}) {
@@ -627,7 +627,7 @@ TEST(NetIsolationRulesImages, OnlyTheImagesFamilyPagesAreInUse) {
     EXPECT_EQ(box.GetNumParamsModified(), (c.k3 ? 2 : 0) + (c.k7 ? 1 : 0) + (c.decision ? 1 : 0));
     for (t_param p : {isolation_level, isolation_level_manufacturer}) {
       uint8_t v = 0;
-      if (box.GetParamValue(p, v)) EXPECT_EQ(v, c.k3 ? 33 : 0) << p;
+      if (box.GetParamValue(p, v)) { EXPECT_EQ(v, c.k3 ? 33 : 0) << p; }
     }
   }
 }

@@ -567,7 +567,7 @@ TEST_F(NetIsolationWindowGuiTest, EachFamilyEditsItsOwnPages) {
     EXPECT_EQ(wnd.GetLevelManufacturer()->IsEnabled(), c.k3);
     EXPECT_EQ(wnd.GetSinrThreshold()->IsEnabled(), c.k7);
     EXPECT_EQ(wnd.GetDecision()->IsEnabled(), c.k7);
-    if (c.k3) EXPECT_EQ(wnd.GetLevel()->GetValue(), "4");
+    if (c.k3) { EXPECT_EQ(wnd.GetLevel()->GetValue(), "4"); }
     if (c.k7) {
       EXPECT_EQ(wnd.GetSinrThreshold()->GetValue(), "9");
       EXPECT_EQ(wnd.GetDecision()->GetStringSelection(), "Local");
@@ -594,7 +594,7 @@ TEST_F(NetIsolationWindowGuiTest, EachFamilyEditsItsOwnPages) {
     });
     EXPECT_FALSE(wnd.IsShown());
     EXPECT_TRUE(dialogs.shown.empty());
-    if (c.k3) EXPECT_EQ(Stored(isolation_level), 44u);
+    if (c.k3) { EXPECT_EQ(Stored(isolation_level), 44u); }
     if (c.k7) {
       EXPECT_EQ(Stored(nni_sinr_thr), 12u);
       EXPECT_EQ(Stored(nni_ctrl), 2u);

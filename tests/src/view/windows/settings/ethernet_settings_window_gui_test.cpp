@@ -119,11 +119,11 @@ TEST_F(EthernetSettingsWindowGuiTest, K3FlowControlAndLinkSpeed) {
     OpenAndOk([&](W& wnd) {
       EXPECT_EQ(Shown(wnd, W::ID_CHOICE1), c.flowShown);
       EXPECT_EQ(OwnEnabled(wnd, W::ID_CHOICE_LINK_SPEED_LIMIT), c.speedEnabled);
-      if (c.speedEnabled) EXPECT_EQ(Shown(wnd, W::ID_CHOICE_LINK_SPEED_LIMIT), c.speedShown);
+      if (c.speedEnabled) { EXPECT_EQ(Shown(wnd, W::ID_CHOICE_LINK_SPEED_LIMIT), c.speedShown); }
     });
     EXPECT_EQ(Stored<uint8_t>(flow_control_config), c.flowSaved);
-    if (c.speedEnabled) EXPECT_EQ(Stored<uint8_t>(linkspeed_limit), c.speedSaved);
-    if (!c.speedEnabled) EXPECT_EQ(box.GetNumParamsModified(), changes) << "nothing written";
+    if (c.speedEnabled) { EXPECT_EQ(Stored<uint8_t>(linkspeed_limit), c.speedSaved); }
+    if (!c.speedEnabled) { EXPECT_EQ(box.GetNumParamsModified(), changes) << "nothing written"; }
   }
 }
 

@@ -53,7 +53,7 @@ using namespace settingstest;
 const std::string kTarget = "00:b0:52:00:00:0a";
 
 std::string Peer(int n) {
-  char text[18];
+  char text[32];
   std::snprintf(text, sizeof text, "00:b0:52:00:01:%02x", n);
   return text;
 }

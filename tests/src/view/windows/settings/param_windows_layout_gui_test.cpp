@@ -142,7 +142,7 @@ class ParamWindowLayout : public testing::TestWithParam<const char*> {
   void Check(const WindowCase& window, const Image* image) {
     CustomParamContainer box;
     std::unique_ptr<IMyCustomHelper> helper = window.helper();
-    if (image) ASSERT_TRUE(LoadInto(box, *helper, image->kind, image->revision));
+    if (image) { ASSERT_TRUE(LoadInto(box, *helper, image->kind, image->revision)); }
     ASSERT_TRUE(Quiesce());
     GLibWarnings warnings;
     ASSERT_TRUE(warnings.Hooked());

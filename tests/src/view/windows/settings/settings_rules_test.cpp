@@ -328,9 +328,9 @@ TEST_P(PasswordLengths, AtTheBoundaries) {
     return;
   }
   const Keys after = Stored();
-  if (c.field == 0) EXPECT_NE(after.dak, before.dak);
-  if (c.field == 1) EXPECT_NE(after.mNmk, before.mNmk);
-  if (c.field == 2) EXPECT_NE(after.uNmk, before.uNmk);
+  if (c.field == 0) { EXPECT_NE(after.dak, before.dak); }
+  if (c.field == 1) { EXPECT_NE(after.mNmk, before.mNmk); }
+  if (c.field == 2) { EXPECT_NE(after.uNmk, before.uNmk); }
 }
 
 using R = UserManufacIDRules::Refusal;

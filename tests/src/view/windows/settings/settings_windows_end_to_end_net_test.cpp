@@ -219,7 +219,7 @@ TEST_F(SettingsWindowsNet, ImageFilesEditedSavedAndReadBack) {
     EXPECT_EQ(dak1, 0xabf52580u);
     uint16_t threshold = 0;
     EXPECT_EQ(back.GetParamValue(weak_syster_low_thr, threshold), f.kind == FLASH_TYPE_K7_PARAMCONFIG);
-    if (f.kind == FLASH_TYPE_K7_PARAMCONFIG) EXPECT_EQ(threshold, 42);
+    if (f.kind == FLASH_TYPE_K7_PARAMCONFIG) { EXPECT_EQ(threshold, 42); }
     ExpectShown(std::string("e2e_passwords_") + f.name + "_file_reopened", hfid);
   }
 }

@@ -287,12 +287,12 @@ TEST(AmapK3Page, DynamicPowerControlByRevision) {
       EXPECT_EQ(dpc.modeText, "");  // 5 has no item of its own: none is shown
       EXPECT_EQ(dpc.attText, "-5");
     }
-    if (r.pga) EXPECT_EQ(dpc.pgaText, "-10");
+    if (r.pga) { EXPECT_EQ(dpc.pgaText, "-10"); }
     // Written back as shown, nothing changes: the mode without an item is kept.
     const int untouched = image.container.GetNumParamsModified();
     rules::WritePage(&image.container, codes, gain, dpc);
     EXPECT_EQ(image.container.GetNumParamsModified(), untouched);
-    if (r.mode) EXPECT_EQ(image.Value(dynamicpwrctrl_mode), 5u);
+    if (r.mode) { EXPECT_EQ(image.Value(dynamicpwrctrl_mode), 5u); }
 
     // Typed values: -5 stored as 251, 300 reduced to 8 bits, a text that is no integer leaves 352.
     const int before = image.container.GetNumParamsModified();
@@ -308,12 +308,12 @@ TEST(AmapK3Page, DynamicPowerControlByRevision) {
       EXPECT_FALSE(image.container.IsParamSupportedInTheFlash(dynamicpwrctrl_mode));
       EXPECT_EQ(image.container.GetNumParamsModified(), before);  // same map, same gain: nothing written
     }
-    if (r.pga) EXPECT_EQ(image.Value(dynamicpwrctrl_tx_pga_attenuation_adjustment), 0xF6u);
+    if (r.pga) { EXPECT_EQ(image.Value(dynamicpwrctrl_tx_pga_attenuation_adjustment), 0xF6u); }
     dpc.attText = " -5";
     dpc.pgaText = "15";
     rules::WritePage(&image.container, codes, gain, dpc);
-    if (r.mode) EXPECT_EQ(image.Value(dynamicpwrctrl_specified_att_db), 251u);
-    if (r.pga) EXPECT_EQ(image.Value(dynamicpwrctrl_tx_pga_attenuation_adjustment), 15u);
+    if (r.mode) { EXPECT_EQ(image.Value(dynamicpwrctrl_specified_att_db), 251u); }
+    if (r.pga) { EXPECT_EQ(image.Value(dynamicpwrctrl_tx_pga_attenuation_adjustment), 15u); }
   }
 }
 

@@ -60,7 +60,7 @@ TEST(AmapK7WindowTexts, FrequencyGainCodeAndDecibelTexts) {
   for (const auto& c : codes) {
     uint8_t code = 0;
     EXPECT_EQ(rules::ParseCode(c.text, code), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(code, c.code) << c.text;
+    if (c.ok) { EXPECT_EQ(code, c.code) << c.text; }
   }
   // Bits 1 to 3 of dsp_control_bits.
   EXPECT_EQ(rules::MpaIndex(0x0B), 5);
@@ -266,7 +266,7 @@ TEST(AmapK7Ramp, RisingFallingAndCappedRampsOverTheModel) {
     EXPECT_EQ(Att(m, c.a + 74, last + 74), c.expect) << c.name;
     // Nothing else changed.
     for (int i = 0; i < AMAPK7Model::NUM_CARRIERS; ++i)
-      if (i < c.a || i > last) ASSERT_EQ(m.GetCarrierAtt(static_cast<uint16_t>(i)), 0.0) << c.name << " " << i;
+      if (i < c.a || i > last) { ASSERT_EQ(m.GetCarrierAtt(static_cast<uint16_t>(i)), 0.0) << c.name << " " << i; }
   }
   // The cap keeps the encoded byte honest: 63.5 dB, never 128 dB wrapping to 0.
   AMAPK7Model m;

@@ -336,7 +336,7 @@ TEST_F(TxnCoreDump, AFailedWriteKeepsTheFormerCaptureWhole) {
     if (!disk.ok()) GTEST_SKIP() << disk.why();
     const std::string file = disk.file("core.bin");
     std::ofstream(file, std::ios::binary) << older;
-    if (c.spoil) ASSERT_TRUE((disk.*c.spoil)());
+    if (c.spoil) { ASSERT_TRUE((disk.*c.spoil)()); }
     CoreDumpCommand dump(host, file);
     Feed(Piece(0, 100));
     Feed(Piece(1, 100));
