@@ -12,11 +12,13 @@
 //   recorded                records in the record file (all of the flood)
 // And the worst case of memory: 40 indications a second of a kind held back for 30 s, as a device wait
 // holds the GUI thread (the engine thread sends them while the loop does not run), then the loop let
-// run until every record is handed on; with the record file on or off. The viewers show a second of the
-// indications before the wait, as they do when a device wait comes while records come. Kinds: the BLER
-// indication (one record of some 42 KB), and the largest data indication the wire carries (16 fragments,
-// some 23,900 one-byte samples: three records of some 380 KB each). The engine thread sends as fast as
-// it is let (the record file's writer holds it back when what waits for the disk reaches its bound).
+// run until every record is handed on; with the record file on or off; with the viewers showing a second
+// of the indications before the wait, as they do when a device wait comes while records come, or getting
+// their first record in the catch-up (shown_before 0: their empty windows were shown and painted before
+// the wait), their first drawing of a record then falling in it. Kinds: the BLER indication (one record
+// of some 42 KB), and the largest data indication the wire carries (16 fragments, some 23,900 one-byte
+// samples: three records of some 380 KB each). The engine thread sends as fast as it is let (the record
+// file's writer holds it back when what waits for the disk reaches its bound).
 // Counters:
 //   most_bytes              the most the live records held at once
 //   rss_growth_mb           how much the process's resident memory grew while they waited
@@ -284,6 +286,7 @@ double RecordsInFile(const std::string& path) {
 void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
   const bool data = state.range(0) == 1;
   const bool recording = state.range(1) == 1;
+  const bool shownBefore = state.range(2) == 1;
   const int perSecond = 40, seconds = 30;
   std::vector<chmon::tS_MeasData> indication = data ? LargestData() : std::vector<chmon::tS_MeasData>{DecodeBler(0)};
   frametest::ScriptedBridge bridge;
@@ -295,8 +298,9 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
         StationRegistration(r.type, data ? "00:00:00:00:00:00" : "00:0b:3c:00:00:0a");
     manager->Register(reg);
   }
-  // The viewers show the indications that came before the wait (a second of them).
-  {
+  // The viewers show the indications that came before the wait (a second of them), or only their empty
+  // windows.
+  if (shownBefore) {
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
     wxTimer feed, end;
@@ -380,11 +384,16 @@ void BM_LiveRecordsWhileTheGuiThreadIsHeld(benchmark::State& state) {
   wxTheApp->ProcessPendingEvents();
 }
 BENCHMARK(BM_LiveRecordsWhileTheGuiThreadIsHeld)
-    ->ArgNames({"largest_data", "recording"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
+    ->ArgNames({"largest_data", "recording", "shown_before"})
+    // Of each kind the cold cases first: a process's first paintings of a size cost the most.
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
