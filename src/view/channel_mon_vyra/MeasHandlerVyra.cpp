@@ -10,6 +10,7 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "AppEnv.h"
 #include "BusyWait.h"
@@ -17,6 +18,7 @@
 #include "CHMReUnregisterMeasVyraBase.h"
 #include "DeploymentManager.h"
 #include "MeasRecordWriter.h"
+#include "PaintHold.h"
 #include "StatusBarHelper.h"
 #include "VyraStaActions.h"
 #include "VyraViewerTable.h"
@@ -107,6 +109,7 @@ MeasHandlerVyra::MeasHandlerVyra()
 }
 
 MeasHandlerVyra::~MeasHandlerVyra() {
+  if (paintTurn) paintTurn->Stop();
   {
     std::lock_guard<std::mutex> lock(s_writerLock);
     if (s_writer == writer) s_writer.reset();
@@ -301,6 +304,7 @@ void MeasHandlerVyra::UnRegister(const tS_MeasVyraRegistered& key) {
   auto it = FindMeas(key);
   if (it == registrations.end()) return;
   batched.erase(std::remove(batched.begin(), batched.end(), it->viewer), batched.end());
+  DropWaitingPaint(it->viewer);
   DestroyWindows(*it);
   registrations.erase(it);
   PublishRegistrations();
@@ -362,8 +366,40 @@ void MeasHandlerVyra::OnLiveMeas(const live_meas::Record& meas) {
 void MeasHandlerVyra::EndLiveBatch() {
   std::vector<wxPlotCtrlFrameBase*> viewers;
   viewers.swap(batched);
-  // A viewer whose registration went meanwhile left the batch with it.
-  for (wxPlotCtrlFrameBase* viewer : viewers) viewer->EndLiveBatch();
+  // A viewer whose registration went meanwhile left the batch with it. One that still waits to paint
+  // keeps its place in the line (it paints what it drew now).
+  bool paintsNow = paintsWaiting.empty();
+  for (wxPlotCtrlFrameBase* viewer : viewers) {
+    const bool waits = std::any_of(paintsWaiting.begin(), paintsWaiting.end(),
+                                   [viewer](const WaitingPaint& w) { return w.viewer == viewer; });
+    if (!viewer->EndLiveBatch() || waits) continue;
+    if (paintsNow) {
+      paintsNow = false;
+      continue;
+    }
+    paintsWaiting.push_back({viewer, std::make_unique<paint_hold::Hold>(viewer)});
+  }
+  if (paintsWaiting.empty()) return;
+  if (!paintTurn) {
+    paintTurn = std::make_unique<wxTimer>();
+    paintTurn->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { PaintNextViewer(); });
+  }
+  if (!paintTurn->IsRunning()) paintTurn->StartOnce(1);
+}
+
+void MeasHandlerVyra::PaintNextViewer() {
+  if (paintsWaiting.empty()) return;
+  wxPlotCtrlFrameBase* viewer = paintsWaiting.front().viewer;
+  paintsWaiting.pop_front();
+  // Painted in this turn, not with whatever else the toolkit paints next.
+  viewer->Update();
+  if (!paintsWaiting.empty()) paintTurn->StartOnce(1);
+}
+
+void MeasHandlerVyra::DropWaitingPaint(wxPlotCtrlFrameBase* viewer) {
+  paintsWaiting.erase(std::remove_if(paintsWaiting.begin(), paintsWaiting.end(),
+                                     [viewer](const WaitingPaint& w) { return w.viewer == viewer; }),
+                      paintsWaiting.end());
 }
 
 void MeasHandlerVyra::Deliver(const chmon::tS_MeasData& meas, const live_meas::Record& live) {
@@ -457,6 +493,8 @@ void MeasHandlerVyra::UnregisterOnTheirAdapters() {
 void MeasHandlerVyra::destroyActiveMeas() {
   UnregisterOnTheirAdapters();
   batched.clear();
+  paintsWaiting.clear();
+  if (paintTurn) paintTurn->Stop();
   for (tS_MeasVyraRegistered& r : registrations) DestroyWindows(r);
   registrations.clear();
   registrations.shrink_to_fit();

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@
 
 class wxFrame;
 class wxPlotCtrlFrameBase;
+class wxTimer;
+namespace paint_hold {
+class Hold;
+}
 class IDeploymentManager;
 class IVyraStaActions;
 class MeasHandlerVyra {
@@ -72,9 +77,13 @@ class MeasHandlerVyra {
   // The same for a live record as the GUI thread hands it on: shown by every accepting registration's
   // viewer (and settled for the record file when it went there as it came). Live records come in
   // batches (the GUI thread's slice of them): each viewer takes every record at once and draws once,
-  // when EndLiveBatch ends the batch, with what the last one left.
+  // when EndLiveBatch ends the batch, with what the last one left. The toolkit paints every window drawn
+  // in one turn of the event loop together, after that turn: of the viewers that drew, the first paints
+  // then, and each other one in a turn of its own (see PaintNextViewer).
   void OnLiveMeas(const live_meas::Record& meas);
   void EndLiveBatch();
+  // Viewers that drew and wait for their turn to paint, in turn order.
+  size_t ViewersWaitingToPaint() const { return paintsWaiting.size(); }
   // Tells every accepting registration's viewer (shown again when hidden) that `count` records of the
   // measurement `meas` names could not be taken.
   void NoteNotTaken(const chmon::tS_MeasData& meas, uint64_t count);
@@ -178,4 +187,18 @@ class MeasHandlerVyra {
   std::vector<tS_MeasVyraRegistered> registrations;
   unsigned resets = 0;
   std::vector<wxPlotCtrlFrameBase*> batched;  // the viewers in the live batch under way
+
+  // A viewer that drew at the end of a batch and waits for its turn to paint: its painting is held
+  // meanwhile (the screen shows what it showed; its figures and texts are those of its last record).
+  struct WaitingPaint {
+    wxPlotCtrlFrameBase* viewer;
+    std::unique_ptr<paint_hold::Hold> hold;
+  };
+  // Paints the first viewer waiting (its hold ended, painted at once) and asks for the next turn when
+  // more wait. A turn of the loop then paints one raw-data viewer of the largest records, not three.
+  void PaintNextViewer();
+  // A viewer that goes leaves the line without painting.
+  void DropWaitingPaint(wxPlotCtrlFrameBase* viewer);
+  std::deque<WaitingPaint> paintsWaiting;
+  std::unique_ptr<wxTimer> paintTurn;  // the next turn of the loop, when viewers wait to paint
 };

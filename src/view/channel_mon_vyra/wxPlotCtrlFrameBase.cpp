@@ -218,15 +218,16 @@ void wxPlotCtrlFrameBase::ToggleHold() {
 
 void wxPlotCtrlFrameBase::BeginLiveBatch() { liveBatch = true; }
 
-void wxPlotCtrlFrameBase::EndLiveBatch() {
+bool wxPlotCtrlFrameBase::EndLiveBatch() {
   liveBatch = false;
   std::vector<std::pair<int, std::function<void()>>> panes;
   panes.swap(panesToDraw);
-  if (panes.empty()) return;
+  if (panes.empty()) return false;
   // As SetMeas, under the plot lock.
   plotLock->Wait();
   for (auto& pane : panes) pane.second();
   plotLock->Post();
+  return true;
 }
 
 void wxPlotCtrlFrameBase::DrawPane(int pane, std::function<void()> draw) {

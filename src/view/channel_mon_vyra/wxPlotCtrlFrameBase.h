@@ -77,10 +77,10 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
 
   // Live records come in batches (the GUI thread's slice of those waiting). Between BeginLiveBatch and
   // EndLiveBatch every record given to SetMeas is taken into the viewer's figures at once, while what it
-  // draws waits: EndLiveBatch draws each pane once, with what the last record left. Outside a batch
-  // (playback, menus, a single record) SetMeas draws at once.
+  // draws waits: EndLiveBatch draws each pane once, with what the last record left (true: it drew).
+  // Outside a batch (playback, menus, a single record) SetMeas draws at once.
   void BeginLiveBatch();
-  void EndLiveBatch();
+  bool EndLiveBatch();
   bool InLiveBatch() const { return liveBatch; }
 
   // Every menu event of the frame: the File item of its identifier, then OnMenuPlotIds and

@@ -1,8 +1,9 @@
 // The live viewers under what an adapter sends, through the main frame: under a flood of data
 // indications every record reaches the raw-data viewers, each viewer draws a slice of records once, after
 // its last record (not between records), and shows the last record soon after it came, the log window
-// also under the largest indications; and the raw-data viewers and the K3 plot say when a record came,
-// not when a device wait let the window get to it.
+// also under the largest indications; the viewers that drew after a slice paint in turns of the loop of
+// their own; and the raw-data viewers and the K3 plot say when a record came, not when a device wait let
+// the window get to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,13 @@ class Turns {
     return static_cast<size_t>(std::count_if(m_events.begin(), m_events.end(), [&](const Event& e) {
       return e.what == what;
     }));
+  }
+  // The turns of the drawings of a kind since the last record, in order.
+  std::vector<long> TurnsAfterRecords(const std::string& what) const {
+    std::vector<long> turns;
+    for (auto e = m_events.rbegin(); e != m_events.rend() && e->what != kRecord; ++e)
+      if (e->what == what) turns.insert(turns.begin(), e->turn);
+    return turns;
   }
   // Drawings that did not wait for the slice's last record: between two records of one turn, or a second
   // one of its kind after them. Empty when there were none.
@@ -257,6 +265,42 @@ TEST_F(LiveViewersThroughTheFrame, TheLogKeepsUpWithTheLargestRecords) {
   EXPECT_LT(flood.lag, kShown) << "the log showed the last record late";
   EXPECT_LE(static_cast<size_t>(log_->GetLogText()->GetLastPosition()), carrierview::DataLogWindow::kKeptChars);
   EXPECT_EQ(turns.NotCoalesced(), "");
+}
+
+// The raw-data viewers' first records come while a device wait holds the GUI thread. Once it is over,
+// the viewers take them in one slice, and the curve and the bar graph paint what they drew each in a
+// turn of the loop of its own: the toolkit paints every window drawn in a turn together, which with the
+// largest records kept the loop away for longer than a slice. Each paints the last record.
+TEST_F(LiveViewersThroughTheFrame, AfterADeviceWaitTheViewersPaintInTurnsOfTheirOwn) {
+  RegisterDataViewers({chmon::DATA_CURVE_MEASURE, chmon::DATA_HISTO_MEASURE, chmon::DATA_LOG_MEASURE});
+  ASSERT_TRUE(curve_ && histo_ && log_);
+  Turns turns;
+  turns.Watch(curve_->GetPlot(), "curve plot");
+  turns.Watch(histo_->GetChartPanel(), "histogram chart");
+  ASSERT_TRUE(vyratest::RunUntil([&] {
+    return turns.Drawings("curve plot") > 0 && turns.Drawings("histogram chart") > 0;
+  })) << "waited for the empty viewers to paint";
+  frame_->SetMeasurementReceiver([&turns](const chmon::tS_MeasData&) { turns.Record(); });
+  constexpr int kCount = 3;
+  {
+    BusyWait wait("Reading the adapter...");
+    std::thread engine([&] {
+      for (int i = 0; i < kCount; ++i)
+        for (const chmon::tS_MeasData& r : DataIndication(i, 2000)) frame_->OnChannelMeasureRecv(r);
+    });
+    engine.join();
+  }
+  const std::vector<chmon::tS_MeasData> last = DataIndication(kCount - 1, 2000);
+  ASSERT_TRUE(vyratest::RunUntil([&] {
+    return AllShown(last, kCount) && MeasHandlerVyra::GetInstance()->ViewersWaitingToPaint() == 0 &&
+           !turns.TurnsAfterRecords("curve plot").empty() && !turns.TurnsAfterRecords("histogram chart").empty();
+  })) << "waited for the viewers to show and paint the last of " << kCount << " indications";
+  frame_->SetMeasurementReceiver(nullptr);
+  EXPECT_EQ(turns.Records(), 3u * kCount) << "records handed on";
+  EXPECT_NE(turns.TurnsAfterRecords("curve plot")[0], turns.TurnsAfterRecords("histogram chart")[0])
+      << "the curve and the bar graph painted in one turn";
+  EXPECT_EQ(curve_->GetLogic().CurY(), Ys(last[0]));
+  EXPECT_EQ(histo_->GetLogic().Values(), Ys(last[1]));
 }
 
 // Records that come while a device wait holds the GUI thread are shown once it is over: the log's
