@@ -316,7 +316,8 @@ void BusyWait::SleepMs(int ms) {
   }
 }
 
-bool BusyWait::Active() { return State().depth > 0 && OnGuiThread(); }
+// The thread is asked first: the depth is the GUI thread's, and savers on other threads ask too.
+bool BusyWait::Active() { return OnGuiThread() && State().depth > 0; }
 
 void BusyWait::SetFrameTimer(wxTimer* timer) { State().frameTimer = timer; }
 
