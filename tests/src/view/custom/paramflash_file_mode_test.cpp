@@ -20,9 +20,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -223,7 +223,7 @@ void OwnedFile(const std::string& file, uid_t owner, mode_t mode, const std::str
   Put(file, kOld);
   EXPECT_EQ(::chown(file.c_str(), owner, owner), 0);
   EXPECT_EQ(::chmod(file.c_str(), mode), 0);
-  if (!second.empty()) EXPECT_EQ(::link(file.c_str(), second.c_str()), 0);
+  if (!second.empty()) { EXPECT_EQ(::link(file.c_str(), second.c_str()), 0); }
 }
 
 // Whether `user` reaches the folder (every folder above it lets the user through).

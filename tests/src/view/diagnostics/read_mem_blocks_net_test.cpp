@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
+#include "support/small_disk.h"
 #include "support/test_paths.h"
 #include "support/unread_pipe.h"
 
@@ -198,8 +200,16 @@ TEST_F(ReadMemBlocksNet, FilesErrorKeepsTheOldFileAndCancelEndsSilently) {
   WriteFile(theirs, "older samples");
   const bool root = ::geteuid() == 0;
   if (root) { ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0); }
-  testsupport::UnreadPipe pipe(dir.file("samples.pipe"));
+  // Its stand-in reader only releases a save that wrongly waits for one: it comes long after the run.
+  testsupport::UnreadPipe pipe(dir.file("samples.pipe"), std::chrono::seconds(60));
   ASSERT_TRUE(pipe.made());
+  // A disk that is full by the time the samples are written.
+  testsupport::SmallDisk disk;
+  const std::string full = disk.file("samples.bin");
+  if (disk.ok()) {
+    WriteFile(full, "older samples");
+    ASSERT_TRUE(disk.Fill());
+  }
   struct Case {
     const char* name;
     std::string input;
@@ -232,11 +242,22 @@ TEST_F(ReadMemBlocksNet, FilesErrorKeepsTheOldFileAndCancelEndsSilently) {
        2,
        wxID_OK,
        2},
+      {"full disk",
+       "H\n1000:4\n",
+       {in, full},
+       {"Files error:\ncannot write " + full + ": No space left on device"},
+       2,
+       wxID_OK,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.paths.size() > 1 && c.paths[1] == theirs && !root) {
       std::printf("skipped \"%s\": only root can give a file to another user\n", c.name);
+      continue;
+    }
+    if (c.paths.size() > 1 && c.paths[1] == full && !disk.ok()) {
+      std::printf("skipped \"%s\": %s\n", c.name, disk.why().c_str());
       continue;
     }
     WriteFile(in, c.input);
@@ -252,6 +273,10 @@ TEST_F(ReadMemBlocksNet, FilesErrorKeepsTheOldFileAndCancelEndsSilently) {
   }
   EXPECT_EQ(ReadFile(theirs), "older samples");
   EXPECT_TRUE(pipe.StillAPipe());
+  if (disk.ok()) {
+    EXPECT_EQ(ReadFile(full), "older samples");
+    EXPECT_EQ(disk.Files(), "samples.bin") << "a part was left beside " << full;
+  }
   EXPECT_EQ(PartsIn(dir.path()) + PartsIn(shared), "") << "a part was left beside a target";
   // Iterations 0 writes the header part with a count of 0 and reads nothing.
   WriteFile(in, "H\n1000:4\n");

@@ -330,9 +330,9 @@ TEST_F(FrameReadCoreNet, K7FileThatCannotBeWrittenIsRefusedBeforeTheAdapterIsAsk
     EXPECT_EQ(dialogs.boxes, told);
     EXPECT_EQ(Seen(kK7, kStaCoredump), 0u) << "the adapter was told to dump its core";
     EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u) << "the capture ran";
-    if (!c.selected) ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK7); }, 15s));
+    if (!c.selected) { ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK7); }, 15s)); }
   }
-  EXPECT_EQ(ReadFile(theirs), "their file");
+  EXPECT_TRUE(ReadFile(theirs) == "their file") << "the other user's file was written";
   EXPECT_FALSE(FileExists(dir.file("no")));
 }
 
