@@ -92,14 +92,16 @@ bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<u
 // Saving a file the user named (ParamFlashFile.cpp). Symbolic links are followed to the file they name,
 // folders included, except a link that another user put in a folder every user may write to (a sticky
 // folder such as /tmp): only the user's own links and the folder owner's are followed there, as the
-// kernel's rule for such folders has it. A regular file, or none yet, gets a new file beside it that is
-// renamed over it once every byte is on the disk, keeping the former file's mode and owner; a failure
-// leaves the former file as it was. What a rename would destroy rather than replace has its contents
+// kernel's rule for such folders has it; by the same rule a file or pipe there is written only when it
+// is the user's own or the folder owner's. A regular file, or none yet, gets a new file beside it that is
+// renamed over it once every byte is on the disk, keeping the former file's mode and owner (in a shared
+// folder it stays the user's); a failure leaves the former file as it was. What a rename would destroy rather than replace has its contents
 // replaced in place: a pipe or a device (opened without waiting: a pipe nobody reads is refused at once;
 // the whole save into it has a deadline, ParamFlashPipeDeadlineMs) and a file with other names, as does
 // a file whose folder takes no new file. A file written in place is refused untouched past the size
 // limit, takes the room of its new contents before its first byte changes, and gets its former bytes
-// back when the rest cannot be written.
+// back when the rest cannot be written. Whatever is opened is first checked to be what the save looked
+// at (not, say, a file put in the stead of a pipe meanwhile).
 
 // What a failed save left where it was aimed.
 enum tE_SaveLeft {
@@ -113,18 +115,22 @@ bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& by
                          tE_SaveLeft* left = nullptr);
 // For a file written as it is produced: creates a new, empty file beside where a save of path lands
 // (named after that file), with the mode an ordinary new file gets; returns its descriptor and its
-// name, or -1 with errno set. Where that folder takes no new file but the file of that name may be
-// written, the new file is made in the temporary folder instead. ParamFlashFinishBeside then puts the
+// name, or -1 with errno set and a reason ("cannot write <path>: <why>"). Nothing is made when the save
+// could not begin (ParamFlashCanSave). Where that folder takes no new file but the file of that name may
+// be written, the new file is made in the temporary folder instead. ParamFlashFinishBeside then puts the
 // finished and closed file in place as ParamFlashWriteFile would put its bytes, and removes it whatever
 // happens; false with a reason.
-int ParamFlashCreateBeside(const std::string& path, std::string& temp);
+int ParamFlashCreateBeside(const std::string& path, std::string& temp, std::string* why = nullptr);
 bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, std::string* why);
-// Whether a save of path can begin: the folder that takes the new file, or the file replaced in place,
-// may be written. When a link on the way is not followed, why says so.
+// Whether a save of path can begin, decided as the writer then goes: its links may be followed, what
+// stands there may be written, and the folder takes the new file or the file is one the writer may
+// replace in place (it may be read and written, and is not too large to keep meanwhile). False with the
+// reason, as the end of the writer's own text ("its folder does not take new files" where it does not).
+// What only the save can meet (a full disk, a pipe nobody reads) is told by the save.
 bool ParamFlashCanSave(const std::string& path, std::string* why = nullptr);
 // Opens the file a save of path lands on, its links followed as above, with open(2)'s flags (O_NOFOLLOW
 // added) and the mode an ordinary new file gets; -1 with errno set (and why, when a link on the way is
-// not followed).
+// not followed, what stands there is not written, or what was opened is not what was looked at).
 int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why);
 
 // The whole save into a pipe or a device gives up after this long (10 s). Tests shorten it.

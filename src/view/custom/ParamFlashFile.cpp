@@ -7,7 +7,9 @@
 // and a file with other names (hard links; a rename would leave the other names on the old contents); so
 // does a file whose folder takes no new file. A file rewritten in place takes the room of its new
 // contents before its first byte changes, and gets its former bytes back when the new ones cannot all be
-// written. A replaced file keeps its mode and, where the process may give it, its owner.
+// written. A replaced file keeps its mode and, where the process may give it, its owner. In a folder every
+// user may write to, a file or pipe of another user is not written at all, and a replaced file there stays
+// the user's own. What is opened is checked to be what the save looked at before a byte goes into it.
 #include "ParamFlash.h"
 
 #include <fcntl.h>
@@ -52,6 +54,12 @@ std::atomic<ParamFlashWaitRunner> g_waitRunner{nullptr};
 // The largest former file that is rewritten in place: its bytes are kept in memory meanwhile.
 constexpr uint64_t kMostKept = 64ull << 20;
 
+// Why a save did not go on, as the end of "cannot write <path>: ...".
+const char kReplacedMeanwhile[] = "it was replaced while it was being saved";
+const char kUnreadable[] = "it cannot be read, so its contents could not be kept while it is written in place";
+const char kTooLarge[] = "it is too large to keep its contents while it is written in place";
+const char kNoNewFile[] = "its folder does not take new files";
+
 // The new contents: `size` bytes, in memory or in a finished file (read at their offsets).
 struct Contents {
   uint64_t size = 0;
@@ -64,6 +72,8 @@ struct SaveTarget {
   std::string file;
   bool exists = false;
   struct stat st {};
+  bool shared = false;  // its folder is one that every user may write to (see Shared)
+  uid_t folderOwner = 0;
   bool Regular() const { return exists && S_ISREG(st.st_mode); }
   // Not a regular file, or a regular file that has other names: its contents are replaced in place.
   bool InPlace() const { return exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1); }
@@ -80,18 +90,44 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// The kernel's rule for links in a folder that every user may write to and whose sticky bit keeps users
-// from removing each other's names (fs.protected_symlinks): such a link is followed only when it belongs
-// to the user or to the folder's owner. A link planted there by another user would otherwise lead a save
-// onto a file of the planter's choosing. False, errno EACCES and the reason, when it is not followed.
+// A folder that every user may write to and whose sticky bit keeps users from removing each other's
+// names, such as /tmp.
+bool Shared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH); }
+
+// The kernel's rule for links in such a folder (fs.protected_symlinks): a link there is followed only
+// when it belongs to the user or to the folder's owner. A link planted there by another user would
+// otherwise lead a save onto a file of the planter's choosing. False, errno EACCES and the reason, when
+// it is not followed.
 bool MayFollow(const struct stat& link, const std::string& folder, std::string* refusal) {
   struct stat dir {};
   if (::stat(folder.c_str(), &dir) != 0) return false;
-  const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-  if (!shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid) return true;
+  if (!Shared(dir) || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid) return true;
   if (refusal) *refusal = "another user's link in the shared folder " + folder + " is not followed";
   errno = EACCES;
   return false;
+}
+
+// The kernel's rule for files and pipes in such a folder (fs.protected_regular, fs.protected_fifos), held
+// whatever the system's own setting, which a save would not meet anyway (it replaces a file beside it or
+// writes into it without creating it): a file or pipe there is written only when it belongs to the user
+// or to the folder's owner. Another user who put it there would otherwise read what was saved into it (an
+// image holds the network keys). False, errno EACCES and the reason, when it is not written.
+bool MayWrite(const struct stat& st, const SaveTarget& target, std::string* refusal) {
+  if (!target.shared || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) || st.st_uid == ::geteuid() ||
+      st.st_uid == target.folderOwner)
+    return true;
+  if (refusal)
+    *refusal = std::string("another user's ") + (S_ISFIFO(st.st_mode) ? "pipe" : "file") + " in the shared folder " +
+               FolderOf(target.file) + " is not written";
+  errno = EACCES;
+  return false;
+}
+
+// Notes whether the target's folder is a shared one, and its owner.
+void LookAtFolder(SaveTarget& target) {
+  struct stat dir {};
+  target.shared = ::stat(FolderOf(target.file).c_str(), &dir) == 0 && Shared(dir);
+  target.folderOwner = dir.st_uid;
 }
 
 bool ReadLink(const std::string& file, std::string& link) {
@@ -108,8 +144,9 @@ bool ReadLink(const std::string& file, std::string& link) {
 }
 
 // Follows the symbolic links of every name in the path, folders included (at most 40 of them, as the
-// system does), each one only as MayFollow allows. False with errno set (and the reason when a link was
-// not followed) when a link cannot be read, is not followed or the chain does not end.
+// system does), each one only as MayFollow allows, and looks at what stands at its end. False with errno
+// set (and the reason when a link was not followed or what stands there is not written, MayWrite) when a
+// link cannot be read, is not followed or the chain does not end.
 bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusal = nullptr) {
   std::string file = path;
   size_t checked = 0;  // the names before this position are no links
@@ -125,6 +162,7 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
     if (::lstat(name.c_str(), &st) != 0) {
       if (errno != ENOENT) return false;
       target.file = file;  // a new file (or one in a folder that is missing: its creation fails)
+      LookAtFolder(target);
       return true;
     }
     if (!S_ISLNK(st.st_mode)) {
@@ -150,9 +188,26 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
     }
   }
   target.file = file;
+  LookAtFolder(target);
   if (::lstat(file.c_str(), &target.st) != 0) return errno == ENOENT;
   target.exists = true;
-  return true;
+  return MayWrite(target.st, target, refusal);
+}
+
+// What was opened is what the save looked at: the same file, or, where nothing stood, one that MayWrite
+// lets the save write (it may have been put there since). Refuses a file put in the stead of what was
+// seen, such as a regular file in the stead of a pipe, which would otherwise be written from its start.
+// False, errno set and the reason.
+bool IsWhatWasSeen(int fd, const SaveTarget& target, std::string& reason) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  if (target.exists && (st.st_dev != target.st.st_dev || st.st_ino != target.st.st_ino ||
+                        (st.st_mode & S_IFMT) != (target.st.st_mode & S_IFMT))) {
+    reason = kReplacedMeanwhile;
+    errno = ESTALE;
+    return false;
+  }
+  return MayWrite(st, target, &reason);
 }
 
 // For its lifetime the calling thread holds SIGPIPE back: a write into a pipe whose reader went away
@@ -239,10 +294,12 @@ bool WriteAll(int fd, const Contents& c, bool positional, Clock::time_point dead
 }
 
 // Gives the new file the former one's owner (where the process may) and mode. The owner goes first:
-// a change of owner clears the set-id bits the mode may hold.
-bool KeepIdentity(int fd, const struct stat& former) {
+// a change of owner clears the set-id bits the mode may hold. In a shared folder the new file stays the
+// user's: what the user saved is not given to anyone else there.
+bool KeepIdentity(int fd, const SaveTarget& target) {
+  const struct stat& former = target.st;
   struct stat now {};
-  if (::fstat(fd, &now) == 0 && (now.st_uid != former.st_uid || now.st_gid != former.st_gid)) {
+  if (!target.shared && ::fstat(fd, &now) == 0 && (now.st_uid != former.st_uid || now.st_gid != former.st_gid)) {
     const bool owned = ::fchown(fd, former.st_uid, former.st_gid) == 0 ||
                        ::fchown(fd, static_cast<uid_t>(-1), former.st_gid) == 0;
     static_cast<void>(owned);  // an ordinary user keeps the file as the user's own
@@ -266,6 +323,12 @@ bool WriteInto(const SaveTarget& target, const Contents& c, std::string& reason,
   const int fd = ::open(target.file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENXIO) reason = "no program reads from it";
+    return false;
+  }
+  if (!IsWhatWasSeen(fd, target, reason)) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
     return false;
   }
   const int deadlineMs = g_pipeDeadlineMs.load();
@@ -319,7 +382,7 @@ bool RewriteInPlace(const SaveTarget& target, const Contents& c, std::string& re
       const int writable = ::open(target.file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
       if (writable >= 0) {
         ::close(writable);
-        reason = "it cannot be read, so its contents could not be kept while it is written in place";
+        reason = kUnreadable;
       }
     }
     errno = error;
@@ -332,14 +395,10 @@ bool RewriteInPlace(const SaveTarget& target, const Contents& c, std::string& re
     return result;
   };
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return done(false);
-  if (st.st_dev != target.st.st_dev || st.st_ino != target.st.st_ino || !S_ISREG(st.st_mode)) {
-    reason = "it was replaced while it was being saved";
-    return done(false);
-  }
+  if (!IsWhatWasSeen(fd, target, reason) || ::fstat(fd, &st) != 0) return done(false);
   const uint64_t former = static_cast<uint64_t>(st.st_size);
   if (former > kMostKept) {
-    reason = "it is too large to keep its contents while it is written in place";
+    reason = kTooLarge;
     return done(false);
   }
   std::vector<uint8_t> kept;
@@ -399,7 +458,7 @@ bool ReplaceBeside(const SaveTarget& target, const Contents& c, bool& refused) {
     return false;
   }
   bool late = false;
-  bool ok = (!target.exists || KeepIdentity(fd, target.st)) &&
+  bool ok = (!target.exists || KeepIdentity(fd, target)) &&
             WriteAll(fd, c, true, Clock::time_point::max(), late) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
@@ -438,6 +497,52 @@ bool Save(const std::string& path, const Contents& c, std::string* why, tE_SaveL
   return false;
 }
 
+// Whether the user may do to `file` what is asked (access(2)'s modes), judged as the open would judge it:
+// with the user's effective identity. False with errno set.
+bool Allowed(const std::string& file, int mode) { return ::faccessat(AT_FDCWD, file.c_str(), mode, AT_EACCESS) == 0; }
+
+// Whether the contents of the regular file at the target can be replaced in place as RewriteInPlace
+// does it: it may be read and written, and its contents may be kept meanwhile. False with the reason.
+bool MayRewriteInPlace(const SaveTarget& target, std::string& reason) {
+  if (!Allowed(target.file, R_OK | W_OK)) {
+    const int error = errno;
+    reason = error == EACCES && Allowed(target.file, W_OK) ? kUnreadable : std::strerror(error);
+    return false;
+  }
+  if (static_cast<uint64_t>(target.st.st_size) > kMostKept) {
+    reason = kTooLarge;
+    return false;
+  }
+  return true;
+}
+
+// Whether a save of a target that FindTarget accepted can begin, decided as Save goes: a new file beside
+// it where its folder takes one; else, and for what a rename would destroy, its contents replaced in
+// place. The save itself may still meet what cannot be known before it (a full disk, a pipe nobody
+// reads). False with the reason.
+bool MayBegin(const SaveTarget& target, std::string& reason) {
+  if (!target.InPlace()) {
+    if (Allowed(FolderOf(target.file), W_OK | X_OK)) return true;
+    const int error = errno;
+    // A folder that takes no new file: a file of that name that the user may write is written in place.
+    if (error == EACCES || error == EPERM) {
+      if (target.Regular()) return MayRewriteInPlace(target, reason);
+      reason = kNoNewFile;
+    } else {
+      reason = error == EROFS ? kNoNewFile : std::strerror(error);
+    }
+    return false;
+  }
+  if (target.Regular()) return MayRewriteInPlace(target, reason);
+  if (S_ISDIR(target.st.st_mode)) {
+    reason = std::strerror(EISDIR);
+    return false;
+  }
+  if (Allowed(target.file, W_OK)) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
 // Runs a save's work through the caller's runner, if one is set.
 void RunForCaller(const std::function<void()>& work) {
   if (ParamFlashWaitRunner runner = g_waitRunner.load())
@@ -454,16 +559,25 @@ int ParamFlashPipeDeadlineMs() { return g_pipeDeadlineMs.load(); }
 
 void ParamFlashSetPipeDeadlineMs(int ms) { g_pipeDeadlineMs = ms; }
 
-int ParamFlashCreateBeside(const std::string& path, std::string& temp) {
+int ParamFlashCreateBeside(const std::string& path, std::string& temp, std::string* why) {
   SaveTarget target;
-  if (!FindTarget(path, target)) return -1;
-  int fd = CreateBeside(target.file, temp);
-  // A folder that takes no new file: the file is made in the temporary folder and, once finished,
-  // written in place over the file of that name, when the user may write it.
-  if (fd < 0 && (errno == EACCES || errno == EPERM) && target.Regular() && ::access(target.file.c_str(), W_OK) == 0) {
-    const char* folder = std::getenv("TMPDIR");
-    temp = Join(folder && *folder ? folder : "/tmp", "corvanta-save-XXXXXX");
-    fd = ::mkostemp(&temp[0], O_CLOEXEC);
+  std::string reason;
+  int fd = -1;
+  if (FindTarget(path, target, &reason) && MayBegin(target, reason)) {
+    fd = CreateBeside(target.file, temp);
+    // A folder that takes no new file: the file is made in the temporary folder and, once finished,
+    // written in place over the file of that name.
+    if (fd < 0 && (errno == EACCES || errno == EPERM) && target.exists &&
+        (!target.Regular() || MayRewriteInPlace(target, reason))) {
+      const char* folder = std::getenv("TMPDIR");
+      temp = Join(folder && *folder ? folder : "/tmp", "corvanta-save-XXXXXX");
+      fd = ::mkostemp(&temp[0], O_CLOEXEC);
+    }
+  }
+  if (fd < 0) {
+    const int error = errno != 0 ? errno : EIO;
+    if (why) *why = "cannot write " + path + ": " + (reason.empty() ? std::strerror(error) : reason);
+    errno = error;
   }
   return fd;
 }
@@ -484,7 +598,7 @@ bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, st
     failure = "cannot write " + path + ": " + (refusal.empty() ? std::strerror(errno) : refusal);
   } else if (!target.InPlace() && FolderOf(temp) == FolderOf(target.file)) {
     // The finished file is the new one: it only takes the former one's identity and its place.
-    if ((target.exists && !KeepIdentity(in, target.st)) || std::rename(temp.c_str(), target.file.c_str()) != 0)
+    if ((target.exists && !KeepIdentity(in, target)) || std::rename(temp.c_str(), target.file.c_str()) != 0)
       failure = "cannot write " + path + ": " + std::strerror(errno);
   } else {
     RunForCaller([&] { Save(path, Contents{static_cast<uint64_t>(st.st_size), nullptr, in}, &failure, nullptr); });
@@ -497,16 +611,10 @@ bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, st
 
 bool ParamFlashCanSave(const std::string& path, std::string* why) {
   SaveTarget target;
-  std::string refusal;
-  if (!FindTarget(path, target, &refusal)) {
-    if (why) *why = refusal;
-    return false;
-  }
-  const bool writable = target.exists && ::access(target.file.c_str(), W_OK) == 0;
-  if (target.InPlace()) return writable;
-  if (::access(FolderOf(target.file).c_str(), W_OK | X_OK) == 0) return true;
-  // A folder that takes no new file: a file of that name that the user may write is written in place.
-  return target.Regular() && writable;
+  std::string reason;
+  if (FindTarget(path, target, &reason) && MayBegin(target, reason)) return true;
+  if (why) *why = reason.empty() ? std::strerror(errno != 0 ? errno : EIO) : reason;
+  return false;
 }
 
 int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why) {
@@ -516,5 +624,12 @@ int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why
     if (why) *why = refusal;
     return -1;
   }
-  return ::open(target.file.c_str(), flags | O_NOFOLLOW, 0666);
+  const int fd = ::open(target.file.c_str(), flags | O_NOFOLLOW, 0666);
+  if (fd >= 0 && !IsWhatWasSeen(fd, target, refusal)) {
+    ::close(fd);
+    if (why) *why = refusal;
+    errno = EACCES;
+    return -1;
+  }
+  return fd;
 }

@@ -7,6 +7,7 @@
 
 #include "BoxParent.h"
 #include "BusyWait.h"
+#include "ParamFlash.h"
 #include "core/MacAddr.h"
 #include "core/StationRecords.h"
 #include "interface/Engine.h"
@@ -57,6 +58,11 @@ int CoreDumpHandler::exec() {
   m_engine = engine_app::Engine::Current();
   if (!m_engine) return kNoSession;
   std::string why;
+  // A file that cannot be written is told before the capture, not after it.
+  if (!ParamFlashCanSave(m_path, &why)) {
+    m_failure = ResultText(kNoFile).ToStdString() + " " + m_path + " (" + why + ").";
+    return kNoFile;
+  }
   int result = kNoSession;
   {
     BusyWait busy("Reading core dump...");

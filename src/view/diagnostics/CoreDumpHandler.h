@@ -20,7 +20,8 @@ class CoreDumpHandler : public DiagnosisActionHandlerBase {
  public:
   // The results of exec: 0 cancelled (or no interface to choose), 1 written, 2 no session on the
   // interface (also without a running engine), 3 nothing received, 4 packets lost, 5 file not created
-  // (FailureText() then says which file and why).
+  // (FailureText() then says which file and why; a file that cannot be written is refused so before
+  // the capture starts).
   enum Result { kCancelled = 0, kWritten = 1, kNoSession = 2, kNothing = 3, kLost = 4, kNoFile = 5 };
 
   CoreDumpHandler();

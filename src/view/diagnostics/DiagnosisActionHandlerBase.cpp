@@ -231,6 +231,9 @@ int ReadCoreActionHandler::execVyra(bool waitAfterActivation, unsigned char (&ho
   if (!extmem) {
     m_path = Utf8(getOutputFilePath("core dump (*.bin)|*.bin"));
     if (m_path.empty()) return kCancelled;
+    // Told before the adapter dumps and restarts, not after the capture.
+    std::string refusal;
+    if (!ParamFlashCanSave(m_path, &refusal)) return Failed(NoNewFile(m_path, refusal));
   }
   engine_app::Engine* engine = engine_app::Engine::Current();
   // The dialog may have let the user log in to another adapter meanwhile.

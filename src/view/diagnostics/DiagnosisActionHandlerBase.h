@@ -77,6 +77,7 @@ class ReadCoreActionHandler : public DiagnosisActionHandlerBase {
   ~ReadCoreActionHandler() override = default;
   // K3 (chip line 1): the memory dump and register dump; K7 (chip lines 2 and 3): the core-dump
   // activation, with hostMac receiving the host interface's MAC through which the adapter is reached.
+  // A chosen file that cannot be written is refused before the adapter is asked anything.
   int exec(TreeItem* item, bool waitAfterActivation, unsigned char (&hostMac)[6]);
   // The path chosen in the last exec (empty when none).
   std::string GetCoreDumpFile() const { return m_path; }
@@ -84,7 +85,7 @@ class ReadCoreActionHandler : public DiagnosisActionHandlerBase {
  private:
   int execPensa();
   int execVyra(bool waitAfterActivation, unsigned char (&hostMac)[6]);
-  // True when no save of the path can begin (why: a link on the way that is not followed).
+  // True when no save of the path can begin (why: the reason, ParamFlashCanSave).
   bool cannotOpenCoreDumpFile(std::string* why = nullptr);
   // The memory blocks read whole, in order until the first that is not; their count.
   uint32_t readMemory();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "BusyWait.h"
 #include "IEngineWrapper.h"
@@ -22,6 +23,11 @@ namespace sampling = mem_block_sampling;
 namespace {
 constexpr int kDone = 1, kCancelled = 0, kFailed = -2;
 std::atomic<int> g_secondMs{1000};
+
+// The box for a file that could not be used, with the reason when the output file was the one.
+wxString FilesError(const std::string& why) {
+  return why.empty() ? wxString("Files error") : "Files error:\n" + wxString::FromUTF8(why.c_str());
+}
 }  // namespace
 
 // --- the file work ------------------------------------------------------------------------------------
@@ -47,10 +53,11 @@ bool ReadMemBlocksActionHandler::cannotOpenInputFile() {
 }
 
 bool ReadMemBlocksActionHandler::cannotCreateOutputFile() {
-  const int fd = ParamFlashCreateBeside(m_path, m_temp);
+  const int fd = ParamFlashCreateBeside(m_path, m_temp, &m_failure);
   if (fd < 0) return true;
   m_output = ::fdopen(fd, "wb");
   if (!m_output) {
+    m_failure = WriteFailure();
     ::close(fd);
     std::remove(m_temp.c_str());
     m_temp.clear();
@@ -63,10 +70,20 @@ bool ReadMemBlocksActionHandler::cannotReadHeaderFromInputFile() {
   return m_lines.empty() || !sampling::HeaderOf(m_lines[0], m_header);
 }
 
+std::string ReadMemBlocksActionHandler::WriteFailure() const {
+  return "cannot write " + m_path + ": " + std::strerror(errno != 0 ? errno : EIO);
+}
+
+void ReadMemBlocksActionHandler::Wrote(const std::string& bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), m_output) == bytes.size() || !m_failure.empty()) return;
+  m_failure = WriteFailure();
+}
+
 void ReadMemBlocksActionHandler::writeHeaderForOutputFile() {
   const std::string part = sampling::HeaderPart(m_header);
   m_countPosition = static_cast<long>(sampling::CountOffset(m_header));
-  if (std::fwrite(part.data(), 1, part.size(), m_output) != part.size()) m_writeFailed = true;
+  Wrote(part);
   m_sampler = std::make_unique<sampling::Sampler>(std::vector<std::string>(m_lines.begin() + 1, m_lines.end()),
                                                   [this](uint32_t base, uint32_t size, uint8_t* out) {
                                                     BusyWait::Pump();
@@ -93,9 +110,7 @@ int ReadMemBlocksActionHandler::prepareFiles() {
 
 void ReadMemBlocksActionHandler::parseInputFile() {
   if (!m_sampler || !m_output) return;
-  m_sampler->Pass(m_noSwap != 0, [this](const std::string& bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), m_output) != bytes.size()) m_writeFailed = true;
-  });
+  m_sampler->Pass(m_noSwap != 0, [this](const std::string& bytes) { Wrote(bytes); });
 }
 
 void ReadMemBlocksActionHandler::start(unsigned char noSwap) {
@@ -105,15 +120,20 @@ void ReadMemBlocksActionHandler::start(unsigned char noSwap) {
 
 bool ReadMemBlocksActionHandler::end() {
   if (!m_output) return false;
-  const std::string count = sampling::CountBytes(EntryCount());
-  bool ok = !m_writeFailed && std::fseek(m_output, m_countPosition, SEEK_SET) == 0 &&
-            std::fwrite(count.data(), 1, count.size(), m_output) == count.size();
-  ok = std::fflush(m_output) == 0 && ok;
-  ok = ::fsync(::fileno(m_output)) == 0 && ok;
-  ok = std::fclose(m_output) == 0 && ok;
+  // The first failure is the one told.
+  const auto step = [this](bool done) {
+    if (!done && m_failure.empty()) m_failure = WriteFailure();
+    return done;
+  };
+  if (m_failure.empty() && step(std::fseek(m_output, m_countPosition, SEEK_SET) == 0))
+    Wrote(sampling::CountBytes(EntryCount()));
+  step(std::fflush(m_output) == 0);
+  step(::fsync(::fileno(m_output)) == 0);
+  step(std::fclose(m_output) == 0);
   m_output = nullptr;
+  bool ok = m_failure.empty();
   // Put in place as every save is: renamed over a file, written into a pipe or a file with other names.
-  if (ok) ok = ParamFlashFinishBeside(m_temp, m_path, nullptr);
+  if (ok) ok = ParamFlashFinishBeside(m_temp, m_path, &m_failure);
   if (!ok) std::remove(m_temp.c_str());
   m_temp.clear();
   return ok;
@@ -204,7 +224,7 @@ void ReadMemBlocksWnd::OnButtonOKClick(wxCommandEvent&) {
   const unsigned char noSwap = (line == engine_app::CHIP_LINE_K7 || line == engine_app::CHIP_LINE_K7_1216) ? 1 : 0;
 
   const int prepared = handler.prepareFiles();
-  if (prepared == kFailed) StatusBar_MsgBoxFailed("Files error");
+  if (prepared == kFailed) StatusBar_MsgBoxFailed(FilesError(handler.FailureText()));
   if (prepared != kDone) {
     EndModal(wxID_CANCEL);
     return;
@@ -221,7 +241,7 @@ void ReadMemBlocksWnd::OnButtonOKClick(wxCommandEvent&) {
     written = handler.end();
   }
   handler.closeFiles();
-  if (!written) StatusBar_MsgBoxFailed("Files error");
+  if (!written) StatusBar_MsgBoxFailed(FilesError(handler.FailureText()));
   EndModal(wxID_OK);
 }
 

@@ -28,12 +28,13 @@ class ReadMemBlocksActionHandler : public DiagnosisActionHandlerBase {
   // The authenticated adapter becomes the target of every read; false without one.
   bool TargetTheAuthenticatedAdapter();
   // 1 both files open and the header part written, 0 a dialog cancelled, -2 a file could not be
-  // opened, created or read (nothing of an older output file is lost).
+  // opened, created or read (nothing of an older output file is lost; FailureText() says why the
+  // output could not be made).
   int prepareFiles();
   // One pass, K7 layout when noSwap is set.
   void start(unsigned char noSwap);
   // Writes the entry count and puts the output in place; false when the output could not be completed
-  // (the older file, if any, stays).
+  // (the older file, if any, stays; FailureText() says why).
   bool end();
   void closeFiles();
 
@@ -45,12 +46,15 @@ class ReadMemBlocksActionHandler : public DiagnosisActionHandlerBase {
   bool cannotReadHeaderFromInputFile();
   void writeHeaderForOutputFile();
   void parseInputFile();
+  // Writes bytes to the output; the first failure is kept for FailureText().
+  void Wrote(const std::string& bytes);
+  // "cannot write <output>: <errno's text>".
+  std::string WriteFailure() const;
 
   std::string m_path;     // the input's path, later the output's
   std::string m_temp;     // the output is written beside its path and renamed at the end
   std::vector<std::string> m_lines;  // the input's lines
   FILE* m_output = nullptr;
-  bool m_writeFailed = false;
   std::string m_header;
   long m_countPosition = 0;
   unsigned char m_noSwap = 0;

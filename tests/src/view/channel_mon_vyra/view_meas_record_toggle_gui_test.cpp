@@ -138,8 +138,9 @@ TEST_F(MeasRecordToggleGui, StatusTextsAndFilesThatCannotBeOpened) {
 }
 
 // The record file follows links as every save does: a link that another user put in a shared folder
-// (sticky, every user may write to it) is not followed, so the file it names keeps its bytes.
-TEST_F(MeasRecordToggleGui, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+// (sticky, every user may write to it) is not followed, so the file it names keeps its bytes; and, by
+// the same rule, a file of another user there (with a second name or not) is not recorded into.
+TEST_F(MeasRecordToggleGui, AnotherUsersNamesInASharedFolderAreNotRecordedInto) {
   struct PathUi : public IMeasRecordUi {
     wxString path;
     std::vector<std::string> shown;
@@ -149,19 +150,44 @@ TEST_F(MeasRecordToggleGui, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     }
     void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
   } ui;
-  const std::string victim = dir.file("victim.bin"), shared = dir.file("shared"), link = shared + "/r.seq";
-  { std::ofstream(victim) << "kept"; }
-  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
-  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-  ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
-  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
-  ui.path = link;
-  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
-  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0], "Cannot open " + link + " for recording (another user's link in the shared folder " + shared +
-                             " is not followed)");
-  EXPECT_EQ(testsupport::ReadFile(victim), "kept");
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give files and links to another user";
+  constexpr uid_t kOther = 65534;
+  const struct {
+    const char* what;
+    const char* victim;  // the file that must keep its bytes, in the test's folder
+    const char* second;  // a second name of the victim, or none
+    bool link;           // the record path is another user's link to the victim, in the shared folder
+    const char* reason;  // {shared}: the shared folder
+  } cases[] = {
+      {"link", "victim.bin", nullptr, true, "another user's link in the shared folder {shared} is not followed"},
+      {"file", "shared/r.seq", nullptr, false, "another user's file in the shared folder {shared} is not written"},
+      {"file with a second name", "shared/r.seq", "shared/copy.seq", false,
+       "another user's file in the shared folder {shared} is not written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ScratchDir dir;
+    const std::string victim = dir.file(c.victim), shared = dir.file("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    { std::ofstream(victim) << "kept"; }
+    ASSERT_EQ(::chown(victim.c_str(), kOther, kOther), 0);
+    if (c.second) { ASSERT_EQ(::link(victim.c_str(), dir.file(c.second).c_str()), 0); }
+    const std::string path = c.link ? shared + "/r.seq" : victim;
+    if (c.link) {
+      ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+      ASSERT_EQ(::lchown(path.c_str(), kOther, kOther), 0);
+    }
+    ui.path = path;
+    ui.shown.clear();
+    EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+    EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+    std::string reason = c.reason;
+    reason.replace(reason.find("{shared}"), 8, shared);
+    EXPECT_EQ(ui.shown, std::vector<std::string>{"Cannot open " + path + " for recording (" + reason + ")"});
+    EXPECT_EQ(testsupport::ReadFile(victim), "kept");
+    if (manager->GetMeasRecordFile()) ToggleMeasRecording(*manager, ui);  // the next case starts anew
+  }
 }
 
 }  // namespace

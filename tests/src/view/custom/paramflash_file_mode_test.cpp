@@ -3,8 +3,10 @@
 // contents of what the user named, whatever stands there: a file keeps its mode and its other names, a
 // link stays a link to the file it names, a pipe or a device stays what it is and gets the bytes, and
 // nothing written whole beside it is left behind. A save that cannot finish leaves the former bytes
-// whole under every name, a pipe's slow reader holds it no longer than its deadline, and no link that
-// another user put in a shared folder is followed.
+// whole under every name, a pipe's slow reader holds it no longer than its deadline, no link that
+// another user put in a shared folder is followed and no file or pipe of another user there is written.
+// Whether a save can begin is told ahead as the save then finds it, and what a save opens is what it
+// looked at, whatever another program put in its stead meanwhile.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +42,23 @@ namespace {
 std::atomic<int> g_umaskChanges{0};
 std::atomic<bool> g_watchUmask{false};
 std::atomic<bool> g_noRoomAhead{false};
+// Another program's move between a save's look and its open: the first open of g_swapAt runs g_swap.
+std::atomic<bool> g_swapArmed{false};
+std::string g_swapAt;
+std::function<void()> g_swap;
+
+void SwapBeforeOpen(const std::string& path, std::function<void()> swap) {
+  g_swapAt = path;
+  g_swap = std::move(swap);
+  g_swapArmed = true;
+}
+
+int OpenAfterSwap(const char* path, int flags, va_list args) {
+  const bool mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+  const unsigned perms = mode ? va_arg(args, unsigned) : 0u;
+  if (g_swapArmed.load() && path && g_swapAt == path && g_swapArmed.exchange(false)) g_swap();
+  return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, perms));
+}
 }  // namespace
 
 // Every umask call of this program comes here first: the ones made while a writer runs are counted.
@@ -56,6 +76,23 @@ extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
     return -1;
   }
   return static_cast<int>(::syscall(SYS_fallocate, fd, mode, offset, length));
+}
+
+// Every open call of this program comes here first (SwapBeforeOpen).
+extern "C" int open(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const int fd = OpenAfterSwap(path, flags, args);
+  va_end(args);
+  return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const int fd = OpenAfterSwap(path, flags, args);
+  va_end(args);
+  return fd;
 }
 
 namespace {
@@ -135,7 +172,8 @@ struct stat StatOf(const std::string& path, bool follow = true) {
 
 // One kind of target a save is aimed at. `make` puts it in the folder and gives the path the user
 // chose; the save then writes "new bytes" (or `bytes` bytes of a pattern) there, as `user` when it is
-// not 0, and `check` looks at what the user sees afterwards.
+// not 0, and `check` looks at what the user sees afterwards. Asked before the save, ParamFlashCanSave
+// answers as the save then goes, with the same reason, unless only the save can find the refusal.
 struct TargetCase {
   const char* kind;
   std::function<std::string(const std::string& folder)> make;
@@ -145,6 +183,7 @@ struct TargetCase {
   std::function<void(const std::string& folder)> check;
   size_t bytes = 0;
   uid_t user = 0;
+  bool foundBySave = false;  // refused, though the save could begin
 };
 
 const std::string kOld = "old bytes", kNew = "new bytes";
@@ -177,6 +216,21 @@ void MakeShared(const std::string& folder, uid_t owner) {
   EXPECT_EQ(::mkdir(folder.c_str(), 0777), 0);
   EXPECT_EQ(::chmod(folder.c_str(), 01777), 0);
   EXPECT_EQ(::chown(folder.c_str(), owner, owner), 0);
+}
+
+// A file of `owner` with the former bytes (and, when `second` is given, that second name).
+void OwnedFile(const std::string& file, uid_t owner, mode_t mode, const std::string& second = "") {
+  Put(file, kOld);
+  EXPECT_EQ(::chown(file.c_str(), owner, owner), 0);
+  EXPECT_EQ(::chmod(file.c_str(), mode), 0);
+  if (!second.empty()) { EXPECT_EQ(::link(file.c_str(), second.c_str()), 0); }
+}
+
+// Whether `user` reaches the folder (every folder above it lets the user through).
+bool Reaches(uid_t user, const std::string& folder) {
+  bool reached = false;
+  AsUser(user, [&] { reached = ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) == 0; });
+  return reached;
 }
 
 void LinkOf(const std::string& target, const std::string& link, uid_t owner) {
@@ -295,7 +349,8 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          return f + "/pipe";
        },
        false, "no program reads from it", "pipe",
-       [](const std::string& f) { EXPECT_TRUE(S_ISFIFO(StatOf(f + "/pipe").st_mode)) << "the pipe was replaced"; }},
+       [](const std::string& f) { EXPECT_TRUE(S_ISFIFO(StatOf(f + "/pipe").st_mode)) << "the pipe was replaced"; }, 0,
+       0, true},
       {"device",
        [](const std::string& f) {
          // The null device's node, made in the test's own folder.
@@ -319,7 +374,7 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          EXPECT_LT(got.size(), kLong.size());
          EXPECT_TRUE(got == kLong.substr(0, got.size())) << "the reader got other bytes than the first ones";
        },
-       1 << 20},
+       1 << 20, 0, true},
       {"link to a file in a folder that takes no new file",
        [](const std::string& f) {
          // The user's own folder holds a link to a file that the user may write, in root's folder.
@@ -388,6 +443,91 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          EXPECT_EQ(testsupport::ReadFile(f + "/real/out.bin"), kOld) << "the link was followed";
          EXPECT_EQ(Names(f + "/real"), "out.bin");
        }},
+      {"another user's file in a shared folder",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 0644);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's file in the shared folder {dir}/shared is not written", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kOld) << "the file was written";
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_uid, kOtherUser);
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
+       }},
+      {"another user's file with a second name in a shared folder",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 0644, f + "/shared/copy.bin");
+         return f + "/shared/out.bin";
+       },
+       false, "another user's file in the shared folder {dir}/shared is not written", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/copy.bin"), kOld) << "the file was written";
+         EXPECT_EQ(Names(f + "/shared"), "copy.bin out.bin");
+       }},
+      {"another user's pipe in a shared folder",
+       [&reader](const std::string& f) {
+         MakeShared(f + "/shared", 0);
+         EXPECT_EQ(::mkfifo((f + "/shared/pipe").c_str(), 0622), 0);
+         EXPECT_EQ(::chown((f + "/shared/pipe").c_str(), kOtherUser, kOtherUser), 0);
+         // That user's program reads it.
+         reader = ::open((f + "/shared/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+         return f + "/shared/pipe";
+       },
+       false, "another user's pipe in the shared folder {dir}/shared is not written", "shared",
+       [&reader](const std::string& f) {
+         EXPECT_TRUE(S_ISFIFO(StatOf(f + "/shared/pipe").st_mode)) << "the pipe was replaced";
+         char got[64];
+         EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe's reader got the bytes";
+         ::close(reader);
+       }},
+      {"the folder owner's file in a shared folder",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", kOtherUser);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 0640);
+         return f + "/shared/out.bin";
+       },
+       true, "", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kNew);
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_uid, ::geteuid()) << "the new file was given to another user";
+         EXPECT_EQ(ModeOf(f + "/shared/out.bin"), 0640u);
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
+       }},
+      {"pipe swapped for a file between the look and the open",
+       [](const std::string& f) {
+         const std::string pipe = f + "/pipe";
+         EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+         SwapBeforeOpen(pipe, [pipe] {
+           ::unlink(pipe.c_str());
+           Put(pipe, kOld);
+         });
+         return pipe;
+       },
+       false, "it was replaced while it was being saved", "pipe",
+       [](const std::string& f) {
+         EXPECT_FALSE(g_swapArmed.load()) << "the save never opened the pipe";
+         EXPECT_EQ(testsupport::ReadFile(f + "/pipe"), kOld) << "the file put in the pipe's stead was written";
+       },
+       0, 0, true},
+      {"file with a second name that the user may write but not read",
+       [](const std::string& f) {
+         EXPECT_EQ(::chmod(f.c_str(), 0755), 0);
+         OwnedFile(f + "/one.bin", 0, 0622, f + "/two.bin");
+         return Reaches(kOtherUser, f) ? f + "/one.bin" : std::string();
+       },
+       false, "it cannot be read, so its contents could not be kept while it is written in place", "one.bin two.bin",
+       [](const std::string& f) { EXPECT_EQ(testsupport::ReadFile(f + "/two.bin"), kOld); }, 0, kOtherUser},
+      {"file with a second name larger than its contents can be kept",
+       [](const std::string& f) {
+         Put(f + "/one.bin", kOld);
+         EXPECT_EQ(::truncate((f + "/one.bin").c_str(), (64 << 20) + 1), 0);  // sparse: no room taken
+         EXPECT_EQ(::link((f + "/one.bin").c_str(), (f + "/two.bin").c_str()), 0);
+         return f + "/one.bin";
+       },
+       false, "it is too large to keep its contents while it is written in place", "one.bin two.bin",
+       [](const std::string& f) { EXPECT_EQ(StatOf(f + "/two.bin").st_size, (64 << 20) + 1) << "the file was cut"; }},
       {"the user's and the folder owner's links in a shared folder",
        [](const std::string& f) {
          // The user's own link leads to one of the folder's owner, which leads out of the folder.
@@ -412,26 +552,76 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
       continue;
     }
     const std::string bytes = c.bytes ? kLong.substr(0, c.bytes) : kNew;
-    std::string why;
-    bool saved = false;
+    std::string why, whyAhead;
+    bool saved = false, canSave = false;
     const auto start = std::chrono::steady_clock::now();
     const auto save = [&] {
+      canSave = ParamFlashCanSave(path, &whyAhead);
       saved = ParamFlashWriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), &why);
     };
     if (c.user)
       AsUser(c.user, save);
     else
       save();
+    g_swapArmed = false;
     EXPECT_EQ(saved, c.saved) << why;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the save waited";
+    const std::string reason = Replaced(c.reason, "{dir}", dir.path());
     if (!c.saved) {
-      EXPECT_EQ(why, "cannot write " + path + ": " + Replaced(c.reason, "{dir}", dir.path()));
+      EXPECT_EQ(why, "cannot write " + path + ": " + reason);
+    }
+    EXPECT_EQ(canSave, c.saved || c.foundBySave) << "told ahead: " << whyAhead;
+    if (!canSave) {
+      EXPECT_EQ(whyAhead, reason) << "told ahead";
     }
     c.check(dir.path());
     EXPECT_EQ(Names(dir.path()), c.folderAfter);
   }
   ParamFlashSetPipeDeadlineMs(deadline);
   ::syscall(SYS_umask, before);
+}
+
+// A file opened as a save opens it (the record file's way, ParamFlashOpenFollowing) is the one the save
+// looked at: what another program put at that name meanwhile is refused before a byte goes into it.
+TEST(ParamFlashFileTargets, WhatIsOpenedIsWhatTheSaveLookedAt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string& folder)> make;  // the path, with its swap armed
+    const char* reason;                                          // {dir}: the folder
+  } cases[] = {
+      {"pipe swapped for a file",
+       [](const std::string& f) {
+         const std::string pipe = f + "/r.seq";
+         EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+         SwapBeforeOpen(pipe, [pipe] {
+           ::unlink(pipe.c_str());
+           Put(pipe, kOld);
+         });
+         return pipe;
+       },
+       "it was replaced while it was being saved"},
+      {"another user's file made where nothing stood, in a shared folder",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0);
+         const std::string file = f + "/shared/r.seq";
+         SwapBeforeOpen(file, [file] { OwnedFile(file, kOtherUser, 0644); });
+         return file;
+       },
+       "another user's file in the shared folder {dir}/shared is not written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ScratchDir dir;
+    const std::string path = c.make(dir.path());
+    std::string why;
+    const int fd = ParamFlashOpenFollowing(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, &why);
+    EXPECT_FALSE(g_swapArmed.exchange(false)) << "the path was never opened";
+    EXPECT_LT(fd, 0) << "opened what was put there meanwhile";
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(why, Replaced(c.reason, "{dir}", dir.path()));
+    EXPECT_EQ(testsupport::ReadFile(path), kOld);
+  }
 }
 
 // A file with other names is written in place, so it is refused before it is touched when the new

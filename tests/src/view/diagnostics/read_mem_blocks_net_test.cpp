@@ -5,8 +5,13 @@
 // fails the test.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,7 +23,9 @@
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/netns_wx_main.h"
+#include "support/small_disk.h"
 #include "support/test_paths.h"
+#include "support/unread_pipe.h"
 
 namespace enginetest {
 namespace {
@@ -39,6 +46,17 @@ std::string Le(uint32_t v, int n) {
 }
 std::string Entry(uint32_t address, uint16_t length, const std::string& bytes) {
   return Le(address, 4) + Le(length, 2) + std::string(1, '\0') + bytes;
+}
+
+// The names of a save's parts ("<name>.part...") left in a folder.
+std::string PartsIn(const std::string& folder) {
+  std::string out;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::string(e->d_name).find(".part") != std::string::npos) out += std::string(e->d_name) + " ";
+    ::closedir(d);
+  }
+  return out;
 }
 
 // Dialogs answered as ScriptedDialogs does; `beforeFile` runs as a file dialog opens.
@@ -175,39 +193,99 @@ TEST_F(ReadMemBlocksNet, K3LayoutFromCrLfInput) {
 TEST_F(ReadMemBlocksNet, FilesErrorKeepsTheOldFileAndCancelEndsSilently) {
   const std::string in = dir.file("blocks.txt"), out = dir.file("samples.bin");
   WriteFile(out, "older samples");
+  // Another user's file in a shared folder (sticky, every user may write to it); a pipe nobody reads.
+  const std::string shared = dir.file("shared"), theirs = shared + "/samples.bin";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  WriteFile(theirs, "older samples");
+  const bool root = ::geteuid() == 0;
+  if (root) { ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0); }
+  // Its stand-in reader only releases a save that wrongly waits for one: it comes long after the run.
+  testsupport::UnreadPipe pipe(dir.file("samples.pipe"), std::chrono::seconds(60));
+  ASSERT_TRUE(pipe.made());
+  // A disk that is full by the time the samples are written.
+  testsupport::SmallDisk disk;
+  const std::string full = disk.file("samples.bin");
+  if (disk.ok()) {
+    WriteFile(full, "older samples");
+    ASSERT_TRUE(disk.Fill());
+  }
   struct Case {
     const char* name;
     std::string input;
     std::vector<std::string> paths;
     std::vector<std::string> boxes;
     size_t files;
+    int result = wxID_CANCEL;
+    size_t reads = 0;  // of the adapter
   };
   const Case cases[] = {
       {"header of only a line end", "\n1000:4\n", {in, out}, {"Files error"}, 2},
       {"missing input", "", {dir.file("none.txt"), out}, {"Files error"}, 1},
       {"input cancelled", "H\n1000:4\n", {}, {}, 1},
       {"output cancelled", "H\n1000:4\n", {in}, {}, 2},
-      {"output folder missing", "H\n1000:4\n", {in, dir.file("no/such/out.bin")}, {"Files error"}, 2},
+      {"output folder missing",
+       "H\n1000:4\n",
+       {in, dir.file("no/such/out.bin")},
+       {"Files error:\ncannot write " + dir.file("no/such/out.bin") + ": No such file or directory"},
+       2},
+      {"another user's file in a shared folder",
+       "H\n1000:4\n",
+       {in, theirs},
+       {"Files error:\ncannot write " + theirs + ": another user's file in the shared folder " + shared +
+        " is not written"},
+       2},
+      {"pipe nobody reads",
+       "H\n1000:4\n",
+       {in, pipe.path()},
+       {"Files error:\ncannot write " + pipe.path() + ": no program reads from it"},
+       2,
+       wxID_OK,
+       2},
+      {"full disk",
+       "H\n1000:4\n",
+       {in, full},
+       {"Files error:\ncannot write " + full + ": No space left on device"},
+       2,
+       wxID_OK,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.paths.size() > 1 && c.paths[1] == theirs && !root) {
+      std::printf("skipped \"%s\": only root can give a file to another user\n", c.name);
+      continue;
+    }
+    if (c.paths.size() > 1 && c.paths[1] == full && !disk.ok()) {
+      std::printf("skipped \"%s\": %s\n", c.name, disk.why().c_str());
+      continue;
+    }
     WriteFile(in, c.input);
     dialogs.shown.clear();
     dialogs.paths.clear();
     for (const std::string& p : c.paths) dialogs.paths.push_back(settingstest::Utf8(p));
-    EXPECT_EQ(Run("2", "0"), wxID_CANCEL);
+    const size_t before = Reads(kK7).size();
+    EXPECT_EQ(Run("2", "0"), c.result);
     EXPECT_EQ(dialogs.Boxes(), c.boxes);
     EXPECT_EQ(dialogs.Files().size(), c.files);
     EXPECT_EQ(ReadFile(out), "older samples");
+    EXPECT_EQ(Reads(kK7).size() - before, c.reads);
   }
-  EXPECT_TRUE(Reads(kK7).empty());
+  EXPECT_EQ(ReadFile(theirs), "older samples");
+  EXPECT_TRUE(pipe.StillAPipe());
+  if (disk.ok()) {
+    EXPECT_EQ(ReadFile(full), "older samples");
+    EXPECT_EQ(disk.Files(), "samples.bin") << "a part was left beside " << full;
+  }
+  EXPECT_EQ(PartsIn(dir.path()) + PartsIn(shared), "") << "a part was left beside a target";
   // Iterations 0 writes the header part with a count of 0 and reads nothing.
   WriteFile(in, "H\n1000:4\n");
   dialogs.shown.clear();
   dialogs.paths = {settingstest::Utf8(in), settingstest::Utf8(out)};
+  const size_t before = Reads(kK7).size();
   EXPECT_EQ(Run("0", "0"), wxID_OK);
   EXPECT_EQ(ReadFile(out), Le(1, 2) + "H" + "\xD0\xC0\xB0\xA0" + Le(0, 2));
-  EXPECT_TRUE(Reads(kK7).empty());
+  EXPECT_EQ(Reads(kK7).size(), before);
 }
 
 TEST_F(ReadMemBlocksNet, ALoginElsewhereDuringTheDialogsMarksEveryReadFailed) {

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -274,6 +276,64 @@ TEST_F(FrameReadCoreNet, NothingSelectedOnK7GoesStraightToTheInterfaceChoice) {
   EXPECT_EQ(Seen(kK7, kStaCoredump), 0u);
   EXPECT_EQ(servicesPtr->CoreDumpRequests(), 1u);
   ExpectCapture(path, 2);
+}
+
+// A K7 capture file that cannot be written is refused before the adapter is asked anything: after the
+// restart question and the file dialog with the adapter selected (no activation, so no restart), and
+// after the interface choice and the file dialog without it (no capture). The box says why.
+TEST_F(FrameReadCoreNet, K7FileThatCannotBeWrittenIsRefusedBeforeTheAdapterIsAsked) {
+  ASSERT_EQ(Selected(), Text(kK7));
+  servicesPtr->SetCoreDump(Sim(), kK7, simadapter::SimStationServices::SampleDump(2));
+  const std::string shared = dir.file("shared"), theirs = shared + "/core.bin";
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  {
+    std::ofstream(theirs) << "their file";
+  }
+  const bool root = ::geteuid() == 0;
+  if (root) { ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0); }
+  const struct {
+    const char* name;
+    bool selected;
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"folder missing, adapter selected", true, dir.file("no/such/core.bin"), "No such file or directory"},
+      {"folder missing, nothing selected", false, dir.file("no/such/core.bin"), "No such file or directory"},
+      {"another user's file in a shared folder, adapter selected", true, theirs,
+       "another user's file in the shared folder " + shared + " is not written"},
+      {"another user's file in a shared folder, nothing selected", false, theirs,
+       "another user's file in the shared folder " + shared + " is not written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.path == theirs && !root) {
+      std::printf("skipped \"%s\": only root can give a file to another user\n", c.name);
+      continue;
+    }
+    dialogs.boxes.clear();
+    dialogs.paths = {settingstest::Utf8(c.path)};
+    dialogs.choose = HostMacText();
+    if (!c.selected) {
+      // The timer selects the authenticated adapter again at every tick: held while nothing is selected.
+      frame->GetTimer().Stop();
+      frame->GetNetworksTree()->Unselect();
+      ASSERT_EQ(Selected(), "");
+    }
+    ReadCore();
+    if (!c.selected) frame->GetTimer().Start(500);
+    const std::vector<Box> told =
+        c.selected ? std::vector<Box>{kAsked, {"Cannot write " + c.path + ": " + c.reason +
+                                                   ". Nothing was read from the Adaptor.",
+                                               ""}}
+                   : std::vector<Box>{{"Cannot create capture file " + c.path + " (" + c.reason + ").", ""}};
+    EXPECT_EQ(dialogs.boxes, told);
+    EXPECT_EQ(Seen(kK7, kStaCoredump), 0u) << "the adapter was told to dump its core";
+    EXPECT_EQ(servicesPtr->CoreDumpRequests(), 0u) << "the capture ran";
+    if (!c.selected) { ASSERT_TRUE(WaitFor([&] { return Selected() == Text(kK7); }, 15s)); }
+  }
+  EXPECT_TRUE(ReadFile(theirs) == "their file") << "the other user's file was written";
+  EXPECT_FALSE(FileExists(dir.file("no")));
 }
 
 // Read Logs and Read Memory through the frame: each on the adapter the tree names while it is still
