@@ -10,6 +10,7 @@
 #endif
 
 #include "BoxParent.h"
+#include "common_ui.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ int wxModalWindow::ShowModal() {
     if (top && top != this) SetParent(top);
   }
   BeOwnedBy(owner);
+  // Wide enough for a title bar to show the whole title.
+  common_ui::KeepTitleWhole(this);
 
   Show(true);
   if (m_owned) SetModal(this, true);

@@ -21,7 +21,8 @@ class wxModalWindow : public wxFrame {
   void Init();
 
   // Blocks in a nested event loop until the window ends; returns the return code. Called while already
-  // modal it returns the current return code at once.
+  // modal it returns the current return code at once. A window too narrow for a title bar to show its
+  // title whole is widened about its centre first (common_ui::KeepTitleWhole).
   int ShowModal();
   // Stores the code; when modal, leaves the loop and hides the window.
   void EndModal(int code);
