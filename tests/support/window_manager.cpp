@@ -1,5 +1,6 @@
 #include "support/window_manager.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -173,6 +175,8 @@ std::vector<ManagedWindow> StackingOrder() {
     w.title = Title(id);
     Window owner = None;
     if (XGetTransientForHint(display, id, &owner)) w.transientFor = owner;
+    const std::vector<unsigned long> types = Items(id, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    w.dialog = std::find(types.begin(), types.end(), Intern("_NET_WM_WINDOW_TYPE_DIALOG")) != types.end();
     out.push_back(w);
   }
   XSync(display, False);
@@ -184,7 +188,8 @@ std::string StackingText(const std::vector<ManagedWindow>& stack) {
   std::string text;
   for (const ManagedWindow& w : stack) {
     if (!text.empty()) text += " < ";
-    text += w.transientFor ? "[" + w.title + "] for " + std::to_string(w.transientFor) : w.title;
+    text += w.dialog ? "[" + w.title + "]" : w.title;
+    if (w.transientFor) text += " for " + std::to_string(w.transientFor);
   }
   return text.empty() ? "no managed window" : text;
 }
@@ -211,6 +216,123 @@ bool HasInputFocus(unsigned long window) {
   XSync(display, False);
   XSetErrorHandler(before);
   return within;
+}
+
+bool ManagerCaughtUp(int timeoutSeconds) {
+  Display* display = Connection();
+  if (!display || !ManagerRuns()) return false;
+  const Window root = DefaultRootWindow(display);
+  // A window never shown whose frame extents the manager is asked for: it answers in turn, after what
+  // came before the question.
+  static const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom extents = Intern("_NET_FRAME_EXTENTS");
+  XDeleteProperty(display, probe, extents);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = probe;
+  request.xclient.message_type = Intern("_NET_REQUEST_FRAME_EXTENTS");
+  request.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XSync(display, False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (Items(probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).empty()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    // A poll interval while the manager answers, not a wait for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+namespace {
+
+struct Area {
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom past the last pixel
+  bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// What the window takes on the screen: its client area, with its frame (borders and title bar) when
+// `withFrame`.
+bool ScreenArea(Window window, bool withFrame, Area* area) {
+  Display* display = Connection();
+  XWindowAttributes attributes;
+  Window child = None;
+  int x = 0, y = 0;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable ||
+      !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+    return false;
+  *area = {x, y, x + attributes.width, y + attributes.height};
+  if (withFrame) {
+    const std::vector<unsigned long> e = Items(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (e.size() == 4) {
+      area->left -= static_cast<int>(e[0]);
+      area->right += static_cast<int>(e[1]);
+      area->top -= static_cast<int>(e[2]);
+      area->bottom += static_cast<int>(e[3]);
+    }
+  }
+  return true;
+}
+
+// XTest's calls (X11/extensions/XTest.h), from the library the GUI toolkit has loaded.
+using FakeMotion = int (*)(Display*, int screen, int x, int y, unsigned long delay);
+using FakeButton = int (*)(Display*, unsigned int button, Bool press, unsigned long delay);
+
+template <typename F>
+F XTestCall(const char* name) {
+  static void* library = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_GLOBAL);
+  return library ? reinterpret_cast<F>(::dlsym(library, name)) : nullptr;
+}
+
+}  // namespace
+
+bool ClickOnVisiblePart(unsigned long window, std::string* why) {
+  Display* display = Connection();
+  if (!display) {
+    *why = "no display";
+    return false;
+  }
+  const auto motion = XTestCall<FakeMotion>("XTestFakeMotionEvent");
+  const auto button = XTestCall<FakeButton>("XTestFakeButtonEvent");
+  if (!motion || !button) {
+    *why = "no XTest library to click with";
+    return false;
+  }
+  XErrorHandler before = XSetErrorHandler(IgnoreErrors);
+  Area target;
+  std::vector<Area> above;
+  bool found = false;
+  for (unsigned long id : Items(DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) {
+    Area a;
+    if (id == window)
+      found = ScreenArea(id, false, &target);
+    else if (found && ScreenArea(id, true, &a))
+      above.push_back(a);
+  }
+  XSync(display, False);
+  XSetErrorHandler(before);
+  if (!found) {
+    *why = "the window is not shown under the window manager";
+    return false;
+  }
+  // The first point, row by row, that no window above covers.
+  constexpr int kStep = 8;
+  for (int y = target.top + kStep / 2; y < target.bottom; y += kStep)
+    for (int x = target.left + kStep / 2; x < target.right; x += kStep) {
+      if (std::any_of(above.begin(), above.end(), [&](const Area& a) { return a.Holds(x, y); })) continue;
+      const int screen = DefaultScreen(display);
+      if (x < 0 || y < 0 || x >= DisplayWidth(display, screen) || y >= DisplayHeight(display, screen)) continue;
+      motion(display, screen, x, y, CurrentTime);
+      button(display, 1, True, CurrentTime);
+      button(display, 1, False, CurrentTime);
+      XSync(display, False);
+      if (!ManagerCaughtUp()) {
+        *why = "the window manager did not answer after the click";
+        return false;
+      }
+      return true;
+    }
+  *why = "the windows above it cover all of it";
+  return false;
 }
 
 bool ScreenPixels(int* width, int* height, std::vector<unsigned char>* rgb) {

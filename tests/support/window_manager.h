@@ -38,15 +38,27 @@ struct ManagedWindow {
   unsigned long id = 0;
   std::string title;              // _NET_WM_NAME, else WM_NAME
   unsigned long transientFor = 0;  // the window it belongs to (WM_TRANSIENT_FOR), 0: none
+  bool dialog = false;             // a dialog of the toolkit's (_NET_WM_WINDOW_TYPE_DIALOG): a box
 };
 
 // The managed windows from the bottom of the stack to its top (_NET_CLIENT_LIST_STACKING); empty
 // without a window manager.
 std::vector<ManagedWindow> StackingOrder();
-// "title < title < ...", bottom to top, a box as "[title] for <id>": for failure messages.
+// "title < title < ...", bottom to top, a box as "[title]", each window that belongs to another one
+// followed by " for <id>": for failure messages.
 std::string StackingText(const std::vector<ManagedWindow>& stack);
 // The input focus lies in the window or one of its children.
 bool HasInputFocus(unsigned long window);
+
+// Waits until the window manager has handled everything the display sent it before this call (the
+// answer to a request sent after it has come), at most timeoutSeconds.
+bool ManagerCaughtUp(int timeoutSeconds = 10);
+
+// A click with the pointer's left button, as a user's, on a part of the managed window that no window
+// above it in the stack covers (their borders and title bars included); returns once the window
+// manager has handled it. False, with the reason, when no part of it shows or the click could not be
+// made.
+bool ClickOnVisiblePart(unsigned long window, std::string* why);
 
 // The whole screen as it shows now: width, height and three bytes (red, green, blue) per pixel, rows
 // from the top. False when it cannot be read.

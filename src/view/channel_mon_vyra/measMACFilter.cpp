@@ -70,7 +70,7 @@ bool measMACFilter::foundRemoteMACInVector(const std::string& text, const std::v
 
 void measMACFilter::ErrorFileCorrupted(const wxString& text) {
   wxMessageBox("Measure file is corrupted\n" + text, "Reading measure...", wxOK | wxICON_EXCLAMATION,
-               box_parent::For());
+               box_parent::For(IsShown() ? this : GetParent()));
 }
 
 bool measMACFilter::scanRemoteMACs(const wxString& path) {
@@ -82,7 +82,8 @@ bool measMACFilter::scanRemoteMACs(const wxString& path) {
   vyra_view::MacScanProgress progress;
   struct stat info {};
   if (::stat(file.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_size) >= kLongScanBytes) {
-    busy = std::make_unique<BusyWait>("Scanning file...");
+    // Scanned before the dialog shows: the busy window is the viewer's.
+    busy = std::make_unique<BusyWait>(GetParent(), "Scanning file...");
     const auto mebibytes = [](uint64_t bytes) { return static_cast<unsigned>((bytes + (1u << 20) - 1) >> 20); };
     const unsigned total = mebibytes(static_cast<uint64_t>(info.st_size));
     BusyWait* wait = busy.get();

@@ -27,8 +27,9 @@ class measMACFilter : public wxModalWindow {
   static constexpr uint64_t kLongScanBytes = uint64_t{16} << 20;
   // True when `text` is already among `found`.
   static bool foundRemoteMACInVector(const std::string& text, const std::vector<std::string>& found);
-  // "Measure file is corrupted\n" + text, caption "Reading measure...", OK, exclamation, no parent.
-  static void ErrorFileCorrupted(const wxString& text);
+  // "Measure file is corrupted\n" + text, caption "Reading measure...", OK, exclamation; the box
+  // belongs to the viewer the dialog is for until the dialog itself shows.
+  void ErrorFileCorrupted(const wxString& text);
 
   // After ShowModal() returned 0: the chosen (or typed) remote MAC and the loop choice.
   wxComboBox* GetRemoteMacCombo() const { return ComboBox1; }

@@ -46,7 +46,9 @@ class FramePlaybackSink : public vyra_view::IPlaybackSink {
   }
   void ShowFileCorrupted(const std::string& text) override {
     const wxString message = wxString::FromUTF8(text.data(), text.size());
-    m_frame->CallAfter([message] { wxPlotCtrlFrameBase::ErrorFileCorrupted(message); });
+    // A frame that goes takes its pending calls with it.
+    wxPlotCtrlFrameBase* frame = m_frame;
+    m_frame->CallAfter([frame, message] { frame->ErrorFileCorrupted(message); });
   }
 
  private:
@@ -328,7 +330,7 @@ void wxPlotCtrlFrameBase::SaveToFile(const chmon::tS_MeasData& meas, const wxStr
 
 void wxPlotCtrlFrameBase::ErrorFileCorrupted(const wxString& text) {
   wxMessageBox("Measure file is corrupted\n" + text, "Reading measure...", wxOK | wxICON_EXCLAMATION,
-               box_parent::For());
+               box_parent::For(this));
 }
 
 void wxPlotCtrlFrameBase::launchMeasGenerator(const wxString& path) {

@@ -91,7 +91,8 @@ class wxPlotCtrlFrameBase : public wxFrame, public ViewerFrameLogic {
   void SaveToFile(const chmon::tS_MeasData& meas, const wxString& message);
   // The same with the dialog's own filters (a filter index of 0 writes CSV, 1 XML).
   void SaveToFile(const chmon::tS_MeasData& meas, const wxString& message, const wxString& wildcard);
-  static void ErrorFileCorrupted(const wxString& text);
+  // "Measure file is corrupted\n" + text in a box of this viewer.
+  void ErrorFileCorrupted(const wxString& text);
   // Lets the user pick a remote adapter of the sequence file and queues the file for playback.
   void launchMeasGenerator(const wxString& path);
   // Body of the playback thread: waits for queued files and replays them until the frame goes.

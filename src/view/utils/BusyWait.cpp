@@ -171,7 +171,9 @@ BusyWait::BusyWait(const wxString& message) : BusyWait(message, 0, false) {}
 
 BusyWait::BusyWait(const wxString& message, unsigned total) : BusyWait(message, total, false) {}
 
-BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable) {
+BusyWait::BusyWait(wxWindow* asker, const wxString& message) : BusyWait(message, 0, false, asker) {}
+
+BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable, wxWindow* asker) {
   Shared& s = State();
   if (!OnGuiThread()) return;  // nothing to show without the toolkit's thread
   m_previousMessage = s.message;
@@ -197,7 +199,7 @@ BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable) {
     s.timerWasRunning = false;
   }
   // It floats on the window the user is in: a window manager raises the window it floats on with it.
-  s.frame = new wxFrame(box_parent::For(), wxID_ANY, wxEmptyString, wxDefaultPosition,
+  s.frame = new wxFrame(box_parent::For(asker), wxID_ANY, wxEmptyString, wxDefaultPosition,
                         wxDefaultSize, wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT |
                                            wxBORDER_NONE);
   s.panel = new BusyPanel(s.frame, message);

@@ -23,8 +23,11 @@ class BusyWait {
   explicit BusyWait(const wxString& message);
   // The same with "0 of <total>" under the message from the first paint on (total 0: no count).
   BusyWait(const wxString& message, unsigned total);
-  // The same, with a "Stop" button in the window when `stoppable` (see StopRequested).
-  BusyWait(const wxString& message, unsigned total, bool stoppable);
+  // The same, with a "Stop" button in the window when `stoppable` (see StopRequested). The window
+  // floats on the window the user is in (box_parent::For(asker)).
+  BusyWait(const wxString& message, unsigned total, bool stoppable, wxWindow* asker = nullptr);
+  // The window floats on the window that asks, the window the user is in (box_parent::For(asker)).
+  BusyWait(wxWindow* asker, const wxString& message);
   ~BusyWait();
   BusyWait(const BusyWait&) = delete;
   BusyWait& operator=(const BusyWait&) = delete;

@@ -1,8 +1,11 @@
 // Shared dialogs and small display helpers.
 #include "common_ui.h"
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
@@ -11,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/toplevel.h>
 
 #include "BoxParent.h"
 #include "DeploymentManager.h"
@@ -27,6 +31,28 @@ void SetWindowIcon(wxFrame* frame) {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
   wxIcon icon(file, wxBITMAP_TYPE_ICO);
   if (icon.IsOk()) frame->SetIcon(icon);
+}
+
+int TitleBarWidth(const wxTopLevelWindow* window) {
+  if (!window) return 0;
+  wxFont bold = window->GetFont();
+  bold.MakeBold();
+  int width = 0, height = 0;
+  window->GetTextExtent(window->GetTitle(), &width, &height, nullptr, nullptr, &bold);
+  const int bar = height + height / 2;
+  return width + 6 * bar;
+}
+
+void KeepTitleWhole(wxTopLevelWindow* window) {
+  if (!window) return;
+  const wxRect now = window->GetRect();
+  const int need = TitleBarWidth(window);
+  if (now.width >= need) return;
+  // About its centre, and on the display it is on.
+  const int index = wxDisplay::GetFromWindow(window);
+  const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  const int x = std::max(area.x, std::min(now.x - (need - now.width) / 2, area.GetRight() + 1 - need));
+  window->SetSize(x, now.y, need, now.height);
 }
 
 int DisplayWindowWarning(const wxString& message, const wxString& caption, wxWindow* asker) {

@@ -13,6 +13,7 @@ class wxCheckBox;
 class wxChoice;
 class wxFrame;
 class wxTextCtrl;
+class wxTopLevelWindow;
 class wxWindow;
 class wCheckBox;
 class wChoice;
@@ -21,6 +22,14 @@ namespace common_ui {
 
 // "res/tvk_icon.ico" relative to the working folder, else tvk_icon.ico in the resource folder.
 void SetWindowIcon(wxFrame* frame);
+// The width a window needs for its title bar to show its title whole. A window manager draws the title
+// in a font of its own, commonly no larger than the windows' own, beside the window's icon and three
+// buttons, and cuts a title that does not fit ("Select ... de Map"): the title in the bold face of the
+// window's font, and six times the height of a bar one and a half times as high as that text for the
+// icon, the buttons and the bar's margins.
+int TitleBarWidth(const wxTopLevelWindow* window);
+// Widens the window about its centre to TitleBarWidth when it is narrower.
+void KeepTitleWhole(wxTopLevelWindow* window);
 // The boxes and dialogs below belong to the window the user is in, or to the top-level window of
 // `asker` when it is given and not beneath a modal window (box_parent::For).
 // OK box, centred, warning or error icon; the box's result.

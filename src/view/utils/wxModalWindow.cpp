@@ -5,7 +5,61 @@
 #include <wx/evtloop.h>
 #include <wx/utils.h>
 
+#ifdef __WXGTK3__
+#include <dlfcn.h>
+#endif
+
 #include "BoxParent.h"
+#include "common_ui.h"
+
+namespace {
+
+#ifdef __WXGTK3__
+// GTK's and GDK's own declarations of the calls used here (gtk/gtkwindow.h, gtk/gtkwidget.h,
+// gdk/gdkwindow.h), as C functions looked up by name in the toolkit already loaded.
+using SetTransientFor = void (*)(void* window, void* parent);
+using WidgetWindow = void* (*)(void* widget);
+using SetModalHint = void (*)(void* gdkWindow, int modal);
+
+template <typename F>
+F Lookup(const char* name) {
+  return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
+}
+
+struct Calls {
+  SetTransientFor setTransientFor = Lookup<SetTransientFor>("gtk_window_set_transient_for");
+  WidgetWindow widgetWindow = Lookup<WidgetWindow>("gtk_widget_get_window");
+  SetModalHint setModalHint = Lookup<SetModalHint>("gdk_window_set_modal_hint");
+  bool Found() const { return setTransientFor && widgetWindow && setModalHint; }
+};
+
+const Calls& TheCalls() {
+  static const Calls calls;
+  return calls;
+}
+
+// Tells the window manager that `window` belongs to `owner` (WM_TRANSIENT_FOR; null: to none). A
+// manager keeps such a window above its owner: a click on the owner raises both, the owned one on top.
+void SetOwner(wxWindow* window, wxWindow* owner) {
+  const Calls& gtk = TheCalls();
+  if (!gtk.Found() || !window->GetHandle()) return;
+  gtk.setTransientFor(window->GetHandle(), owner ? owner->GetHandle() : nullptr);
+}
+
+// Tells the window manager whether the window is modal for its owner (_NET_WM_STATE_MODAL): a click on
+// the owner then gives the input focus to the modal window. GTK sets the hint from a flag of its own
+// when it makes the window's native window (at the first show): the window has it by now.
+void SetModal(wxWindow* window, bool modal) {
+  const Calls& gtk = TheCalls();
+  if (!gtk.Found() || !window->GetHandle()) return;
+  if (void* gdkWindow = gtk.widgetWindow(window->GetHandle())) gtk.setModalHint(gdkWindow, modal ? 1 : 0);
+}
+#else
+void SetOwner(wxWindow*, wxWindow*) {}
+void SetModal(wxWindow*, bool) {}
+#endif
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(wxModalWindow, wxFrame)
   EVT_CLOSE(wxModalWindow::OnClose)
@@ -37,12 +91,22 @@ void wxModalWindow::Init() {
 int wxModalWindow::ShowModal() {
   if (m_isModal) return m_returnCode;
 
+  // The window the user is in as this one opens: the window of its parent, unless a modal window runs
+  // above that one, else the innermost modal window, else the main frame. This one stays above it
+  // while it runs, and so above every window it disables: a click on any of them does not hide it.
+  wxWindow* owner = box_parent::For(GetParent());
+  if (owner == this) owner = nullptr;
+
   if (!GetParent() && wxTheApp) {
     wxWindow* top = wxTheApp->GetTopWindow();
     if (top && top != this) SetParent(top);
   }
+  BeOwnedBy(owner);
+  // Wide enough for a title bar to show the whole title.
+  common_ui::KeepTitleWhole(this);
 
   Show(true);
+  if (m_owned) SetModal(this, true);
   m_isModal = true;
   box_parent::EnterModal(this);
 
@@ -75,7 +139,18 @@ bool wxModalWindow::Show(bool show) {
     m_windowDisabler = nullptr;
     if (m_isModal) EndModal(wxID_CANCEL);
   }
-  return wxFrame::Show(show);
+  const bool changed = wxFrame::Show(show);
+  // Hidden, it belongs to its owner no longer: shown again without a modal run, it is a frame like any.
+  if (!show && m_owned) BeOwnedBy(nullptr);
+  return changed;
+}
+
+void wxModalWindow::BeOwnedBy(wxWindow* owner) {
+  wxWindow* floatsOn = HasFlag(wxFRAME_FLOAT_ON_PARENT) ? wxGetTopLevelParent(GetParent()) : nullptr;
+  // A window that floats on its parent keeps doing so afterwards, as the toolkit made it.
+  SetOwner(this, owner ? owner : floatsOn);
+  if (!owner) SetModal(this, false);
+  m_owned = owner != nullptr;
 }
 
 void wxModalWindow::OnClose(wxCloseEvent& event) {

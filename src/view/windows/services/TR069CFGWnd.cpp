@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
@@ -129,6 +130,9 @@ const GridRow kRows[] = {
 const int kPageOrder[] = {TR069CFGWnd::GRID_MGMTSERVER, TR069CFGWnd::GRID_DEVINFO, TR069CFGWnd::GRID_STUN,
                           TR069CFGWnd::GRID_HOMEPLUG,   TR069CFGWnd::GRID_MISC,    TR069CFGWnd::GRID_IP};
 
+// The margin around each page's grid.
+constexpr int kPageBorder = 5;
+
 // The notebook's pages, in tab order.
 struct Page {
   int grid;
@@ -249,7 +253,7 @@ void TR069CFGWnd::Build(wxWindow* parent, int id) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxGrid(panel, gridIds[page.grid]);
     grid->CreateGrid(page.rows, page.manufacturer ? 3 : 2);
-    sizer->Add(grid, 1, wxALL | wxEXPAND, 5);
+    sizer->Add(grid, 1, wxALL | wxEXPAND, kPageBorder);
     panel->SetSizer(sizer);
     m_notebook->AddPage(panel, page.tab);
     m_grids[page.grid] = grid;
@@ -398,6 +402,30 @@ void TR069CFGWnd::UpdateUI() {
   }
   m_alias->UpdateUI();
   m_notebook->GetParent()->Layout();
+  FitGrids();
+}
+
+void TR069CFGWnd::FitGrids() {
+  // A load brings texts of any length (a server's URL): the columns take the width of their texts, and
+  // a page narrower than its columns would show the last of them cut. Every page is as wide as the one
+  // shown.
+  wxWindow* shown = m_notebook->GetCurrentPage();
+  if (!shown) return;
+  int wanting = 0;
+  for (wxGrid* grid : m_grids) {
+    int needs = grid->GetRowLabelSize() + grid->GetSize().x - grid->GetClientSize().x + 2 * kPageBorder;
+    for (int col = 0; col < grid->GetNumberCols(); ++col) needs += grid->GetColSize(col);
+    wanting = std::max(wanting, needs - shown->GetClientSize().x);
+    // Back to its page's size: fitting its cells made the grid as large as they are.
+    grid->GetParent()->Layout();
+  }
+  if (wanting <= 0) return;
+  const wxRect now = GetRect();
+  const int index = wxDisplay::GetFromWindow(this);
+  const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  const int width = std::min(now.width + wanting, area.width);
+  SetSize(std::max(area.x, std::min(now.x, area.GetRight() + 1 - width)), now.y, width, now.height);
+  Layout();
 }
 
 void TR069CFGWnd::CommitEdits() {

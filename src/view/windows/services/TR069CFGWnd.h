@@ -140,6 +140,8 @@ class TR069CFGWnd : public wxModalWindow, public ITR069CFGWnd {
   t_param ParamAt(int grid, int row, int column) const;
   // Ends any cell edit in progress; its text goes through the cell's check.
   void CommitEdits();
+  // Widens the window, within its display, until every page shows all its columns whole.
+  void FitGrids();
 
   void OnTimer(wxTimerEvent& event);
   void OnClose(wxCloseEvent& event);

@@ -431,7 +431,7 @@ void AMAPK7Wnd::OnMenuItemRampPSDSelected(wxCommandEvent&) {
   int a = -1, b = -1;
   double A = 0, B = 0;
   {
-    RampPSDK7Wnd dialog(nullptr, -1, wxDefaultPosition, wxDefaultSize);
+    RampPSDK7Wnd dialog(this, -1, wxDefaultPosition, wxDefaultSize);
     dialog.setFreqs(freqs);
     dialog.ShowModal();
     dialog.getData(a, b, A, B);

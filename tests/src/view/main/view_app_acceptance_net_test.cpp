@@ -25,6 +25,7 @@
 // application object itself, whose start-up the cases run.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +72,7 @@
 #include "AMAPWnd.h"
 #include "AppEnv.h"
 #include "BridgeTable.h"
+#include "BusyWait.h"
 #include "ButtonWnds.h"
 #include "CHMRegisterMeas.h"
 #include "CHMRegisterMeasVyra.h"
@@ -1166,8 +1168,11 @@ TEST_F(AcceptanceRun, AParameterSavedToTheAdapterAndReadBack) {
 // Remote Management after an edit and "Save to" > "Adaptor" (answered Yes: the entity restarts) and the
 // K7 amplitude map's box after "Load Preset..." with "SISO EN50561-1" are shown on the screen, each on
 // top of the window the user is in (the manager raises the window a box belongs to with it), answered
-// with Return as a user does, and afterwards that window still stands above the disabled main frame. A
-// picture of the whole screen after each box is kept. Skipped when the window manager is not installed.
+// with Return as a user does, and afterwards that window still stands above the disabled main frame. So
+// do a saved-measurement viewer's boxes and its "Scanning file..." busy window. A click with the pointer
+// on a visible part of a window a modal one disabled (the main frame; the amplitude map beneath its
+// preset and ramp dialogs) leaves every modal window above it. A picture of the whole screen after each
+// box and each click is kept. Skipped when the window manager is not installed.
 class UnderAWindowManager : public AcceptanceRun {
  protected:
   void SetUp() override {
@@ -1182,11 +1187,11 @@ class UnderAWindowManager : public AcceptanceRun {
     wm_.Stop();
   }
 
-  // The place of the window titled `title` in the stack, bottom first (a box: one that belongs to
-  // another window); -1 when it is not there.
+  // The place of the window titled `title` in the stack, bottom first (a box: a dialog of the
+  // toolkit's); -1 when it is not there.
   static int Level(const std::vector<testsupport::ManagedWindow>& stack, const std::string& title, bool box = false) {
     for (size_t i = 0; i < stack.size(); ++i)
-      if (stack[i].title == title && (stack[i].transientFor != 0) == box) return static_cast<int>(i);
+      if (stack[i].title == title && stack[i].dialog == box) return static_cast<int>(i);
     return -1;
   }
   std::string FrameTitle() const { return frame_->GetTitle().ToStdString(wxConvUTF8); }
@@ -1245,14 +1250,52 @@ class UnderAWindowManager : public AcceptanceRun {
     WaitFor("\"" + userIn + "\" above the main frame with no box left", [&] {
       stack = testsupport::StackingOrder();
       const int userAt = Level(stack, userIn), frameAt = Level(stack, FrameTitle());
-      return userAt >= 0 && frameAt < userAt && std::none_of(stack.begin(), stack.end(), [](const auto& w) {
-               return w.transientFor != 0;
-             });
+      return userAt >= 0 && frameAt < userAt &&
+             std::none_of(stack.begin(), stack.end(), [](const auto& w) { return w.dialog; });
     }, 10s);
     EXPECT_LT(Level(stack, FrameTitle()), Level(stack, userIn)) << testsupport::StackingText(stack);
     const std::string name = "acceptance_" + picture;
     const wxImage shot = testsupport::WaitForPicture(window, name, [] { return ScreenImage(); });
     testsupport::SavePicture(shot, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".png");
+  }
+
+  // A step: a click with the pointer, as a user's, on a visible part of the window titled `on`; once the
+  // window manager has handled it, the windows titled `above` still stand above it in that order, the
+  // last on top of all. A picture of the whole screen is kept.
+  void ClickAndExpectAbove(const std::string& on, const std::vector<std::string>& above, wxWindow* window,
+                           const std::string& picture) {
+    Step("a click on \"" + on + "\" (" + picture + ")", [&] {
+      std::vector<testsupport::ManagedWindow> stack = testsupport::StackingOrder();
+      const int at = Level(stack, on);
+      ASSERT_GE(at, 0) << "no window \"" << on << "\": " << testsupport::StackingText(stack);
+      std::string why;
+      ASSERT_TRUE(testsupport::ClickOnVisiblePart(stack[at].id, &why))
+          << why << ": " << testsupport::StackingText(stack);
+      stack = testsupport::StackingOrder();
+      int below = Level(stack, on);
+      for (const std::string& title : above) {
+        const int level = Level(stack, title);
+        EXPECT_GT(level, below) << "\"" << title << "\" hidden after the click: " << testsupport::StackingText(stack);
+        below = std::max(below, level);
+      }
+      EXPECT_EQ(below + 1, static_cast<int>(stack.size())) << "not on top: " << testsupport::StackingText(stack);
+      // The input focus goes to the modal window on top, not to the disabled one clicked.
+      EXPECT_TRUE(testsupport::HasInputFocus(stack.back().id)) << "the input focus lies elsewhere than in \""
+                                                               << stack.back().title << "\"";
+      const std::string name = "acceptance_" + picture;
+      const wxImage shot = testsupport::WaitForPicture(window, name, [] { return ScreenImage(); });
+      testsupport::SavePicture(shot, std::string(CORVANTA_ARTEFACT_DIR) + "/" + name + ".png");
+    });
+  }
+
+  // The X window of a shown top-level window (GDK's own calls, from the toolkit already loaded).
+  static unsigned long XidOf(wxWindow* window) {
+    using WidgetWindow = void* (*)(void* widget);
+    using Xid = unsigned long (*)(void* gdkWindow);
+    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xid = reinterpret_cast<Xid>(::dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdkWindow = widgetWindow && window && window->GetHandle() ? widgetWindow(window->GetHandle()) : nullptr;
+    return gdkWindow && xid ? xid(gdkWindow) : 0;
   }
 
   static wxImage ScreenImage() {
@@ -1270,6 +1313,14 @@ class UnderAWindowManager : public AcceptanceRun {
 TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    // The main frame fills the screen, as many users keep it: the windows centred on it leave parts of it
+    // to click on.
+    Step("the main frame maximised", [&] {
+      frame_->Maximize();
+      WaitFor("the main frame maximised", [&] {
+        return frame_->IsMaximized() && frame_->GetSize().x >= wxGetClientDisplayRect().width - 20;
+      });
+    });
     LoadFromAdapter(simnet::ProgramNetwork::Local());
     const std::string amapTitle = "Amplitude Map K7 family";
     VisitCommand("wm_amap_k7", IsA<AMAPK7Wnd>, frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_AMAPK7,
@@ -1290,8 +1341,89 @@ TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
                            });
                    });
                    ExpectAboveTheFrame(amapTitle, amap, "wm_amap_k7_after_preset_box");
+                   // The dialogs the map opens stay above it, and above the main frame; so does the map.
+                   const std::string rampTitle = "Ramp PSD HVTK7A/HVTK7B", presetTitle = "Select Preset Amplitude Map";
+                   Visit("wm_amap_k7_ramp", IsA<RampPSDK7Wnd>, [&] { SendMenu(amap, AMAPK7Wnd::ID_MENUITEM_RAMP_PSD); },
+                         [&](wxWindow* ramp) {
+                           ClickAndExpectAbove(amapTitle, {rampTitle}, ramp, "wm_amap_k7_ramp_map_clicked");
+                           ClickAndExpectAbove(FrameTitle(), {amapTitle, rampTitle}, ramp,
+                                               "wm_amap_k7_ramp_frame_clicked");
+                           CloseWindow(ramp);
+                         });
+                   Visit("wm_amap_k7_preset_again", IsA<SelectDefaultAMAPK7Wnd>,
+                         [&] { SendMenu(amap, AMAPK7Wnd::ID_MENUITEM_LOAD_PRESET); },
+                         [&](wxWindow* preset) {
+                           ClickAndExpectAbove(amapTitle, {presetTitle}, preset, "wm_amap_k7_preset_map_clicked");
+                           CloseWindow(preset);
+                         });
+                   ClickAndExpectAbove(FrameTitle(), {amapTitle}, amap, "wm_amap_k7_frame_clicked");
                    CloseWindow(amap);
                  });
+    // Windows of the diagnostics and of the settings: a click on the main frame leaves each above it.
+    struct Launcher {
+      const char* name;
+      wxMenu* menu;
+      long id;
+      WindowTest test;
+    };
+    const Launcher launchers[] = {
+        {"wm_traffic_generator", frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_TRAFFIC_GEN, IsA<TrafficGenWnd>},
+        {"wm_qos", frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_QOSCUSTOM, IsA<QosCustomWnd>},
+        {"wm_igmp", frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_IGMP, IsA<IGMPWnd>},
+    };
+    for (const Launcher& l : launchers)
+      VisitCommand(l.name, l.test, l.menu, l.id, [&](wxWindow* w) {
+        const std::string title = static_cast<wxTopLevelWindow*>(w)->GetTitle().ToStdString(wxConvUTF8);
+        ClickAndExpectAbove(FrameTitle(), {title}, w, std::string(l.name) + "_frame_clicked");
+        CloseWindow(w);
+      });
+    // A saved-measurement viewer: the box of a file it cannot read, the busy window of a long sequence
+    // file's scan and the box that says it holds no remote MAC belong to the viewer.
+    Step("wm_viewer", [&] {
+      const std::vector<wxWindow*> before = Shown(IsA<wxPlotCtrlFrameBase>);
+      VisitCommand("wm_view_measure", IsA<CHMViewMeasSelect>, frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_VIEWMEAS,
+                   [](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
+      wxWindow* viewer = nullptr;
+      ASSERT_TRUE(WaitFor("the saved-measurement viewer shown", [&] {
+        for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
+          if (std::find(before.begin(), before.end(), w) == before.end()) viewer = w;
+        return viewer != nullptr;
+      }));
+      const std::string viewerTitle = static_cast<wxTopLevelWindow*>(viewer)->GetTitle().ToStdString(wxConvUTF8);
+      const std::string unreadable = home_ + "/unreadable.csv", noMac = home_ + "/no_remote_mac.seq";
+      std::ofstream(unreadable) << "not a measurement\n";
+      {
+        // Long enough to be scanned under the busy window, and without any record.
+        std::ofstream out(noMac);
+        const std::string line(63, '#');
+        for (uint64_t written = 0; written <= measMACFilter::kLongScanBytes; written += line.size() + 1)
+          out << line << '\n';
+      }
+      dialogs_.files.push_back({unreadable, vyra_view::kFilterCsv});
+      AnswerOnScreen("Measure file is corrupted", viewerTitle, [&] { SendMenu(viewer, ID_VIEWER_LOAD_FILE); });
+      ExpectAboveTheFrame(viewerTitle, viewer, "wm_viewer_after_unreadable_file_box");
+      // The busy window, once painted: the window manager's view of whose it is.
+      std::vector<testsupport::ManagedWindow> busyStack;
+      unsigned long busyId = 0;
+      BusyWait::SetShownObserverForTesting([&](wxWindow* busy) {
+        EXPECT_TRUE(testsupport::ManagerCaughtUp()) << "the window manager did not answer while the busy window showed";
+        busyStack = testsupport::StackingOrder();
+        busyId = XidOf(busy);
+      });
+      dialogs_.files.push_back({noMac, vyra_view::kFilterSeq});
+      AnswerOnScreen("Measure file is corrupted", viewerTitle, [&] { SendMenu(viewer, ID_VIEWER_LOAD_FILE); });
+      BusyWait::SetShownObserverForTesting(nullptr);
+      const auto busy = std::find_if(busyStack.begin(), busyStack.end(),
+                                     [&](const testsupport::ManagedWindow& w) { return w.id == busyId; });
+      ASSERT_NE(busy, busyStack.end()) << "the busy window was not seen: " << testsupport::StackingText(busyStack);
+      const int viewerAt = Level(busyStack, viewerTitle);
+      ASSERT_GE(viewerAt, 0) << testsupport::StackingText(busyStack);
+      EXPECT_EQ(busy->transientFor, busyStack[viewerAt].id)
+          << "the busy window belongs to another window: " << testsupport::StackingText(busyStack);
+      EXPECT_LT(Level(busyStack, FrameTitle()), viewerAt) << testsupport::StackingText(busyStack);
+      ExpectAboveTheFrame(viewerTitle, viewer, "wm_viewer_after_scan");
+      viewer->Close(true);
+    });
     SwitchTo(simnet::ProgramNetwork::TR069Entity());
     const std::string remoteTitle = "Remote Management";
     VisitCommand("wm_remote_management", IsA<TR069CFGWnd>, nullptr, viewFrame::ID_MENUITEM_TR69, [&](wxWindow* w) {
@@ -1307,6 +1439,7 @@ TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
                      [&] { Click(remote->Button(TR069CFGWnd::ID_BUTTON7)); });
       EXPECT_EQ(net_.restarts().Restarts(simnet::ProgramNetwork::TR069Entity()), restarts + 1) << "Yes restarts it";
       ExpectAboveTheFrame(remoteTitle, w, "wm_remote_management_after_question");
+      ClickAndExpectAbove(FrameTitle(), {remoteTitle}, w, "wm_remote_management_frame_clicked");
       CloseWindow(w);
     });
   });

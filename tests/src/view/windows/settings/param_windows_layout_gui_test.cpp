@@ -1,10 +1,11 @@
 // Every parameter window and every page of it on a real display, opened as the main frame opens it,
 // at the size it opens with, over a fixture image of each family it serves, and the dialogs those
-// windows open themselves: each opens on a page that shows something; each shown control lies inside
-// its page (or inside the scrolled area that holds it) at no less than the size it asks for; no two
-// controls cover each other; a read-only text shows its whole text; and opening the window and turning
-// its pages makes GTK warn of nothing. Windows whose controls all show at once keep them whole when
-// their frame is made smaller.
+// windows open themselves: each opens on a page that shows something; its title shows whole in a title
+// bar; each shown control lies inside its page (or inside the scrolled area that holds it) at no less
+// than the size it asks for; no two controls cover each other; a read-only text and a grid's cells show
+// their whole texts; and opening the window and turning its pages makes GTK warn of nothing. Windows
+// whose controls all show at once keep them whole when their frame is made smaller. Remote Management
+// is also checked once it loaded an adapter's settings, with a server's URL as long as they commonly are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,8 +39,10 @@
 #include "UserManufacIDWnd.h"
 #include "UserSettingsWnd.h"
 #include "WeakSisterWnd.h"
+#include "ParamDescriptorLib.h"
 #include "param_window_driver.h"
 #include "settings_test_support.h"
+#include "src/view/tree/fake_engine_wrapper.h"
 #include "support/wx_test_support.h"
 #include "window_layout_check.h"
 #include "../services/qos_test_support.h"
@@ -57,19 +60,49 @@ struct Image {
 const Image kK3{"K3", FLASH_TYPE_K3_PARAMCONFIG, kK3Rev};
 const Image kK7{"K7", FLASH_TYPE_K7_PARAMCONFIG, kK7Rev};
 
-// A window: how it is made over its helper, the size it opens with, and the images of the families it
-// serves (none: it loads its own settings and opens empty).
+// A window: how it is made over its helper, the size it opens with, the images of the families it
+// serves (none: it loads its own settings and opens empty), and what the user does in it once it opened
+// before it is checked (none: nothing).
 struct WindowCase {
   std::function<std::unique_ptr<IMyCustomHelper>()> helper;
   std::function<wxModalWindow*(IMyCustomHelper*)> open;
   Opens opens;
   std::vector<Image> images;
+  std::function<void(wxModalWindow*)> then;
+};
+
+// A logged-in TR-069 entity of revision 34061 whose settings read as zeros, but for the ACS URLs, the
+// user's and the manufacturer's.
+class EntityWithUrls : public FakeEngineWrapper {
+ public:
+  EntityWithUrls() {
+    authenticated = true;
+    authMac = "02:5e:00:00:00:01";
+  }
+  bool GetParamConfigSVNver(uint32_t& revision) override {
+    revision = 34061;
+    return true;
+  }
+  bool GetParam(const uint32_t& rev, const t_param& p, const t_param_channel& ch,
+                engine_app::StaActions::tS_ParamRawResult* out) override {
+    t_ParamDescriptorAttributes d;
+    if (!out || !ParamDescriptorLibGetParamAttribs(ch, p, rev, d)) return false;
+    out->element_size = static_cast<uint16_t>(d.elementSize);
+    out->element_count = d.elementCount;
+    out->values.assign(d.elementCount, 0);
+    if (p == url || p == manufacturer_url) {
+      const std::string text = "http://acs.example.net:7547/";
+      for (size_t i = 0; i < text.size() && i < out->values.size(); ++i) out->values[i] = static_cast<uint8_t>(text[i]);
+    }
+    return true;
+  }
 };
 
 template <typename Wnd, typename Helper>
 WindowCase Param(Opens opens, std::vector<Image> images) {
   return {[] { return std::unique_ptr<IMyCustomHelper>(new Helper()); },
-          [](IMyCustomHelper* h) -> wxModalWindow* { return new Wnd(nullptr, h, -1); }, opens, std::move(images)};
+          [](IMyCustomHelper* h) -> wxModalWindow* { return new Wnd(nullptr, h, -1); }, opens, std::move(images),
+          nullptr};
 }
 
 WindowCase Window(const std::string& name) {
@@ -98,14 +131,31 @@ WindowCase Window(const std::string& name) {
               return new QosCustomWnd(nullptr, h, -1, qostest::EngineCodec());
             },
             {Opens::kClient, {500, 500}},
-            {kK3, kK7}};
+            {kK3, kK7},
+            nullptr};
   if (name == "TR069Master")
     return Param<TR069MasterCFGWnd, TR069MasterCFGHelper>({Opens::kClient, {548, 407}}, {kK3});
   if (name == "RemoteManagement")
     return {[] { return std::unique_ptr<IMyCustomHelper>(); },
             [](IMyCustomHelper*) -> wxModalWindow* { return new TR069CFGWnd(nullptr, nullptr, nullptr); },
             {Opens::kClient, {600, 500}},
-            {}};
+            {},
+            nullptr};
+  // "Load from" > "Adaptor", on the page of the URLs.
+  if (name == "RemoteManagementLoaded")
+    return {[] { return std::unique_ptr<IMyCustomHelper>(); },
+            [](IMyCustomHelper*) -> wxModalWindow* {
+              static EntityWithUrls entity;
+              return new TR069CFGWnd(nullptr, &entity, nullptr);
+            },
+            {Opens::kClient, {600, 500}},
+            {},
+            [](wxModalWindow* w) {
+              auto* remote = static_cast<TR069CFGWnd*>(w);
+              Click(remote->Button(TR069CFGWnd::ID_BUTTON6));
+              ASSERT_EQ(remote->LoadedSource(), TR069CFGWnd::SOURCE_ADAPTOR);
+              remote->Notebook()->SetSelection(1);
+            }};
   // The dialogs the parameter windows open themselves, each at its fitted size: the amplitude map's
   // preset dialog with both its notes shown (no chip information, no analog gain), its ramp dialog with
   // the carriers' frequencies, and the QoS window's rule dialog.
@@ -113,11 +163,18 @@ WindowCase Window(const std::string& name) {
     return WindowCase{[] { return std::unique_ptr<IMyCustomHelper>(); },
                       [open](IMyCustomHelper*) { return open(); },
                       {Opens::kFitted, {}},
-                      {}};
+                      {},
+                      nullptr};
   };
   if (name == "AmplitudeMapPreset")
     return dialog([] {
       return new SelectDefaultAMAPK7Wnd(false, engine_app::tS_ChipInfo{}, false, {}, false, 0,
+                                        AMAPHelperK7::tE_PresetAMAP(0), nullptr);
+    });
+  // With the chip and the transformer known from the image: no note, the dialog as narrow as its boxes.
+  if (name == "AmplitudeMapPresetRecognised")
+    return dialog([] {
+      return new SelectDefaultAMAPK7Wnd(true, engine_app::tS_ChipInfo{}, false, {}, true, 0,
                                         AMAPHelperK7::tE_PresetAMAP(0), nullptr);
     });
   if (name == "RampPsd")
@@ -161,6 +218,10 @@ class ParamWindowLayout : public testing::TestWithParam<const char*> {
     RunModal(*wnd, [&] {
       ASSERT_TRUE(Settle(wnd.get())) << "the window never showed";
       ExpectOpensAt(wnd.get(), window.opens);
+      if (window.then) {
+        window.then(wnd.get());
+        ASSERT_TRUE(Settle(wnd.get()));
+      }
       const std::vector<wxBookCtrlBase*> books = Notebooks(wnd.get());
       for (wxBookCtrlBase* book : books) {
         std::vector<wxWindow*> shown;
@@ -232,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(AllWindows, ParamWindowLayout,
                          testing::Values("WeakSister", "UserSettings", "ExtPhyLed", "HardwareSettings", "IGMP",
                                          "NetIsolation", "PasswordsAndIdentifiers", "CapsModes", "EthernetSettings",
                                          "AmplitudeMapK7", "OutputPower", "DynamicNotches", "PowerSaving", "QoS",
-                                         "TR069Master", "RemoteManagement", "AmplitudeMapPreset", "RampPsd",
+                                         "TR069Master", "RemoteManagement", "RemoteManagementLoaded",
+                                         "AmplitudeMapPreset", "AmplitudeMapPresetRecognised", "RampPsd",
                                          "AddQoSRule"),
                          CaseName);
 

@@ -1,8 +1,9 @@
 // The layout check of the program's windows on a real display: what a user cannot see whole of a window
-// as it shows now (a control outside its page or the scrolled area that holds it, smaller than the size
-// it asks for, covering another, a read-only text cut), GTK's warnings while a window is open, and the
-// size a window opens with. Shared by the layout tests of the parameter windows and of the measurement,
-// viewer and diagnostics windows (one program: GLib takes one log writer per process).
+// as it shows now (its title in a title bar, a control outside its page or the scrolled area that holds
+// it, smaller than the size it asks for, covering another, a read-only text or a grid's cell cut), GTK's
+// warnings while a window is open, and the size a window opens with. Shared by the layout tests of the
+// parameter windows and of the measurement, viewer and diagnostics windows (one program: GLib takes one
+// log writer per process).
 #pragma once
 
 #include <dlfcn.h>
@@ -16,11 +17,14 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/control.h>
+#include <wx/dcscreen.h>
 #include <wx/grid.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include "param_window_driver.h"
@@ -155,6 +159,20 @@ inline std::vector<std::string> GridFaults(wxGrid* grid) {
     if (height <= seen.y) ++whole;
   }
   const std::string name = Describe(grid) + " of " + std::to_string(grid->GetNumberRows()) + " rows";
+  // Each cell's text fits its column, inside a margin of two pixels on each side.
+  wxScreenDC dc;
+  for (int row = 0; row < grid->GetNumberRows(); ++row)
+    for (int col = 0; col < grid->GetNumberCols(); ++col) {
+      const wxString text = grid->GetCellValue(row, col);
+      if (text.empty()) continue;
+      dc.SetFont(grid->GetCellFont(row, col));
+      wxCoord w = 0, h = 0;
+      dc.GetMultiLineTextExtent(text, &w, &h);
+      if (w + 4 > grid->GetColSize(col))
+        faults.push_back(name + ": the cell " + std::to_string(row) + "," + std::to_string(col) + " \"" +
+                         text.Left(40).ToStdString(wxConvUTF8) + "\" takes " + std::to_string(w) +
+                         " pixels of its column's " + std::to_string(grid->GetColSize(col)));
+    }
   if (width > seen.x)
     faults.push_back(name + " shows " + std::to_string(seen.x) + " of the " + std::to_string(width) +
                      " pixels its columns take");
@@ -166,9 +184,29 @@ inline std::vector<std::string> GridFaults(wxGrid* grid) {
   return faults;
 }
 
+// The width a title bar needs to show the window's title whole: the title in the bold face of the
+// toolkit's font (window managers draw titles in a font of their own, commonly no larger), beside the
+// window's icon and three buttons and the bar's margins, six widths of a bar one and a half times the
+// text's height in all.
+inline int TitleNeeds(wxTopLevelWindow* window) {
+  wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  bold.MakeBold();
+  wxScreenDC dc;
+  dc.SetFont(bold);
+  wxCoord w = 0, h = 0;
+  dc.GetTextExtent(window->GetTitle(), &w, &h);
+  return w + 6 * (h + h / 2);
+}
+
 // What a user cannot see whole of the window as it shows now.
 inline std::vector<std::string> LayoutFaults(wxWindow* window) {
   std::vector<std::string> faults;
+  if (auto* top = dynamic_cast<wxTopLevelWindow*>(window); top && !top->GetTitle().empty()) {
+    const int needs = TitleNeeds(top);
+    if (top->GetSize().x < needs)
+      faults.push_back("the title \"" + top->GetTitle().ToStdString(wxConvUTF8) + "\" shows cut: the window is " +
+                       std::to_string(top->GetSize().x) + " pixels wide, its title bar needs " + std::to_string(needs));
+  }
   std::vector<wxWindow*> controls;
   Controls(window, controls);
   // Windows that hold a listed control: the others are the leaves, which must not cover each other.
