@@ -29,6 +29,7 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include "../channel_mon_vyra/scripted_vyra_actions.h"
 #include "../custom/custom_container_support.h"
 #include "../tree/tree_test_fakes.h"
 #include "AppEnv.h"
@@ -41,6 +42,7 @@
 #include "DeploymentManager.h"
 #include "HardwareSettingsWnd.h"
 #include "Log.h"
+#include "MeasHandlerVyra.h"
 #include "MenuBarHandler.h"
 #include "SettingsStore.h"
 #include "TestHWWnd.h"
@@ -57,6 +59,7 @@
 #include "utils.h"
 #include "viewFrame.h"
 #include "wxModalWindow.h"
+#include "wxPlotCtrlFrameBase.h"
 
 namespace {
 
@@ -884,8 +887,8 @@ TEST_F(FrameTree, ACancelledPromptSaysNothingAndTheHiddenViewerUnchecksItsItem) 
 // password and refuses it; the prompt comes right after the fixed phrase, and the user cancels it.
 // Whichever window starts the login, the windows repaint all through every wait for the adapter (a
 // login that waits on the GUI thread holds them for the whole wait; the bound leaves room for a loaded
-// machine, where the scheduler alone has kept the GUI thread waiting 140 ms), the prompt shows once, and
-// nothing else is said.
+// machine, where the scheduler alone has kept the GUI thread waiting 140 ms), the prompt shows once for
+// the adapter however many rows of a run name it, and nothing else is said.
 TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
   using Clock = std::chrono::steady_clock;
   StartWithTwoAdapters();
@@ -917,6 +920,32 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
        [&] {
          TrafficGenWnd window(frame_, wxID_ANY);
          EXPECT_FALSE(window.ConnectToNode(v1));
+       }},
+      {"two of its registrations re-registered from the unregister window",
+       [&] {
+         vyratest::ScriptedVyraActions station;
+         station.authMac = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
+         MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+         std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> listed;
+         for (chmon::ChannelMeasureType type : {chmon::SNR_MEASURE, chmon::FFT_MEASURE}) {
+           MeasHandlerVyra::tS_MeasVyraRegistered r = vyratest::StationRegistration(type, MacText(1));
+           r.targetMac = MacText(2);
+           manager->Register(r);
+           ASSERT_NE(r.viewer, nullptr);
+           r.viewer->Hide();  // not looked at here
+           listed.push_back(r);
+         }
+         // The user clicks in a window already drawn.
+         CHMUnregisterMeasVyra* window = frame_->GetUnregisterMeasVyra();
+         window->Show(true);
+         testsupport::WaitForPainted(window, "the unregister window");
+         wxWindow* button = window->FindWindow(CHMUnregisterMeasVyra::ID_BUTTON3);
+         ASSERT_NE(button, nullptr);
+         wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CHMUnregisterMeasVyra::ID_BUTTON3));
+         click.SetEventObject(button);
+         button->GetEventHandler()->ProcessEvent(click);
+         window->Hide();
+         for (const MeasHandlerVyra::tS_MeasVyraRegistered& r : listed) manager->UnRegister(r);
        }},
   };
   for (const Case& c : cases) {
