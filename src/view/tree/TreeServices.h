@@ -18,7 +18,7 @@ class ITreeWaits {
   virtual void SafeYield() = 0;        // pending events, without user input
   virtual void BusyCursor(bool on) = 0;
   // Runs `work`, which waits for an adapter and touches no window, and returns once it is done. The
-  // real waits run it on a worker thread while the windows repaint; these run it here.
+  // real waits run it on a worker thread while the windows repaint; by default it runs here.
   virtual void RunRepainting(const std::function<void()>& work) { work(); }
 };
 
