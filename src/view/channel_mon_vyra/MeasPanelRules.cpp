@@ -112,12 +112,19 @@ bool IsAnyOf(int32_t type, std::initializer_list<int32_t> types) {
 }
 
 // Logs in to a row's adapter when it is not the current one; false when that fails (after the message)
-// or the user cancelled its password prompt (nothing to report).
-bool ReachRowAdapter(IMeasVyraServices& services, const VyraRegistration& row, std::string& current) {
+// or the user cancelled its password prompt (nothing to report). A cancelled prompt is the user's answer
+// for the adapter: its further rows are passed over without asking again.
+bool ReachRowAdapter(IMeasVyraServices& services, const VyraRegistration& row, std::string& current,
+                     std::vector<std::string>& cancelled) {
   if (SameAdapter(row.targetMac, current)) return true;
+  if (std::any_of(cancelled.begin(), cancelled.end(),
+                  [&row](const std::string& mac) { return SameAdapter(mac, row.targetMac); }))
+    return false;
   const int login = services.Authenticate(row.targetMac);
   if (login != 1) {
-    if (login != IMeasVyraServices::kLoginCancelled)
+    if (login == IMeasVyraServices::kLoginCancelled)
+      cancelled.push_back(row.targetMac);
+    else
       services.ShowMessage(CouldNotAuthenticateText(row.targetMac), kCaptionUnregistering);
     return false;
   }
@@ -151,10 +158,11 @@ void RunRowsOnTheirAdapters(IMeasVyraServices& services, const std::vector<int>&
   std::string start;
   if (!services.GetAuthDevice(start)) start.clear();
   std::string current = start;
+  std::vector<std::string> cancelled;  // the adapters whose password prompt the user cancelled
   for (int row : rows) {
     if (row < 0 || static_cast<size_t>(row) >= copy.size()) continue;
     const VyraRegistration& r = copy[row];
-    if (!ReachRowAdapter(services, r, current)) continue;
+    if (!ReachRowAdapter(services, r, current, cancelled)) continue;
     if (!step(r)) break;
   }
   BackToStart(services, start, current);

@@ -142,12 +142,17 @@ bool AuthHelper::IsMMV2(const unsigned char (&mac)[6]) {
 
 bool AuthHelper::WaitRemoteToBeConnected(const unsigned char (&mac)[6]) {
   if (IsConnected(mac)) return true;
-  TreeWaits()->SleepMs(1000);
+  ITreeWaits* waits = TreeWaits();
+  waits->RunRepainting([waits] { waits->SleepMs(1000); });
   return false;
 }
 
 int AuthHelper::Login(const unsigned char (&mac)[6], const std::string& password) {
-  return DeviceEngine()->AuthenticateStation(mac, password);
+  // The engine may hold the calling thread for seconds (an adapter slow to answer, the engine's lock
+  // held by discovery, the refresh after the login): the windows repaint meanwhile.
+  int result = 0;
+  TreeWaits()->RunRepainting([&] { result = DeviceEngine()->AuthenticateStation(mac, password); });
+  return result;
 }
 
 int AuthHelper::AuthenticateTVKDefault(const unsigned char (&mac)[6]) { return Login(mac, kFixedDefaultPassword); }

@@ -1,7 +1,8 @@
 // AuthHelper: device login. It decides which device passwords to try on an adapter and in which order:
 // the fixed default password, the one the engine derives from the MAC, a saved one, or one the user
-// types into the prompt the main-frame owner registers. Logins run on the GUI thread; one started
-// while another runs (a timer tick during the prompt) returns 0 at once.
+// types into the prompt the main-frame owner registers. Logins are started on the GUI thread, where
+// the prompt shows; the waits for the adapter run on a worker thread while the windows repaint. One
+// started while another runs (a timer tick during the prompt) returns 0 at once.
 #pragma once
 
 #include <pthread.h>

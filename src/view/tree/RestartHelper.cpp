@@ -97,7 +97,7 @@ bool RestartHelper::staIsAuthenticatedAfterRestart(const std::string& mac) {
   int again = 0;
   if (m_op == OPERATION_RESTART && mac_text::Parse(mac, bytes)) {
     if (!AuthHelper::GetInstance()->WaitRemoteToBeConnected(bytes)) return false;
-    again = DeviceEngine()->ReauthenticateStation(bytes);
+    TreeWaits()->RunRepainting([&] { again = DeviceEngine()->ReauthenticateStation(bytes); });
   }
   if (again == 0) {
     if (AuthHelper::GetInstance()->Authenticate(mac) != 1) return false;

@@ -36,6 +36,7 @@ class RealWaits : public ITreeWaits {
     else
       wxEndBusyCursor();
   }
+  void RunRepainting(const std::function<void()>& work) override { BusyWait::RunRepainting(work); }
 };
 
 ITreeWaits* g_testWaits = nullptr;

@@ -1,9 +1,10 @@
 // What the tree's device helpers wait with and ask through: a monotonic clock, sleeping, letting
-// pending events run, the busy cursor, and the engine bridge of the application environment. Tests put
-// an injected clock and a scripted bridge in their place, so that long waits (restarts, the pause for
-// an adapter not seen alive) cost no real time.
+// pending events run, the busy cursor, work that waits off the GUI thread, and the engine bridge of the
+// application environment. Tests put an injected clock and a scripted bridge in their place, so that
+// long waits (restarts, the pause for an adapter not seen alive) cost no real time.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class AppEnv;
@@ -16,6 +17,9 @@ class ITreeWaits {
   virtual void SleepMs(int ms) = 0;    // without processing events
   virtual void SafeYield() = 0;        // pending events, without user input
   virtual void BusyCursor(bool on) = 0;
+  // Runs `work`, which waits for an adapter and touches no window, and returns once it is done. The
+  // real waits run it on a worker thread while the windows repaint; by default it runs here.
+  virtual void RunRepainting(const std::function<void()>& work) { work(); }
 };
 
 // The waits in use: the real ones unless a test set others.

@@ -131,15 +131,7 @@ void SaveRepainting(const std::function<void()>& work) {
     work();
     return;
   }
-  std::future<void> saving;
-  try {
-    saving = std::async(std::launch::async, work);
-  } catch (const std::system_error&) {
-    work();  // no thread to be had: the save runs here
-    return;
-  }
-  while (saving.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
-  saving.get();
+  BusyWait::RunRepainting(work);
 }
 
 }  // namespace
@@ -316,6 +308,35 @@ void BusyWait::SleepMs(int ms) {
     const auto step = std::min<Clock::duration>(end - now, std::chrono::milliseconds(kPumpEveryMs));
     std::this_thread::sleep_for(step);
   }
+}
+
+void BusyWait::RunRepainting(const std::function<void()>& work) {
+  if (!OnGuiThread()) {
+    work();
+    return;
+  }
+  std::future<void> running;
+  try {
+    running = std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    work();  // no thread to be had: the work runs here
+    return;
+  }
+  Shared& s = State();
+  auto lastRepaint = Clock::now();
+  while (running.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    if (s.depth > 0) {
+      Pump();
+      continue;
+    }
+    // No busy window: the windows as they are repaint, at the same pace.
+    const auto now = Clock::now();
+    if (now - lastRepaint < std::chrono::milliseconds(kPumpEveryMs)) continue;
+    lastRepaint = now;
+    YieldForRepaint();
+    if (s.pumpObserver) s.pumpObserver();
+  }
+  running.get();
 }
 
 // The thread is asked first: the depth is the GUI thread's, and savers on other threads ask too.

@@ -45,6 +45,11 @@ class BusyWait {
   static void Pump();
   // Waits ms milliseconds, repainting meanwhile while a BusyWait exists (a plain sleep otherwise).
   static void SleepMs(int ms);
+  // Runs `work` on a worker thread while the GUI thread repaints, with or without a BusyWait (paint and
+  // size events only, as Pump; the observer of Pump is called after each repaint), and returns once it
+  // is done. Off the GUI thread, without a running toolkit or without a thread to be had, it runs here.
+  // The work touches no window.
+  static void RunRepainting(const std::function<void()>& work);
   static bool Active();
 
   // The main frame's timer: stopped while a BusyWait exists, started again afterwards with its period

@@ -87,16 +87,19 @@ bool ClickThroughTheDisplay(wxWindow* window) {
   return sent;
 }
 
-// Dialogs answered as ScriptedDialogs does; `beforeFile` runs as a file dialog opens (the user doing
-// something else meanwhile).
+// Dialogs answered as ScriptedDialogs does; `beforeFile` runs once a file dialog has its answer, before
+// the program reads it (the user doing something else meanwhile). Not before the answer: a login lets
+// the windows repaint, and a file chooser that ran its start-up meanwhile takes the chosen path's folder
+// only later.
 class Dialogs : public settingstest::ScriptedDialogs {
  public:
   std::function<void()> beforeFile;
 
  protected:
   int Enter(wxDialog* dialog) override {
+    const int answer = ScriptedDialogs::Enter(dialog);
     if (beforeFile && dynamic_cast<wxFileDialog*>(dialog)) beforeFile();
-    return ScriptedDialogs::Enter(dialog);
+    return answer;
   }
 };
 

@@ -59,15 +59,18 @@ std::string PartsIn(const std::string& folder) {
   return out;
 }
 
-// Dialogs answered as ScriptedDialogs does; `beforeFile` runs as a file dialog opens.
+// Dialogs answered as ScriptedDialogs does; `beforeFile` runs once a file dialog has its answer, before
+// the program reads it. Not before the answer: a login lets the windows repaint, and a file chooser that
+// ran its start-up meanwhile takes the chosen path's folder only later.
 class Dialogs : public settingstest::ScriptedDialogs {
  public:
   std::function<void()> beforeFile;
 
  protected:
   int Enter(wxDialog* dialog) override {
+    const int answer = ScriptedDialogs::Enter(dialog);
     if (beforeFile && dynamic_cast<wxFileDialog*>(dialog)) beforeFile();
-    return ScriptedDialogs::Enter(dialog);
+    return answer;
   }
 };
 
@@ -295,7 +298,7 @@ TEST_F(ReadMemBlocksNet, ALoginElsewhereDuringTheDialogsMarksEveryReadFailed) {
   // While the output file is chosen, the user logs in to the K3 adapter: the sampling still belongs to
   // the K7 adapter, so nothing is read from either.
   dialogs.beforeFile = [&] {
-    if (dialogs.Files().size() == 1) {
+    if (dialogs.Files().size() == 2) {
       dialogs.beforeFile = nullptr;
       ASSERT_EQ(login->ConnectToDevice(Text(kK3)), 1);
     }

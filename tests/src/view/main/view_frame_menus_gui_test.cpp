@@ -1,7 +1,7 @@
 // The main frame under a display: its menus, pages and helpers as built, what the start over a
 // scripted engine bridge makes, the enabling rules of the menu-bar handler on the frame's own menus,
-// the timer with a scripted login (a tick over a network that did not change redraws nothing), and
-// the network tree's right click and selection change.
+// the timer with a scripted login (a tick over a network that did not change redraws nothing), the
+// network tree's right click and selection change, and the logins the frame's windows start.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -12,8 +12,11 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -26,10 +29,12 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include "../channel_mon_vyra/scripted_vyra_actions.h"
 #include "../custom/custom_container_support.h"
 #include "../tree/tree_test_fakes.h"
 #include "AppEnv.h"
 #include "AuthHelper.h"
+#include "BusyWait.h"
 #include "CHMRegisterMeas.h"
 #include "CHMRegisterMeasVyra.h"
 #include "CHMUnregisterMeas.h"
@@ -37,9 +42,11 @@
 #include "DeploymentManager.h"
 #include "HardwareSettingsWnd.h"
 #include "Log.h"
+#include "MeasHandlerVyra.h"
 #include "MenuBarHandler.h"
 #include "SettingsStore.h"
 #include "TestHWWnd.h"
+#include "TrafficGenWnd.h"
 #include "TreeController.h"
 #include "TreeItem.h"
 #include "common_ui.h"
@@ -52,6 +59,7 @@
 #include "utils.h"
 #include "viewFrame.h"
 #include "wxModalWindow.h"
+#include "wxPlotCtrlFrameBase.h"
 
 namespace {
 
@@ -873,6 +881,100 @@ TEST_F(FrameTree, ACancelledPromptSaysNothingAndTheHiddenViewerUnchecksItsItem) 
   frame_->GetEventHandler()->ProcessEvent(choose);
   EXPECT_TRUE(viewer->IsShown());
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// The logins of the frame's windows to a version-1 adapter that takes half a second to answer a
+// password and refuses it; the prompt comes right after the fixed phrase, and the user cancels it.
+// Whichever window starts the login, the windows repaint all through every wait for the adapter (a
+// login that waits on the GUI thread holds them for the whole wait; the bound leaves room for a loaded
+// machine, where the scheduler alone has kept the GUI thread waiting 140 ms), the prompt shows once for
+// the adapter however many rows of a run name it, and nothing else is said.
+TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
+  using Clock = std::chrono::steady_clock;
+  StartWithTwoAdapters();
+  bridge_.all[1].mmv = engine_app::L2_CONFIG_PROTOCOL_V1;
+  SettingsStore(utils::towxString(AppEnv::GetAppName()), AppEnv::GetVendorName()).Write("guess_level", 3L);
+  RefusedPasswords refused(&bridge_);
+  std::mutex lock;
+  std::vector<std::pair<Clock::time_point, Clock::time_point>> waits;  // each password's wait for the adapter
+  refused.engine.login = [&](const uint8_t (&)[6], const std::string&) {
+    const Clock::time_point from = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::lock_guard<std::mutex> hold(lock);
+    waits.emplace_back(from, Clock::now());
+    return 2;
+  };
+  std::vector<Clock::time_point> repaints;
+  BusyWait::SetPumpObserverForTesting([&] { repaints.push_back(Clock::now()); });
+  AuthHelper::GetInstance()->setPasswordPrompt(&DevicePasswordPrompt, nullptr);
+  login_->onLogin = [](const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); };
+  const unsigned char v1[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x02};
+
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+  };
+  const Case cases[] = {
+      {"chosen in the tree", [&] { SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(MacText(2))); }},
+      {"the Traffic Generator's peer",
+       [&] {
+         TrafficGenWnd window(frame_, wxID_ANY);
+         EXPECT_FALSE(window.ConnectToNode(v1));
+       }},
+      {"two of its registrations re-registered from the unregister window",
+       [&] {
+         vyratest::ScriptedVyraActions station;
+         station.authMac = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
+         MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+         std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> listed;
+         for (chmon::ChannelMeasureType type : {chmon::SNR_MEASURE, chmon::FFT_MEASURE}) {
+           MeasHandlerVyra::tS_MeasVyraRegistered r = vyratest::StationRegistration(type, MacText(1));
+           r.targetMac = MacText(2);
+           manager->Register(r);
+           ASSERT_NE(r.viewer, nullptr);
+           r.viewer->Hide();  // not looked at here
+           listed.push_back(r);
+         }
+         // The user clicks in a window already drawn.
+         CHMUnregisterMeasVyra* window = frame_->GetUnregisterMeasVyra();
+         window->Show(true);
+         testsupport::WaitForPainted(window, "the unregister window");
+         wxWindow* button = window->FindWindow(CHMUnregisterMeasVyra::ID_BUTTON3);
+         ASSERT_NE(button, nullptr);
+         wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CHMUnregisterMeasVyra::ID_BUTTON3));
+         click.SetEventObject(button);
+         button->GetEventHandler()->ProcessEvent(click);
+         window->Hide();
+         for (const MeasHandlerVyra::tS_MeasVyraRegistered& r : listed) manager->UnRegister(r);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    waits.clear();
+    repaints.clear();
+    testsupport::DialogRecorder dialogs;
+    dialogs.answer = wxID_CANCEL;
+    c.start();
+    EXPECT_EQ(dialogs.shown.size(), 1u) << "one prompt, and no other box";
+    if (!dialogs.shown.empty()) {
+      EXPECT_EQ(dialogs.shown[0].caption, "Device Password");
+    }
+    EXPECT_EQ(bridge_.authMac, MacText(1));
+    EXPECT_EQ(waits.size(), 1u) << "the fixed phrase, once";
+    for (const auto& wait : waits) {
+      Clock::time_point last = wait.first;
+      Clock::duration longest{};
+      for (Clock::time_point at : repaints) {
+        if (at <= wait.first || at >= wait.second) continue;
+        longest = std::max(longest, at - last);
+        last = at;
+      }
+      longest = std::max(longest, wait.second - last);
+      EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 250)
+          << "milliseconds without a repaint in a wait for the adapter";
+    }
+  }
+  BusyWait::SetPumpObserverForTesting(nullptr);
 }
 
 TEST_F(FrameTree, ParametersFromAFileStayWithoutAQuestionAndAFailedLoginSaysSo) {
