@@ -534,7 +534,7 @@ bool viewFrame::Init() {
 }
 
 void viewFrame::AppEngineStarted() {
-  m_engine = engine_app::Engine::GetInstance();
+  m_engine = engine_app::Engine::Current();
   wxAppErrorHandler::GetInstance()->assertion(__FILE__, __LINE__, m_engine != nullptr);
   if (!m_engine) return;  // the assertion has ended the program
   StartWith(AppEnv::GetInstance()->GetEngineWrapper(), std::unique_ptr<ITreeItemActionsHandler>(new TreeItemActionsHandler),

@@ -9,25 +9,44 @@ namespace {
 std::atomic<IDeviceEngine*> g_testEngine{nullptr};
 }  // namespace
 
+namespace {
+// The engine the program runs, or null once it has been destroyed (a worker that still runs at the end
+// must not start a new one): every call then fails as when no adapter answers.
+engine_app::Engine* Running() { return engine_app::Engine::Current(); }
+engine_app::StaActions* AuthStation() {
+  engine_app::Engine* engine = Running();
+  return engine ? engine->GetAuthStationHandler() : nullptr;
+}
+}  // namespace
+
 int RunningDeviceEngine::AuthenticateStation(const uint8_t (&mac)[6], const std::string& password) {
-  return engine_app::Engine::GetInstance()->AuthenticateStation(mac, password);
+  engine_app::Engine* engine = Running();
+  return engine ? engine->AuthenticateStation(mac, password) : 0;
 }
 
 bool RunningDeviceEngine::GenDPW(const uint8_t (&mac)[6], std::string& password) {
-  return engine_app::Engine::GetInstance()->GenDPW(mac, password);
+  engine_app::Engine* engine = Running();
+  return engine && engine->GenDPW(mac, password);
 }
 
 int RunningDeviceEngine::ReauthenticateStation(const uint8_t (&mac)[6]) {
-  return engine_app::Engine::GetInstance()->ReauthenticateStation(mac);
+  engine_app::Engine* engine = Running();
+  return engine ? engine->ReauthenticateStation(mac) : 0;
 }
-int RunningDeviceEngine::Restart() { return engine_app::Engine::GetInstance()->GetAuthStationHandler()->Restart(); }
+
+int RunningDeviceEngine::Restart() {
+  engine_app::StaActions* station = AuthStation();
+  return station ? station->Restart() : 0;
+}
 
 int RunningDeviceEngine::FactoryReset() {
-  return engine_app::Engine::GetInstance()->GetAuthStationHandler()->FactoryReset();
+  engine_app::StaActions* station = AuthStation();
+  return station ? station->FactoryReset() : 0;
 }
 
 int RunningDeviceEngine::SetParam(const t_param& param, const std::string& value) {
-  return engine_app::Engine::GetInstance()->GetAuthStationHandler()->SetParam(param, value);
+  engine_app::StaActions* station = AuthStation();
+  return station ? station->SetParam(param, value) : 0;
 }
 
 IDeviceEngine* DeviceEngine() {

@@ -28,7 +28,8 @@ class IDeviceEngine {
   virtual int SetParam(const t_param& param, const std::string& value) = 0;
 };
 
-// The running engine; every call fetches Engine::GetInstance() (and its station actions) anew.
+// The running engine; every call fetches Engine::Current() (and its station actions) anew, and fails
+// (0, false) when there is none.
 class RunningDeviceEngine : public IDeviceEngine {
  public:
   int AuthenticateStation(const uint8_t (&mac)[6], const std::string& password) override;
