@@ -258,6 +258,8 @@ bool viewFrame::RunFileDialog(const FileDialogCommand& command) {
                       wxDefaultPosition, wxDefaultSize, "filedlg");
   dialog.CentreOnParent(wxBOTH);
   if (dialog.ShowModal() != wxID_OK) return false;
+  // The path is taken before anything repaints: the toolkit's chooser may change its answer meanwhile.
+  const wxString path = frame_commands::ChosenPath(dialog);
   bool result = false;
   // A failure is told once the busy window is gone: a box under it would be covered, and the busy
   // window would stay up until the box was answered.
@@ -269,9 +271,9 @@ bool viewFrame::RunFileDialog(const FileDialogCommand& command) {
       ~Release() { held = nullptr; }
     } release{m_heldFailures};
     BusyWait busy(command.save ? "Saving data..." : "Loading data...");
-    result = (this->*command.operation)(frame_commands::ChosenPath(dialog));
+    result = (this->*command.operation)(path);
   }
-  folder = wxFileName(frame_commands::ChosenPath(dialog)).GetPath();
+  folder = wxFileName(path).GetPath();
   for (const wxString& failure : failures) MsgBoxFailed(failure);
   return result;
 }
