@@ -384,7 +384,8 @@ TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
     const std::string regs = core + ".reg";
     std::unique_ptr<testsupport::UnreadPipe> pipe;
     if (c.spoil == kUnreadPipe) {
-      pipe = std::make_unique<testsupport::UnreadPipe>(path);
+      // The stand-in reader comes only long after the dump was read, however slowly the machine reads it.
+      pipe = std::make_unique<testsupport::UnreadPipe>(path, std::chrono::seconds(120));
       ASSERT_TRUE(pipe->made());
     } else {
       WriteFile(path, "former file");
