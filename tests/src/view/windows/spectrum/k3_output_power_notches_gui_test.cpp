@@ -146,7 +146,7 @@ TEST_F(K3OutputPowerWindow, GridsApplySliderCsvAndWhatOkWrites) {
     // CSV: a folder that does not exist, then a good path; the dialog opens in the home folder.
     dialogs.paths.push_back(image.dir.file("missing/map.csv"));
     MenuItem(&wnd, AMAPWnd::ID_MENUITEM_SAVE_TO_CSV);
-    ASSERT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot create file:\ncannot write " +
+    EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot create file:\ncannot write " +
                                                         image.dir.file("missing/map.csv") + ": No such file or directory"});
     dialogs.paths.push_back(csvPath);
     MenuItem(&wnd, AMAPWnd::ID_MENUITEM_SAVE_TO_CSV);
