@@ -606,7 +606,7 @@ TEST_F(FrameCustom, RefusedFileSavesSayWhyOnceTheBusyWindowIsGone) {
     EXPECT_EQ(dialogs.shown[1].message, W(std::string(c.failure) + ":\ncannot write " + path + ": " + reason));
     EXPECT_EQ(dialogs.boxesUnderBusyWindow, 0u) << "the box was shown under the busy window";
     EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), modified);
-    if (pipe) EXPECT_TRUE(pipe->StillAPipe());
+    if (pipe) { EXPECT_TRUE(pipe->StillAPipe()); }
     EXPECT_EQ(testsupport::ReadFile(victim), "kept");
   }
   ParamFlashSetPipeDeadlineMs(deadline);

@@ -345,7 +345,7 @@ TEST_F(ParamWindowBaseGuiTest, AScriptTheFileRefusesSaysWhyOnceTheBusyWindowIsGo
     EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot save data to XML file:\ncannot write " + path + ": " +
                                                         c.reason});
     EXPECT_EQ(dialogs.BoxesUnderBusyWindow(), 0u) << "the box was shown under the busy window";
-    if (pipe) EXPECT_TRUE(pipe->StillAPipe());
+    if (pipe) { EXPECT_TRUE(pipe->StillAPipe()); }
   }
   EXPECT_EQ(testsupport::ReadFile(victim), "kept");
   ParamFlashSetPipeDeadlineMs(deadline);
