@@ -285,7 +285,8 @@ bool TR069CFGHelper::LoadFromTVK(const std::string& path, std::string* why) {
       reason = FileNameOf(path) + " is no TVK package, or a damaged one: it cannot be unpacked";
     }
   } else {
-    reason = "cannot open " + path + ": " + std::strerror(errno);
+    const int error = errno;
+    reason = "cannot open " + path + ": " + std::strerror(error);
   }
   m_folder = std::move(folder);
   if (!unpacked) RemoveExtractedFiles();
