@@ -12,6 +12,7 @@
 #include <wx/thread.h>
 
 #include "AppEnv.h"
+#include "BusyWait.h"
 #include "K3WindowHelpers.h"
 #include "DeploymentManager.h"
 #include "HandedRecord.h"
@@ -127,7 +128,14 @@ void wxPlotCtrlFrame::OnMenu(wxCommandEvent& event) {
       std::string error;
       // Before the first record there is nothing to save; any other failure is told, as the Vyra
       // viewers do, rather than let the user believe the data are kept.
-      if (records_.HasRecord() && !SaveLastMeas(path, error))
+      if (!records_.HasRecord()) break;
+      bool saved = false;
+      {
+        // Written on a worker while the busy window repaints: a pipe whose reader is slow holds no window.
+        BusyWait busy("Saving data...");
+        saved = SaveLastMeas(path, error);
+      }
+      if (!saved)
         wxMessageBox(wxString::FromUTF8(error.c_str()) + "\n" + path, "Saving measure...", wxOK | wxICON_EXCLAMATION,
                      this);
       break;

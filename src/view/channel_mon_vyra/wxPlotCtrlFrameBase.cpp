@@ -14,6 +14,7 @@
 
 #include "AppEnv.h"
 #include "BoxParent.h"
+#include "BusyWait.h"
 #include "DeploymentManager.h"
 #include "ViewerFileRules.h"
 #include "measMACFilter.h"
@@ -322,10 +323,16 @@ void wxPlotCtrlFrameBase::SaveToFile(const chmon::tS_MeasData& meas, const wxStr
   dialog.Centre();
   if (dialog.ShowModal() != wxID_OK) return;
   const wxString path = ChosenPath(dialog);
+  const int filter = dialog.GetFilterIndex();
   std::string error;
+  bool saved = false;
+  {
+    // Written on a worker while the busy window repaints: a pipe whose reader is slow holds no window.
+    BusyWait busy("Saving data...");
+    saved = vyra_view::SaveRecordToPath(std::string(path.fn_str()), filter, meas, error);
+  }
   // The chosen file could not be written: say so, rather than let the user believe the data are kept.
-  if (!vyra_view::SaveRecordToPath(std::string(path.fn_str()), dialog.GetFilterIndex(), meas, error))
-    wxMessageBox(wxString::FromUTF8(error.c_str()) + "\n" + path, message, wxOK | wxICON_EXCLAMATION, this);
+  if (!saved) wxMessageBox(wxString::FromUTF8(error.c_str()) + "\n" + path, message, wxOK | wxICON_EXCLAMATION, this);
 }
 
 void wxPlotCtrlFrameBase::ErrorFileCorrupted(const wxString& text) {

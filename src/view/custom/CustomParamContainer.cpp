@@ -291,15 +291,18 @@ bool CustomParamContainer::SetParamValue(const t_param& param, const std::string
   return SetList(param, std::move(items));
 }
 
-bool CustomParamContainer::SaveContent(const tE_dataSource& source, const std::string& path) {
+bool CustomParamContainer::SaveContent(const tE_dataSource& source, const std::string& path, std::string* why) {
   bool ok = false;
   switch (source) {
     case DATA_SOURCE_TVK:
-      ok = SaveToTVK(path);
+      ok = SaveToTVK(path, why);
       break;
     case DATA_SOURCE_PARAMCONFIG:
     case DATA_SOURCE_FULL_FLASH:
-      ok = m_image && m_image->save(path);
+      if (m_image)
+        ok = m_image->save(path, why);
+      else if (why)
+        *why = "no data is loaded";
       break;
     case DATA_SOURCE_ADAPTER:
       ok = SaveToAdaptor();
@@ -311,19 +314,25 @@ bool CustomParamContainer::SaveContent(const tE_dataSource& source, const std::s
   return ok;
 }
 
-bool CustomParamContainer::SaveToTVK(const std::string& path) {
-  if (!m_image || m_source != DATA_SOURCE_TVK) return false;
+bool CustomParamContainer::SaveToTVK(const std::string& path, std::string* why) {
+  auto refuse = [why](const std::string& text) {
+    if (why) *why = text;
+    return false;
+  };
+  if (!m_image) return refuse("no data is loaded");
+  if (m_source != DATA_SOURCE_TVK) return refuse("the data was not loaded from a TVK package");
   TvkPackageWriter writer;
   const std::time_t now = std::time(nullptr);
   for (size_t i = 0; i < m_extracted.size(); ++i) {
     const ExtractedMember& m = m_extracted[i];
-    if (i == m_imageMember && !m_image->save(m.path)) return false;
+    if (i == m_imageMember && !m_image->save(m.path, why)) return false;
     std::vector<uint8_t> bytes;
-    if (!ParamFlashReadFile(m.path, kTarMaxMemberSize, bytes, nullptr)) return false;
-    if (!writer.AddMember(FileNameOf(m.name), bytes, now)) return false;
+    if (!ParamFlashReadFile(m.path, kTarMaxMemberSize, bytes, why)) return false;
+    if (!writer.AddMember(FileNameOf(m.name), bytes, now))
+      return refuse("the member " + m.name + " cannot be put in a package");
   }
   // Written beside the target and renamed over it: a failed save leaves the user's file as it was.
-  return ParamFlashWriteFile(path, writer.Finish(), nullptr);
+  return ParamFlashWriteFile(path, writer.Finish(), why);
 }
 
 bool CustomParamContainer::SaveToAdaptor() {

@@ -126,12 +126,14 @@ class CustomParamContainer {
   bool SetParamValue(const t_param& param, const char* text) { return SetParamValue(param, std::string(text ? text : "")); }
 
   // Saves to a source: 0 a TVK package, 1 and 2 the whole image to the path, 3 every parameter of the
-  // list to the adapter. On success the count of changes becomes 0.
-  bool SaveContent(const tE_dataSource& source, const std::string& path);
+  // list to the adapter. On success the count of changes becomes 0. A file that cannot be written
+  // gives false and, in `why`, the writer's reason.
+  bool SaveContent(const tE_dataSource& source, const std::string& path, std::string* why = nullptr);
   // Rebuilds the package the image came from at the path: every member in extraction order, named by
   // its file name, the parameter image replaced, the others unchanged. Written beside the target and
-  // renamed over it. False without an image or when the container was not loaded from a package.
-  bool SaveToTVK(const std::string& path);
+  // renamed over it. False, with the reason in `why`, without an image, when the container was not
+  // loaded from a package or when a member or the package cannot be written.
+  bool SaveToTVK(const std::string& path, std::string* why = nullptr);
   // Writes every parameter of the list to the adapter in list order; stops with false at the first
   // failure.
   bool SaveToAdaptor();
@@ -149,14 +151,15 @@ class CustomParamContainer {
   // the script is closed) and starts the lines with "<session>"; CloseXMLFile ends them with
   // "</session>" and writes them with CR LF line ends.
   static std::unique_ptr<SessionScriptFile> InitXMLFile(const std::string& path);
-  static bool CloseXMLFile(std::unique_ptr<SessionScriptFile> file);
+  static bool CloseXMLFile(std::unique_ptr<SessionScriptFile> file, std::string* why = nullptr);
   // The supported parameters of the list; on success the count of changes becomes 0. When one cannot
-  // be written nothing is written (a new file stays empty, an existing one keeps its content).
-  bool SaveContentToXML(const std::string& path);
+  // be written nothing is written (a new file stays empty, an existing one keeps its content). A
+  // failure says why in `why` (the writer's reason when the file took nothing).
+  bool SaveContentToXML(const std::string& path, std::string* why = nullptr);
   // The given parameters in that order (unsupported ones skipped); the count of changes is left. A
   // parameter the container does not hold, or one that cannot be written, fails the save: an existing
-  // file keeps its content, and the empty file this save created is removed.
-  bool SaveContentToXML(const std::string& path, const std::vector<t_param>& params);
+  // file keeps its content, and the empty file this save created is removed. `why` as above.
+  bool SaveContentToXML(const std::string& path, const std::vector<t_param>& params, std::string* why = nullptr);
   // Applies a script to every parameter of the list; false, nothing changed, without an image or when
   // the file cannot be read or parsed or its root is not "session", or when a value does not fit its
   // parameter (CustomParam::FitsXML): the whole script is refused before anything is applied, and

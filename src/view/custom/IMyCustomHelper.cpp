@@ -67,11 +67,14 @@ bool IMyCustomHelper::Save() {
   return m_wnd->GetUIValues(m_container);
 }
 
-bool IMyCustomHelper::SaveToScript(const std::string& path) {
-  if (!m_container || !m_container->IsInit()) return false;
+bool IMyCustomHelper::SaveToScript(const std::string& path, std::string* why) {
+  if (!m_container || !m_container->IsInit()) {
+    if (why) *why = "no data is loaded";
+    return false;
+  }
   std::vector<t_param> params;
   GetParams(params);
-  return m_container->SaveContentToXML(path, params);
+  return m_container->SaveContentToXML(path, params, why);
 }
 
 bool IMyCustomHelper::LoadFromScript(const std::string& path) {

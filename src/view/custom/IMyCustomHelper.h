@@ -56,8 +56,9 @@ class IMyCustomHelper {
   bool UpdateView();
   // Window to container when the container holds an image: the window's GetUIValues.
   bool Save();
-  // Writes a session script of the helper's list when the container holds an image.
-  bool SaveToScript(const std::string& path);
+  // Writes a session script of the helper's list when the container holds an image; a failure says
+  // why in `why`.
+  bool SaveToScript(const std::string& path, std::string* why = nullptr);
   // Applies a session script when the file opens for reading and the container holds an image.
   bool LoadFromScript(const std::string& path);
   // Saves the container to a TVK package, an image file or the adapter.

@@ -128,10 +128,12 @@ bool ParamFlash::writeParameterValue(const t_param&, const t_ParamDescriptorAttr
 
 bool ParamFlash::updateHeader() { return m_image && m_image->updateHeader(); }
 
-bool ParamFlash::save(const std::string& path) const {
-  if (!m_image) return false;
-  std::string why;
-  return ParamFlashWriteFile(path, m_image->bytes(), &why);
+bool ParamFlash::save(const std::string& path, std::string* why) const {
+  if (!m_image) {
+    if (why) *why = "no image is loaded";
+    return false;
+  }
+  return ParamFlashWriteFile(path, m_image->bytes(), why);
 }
 
 bool ParamFlash::save(unsigned char*& buffer, unsigned int& size) const {
@@ -148,18 +150,22 @@ IParamConfigFlash::t_paramconfig_binary ParamFlash::getParamConfigBinary() const
   return m_image ? m_image->getParamConfigBinary() : IParamConfigFlash::t_paramconfig_binary();
 }
 
-bool ParamFlash::mergeAndSave(const std::string& path, const ParamFlash* other, uint32_t offset,
-                              uint32_t length) const {
+bool ParamFlash::mergeAndSave(const std::string& path, const ParamFlash* other, uint32_t offset, uint32_t length,
+                              std::string* why) const {
+  auto refuse = [why](const char* text) {
+    if (why) *why = text;
+    return false;
+  };
   auto k4Full = [](t_flash_type k) { return k == FLASH_TYPE_K4_FULL_A || k == FLASH_TYPE_K4_FULL_B; };
-  if (!m_image || !other || !other->m_image || !k4Full(m_kind) || !k4Full(other->m_kind)) return false;
+  if (!m_image || !other || !other->m_image) return refuse("no image is loaded");
+  if (!k4Full(m_kind) || !k4Full(other->m_kind)) return refuse("the images are not parts of a full flash image");
   std::vector<uint8_t> merged = m_image->bytes();
   const std::vector<uint8_t>& theirs = other->m_image->bytes();
   const uint64_t end = static_cast<uint64_t>(offset) + length;
   // Rule: the span is taken from, and put into, bytes both images really hold.
-  if (end > merged.size() || end > theirs.size()) return false;
+  if (end > merged.size() || end > theirs.size()) return refuse("the loaded image is shorter than a full flash image");
   if (length) std::memcpy(merged.data() + offset, theirs.data() + offset, length);
-  std::string why;
-  return ParamFlashWriteFile(path, merged, &why);
+  return ParamFlashWriteFile(path, merged, why);
 }
 
 std::string ParamFlash::lastError() const {

@@ -58,8 +58,8 @@ class ParamFlash {
   bool updateHeader();
 
   // Writes every byte of the image to the file; the old file is replaced only once the new one is
-  // complete. False without an image or when the file cannot be written.
-  bool save(const std::string& path) const;
+  // complete. False without an image or when the file cannot be written; `why` then says which.
+  bool save(const std::string& path, std::string* why = nullptr) const;
   // Copies the image into a new buffer (an old one given is released first); false without an image.
   bool save(unsigned char*& buffer, unsigned int& size) const;
   // A copy of the image bytes (size 0 without an image).
@@ -67,8 +67,9 @@ class ParamFlash {
   // For two K4 full flash images (kinds 4 and 5, in either role): writes this image with `length`
   // bytes at `offset` taken from the other image. False, nothing written, when the other image is
   // missing, either kind is not 4 or 5, the span lies outside either image, or the file cannot be
-  // written.
-  bool mergeAndSave(const std::string& path, const ParamFlash* other, uint32_t offset, uint32_t length) const;
+  // written; `why` then says which.
+  bool mergeAndSave(const std::string& path, const ParamFlash* other, uint32_t offset, uint32_t length,
+                    std::string* why = nullptr) const;
 
   // Why the file could not be loaded or the last value operation failed ("" after a success).
   std::string lastError() const;

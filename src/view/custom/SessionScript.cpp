@@ -13,6 +13,7 @@
 
 #include "CustomParam.h"
 #include "CustomParamContainer.h"
+#include "ParamDescriptorLib.h"
 #include "ParamFlash.h"
 #include "files/meas_file_common.h"
 
@@ -271,43 +272,68 @@ std::unique_ptr<SessionScriptFile> CustomParamContainer::InitXMLFile(const std::
   return file;
 }
 
-bool CustomParamContainer::CloseXMLFile(std::unique_ptr<SessionScriptFile> file) {
-  if (!file) return false;
+bool CustomParamContainer::CloseXMLFile(std::unique_ptr<SessionScriptFile> file, std::string* why) {
+  if (!file) {
+    if (why) *why = "no script was started";
+    return false;
+  }
   file->AddLine("</session>");
   const std::string text = file->Text();
-  return ParamFlashWriteFile(file->GetPath(), std::vector<uint8_t>(text.begin(), text.end()), nullptr);
+  return ParamFlashWriteFile(file->GetPath(), std::vector<uint8_t>(text.begin(), text.end()), why);
 }
 
-bool CustomParamContainer::SaveContentToXML(const std::string& path) {
-  if (!m_image) return false;
+namespace {
+
+// Why a parameter's lines could not go into a script.
+std::string NotScriptable(const CustomParam& param) {
+  return "the value of " + param.GetParamName() + " cannot be written in a script";
+}
+
+}  // namespace
+
+bool CustomParamContainer::SaveContentToXML(const std::string& path, std::string* why) {
+  if (!m_image) {
+    if (why) *why = "no data is loaded";
+    return false;
+  }
   std::unique_ptr<SessionScriptFile> file = InitXMLFile(path);
   for (const auto& p : m_params) {
     if (!p->IsSupported()) continue;
-    if (!p->SaveToXML(*file)) return false;
+    if (!p->SaveToXML(*file)) {
+      if (why) *why = NotScriptable(*p);
+      return false;
+    }
   }
-  if (!CloseXMLFile(std::move(file))) return false;
+  if (!CloseXMLFile(std::move(file), why)) return false;
   m_modifiedCount = 0;
   return true;
 }
 
-bool CustomParamContainer::SaveContentToXML(const std::string& path, const std::vector<t_param>& params) {
-  if (!m_image) return false;
+bool CustomParamContainer::SaveContentToXML(const std::string& path, const std::vector<t_param>& params,
+                                            std::string* why) {
+  if (!m_image) {
+    if (why) *why = "no data is loaded";
+    return false;
+  }
   const bool existed = Exists(path);
   std::unique_ptr<SessionScriptFile> file = InitXMLFile(path);
-  bool ok = true;
+  std::string reason;
   for (const t_param& id : params) {
     CustomParam* p = GetCustomParam(id);
     if (!p) {
-      ok = false;
+      t_ParamDescriptorAttributes d;
+      const bool named = ParamDescriptorLibGetParamAttribs(GetFlashChannel(), id, GetFlashSVNRev(), d);
+      reason = (named ? d.name : "parameter " + std::to_string(static_cast<int>(id))) + " is not in the loaded data";
       break;
     }
     if (!p->IsSupported()) continue;
     if (!p->SaveToXML(*file)) {
-      ok = false;
+      reason = NotScriptable(*p);
       break;
     }
   }
-  if (ok && CloseXMLFile(std::move(file))) return true;
+  if (reason.empty() && CloseXMLFile(std::move(file), &reason)) return true;
+  if (why) *why = reason;
   // The script is written whole or not at all, so no partial script can remain; the user's older file
   // of that name stays as it was. Only the empty file this save created goes.
   if (!existed) std::remove(path.c_str());

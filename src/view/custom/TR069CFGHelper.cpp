@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "ParamDescriptorLib.h"
@@ -261,49 +263,63 @@ bool TR069CFGHelper::LoadFromL2(const uint8_t* bufferA, const uint8_t* bufferB) 
   return bufferA && bufferB;
 }
 
-bool TR069CFGHelper::LoadFromTVK(const std::string& path) {
+bool TR069CFGHelper::LoadFromTVK(const std::string& path, std::string* why) {
   InitFlashDescriptor(false);
   RemoveExtractedFiles();
+  std::string reason;
   auto folder = std::make_unique<TPrivateTempDir>();
   bool unpacked = false;
-  if (folder->Create()) {
-    if (FILE* archive = std::fopen(path.c_str(), "rb")) {
-      std::vector<tS_UntarMember> members;
-      unpacked = untar(archive, path.c_str(), folder->path(), &members) > 0;
-      std::fclose(archive);
-      if (unpacked) {
-        for (const tS_UntarMember& m : members) {
-          if (m.kind != tE_TarMemberKind::File || m.path.empty()) continue;
-          m_extracted.push_back(m.path);
-          m_extractedNames.push_back(m.name);
-        }
+  if (!folder->Create()) {
+    reason = "no temporary folder could be made to unpack it";
+  } else if (FILE* archive = std::fopen(path.c_str(), "rb")) {
+    std::vector<tS_UntarMember> members;
+    unpacked = untar(archive, path.c_str(), folder->path(), &members) > 0;
+    std::fclose(archive);
+    if (unpacked) {
+      for (const tS_UntarMember& m : members) {
+        if (m.kind != tE_TarMemberKind::File || m.path.empty()) continue;
+        m_extracted.push_back(m.path);
+        m_extractedNames.push_back(m.name);
       }
+    } else {
+      reason = FileNameOf(path) + " is no TVK package, or a damaged one: it cannot be unpacked";
     }
+  } else {
+    const int error = errno;
+    reason = "cannot open " + path + ": " + std::strerror(error);
   }
   m_folder = std::move(folder);
   if (!unpacked) RemoveExtractedFiles();
+  std::string missingA = "the package holds no tr069cfg member", missingB = "the package holds no tr069bcfg member";
   for (size_t i = 0; i < m_extracted.size(); ++i) {
     // Typed by the member's path inside the package, never by the temporary folder's.
     const std::string& name = m_extractedNames[i];
     if (Contains(name, "tr069cfg")) {
       m_imageA = std::make_unique<ParamFlash>(m_kindA, m_extracted[i]);
+      missingA = "its member " + name + " cannot be read: " + m_imageA->lastError();
       ::unlink(m_extracted[i].c_str());
     } else if (Contains(name, "tr069bcfg")) {
       m_imageB = std::make_unique<ParamFlash>(m_kindB, m_extracted[i]);
+      missingB = "its member " + name + " cannot be read: " + m_imageB->lastError();
       ::unlink(m_extracted[i].c_str());
     }
   }
+  if (reason.empty() && (!m_imageA || !m_imageA->hasImage())) reason = missingA;
+  if (reason.empty() && (!m_imageB || !m_imageB->hasImage())) reason = missingB;
+  if (why) *why = reason;
   Loaded();
   return unpacked;
 }
 
-bool TR069CFGHelper::LoadFromCastelor(const std::string& path) {
+bool TR069CFGHelper::LoadFromCastelor(const std::string& path, std::string* why) {
   InitFlashDescriptor(true);
   RemoveExtractedFiles();
   m_imageA = std::make_unique<ParamFlash>(m_kindA, path);
   m_imageB = std::make_unique<ParamFlash>(m_kindB, path);
   Loaded();
-  return m_imageA->hasImage() && m_imageB->hasImage();
+  const bool loaded = m_imageA->hasImage() && m_imageB->hasImage();
+  if (why) *why = loaded ? std::string() : (m_imageA->hasImage() ? m_imageB : m_imageA)->lastError();
+  return loaded;
 }
 
 bool TR069CFGHelper::GetUIValues() {
@@ -328,35 +344,44 @@ bool TR069CFGHelper::SaveToL2(bool flag, const std::vector<t_param>& params) {
   return SaveToL2(flag, left);
 }
 
-bool TR069CFGHelper::SaveToTVK(const std::string& path) {
+bool TR069CFGHelper::SaveToTVK(const std::string& path, std::string* why) {
+  auto refuse = [why](const std::string& text) {
+    if (why) *why = text;
+    return false;
+  };
   // After a save removed the members, another would write a package without them.
-  if (m_membersRemoved || m_extracted.empty() || !GetUIValues()) return false;
+  if (m_membersRemoved) return refuse("the package loaded was saved once already: load it again to save it anew");
+  if (m_extracted.empty()) return refuse("no package is loaded");
+  if (!GetUIValues()) return refuse("no data is loaded");
   TvkPackageWriter writer;
   const std::time_t now = std::time(nullptr);
-  bool ok = true;
-  for (size_t i = 0; i < m_extracted.size() && ok; ++i) {
+  for (size_t i = 0; i < m_extracted.size(); ++i) {
     const std::string& file = m_extracted[i];
     const std::string& name = m_extractedNames[i];
+    bool ok = true;
     if (Contains(name, "tr069cfg"))
-      ok = m_imageA->save(file);
+      ok = m_imageA->save(file, why);
     else if (Contains(name, "tr069bcfg"))
-      ok = m_imageB->save(file);
+      ok = m_imageB->save(file, why);
     std::vector<uint8_t> bytes;
     // A member whose file is gone (an earlier save removed it) would be missing from the package.
-    ok = ok && ParamFlashReadFile(file, kTarMaxMemberSize, bytes, nullptr);
-    ok = ok && writer.AddMember(FileNameOf(name), bytes, now);
+    ok = ok && ParamFlashReadFile(file, kTarMaxMemberSize, bytes, why);
+    if (ok && !writer.AddMember(FileNameOf(name), bytes, now))
+      return refuse("the member " + name + " cannot be put in a package");
+    if (!ok) return false;  // the members stay: the user may try another folder
   }
-  ok = ok && ParamFlashWriteFile(path, writer.Finish(), nullptr);
-  if (!ok) return false;  // the members stay: the user may try another folder
+  if (!ParamFlashWriteFile(path, writer.Finish(), why)) return false;
   for (const std::string& file : m_extracted) ::unlink(file.c_str());
   m_membersRemoved = true;
   return true;
 }
 
-bool TR069CFGHelper::SaveToCastelor(const std::string& path) {
-  if (m_kindA != FLASH_TYPE_K4_FULL_A || m_kindB != FLASH_TYPE_K4_FULL_B) return false;
-  if (!GetUIValues()) return false;
-  return m_imageA->mergeAndSave(path, m_imageB.get(), kFullImageBlockB, kBlockSize);
+bool TR069CFGHelper::SaveToCastelor(const std::string& path, std::string* why) {
+  if (m_kindA != FLASH_TYPE_K4_FULL_A || m_kindB != FLASH_TYPE_K4_FULL_B || !GetUIValues()) {
+    if (why) *why = "no full flash image is loaded";
+    return false;
+  }
+  return m_imageA->mergeAndSave(path, m_imageB.get(), kFullImageBlockB, kBlockSize, why);
 }
 
 TR069CFGCustomParam* TR069CFGHelper::GetCustomParam(t_param param) const {

@@ -89,9 +89,12 @@ class TR069CFGHelper {
   // From two dumped 4,096-byte images.
   bool LoadFromL2(const uint8_t* bufferA, const uint8_t* bufferB);
   // From a package's "tr069cfg" (A) and "tr069bcfg" (B) members; each is removed right after it is read.
-  bool LoadFromTVK(const std::string& path);
-  // From a K4 full flash image (block A header at 0x100000, block B at 0x1F2000).
-  bool LoadFromCastelor(const std::string& path);
+  // False when the package cannot be unpacked. Why an image is missing afterwards (or the package was
+  // not unpacked) goes to `why`.
+  bool LoadFromTVK(const std::string& path, std::string* why = nullptr);
+  // From a K4 full flash image (block A header at 0x100000, block B at 0x1F2000); why the file gave no
+  // images goes to `why`.
+  bool LoadFromCastelor(const std::string& path, std::string* why = nullptr);
 
   // Asks the window to write its cells back; false when either image is missing.
   bool GetUIValues();
@@ -103,11 +106,11 @@ class TR069CFGHelper {
   // Writes the package again with both images over their members; written beside the target and
   // renamed over it. False, nothing written, when a member file is gone (a package is never written
   // without its members). The members are removed once a package was written; after a failure they
-  // stay for another try.
-  bool SaveToTVK(const std::string& path);
+  // stay for another try. A failure says why in `why`.
+  bool SaveToTVK(const std::string& path, std::string* why = nullptr);
   // Image A's full flash image with the 4,096 bytes at 0x1F2000 from image B; only after a full flash
-  // image load.
-  bool SaveToCastelor(const std::string& path);
+  // image load. A failure says why in `why`.
+  bool SaveToCastelor(const std::string& path, std::string* why = nullptr);
 
   TR069CFGCustomParam* GetCustomParam(t_param param) const;
   const ParamFlash* Image(bool blockB) const { return blockB ? m_imageB.get() : m_imageA.get(); }

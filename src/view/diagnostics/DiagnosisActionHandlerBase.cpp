@@ -1,6 +1,8 @@
 // The diagnosis actions: read core, logs and memory of the authenticated adapter into files.
 #include "DiagnosisActionHandlerBase.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 #include <wx/filedlg.h>
@@ -41,10 +43,17 @@ std::string Grouped(uint64_t n) {
   return digits;
 }
 
-// What a failed write left, as the end of the message that tells it.
-std::string Left(tE_SaveLeft left) {
+// Whether the name holds a file of its own (followed through its links): a pipe or a device, or no file
+// at all, is no former file that could have been kept.
+bool FileAt(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// What a failed write to `path` left, as the end of the message that tells it.
+std::string Left(const std::string& path, tE_SaveLeft left) {
   switch (left) {
-    case SAVE_LEFT_FORMER: return " A former file of that name is kept as it was.";
+    case SAVE_LEFT_FORMER: return FileAt(path) ? " A former file of that name is kept as it was." : "";
     case SAVE_LEFT_DAMAGED: return " Its former contents could not all be put back: that file is damaged.";
     case SAVE_LEFT_NOT_A_FILE: break;  // a pipe or a device: no former file
   }
@@ -52,7 +61,7 @@ std::string Left(tE_SaveLeft left) {
 }
 
 std::string NotWritten(const std::string& path, const std::string& why, tE_SaveLeft left) {
-  return "Cannot write " + path + " (" + DiagnosisActionHandlerBase::WriteReason(why) + ")." + Left(left);
+  return "Cannot write " + path + " (" + DiagnosisActionHandlerBase::WriteReason(why) + ")." + Left(path, left);
 }
 
 // A save that cannot begin, told before anything is read: a link on the way that is not followed, or a
@@ -218,7 +227,7 @@ int ReadCoreActionHandler::execPensa() {
                   regsPath + ".";
       else if (!ParamFlashWriteFile(regsPath, std::vector<uint8_t>(m_regs.begin(), m_regs.end()), &why, &left))
         failure = "The memory dump " + m_path + " was written, but " + regsPath + " could not be (" +
-                  WriteReason(why) + ")." + Left(left);
+                  WriteReason(why) + ")." + Left(regsPath, left);
     }
     m_busy = nullptr;
   }

@@ -10,6 +10,7 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
+#include "BusyWait.h"
 #include "ParamFlash.h"
 #include "common_ui.h"
 #include "wxAppErrorHandler.h"
@@ -143,6 +144,9 @@ bool Log::SaveToFile(wxString path, wxString* error) {
     wxAppErrorHandler::GetInstance()->message("Event viewer not saved: %s", why.c_str());
     return false;
   };
+  // The file is written on a worker while the busy window repaints: a slow disk, or a pipe whose reader
+  // is slow, holds no window.
+  BusyWait busy("Saving data...");
   // The section goes after what the file holds; the whole file is then written beside the target and
   // renamed over it, so a full disk or a refused folder leaves the old file as it was.
   std::vector<uint8_t> bytes;

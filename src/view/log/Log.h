@@ -45,7 +45,8 @@ class Log : public wxFrame {
 
   // Adds the grid's rows under an "Events" title to the text file at the path (created when missing).
   // The file is written beside the target and renamed over it once whole: on failure it keeps what it
-  // held, no temporary file stays, and the reason goes to `error` and the error log; never fatal.
+  // held, no temporary file stays, and the reason goes to `error` and the error log; never fatal. The
+  // busy window shows meanwhile.
   bool SaveToFile(wxString path, wxString* error = nullptr);
   // An existing file larger than this is not taken up (it is no event-viewer save).
   static constexpr uint64_t kMaxSaveFileSize = 64u << 20;

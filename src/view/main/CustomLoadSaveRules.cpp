@@ -140,6 +140,11 @@ wxString SaveRefusalBeforeDialog(SaveTarget target, const CustomParamContainer& 
 
 wxString WriteFailureText(SaveTarget target) { return Texts(target).writeFailed; }
 
+wxString WriteFailureText(SaveTarget target, const std::string& why) {
+  const wxString text = Texts(target).writeFailed;
+  return why.empty() ? text : text + ":\n" + wxString::FromUTF8(why.c_str());
+}
+
 wxString FullFlashLoadFailure(const std::string& path, const wxString& shownName) {
   std::vector<uint8_t> bytes;
   std::string why;
@@ -168,12 +173,12 @@ wxString FullFlashLoadFailure(const std::string& path, const wxString& shownName
                           shownName, family, block, ImageCheckText(full.check()));
 }
 
-bool WriteToFile(SaveTarget target, CustomParamContainer& container, const std::string& path) {
+bool WriteToFile(SaveTarget target, CustomParamContainer& container, const std::string& path, std::string* why) {
   switch (target) {
-    case SaveTarget::TVK: return container.SaveContent(DATA_SOURCE_TVK, path);
+    case SaveTarget::TVK: return container.SaveContent(DATA_SOURCE_TVK, path, why);
     case SaveTarget::Paramconfig:
-    case SaveTarget::Castelor: return container.SaveContent(DATA_SOURCE_PARAMCONFIG, path);
-    case SaveTarget::Script: return container.SaveContentToXML(path);
+    case SaveTarget::Castelor: return container.SaveContent(DATA_SOURCE_PARAMCONFIG, path, why);
+    case SaveTarget::Script: return container.SaveContentToXML(path, why);
     case SaveTarget::Adaptor: return false;
   }
   return false;

@@ -72,8 +72,9 @@ wxString FormFailure(SaveTarget target, const CustomParamContainer& container);
 // the target cannot hold in its own form (FormFailure); empty when the file may be chosen. Both checks
 // leave the container as it is; SaveCheckFailure runs whole once the file is chosen.
 wxString SaveRefusalBeforeDialog(SaveTarget target, const CustomParamContainer& container);
-// The text of a failed write.
+// The text of a failed write; with the reason the writer gave on the lines after it, when one is known.
 wxString WriteFailureText(SaveTarget target);
+wxString WriteFailureText(SaveTarget target, const std::string& why);
 
 // Why the file at `path` is not a full flash image that a Binimg load takes, naming it `shownName`: it
 // cannot be read, it is too short for any image, it is a paramconfig image, or the parameter block of
@@ -81,7 +82,9 @@ wxString WriteFailureText(SaveTarget target);
 // fails its check. Empty when the file is such an image.
 wxString FullFlashLoadFailure(const std::string& path, const wxString& shownName);
 // The write of a file target: a TVK package is rebuilt, an image file gets the whole image as loaded,
-// a script the supported parameters. False for the adapter (it is written otherwise).
-bool WriteToFile(SaveTarget target, CustomParamContainer& container, const std::string& path);
+// a script the supported parameters. False for the adapter (it is written otherwise); a failure says
+// why in `why`.
+bool WriteToFile(SaveTarget target, CustomParamContainer& container, const std::string& path,
+                 std::string* why = nullptr);
 
 }  // namespace custom_rules

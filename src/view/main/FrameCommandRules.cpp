@@ -61,9 +61,12 @@ wxString HelpErrorMessage(int code, const wxString& helpPath) {
   return text + wxString::Format("\nError Code: %d.", code);
 }
 
-bool WriteWholeFile(const std::string& path, const unsigned char* bytes, uint32_t size) {
-  if (path.empty() || (size > 0 && !bytes)) return false;
-  return ParamFlashWriteFile(path, std::vector<uint8_t>(bytes, bytes + size), nullptr);
+bool WriteWholeFile(const std::string& path, const unsigned char* bytes, uint32_t size, std::string* why) {
+  if (path.empty() || (size > 0 && !bytes)) {
+    if (why) *why = path.empty() ? "no file was named" : "there are no bytes to write";
+    return false;
+  }
+  return ParamFlashWriteFile(path, std::vector<uint8_t>(bytes, bytes + size), why);
 }
 
 }  // namespace frame_commands

@@ -42,7 +42,8 @@ int OpenHelp(const wxString& helpPath, IDesktopOpener& opener);
 wxString HelpErrorMessage(int code, const wxString& helpPath);
 
 // Writes the bytes as the whole content of the file at the path, or nothing, through the shared writer
-// (ParamFlashWriteFile): on failure the target keeps what it held and no temporary file is left.
-bool WriteWholeFile(const std::string& path, const unsigned char* bytes, uint32_t size);
+// (ParamFlashWriteFile): on failure the target keeps what it held, no temporary file is left and `why`
+// says what kept the bytes from it.
+bool WriteWholeFile(const std::string& path, const unsigned char* bytes, uint32_t size, std::string* why = nullptr);
 
 }  // namespace frame_commands

@@ -462,6 +462,9 @@ class viewFrame : public wxFrame {
   wxString m_binDir;
   wxString m_scriptDir;
   int m_customState = 0;
+  // While a file operation runs under its busy window, its failure boxes wait here and are shown once
+  // that window is gone (null: shown at once).
+  std::vector<wxString>* m_heldFailures = nullptr;
   Restarter m_restarter;            // null: the restart helper
   std::shared_ptr<IFrameDiagnosisActions> m_diagnosis;  // null: the diagnosis actions of the program
   int m_saveRestartDelayMs = 5000;  // wait between a save to the adapter and its restart
@@ -486,6 +489,8 @@ class viewFrame : public wxFrame {
     bool save;
   };
   bool RunFileDialog(const FileDialogCommand& command);
+  // A failure box of the customisation commands: at once, or held until the busy window is gone.
+  void TellFailure(const wxString& text);
   bool LoadFromFile(const wxString& path, tE_dataSource kind, wxString& folder, const char* sourceText,
                     CUSTOM_STATE state);
   // A load from the source failed: the failure box (with the reason on a line of its own, when one is

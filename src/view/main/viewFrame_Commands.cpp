@@ -248,10 +248,19 @@ void viewFrame::OnMenuItemK4GenDownloableFwImg(wxCommandEvent&) {
     return;
   }
   // Reported built only when every byte was written and the file closed; otherwise nothing is left.
-  const bool written = frame_commands::WriteWholeFile(std::string(frame_commands::ChosenPath(save).fn_str()), image->bytes, image->size);
+  // The path is taken before anything repaints: the toolkit's chooser may change its answer meanwhile.
+  const std::string path(frame_commands::ChosenPath(save).fn_str());
+  bool written = false;
+  std::string why;
+  {
+    // Written on a worker while the busy window repaints: a pipe whose reader is slow holds no window.
+    BusyWait busy("Saving data...");
+    written = frame_commands::WriteWholeFile(path, image->bytes, image->size, &why);
+  }
   HVTK4Toolbox::Release(image);
   if (!written) {
-    StatusBar_MsgBoxFailed("Cannot build downloable image");
+    StatusBar_MsgBoxFailed(why.empty() ? wxString("Cannot build downloable image")
+                                       : "Cannot build downloable image:\n" + wxString::FromUTF8(why.c_str()));
     return;
   }
   wxMessageBox("Downloable image built successfully", "TVK File Management", wxOK | wxICON_INFORMATION, this);

@@ -63,7 +63,7 @@ bool viewFrame::ProcessNewCustomState(CUSTOM_STATE state, std::string text) {
   m_customState = state;
   const wxString name = custom_rules::ShownName(state, text);
   if (state == custom_rules::CUSTOM_STATE_NONE) {
-    MsgBoxFailed("Cannot load data from " + name);
+    TellFailure("Cannot load data from " + name);
     SetCustomStatusText(wxEmptyString);
   } else if (state >= custom_rules::CUSTOM_STATE_ADAPTOR && state <= custom_rules::CUSTOM_STATE_CASTELOR) {
     SetCustomStatusText("Customizing " + name);
@@ -86,7 +86,7 @@ void viewFrame::LoadFailed(const char* sourceText, const wxString& why) {
   if (!why.empty()) text += "\n" + std::string(why.utf8_str());
   // What was loaded before stays loaded, and so do its state and its status text.
   if (m_container.IsInit())
-    MsgBoxFailed("Cannot load data from " + wxString::FromUTF8(text.c_str()));
+    TellFailure("Cannot load data from " + wxString::FromUTF8(text.c_str()));
   else
     ProcessNewCustomState(custom_rules::CUSTOM_STATE_NONE, text);
 }
@@ -172,10 +172,10 @@ bool viewFrame::LoadFromScript(const wxString& path) {
   m_scriptDir = path;
   bool applied = false;
   if (!m_container.IsInit()) {
-    MsgBoxFailed("Cannot apply XML file. No data is loaded.");
+    TellFailure("Cannot apply XML file. No data is loaded.");
   } else if (std::string why; !m_container.ApplyXML(custom_rules::FilePath(path), &why)) {
     // Nothing was applied; the reason (a value that does not fit names it) helps mend the script.
-    MsgBoxFailed(why.empty() ? wxString("Cannot load data from XML file")
+    TellFailure(why.empty() ? wxString("Cannot load data from XML file")
                              : "Cannot load data from XML file\n" + wxString::FromUTF8(why.c_str()));
   } else {
     applied = true;
@@ -187,11 +187,13 @@ bool viewFrame::LoadFromScript(const wxString& path) {
 bool viewFrame::SaveToFile(custom_rules::SaveTarget target, const wxString& path) {
   const wxString failure = custom_rules::SaveCheckFailure(target, m_container, m_qosHelper, m_ethernetHelper);
   if (!failure.empty()) {
-    MsgBoxFailed(failure);
+    TellFailure(failure);
     return false;
   }
-  if (!custom_rules::WriteToFile(target, m_container, custom_rules::FilePath(path))) {
-    MsgBoxFailed(custom_rules::WriteFailureText(target));
+  // The writer's reason goes with the failure: another user's link, a pipe nobody reads, a full disk.
+  std::string why;
+  if (!custom_rules::WriteToFile(target, m_container, custom_rules::FilePath(path), &why)) {
+    TellFailure(custom_rules::WriteFailureText(target, why));
     return false;
   }
   return true;
@@ -256,13 +258,31 @@ bool viewFrame::RunFileDialog(const FileDialogCommand& command) {
                       wxDefaultPosition, wxDefaultSize, "filedlg");
   dialog.CentreOnParent(wxBOTH);
   if (dialog.ShowModal() != wxID_OK) return false;
+  // The path is taken before anything repaints: the toolkit's chooser may change its answer meanwhile.
+  const wxString path = frame_commands::ChosenPath(dialog);
   bool result = false;
+  // A failure is told once the busy window is gone: a box under it would be covered, and the busy
+  // window would stay up until the box was answered.
+  std::vector<wxString> failures;
   {
+    m_heldFailures = &failures;
+    struct Release {
+      std::vector<wxString>*& held;
+      ~Release() { held = nullptr; }
+    } release{m_heldFailures};
     BusyWait busy(command.save ? "Saving data..." : "Loading data...");
-    result = (this->*command.operation)(frame_commands::ChosenPath(dialog));
+    result = (this->*command.operation)(path);
   }
-  folder = wxFileName(frame_commands::ChosenPath(dialog)).GetPath();
+  folder = wxFileName(path).GetPath();
+  for (const wxString& failure : failures) MsgBoxFailed(failure);
   return result;
+}
+
+void viewFrame::TellFailure(const wxString& text) {
+  if (m_heldFailures)
+    m_heldFailures->push_back(text);
+  else
+    MsgBoxFailed(text);
 }
 
 bool viewFrame::LoadFromTVK() {

@@ -2,8 +2,11 @@
 #include "utils.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
+#include <system_error>
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -12,10 +15,18 @@
 #include <wx/mstream.h>
 #include <wx/window.h>
 
+#include "BusyWait.h"
 #include "ParamFlash.h"
 #include "wxMacAddr.h"
 
 namespace utils {
+
+namespace {
+
+// A screenshot written within this long shows no busy window.
+constexpr std::chrono::milliseconds kQuickWrite(100);
+
+}  // namespace
 
 std::string tostdString(const wxString& text) {
   wxScopedCharBuffer bytes = text.utf8_str();
@@ -133,8 +144,24 @@ void Screenshot(wxWindow* window, const wxString& file) {
   if (!bitmap.ConvertToImage().SaveFile(jpeg, wxBITMAP_TYPE_JPEG)) return;
   std::vector<uint8_t> bytes(jpeg.GetLength());
   if (!bytes.empty()) jpeg.CopyTo(bytes.data(), bytes.size());
-  // Saved as every file the user names: the picture's folder is the user's choice.
-  ParamFlashWriteFile(std::string(file.fn_str()), bytes, nullptr);
+  // Saved as every file the user names: the picture's folder is the user's choice. The picture is taken
+  // first (the busy window must not be in it), then written on a worker: a file that takes it at once
+  // shows nothing more; one that keeps it waiting (a slow disk, a pipe whose reader is slow) is waited
+  // for under the busy window, which repaints meanwhile.
+  const std::string path(file.fn_str());
+  const auto write = [&path, &bytes] { ParamFlashWriteFile(path, bytes, nullptr); };
+  std::future<void> writing;
+  try {
+    writing = std::async(std::launch::async, write);
+  } catch (const std::system_error&) {
+    write();  // no thread to be had: written here
+    return;
+  }
+  if (writing.wait_for(kQuickWrite) != std::future_status::ready) {
+    BusyWait busy("Saving data...");
+    while (writing.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
+  }
+  writing.get();
 }
 
 }  // namespace utils

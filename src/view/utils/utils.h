@@ -40,7 +40,8 @@ wxString GetAppVersionInfo();
 void Now(wxString& out);
 std::string FormatTimeStamp(const std::tm& when);
 
-// Copies the window's client area into a bitmap and saves it to file as JPEG.
+// Copies the window's client area into a bitmap and saves it to file as JPEG; a write that takes long
+// shows the busy window, which repaints until it ends.
 void Screenshot(wxWindow* window, const wxString& file);
 
 // Unpacks a TVK package (a tar archive) into a new private folder below the system's temporary folder.

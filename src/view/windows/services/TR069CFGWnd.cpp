@@ -183,6 +183,11 @@ class CountingDumpBridge : public IParamDumpBridge {
 
 std::string FilePath(const wxString& path) { return std::string(path.fn_str()); }
 
+// A failure with the reason found on the lines after it (the text alone when none is known).
+wxString WithReason(const char* text, const std::string& why) {
+  return why.empty() ? wxString(text) : wxString(text) + ":\n" + wxString::FromUTF8(why.c_str());
+}
+
 // The chosen file; a path given to the dialog (SetPath) that the toolkit's chooser has not taken up
 // yet comes from the dialog itself.
 wxString ChosenPath(wxFileDialog& dialog) {
@@ -344,7 +349,7 @@ std::unique_ptr<TR069CFGHelper> TR069CFGWnd::NewHelper() {
   return std::make_unique<TR069CFGHelper>(this, &m_bridge);
 }
 
-bool TR069CFGWnd::Usable(const TR069CFGHelper& helper) {
+bool TR069CFGWnd::Usable(const TR069CFGHelper& helper, std::string* why) {
   const ParamFlash* a = helper.Image(false);
   const ParamFlash* b = helper.Image(true);
   if (!a || !b || !a->hasImage() || !b->hasImage()) return false;
@@ -352,6 +357,15 @@ bool TR069CFGWnd::Usable(const TR069CFGHelper& helper) {
   for (const GridRow& row : kRows) {
     const TR069CFGCustomParam* p = helper.GetCustomParam(row.user);
     if (p && p->isSupported()) return true;
+  }
+  if (why) {
+    // An image that fails its check names no revision of its own: its check says more.
+    if (!a->integrityCheck())
+      *why = std::string("its TR-069 block A fails its check: ") + ImageCheckText(a->check());
+    else if (!b->integrityCheck())
+      *why = std::string("its TR-069 block B fails its check: ") + ImageCheckText(b->check());
+    else
+      *why = "its images are of revision " + std::to_string(a->getSvnRev()) + ", which holds no Remote Management settings";
   }
   return false;
 }
@@ -534,10 +548,11 @@ bool TR069CFGWnd::LoadTVK(const wxString& path) {
   m_lastPackagePath = path;
   std::unique_ptr<TR069CFGHelper> staged = NewHelper();
   m_staging = true;
-  const bool loaded = staged->LoadFromTVK(FilePath(path)) && Usable(*staged);
+  std::string why;
+  const bool loaded = staged->LoadFromTVK(FilePath(path), &why) && Usable(*staged, &why);
   m_staging = false;
   if (!loaded) {
-    FailureBox(kLoadTVKFailed);
+    FailureBox(WithReason(kLoadTVKFailed, why));
     return false;
   }
   Adopt(std::move(staged));
@@ -551,10 +566,11 @@ bool TR069CFGWnd::LoadCastelor(const wxString& path) {
   m_lastImagePath = path;
   std::unique_ptr<TR069CFGHelper> staged = NewHelper();
   m_staging = true;
-  const bool loaded = staged->LoadFromCastelor(FilePath(path)) && Usable(*staged);
+  std::string why;
+  const bool loaded = staged->LoadFromCastelor(FilePath(path), &why) && Usable(*staged, &why);
   m_staging = false;
   if (!loaded) {
-    FailureBox(kLoadBinimgFailed);
+    FailureBox(WithReason(kLoadBinimgFailed, why));
     return false;
   }
   Adopt(std::move(staged));
@@ -644,18 +660,30 @@ bool TR069CFGWnd::LoadCastelor() {
 // ---- saves
 
 bool TR069CFGWnd::SaveTVK(const wxString& path) {
-  CommitEdits();
-  const bool saved = m_helper && m_helper->SaveToTVK(FilePath(path));
+  CommitEdits();  // before the busy display: a refused number says so over a window the user can see
+  bool saved = false;
+  std::string why;
+  {
+    // The file is written on a worker while the busy window repaints: a pipe whose reader is slow, or a
+    // slow disk, holds no window.
+    BusyWait busy("Please wait...");
+    saved = m_helper && m_helper->SaveToTVK(FilePath(path), &why);
+  }
   m_pending.clear();
-  if (!saved) FailureBox(kSaveTVKFailed);
+  if (!saved) FailureBox(WithReason(kSaveTVKFailed, why));
   return saved;
 }
 
 bool TR069CFGWnd::SaveCastelor(const wxString& path) {
   CommitEdits();
-  const bool saved = m_helper && m_helper->SaveToCastelor(FilePath(path));
+  bool saved = false;
+  std::string why;
+  {
+    BusyWait busy("Please wait...");
+    saved = m_helper && m_helper->SaveToCastelor(FilePath(path), &why);
+  }
   m_pending.clear();
-  if (!saved) FailureBox(kSaveBinimgFailed);
+  if (!saved) FailureBox(WithReason(kSaveBinimgFailed, why));
   return saved;
 }
 

@@ -128,8 +128,9 @@ class TR069CFGWnd : public wxModalWindow, public ITR069CFGWnd {
   std::unique_ptr<TR069CFGHelper> NewHelper();
   // Keeps a helper whose load succeeded, drops the old one (and the files it extracted).
   void Adopt(std::unique_ptr<TR069CFGHelper> helper);
-  // Both images present, readable, of a revision with TR-069 parameters.
-  static bool Usable(const TR069CFGHelper& helper);
+  // Both images present, readable, of a revision with TR-069 parameters. When the images are there but
+  // not usable, `why` says why (a missing image keeps the reason the load gave).
+  static bool Usable(const TR069CFGHelper& helper, std::string* why = nullptr);
   bool AdaptorConnected();
   void ApplySourceEnabling();
   void EnableSave(bool adaptor, bool tvk, bool binimg);

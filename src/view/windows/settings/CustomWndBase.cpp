@@ -63,11 +63,14 @@ void CustomWndBase::SaveScript() {
 
 bool CustomWndBase::SaveScript(const wxString& path) {
   bool ok = false;
+  std::string why;
   {
     // The file is written while the busy window repaints: a pipe whose reader is slow holds no window.
     BusyWait busy("Saving data...");
-    ok = m_helper && m_helper->SaveToScript(utils::tostdString(path));
+    ok = m_helper && m_helper->SaveToScript(utils::tostdString(path), &why);
   }
-  if (!ok) FailureBox("Cannot save data to XML file");
+  // Told once the busy window is gone, with what kept the script from its file.
+  if (!ok) FailureBox(why.empty() ? wxString("Cannot save data to XML file")
+                                  : "Cannot save data to XML file:\n" + wxString::FromUTF8(why.c_str()));
   return ok;
 }

@@ -33,7 +33,8 @@ class CustomWndBase : public CustomWndImpl {
   // and becomes the script folder whether or not the write succeeded.
   void SaveScript();
   // Writes the helper's parameters as the container holds them (never the controls); on failure
-  // shows "Cannot save data to XML file" (a partly written file is removed by the container).
+  // shows "Cannot save data to XML file" with the reason (a partly written file is removed by the
+  // container).
   bool SaveScript(const wxString& path);
   void setUIcontrolStatus(const bool& enable) { EnableViewControls(enable); }
 

@@ -199,7 +199,9 @@ void AMAPTabK3::changeStateLoadPresetMenuItemsUI(bool const& enable) {
   for (wxMenuItem* item : m_ui.presetItems) item->Enable(enable && m_helper != nullptr);
 }
 
-bool AMAPTabK3::OnMenuItemSaveToCSVSelected(wxString const& path) { return rules::WriteCsv(Std(path), m_codes); }
+bool AMAPTabK3::OnMenuItemSaveToCSVSelected(wxString const& path, std::string* why) {
+  return rules::WriteCsv(Std(path), m_codes, why);
+}
 
 void AMAPTabK3::PlotResize(wxSize const& size) {
   if (m_plot) m_plot->SetSize(size);

@@ -84,8 +84,9 @@ class AMAPTabK3 {
   void OnMenuItemLoadJapanSelected();
   void changeStateLoadPresetMenuItemsUI(bool const& enable);
 
-  // Writes the page's codes, edits not yet stored included; true when written and closed.
-  bool OnMenuItemSaveToCSVSelected(wxString const& path);
+  // Writes the page's codes, edits not yet stored included; true when written and closed, else the
+  // reason in `why`.
+  bool OnMenuItemSaveToCSVSelected(wxString const& path, std::string* why = nullptr);
   void PlotResize(wxSize const& size);
 
   const amapk3_rules::Codes& GetCodes() const { return m_codes; }

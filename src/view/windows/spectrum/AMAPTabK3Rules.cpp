@@ -118,10 +118,13 @@ std::string CsvText(const Codes& codes) {
   return text;
 }
 
-bool WriteCsv(const std::string& path, const Codes& codes) {
-  if (path.empty()) return false;
+bool WriteCsv(const std::string& path, const Codes& codes, std::string* why) {
+  if (path.empty()) {
+    if (why) *why = "no file was named";
+    return false;
+  }
   const std::string text = CsvText(codes);
-  return ParamFlashWriteFile(path, std::vector<uint8_t>(text.begin(), text.end()), nullptr);
+  return ParamFlashWriteFile(path, std::vector<uint8_t>(text.begin(), text.end()), why);
 }
 
 std::string AttLabelUp(const std::string& label) {

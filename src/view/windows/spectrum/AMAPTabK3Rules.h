@@ -54,8 +54,9 @@ std::string CsvLine(int carrier, uint8_t code);
 // The 1160 lines, each ended with a line feed.
 std::string CsvText(const Codes& codes);
 // Writes the CSV text beside the path and renames it over the path when every byte is written and
-// closed; false when the file cannot be created or written (the old file, if any, is left as it was).
-bool WriteCsv(const std::string& path, const Codes& codes);
+// closed; false when the file cannot be created or written (the old file, if any, is left as it was),
+// with the reason in `why`.
+bool WriteCsv(const std::string& path, const Codes& codes, std::string* why = nullptr);
 
 // The attenuation label of a range: 0 or a negative even number of dB, stepped by its spin button.
 // A label that is not a number counts as 0.

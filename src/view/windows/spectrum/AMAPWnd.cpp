@@ -21,6 +21,7 @@
 #include <wx/utils.h>
 
 #include "AMAPHelpers.h"
+#include "BusyWait.h"
 #include "CarrierDropDown.h"
 #include "CustomParamContainer.h"
 
@@ -214,6 +215,14 @@ void AMAPWnd::OnMenuItemSaveToCSVSelected(wxCommandEvent&) {
   if (path.empty()) path = dialog.wxFileDialogBase::GetPath();
   const wxString folder = wxFileName(path).GetPath();
   if (!folder.empty()) m_csvFolder = folder;
-  if (!m_page->OnMenuItemSaveToCSVSelected(path))
-    wxMessageBox("Cannot create file", "Error", wxOK | wxICON_ERROR | wxCENTRE, this);
+  bool saved = false;
+  std::string why;
+  {
+    // Written on a worker while the busy window repaints: a pipe whose reader is slow holds no window.
+    BusyWait busy("Saving data...");
+    saved = m_page->OnMenuItemSaveToCSVSelected(path, &why);
+  }
+  if (!saved)
+    wxMessageBox(why.empty() ? wxString("Cannot create file") : "Cannot create file:\n" + wxString::FromUTF8(why.c_str()),
+                 "Error", wxOK | wxICON_ERROR | wxCENTRE, this);
 }

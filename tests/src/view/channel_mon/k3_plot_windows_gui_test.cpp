@@ -1,7 +1,8 @@
 // The K3 live plot frame and the saved-measurement viewer as real windows driven by their menu
 // commands: curves and text per record, "Save as" before the first record and to a folder that does
 // not exist, a saved record opened again in the viewer with the same curve, title, gain and average,
-// every refused file with its box, and the viewer's screenshot next to the opened file.
+// every refused file with its box, the viewer's screenshot next to the opened file, and both into a
+// slow pipe while the windows go on painting.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,8 +19,11 @@
 #include "DeploymentManager.h"
 #include "k3_dialogs.h"
 #include "k3_meas_file_cases.h"
+#include "src/view/utils/busy_repaints.h"
+#include "support/slow_reader_pipe.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
+#include "support/wx_wait.h"
 #include "wxPlotCtrl.h"
 #include "wxPlotCtrlFrame.h"
 
@@ -198,6 +202,47 @@ TEST(K3LivePlotFrame, FailedSaveKeepsTheOlderFileAndTellsTheUser) {
     EXPECT_TRUE(dialogs.Boxes()[0].message.StartsWith("Could not write file")) << dialogs.Boxes()[0].message;
   }
   frame->HideAndDestroy();
+  wxTheApp->ProcessIdle();
+}
+
+// "Save as" of the live plot and the saved viewer's screenshot into a pipe whose reader is slow: the
+// file is written while the busy window and the windows go on repainting, and the reader gets it whole.
+TEST(K3LivePlotFrame, SavesIntoASlowPipeKeepTheWindowsPainting) {
+  testsupport::ScratchDir dir;
+  K3Dialogs dialogs;
+  wxPlotCtrlFrame* live = new wxPlotCtrlFrame(Registration(), "02:16:0c:00:00:02");
+  live->SetMeas(Record(std::vector<double>(400, 1.5), 3));  // a record larger than a page
+  dialogs.paths = {dir.file("cfr.mea")};
+  Menu(live, wxPlotCtrlFrame::ID_SAVE_AS);
+  CHMViewMeas* viewer = new CHMViewMeas();
+  ASSERT_TRUE(viewer->OpenFile(dir.file("cfr.mea")));
+  viewer->Show();
+  ASSERT_TRUE(testsupport::RunGuiUntil([&] { return viewer->IsShownOnScreen(); }, std::chrono::seconds(10)))
+      << "the viewer was not shown";
+  const struct {
+    const char* what;
+    wxFrame* window;
+    int command;
+    std::string file;
+  } cases[] = {
+      {"live plot, Save as", live, wxPlotCtrlFrame::ID_SAVE_AS, dir.file("again.mea")},
+      {"saved viewer, Screenshot", viewer, CHMViewMeas::ID_SCREENSHOT, dir.file("cfr.jpg")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::SlowReaderPipe pipe(c.file, busytest::kReaderPause);
+    ASSERT_TRUE(pipe.made());
+    dialogs.shown.clear();
+    dialogs.paths = {c.file};
+    const busytest::Repaints r = busytest::MeasureRepaints([&] { Menu(c.window, c.command); });
+    EXPECT_TRUE(dialogs.Boxes().empty());
+    EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
+    EXPECT_LT(r.longest, busytest::kStillBound)
+        << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
+    EXPECT_GT(pipe.Received().size(), 4096u);
+  }
+  live->HideAndDestroy();
+  viewer->Destroy();
   wxTheApp->ProcessIdle();
 }
 

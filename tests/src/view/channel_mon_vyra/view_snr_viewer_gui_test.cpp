@@ -1,7 +1,7 @@
 // The SNR viewer under a display, driven through menu commands and its dialogs: both paths drawn with
 // their companion curves, gain charts and text panels; blind ROBO SNR shown only after its menu item;
 // a menu command redraws without counting gains; the screenshot's name and picture; "Save as" for
-// path-1 records only; hold; and an offline viewer loading ".mea", ".csv" and sequence files (the
+// path-1 records only; both into a slow pipe, the viewer painting meanwhile; hold; and an offline viewer loading ".mea", ".csv" and sequence files (the
 // latter through the MAC filter and the playback thread, also looping until "Stop Playback").
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@
 #include "files/meas_xml_file.h"
 #include "gui_wait.h"
 #include "painted_window.h"
+#include "src/view/utils/busy_repaints.h"
+#include "support/slow_reader_pipe.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "utils/utils.h"
@@ -196,6 +198,52 @@ TEST_F(SnrViewerGui, BlindRoboAfterItsMenuItemAndRedrawWithoutCounting) {
   EXPECT_EQ(Status(v), "Listening..");
   v->Close();  // a live viewer hides
   EXPECT_FALSE(v->IsShown());
+  v->Destroy();
+  EXPECT_TRUE(RunUntil([&] { return !alive; }));
+}
+
+// "Save as" and "Take Screenshot" into a pipe whose reader is slow: the file is written while the busy
+// window and the viewer go on repainting, and the reader gets it whole.
+TEST_F(SnrViewerGui, SavesIntoASlowPipeKeepTheViewerPainting) {
+  testsupport::ScratchDir dir;
+  auto* v = new wxPlotCtrlFrameSNR(Registration(false), kTarget, false);
+  wxWeakRef<wxFrame> alive(v);
+  v->SetMeas(Record(chmon::SNR_MEASURE, 0, Wave(1536, 18), 6));
+  v->Show();
+  ASSERT_TRUE(RunUntil([&] { return v->IsShownOnScreen(); }));
+  MeasHandlerVyra::GetInstance()->SetMeasSnapshotDir(dir.path());
+  std::tm when{};
+  when.tm_year = 121;
+  when.tm_mon = 2;
+  when.tm_mday = 5;
+  when.tm_hour = 14;
+  when.tm_min = 7;
+  when.tm_sec = 9;
+  wxPlotCtrlFrameBase::SetScreenshotTimeForTesting(&when);
+  const struct {
+    const char* what;
+    int command;
+    std::string file;
+    std::string begins;  // the file's first bytes
+  } cases[] = {
+      {"Save as", 10, dir.file("snr.mea"), "<meas>"},
+      {"Take Screenshot", 27, dir.file("screenshot_SNR_MEASURE_20210305_140709.jpg"), "\xFF\xD8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::SlowReaderPipe pipe(c.file, busytest::kReaderPause);
+    ASSERT_TRUE(pipe.made());
+    ViewerDialogs dialogs;
+    dialogs.answers.push_back({c.file, 1});
+    const busytest::Repaints r = busytest::MeasureRepaints([&] { Menu(v, c.command); });
+    EXPECT_TRUE(dialogs.Of(ViewerDialogs::Shown::kBox).empty());
+    EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
+    EXPECT_LT(r.longest, busytest::kStillBound)
+        << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
+    const std::string got = pipe.Received();
+    EXPECT_GT(got.size(), 4096u);
+    EXPECT_EQ(got.find(c.begins), 0u) << got.substr(0, 16);
+  }
   v->Destroy();
   EXPECT_TRUE(RunUntil([&] { return !alive; }));
 }

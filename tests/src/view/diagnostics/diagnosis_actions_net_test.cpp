@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "support/netns_wx_main.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
+#include "support/unread_pipe.h"
 #include "support/wx_screenshot.h"
 
 namespace enginetest {
@@ -344,9 +346,9 @@ TEST_F(DiagnosisActionsNet, K3CoreDumpNamedRegKeepsItsRegistersApart) {
 // Files that cannot be written, for Read Core and Read Logs alike: a folder that takes no new file is
 // told before anything is read; a disk that fills up or a size limit is told after the read. Either
 // way the former files stay as they were and nothing is left beside them. A log the adapter does not
-// give is told too.
+// give is told too. A pipe nobody reads is no former file that could be kept, and is not called one.
 TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
-  enum Spoil { kFull, kReadOnly, kLimit, kSilentLog };
+  enum Spoil { kFull, kReadOnly, kLimit, kSilentLog, kUnreadPipe };
   const struct {
     const char* name;
     bool core;
@@ -366,6 +368,7 @@ TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
       {"log, 1 KiB size limit", false, kLimit, " (File too large). A former file of that name is kept as it was.", 1},
       {"log not answered", false, kSilentLog, "Cannot read the log: the Adaptor gave no full answer. Nothing was written to ",
        1},
+      {"core, a pipe nobody reads", true, kUnreadPipe, " (no program reads from it).", 1032},
   };
   LoginTo(kK3L1);
   Bytes log;
@@ -376,11 +379,20 @@ TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
     AnswersWhole();
     testsupport::SmallDisk disk;
     if (!disk.ok()) GTEST_SKIP() << disk.why();
-    // Under a size limit the files are on the test's ordinary folder (the small disk is full anyway).
-    const std::string folder = c.spoil == kLimit ? dir.path() : disk.path();
-    const std::string path = folder + (c.core ? "/core.out" : "/debug.log");
-    const std::string regs = folder + "/core.reg";
-    WriteFile(path, "former file");
+    // Under a size limit, and for a pipe, the files are on the test's ordinary folder (the small disk is
+    // full anyway).
+    const std::string folder = c.spoil == kLimit || c.spoil == kUnreadPipe ? dir.path() : disk.path();
+    const std::string core = folder + (c.spoil == kUnreadPipe ? "/pipe" : "/core");
+    const std::string path = c.core ? core + ".out" : folder + "/debug.log";
+    const std::string regs = core + ".reg";
+    std::unique_ptr<testsupport::UnreadPipe> pipe;
+    if (c.spoil == kUnreadPipe) {
+      // The stand-in reader comes only long after the dump was read, however slowly the machine reads it.
+      pipe = std::make_unique<testsupport::UnreadPipe>(path, std::chrono::seconds(120));
+      ASSERT_TRUE(pipe->made());
+    } else {
+      WriteFile(path, "former file");
+    }
     if (c.core) WriteFile(regs, "former registers");
     if (c.spoil == kFull) { ASSERT_TRUE(disk.Fill()); }
     if (c.spoil == kReadOnly) { ASSERT_TRUE(disk.MakeReadOnly()); }
@@ -404,9 +416,13 @@ TEST_F(DiagnosisActionsNet, FailedWritesAndReadsAreToldAndKeepTheFormerFiles) {
     EXPECT_EQ(result, -2);
     EXPECT_EQ(told, c.spoil == kSilentLog ? c.told + path + "." : "Cannot write " + path + c.told);
     EXPECT_TRUE(dialogs.Boxes().empty()) << "a box besides the failure: " << dialogs.Boxes().front();
-    EXPECT_EQ(ReadFile(path), "former file");
+    if (pipe) {
+      EXPECT_TRUE(pipe->StillAPipe());
+    } else {
+      EXPECT_EQ(ReadFile(path), "former file");
+    }
     if (c.core) { EXPECT_EQ(ReadFile(regs), "former registers"); }
-    if (c.spoil != kLimit) { EXPECT_EQ(disk.Files(), c.core ? "core.out core.reg" : "debug.log"); }
+    if (c.spoil != kLimit && !pipe) { EXPECT_EQ(disk.Files(), c.core ? "core.out core.reg" : "debug.log"); }
     for (const std::string& name : {path, regs})
       EXPECT_FALSE(NameBeside(name)) << "a part of " << name << " was left beside it";
     EXPECT_EQ((c.core ? MemoryReads(kK3L1).size() : LogReads(kK3L1)) - before, c.reads);

@@ -1,6 +1,7 @@
 // The event viewer: its grid, the first showing listing the whole log, rows added from engine threads
 // only while it is shown (each event once, in log order, on the GUI thread), Escape and the close box
-// hiding it, events that arrive after the viewer has gone, and the save file.
+// hiding it, events that arrive after the viewer has gone, and the save file (also into a slow pipe,
+// the window painting meanwhile).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,8 @@
 
 #include "Log.h"
 #include "Logger.h"
+#include "src/view/utils/busy_repaints.h"
+#include "support/slow_reader_pipe.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
@@ -216,6 +219,26 @@ TEST_F(ViewEventViewer, SaveToFileKeepsTheOlderFileWhenItFails) {
     EXPECT_EQ(testsupport::ReadFile(path), kept);
     EXPECT_EQ(disk.Files(), "events.txt");
   }
+}
+
+// A save into a pipe whose reader is slow: the file is written while the busy window and the viewer go
+// on repainting, and the reader gets every row.
+TEST_F(ViewEventViewer, SaveToFileIntoASlowPipeKeepsTheWindowPainting) {
+  for (uint8_t i = 0; i < 80; ++i) Logger::GetInstance()->OnStationConnected(Station(static_cast<uint8_t>(0x50 + i)));
+  viewer_->Show(true);
+  testsupport::ScratchDir dir;
+  testsupport::SlowReaderPipe pipe(dir.file("events.txt"), busytest::kReaderPause);
+  ASSERT_TRUE(pipe.made());
+  wxString why;
+  bool saved = false;
+  const busytest::Repaints r = busytest::MeasureRepaints([&] { saved = viewer_->SaveToFile(pipe.path(), &why); });
+  EXPECT_TRUE(saved) << why;
+  EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
+  EXPECT_LT(r.longest, busytest::kStillBound)
+      << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
+  const std::string got = pipe.Received();
+  EXPECT_GT(got.size(), 4096u);
+  EXPECT_NE(got.find("\tEvent: New adaptor '" + Mac(0x50 + 79) + "' discovered\n"), std::string::npos);
 }
 
 }  // namespace

@@ -40,6 +40,8 @@
 #include "StatusTexts.h"
 #include "TreeItem.h"
 #include "frame_commands_fixture.h"
+#include "src/view/utils/busy_repaints.h"
+#include "support/slow_reader_pipe.h"
 #include "support/tar_builder.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
@@ -445,8 +447,26 @@ TEST_F(FrameCommands, K4DownloadableImageBuiltThroughTheDialogsOrNothing) {
     frame_->GetStatusBar()->SetStatusText("", 0);
     Menu(viewFrame::ID_MENUITEM_K4_GEN_DOWN_FW_IMG);
     ASSERT_EQ(dialogs.shown.size(), 3u);
-    EXPECT_EQ(dialogs.shown[2].message, "Cannot build downloable image");
+    EXPECT_EQ(dialogs.shown[2].message, "Cannot build downloable image:\ncannot write " + dir_.file("missing/image.bin") +
+                                            ": No such file or directory");
     EXPECT_EQ(Status(), "");
+  }
+  // Into a pipe whose reader is slow: written while the busy window and the frame go on repainting.
+  {
+    const std::string large = testsupport::TarBuilder().Add("fw_upgrade.bin", std::string(65536, '\x3C')).Finish();
+    customtest::WriteBytes(dir_.file("large.tvk"), std::vector<uint8_t>(large.begin(), large.end()));
+    testsupport::SlowReaderPipe pipe(dir_.file("image-pipe.bin"), busytest::kReaderPause);
+    ASSERT_TRUE(pipe.made());
+    TwoFiles dialogs;
+    dialogs.otherwise = wxID_OK;
+    dialogs.files = {wxString::FromUTF8(dir_.file("large.tvk").c_str()), wxString::FromUTF8(pipe.path().c_str())};
+    const busytest::Repaints r = busytest::MeasureRepaints([&] { Menu(viewFrame::ID_MENUITEM_K4_GEN_DOWN_FW_IMG); });
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].message, "Downloable image built successfully");
+    EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
+    EXPECT_LT(r.longest, busytest::kStillBound)
+        << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
+    EXPECT_GT(pipe.Received().size(), 65536u);
   }
   // A package without a firmware image: no save dialog.
   const std::string bad = testsupport::TarBuilder().Add("notes.txt", "x").Finish();

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -86,6 +87,7 @@ class Dialogs : public upgradetest::ScriptedDialogs {
   Dialogs() : upgradetest::ScriptedDialogs(wxID_OK) {}
   std::deque<wxString> files;
   std::vector<wxString> defaultNames;  // each file dialog's default file name, as shown
+  size_t boxesUnderBusyWindow = 0;     // boxes shown while a busy window was still up
 
  protected:
   int Enter(wxDialog* dialog) override {
@@ -93,6 +95,8 @@ class Dialogs : public upgradetest::ScriptedDialogs {
       defaultNames.push_back(file->wxFileDialogBase::GetFilename());
       chosen = files.empty() ? wxString() : files.front();
       if (!files.empty()) files.pop_front();
+    } else if (BusyWait::WindowForTesting()) {
+      ++boxesUnderBusyWindow;
     }
     return upgradetest::ScriptedDialogs::Enter(dialog);
   }
@@ -504,8 +508,12 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
       EXPECT_EQ(got.substr(got.size() - std::min<size_t>(got.size(), 12)), "</session>\r\n");
     } else {
       if (dialogs.shown.size() == shown) {
-        EXPECT_EQ(dialogs.shown[1].message, "Cannot save data to XML file");
+        EXPECT_EQ(dialogs.shown[1].message,
+                  "Cannot save data to XML file:\ncannot write " + pipe.path() + ": " +
+                      (c.reader == kNobody ? "no program reads from it"
+                                           : "the program reading it did not take every byte within 2 s"));
       }
+      EXPECT_EQ(dialogs.boxesUnderBusyWindow, 0u);
       EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), modified);
     }
     if (c.reader == kTakesNothing) {
@@ -518,6 +526,89 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
     }
   }
   BusyWait::SetPumpObserverForTesting(nullptr);
+  ParamFlashSetPipeDeadlineMs(deadline);
+}
+
+// A save to any kind of file that the file refuses says why, in the one box that tells the failure,
+// once the busy window is gone: another user's link in a shared folder (sticky, every user may write to
+// it) is not followed, a pipe nobody reads is refused at once, a pipe whose reader takes nothing is given
+// up at the writer's deadline. The file the link names keeps its bytes, and the changes stay unsaved.
+TEST_F(FrameCustom, RefusedFileSavesSayWhyOnceTheBusyWindowIsGone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's link is planted by root";
+  WriteBytes(dir_.file("a.bin"), ImageWithErasedRuleBlocks(FLASH_TYPE_K7_PARAMCONFIG));
+  WriteBytes(dir_.file("full.bin"), ImageWithErasedRuleBlocks(FLASH_TYPE_K7_FULL));
+  const std::string package = testsupport::TarBuilder()
+                                  .Add("hw_version.txt", "chip:K7\n")
+                                  .Add("paramconfig.bin", AsString(ImageWithErasedRuleBlocks(FLASH_TYPE_K7_PARAMCONFIG)))
+                                  .Finish();
+  WriteBytes(dir_.file("p.tvk"), std::vector<uint8_t>(package.begin(), package.end()));
+  const std::string shared = dir_.file("shared"), victim = dir_.file("victim");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  WriteBytes(victim, {'k', 'e', 'p', 't'});
+  // A reader that takes nothing never answers: its wait is shortened.
+  const int deadline = ParamFlashPipeDeadlineMs();
+  ParamFlashSetPipeDeadlineMs(1000);
+  enum Target { kOthersLink, kUnread, kTakesNothing };
+  const struct {
+    const char* what;
+    bool (viewFrame::*load)(const wxString&);
+    const char* file;
+    long save;
+    const char* failure;
+    Target target;
+  } cases[] = {
+      {"paramconfig, another user's link", &viewFrame::LoadFromParamconfig, "a.bin",
+       viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG, "Cannot save data to paramconfig", kOthersLink},
+      {"paramconfig, pipe nobody reads", &viewFrame::LoadFromParamconfig, "a.bin",
+       viewFrame::ID_MENUITEM_SAVETOPARAMCONFIG, "Cannot save data to paramconfig", kUnread},
+      {"script, another user's link", &viewFrame::LoadFromParamconfig, "a.bin", viewFrame::ID_MENUITEM_SAVETOSCRIPT,
+       "Cannot save data to XML file", kOthersLink},
+      {"script, pipe whose reader takes nothing", &viewFrame::LoadFromParamconfig, "a.bin",
+       viewFrame::ID_MENUITEM_SAVETOSCRIPT, "Cannot save data to XML file", kTakesNothing},
+      {"binimg, pipe whose reader takes nothing", &viewFrame::LoadFromCastelor, "full.bin",
+       viewFrame::ID_MENUITEM_SAVETOCASTELOR, "Cannot save data to binary image", kTakesNothing},
+      {"TVK, pipe nobody reads", &viewFrame::LoadFromTVK, "p.tvk", viewFrame::ID_MENUITEM_SAVETOTVK,
+       "Cannot save data to TVK", kUnread},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE((frame_->*c.load)(W(dir_.file(c.file))));
+    ChangeOne(static_cast<uint32_t>(7 + n));
+    const int modified = frame_->GetContainer().GetNumParamsModified();
+    const std::string name = "out" + std::to_string(++n);
+    std::unique_ptr<testsupport::UnreadPipe> pipe;
+    int reader = -1;
+    std::string path, reason;
+    if (c.target == kOthersLink) {
+      path = shared + "/" + name;
+      ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+      ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
+      reason = "another user's link in the shared folder " + shared + " is not followed";
+    } else {
+      pipe = std::make_unique<testsupport::UnreadPipe>(dir_.file(name));
+      ASSERT_TRUE(pipe->made());
+      path = pipe->path();
+      reason = "no program reads from it";
+      if (c.target == kTakesNothing) {
+        reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+        reason = "the program reading it did not take every byte within 1 s";
+      }
+    }
+    Dialogs dialogs;
+    dialogs.files = {W(path)};
+    Menu(c.save);
+    if (reader >= 0) ::close(reader);
+    ASSERT_EQ(dialogs.shown.size(), 2u) << "the file dialog and the failure box";
+    EXPECT_EQ(dialogs.shown[1].message, W(std::string(c.failure) + ":\ncannot write " + path + ": " + reason));
+    EXPECT_EQ(dialogs.boxesUnderBusyWindow, 0u) << "the box was shown under the busy window";
+    EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), modified);
+    if (pipe) { EXPECT_TRUE(pipe->StillAPipe()); }
+    EXPECT_EQ(testsupport::ReadFile(victim), "kept");
+  }
   ParamFlashSetPipeDeadlineMs(deadline);
 }
 

@@ -1,9 +1,10 @@
 // The "Remote Management" window on a real display, driven from inside its modal loop, without an
 // adapter: the seven pages before and after a load, the cells that queue parameters for the adaptor,
 // package and full flash image round trips (load, edit, save, load again gives the edits), hostile,
-// short and member-less files refused with their messages while the window keeps what it showed, a
-// second package save of one load refused, a package save that failed (read-only folder) retried into a
-// writable one with the edits, a stored text that is not UTF-8 kept byte for byte, and the cells of a
+// short and member-less files refused with their messages and reasons while the window keeps what it
+// showed, saves into pipes that keep the window painting or say why they failed, a second package save
+// of one load refused, a package save that failed (read-only folder) retried into a writable one with
+// the edits, a stored text that is not UTF-8 kept byte for byte, and the cells of a
 // revision without some parameters, also after a load of a later revision; a later revision after an
 // older one typed wherever it holds values, a typed number beyond its item refused naming it. "Load from Adaptor" and
 // "Save to Adaptor" against a scripted entity that answers a few milliseconds late: a painted busy
@@ -18,6 +19,7 @@
 #include <functional>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,10 +38,13 @@
 #include "TR069CellRules.h"
 #include "src/view/custom/paramflash_image_support.h"
 #include "src/view/tree/fake_engine_wrapper.h"
+#include "src/view/utils/busy_repaints.h"
 #include "src/view/windows/settings/param_window_driver.h"
+#include "support/slow_reader_pipe.h"
 #include "support/small_disk.h"
 #include "support/tar_builder.h"
 #include "support/test_paths.h"
+#include "support/unread_pipe.h"
 #include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
 #include "t_param.h"
@@ -216,7 +221,8 @@ TEST_F(TR069CfgWindowGuiTest, PackageRoundTripKeepsEditsAndTheOtherMembers) {
       dialogs.paths = {dir.file("again.tvk")};
       Click(w.Button(W::ID_BUTTON2));
       ASSERT_EQ(dialogs.Boxes().size(), 1u);
-      EXPECT_EQ(dialogs.Boxes()[0], "Cannot save Remote Management data to TVK");
+      EXPECT_EQ(dialogs.Boxes()[0], "Cannot save Remote Management data to TVK:\nthe package loaded was saved once "
+                                    "already: load it again to save it anew");
       EXPECT_FALSE(fs::exists(dir.file("again.tvk")));
     });
   }
@@ -255,7 +261,8 @@ TEST_F(TR069CfgWindowGuiTest, AFailedPackageSaveCanBeRetriedIntoAWritableFolderW
     dialogs.paths = {disk.file("out.tvk")};
     Click(w.Button(W::ID_BUTTON2));
     ASSERT_EQ(dialogs.Boxes().size(), 1u);
-    EXPECT_EQ(dialogs.Boxes()[0], "Cannot save Remote Management data to TVK");
+    EXPECT_EQ(dialogs.Boxes()[0],
+              "Cannot save Remote Management data to TVK:\ncannot write " + disk.file("out.tvk") + ": Read-only file system");
     EXPECT_EQ(disk.Files(), "");
     EXPECT_EQ(w.Grid(W::GRID_MGMTSERVER)->GetCellValue(1, 1), "edited before the failure");
     EXPECT_TRUE(Enabled(w, W::ID_BUTTON2, W::ID_MENUITEM6));
@@ -316,19 +323,24 @@ TEST_F(TR069CfgWindowGuiTest, FullFlashImageRoundTripMergesBothBlocks) {
 TEST_F(TR069CfgWindowGuiTest, RefusedFilesLeaveTheWindowAsItWas) {
   const CleanImages images(34061), k3(32596);
   const std::string good = Package(images);
+  const std::string unpackable = " is no TVK package, or a damaged one: it cannot be unpacked";
   const struct {
     const char* name;
     std::string bytes;
     bool package;
+    std::string reason;  // told after the failure, on a line of its own
   } files[] = {
-      {"garbage.tvk", std::string(3000, '\x5A'), true},
-      {"empty.tvk", "", true},
-      {"short.tvk", good.substr(0, 700), true},
-      {"memberless.tvk", TarBuilder().Add("readme.txt", "nothing here").Finish(), true},
-      {"only_main.tvk", TarBuilder().Add("tr069cfg.bin", images.a).Finish(), true},
-      {"k3_revision.tvk", TarBuilder().Add("tr069cfg.bin", k3.a).Add("tr069bcfg.bin", k3.b).Finish(), true},
-      {"short.bin", images.a, false},
-      {"garbage.bin", std::string(0x1F3000, '\x33'), false},
+      {"garbage.tvk", std::string(3000, '\x5A'), true, "garbage.tvk" + unpackable},
+      {"empty.tvk", "", true, "empty.tvk" + unpackable},
+      {"short.tvk", good.substr(0, 700), true, "short.tvk" + unpackable},
+      {"memberless.tvk", TarBuilder().Add("readme.txt", "nothing here").Finish(), true,
+       "the package holds no tr069cfg member"},
+      {"only_main.tvk", TarBuilder().Add("tr069cfg.bin", images.a).Finish(), true, "the package holds no tr069bcfg member"},
+      {"k3_revision.tvk", TarBuilder().Add("tr069cfg.bin", k3.a).Add("tr069bcfg.bin", k3.b).Finish(), true,
+       "its images are of revision 32596, which holds no Remote Management settings"},
+      {"short.bin", images.a, false, "its TR-069 block A fails its check: image ends inside its header"},
+      {"garbage.bin", std::string(0x1F3000, '\x33'), false,
+       "its TR-069 block A fails its check: image data length runs past the end of the image"},
   };
   for (const auto& f : files) WriteFile(dir.file(f.name), f.bytes);
   WriteFile(dir.file("in.tvk"), good);
@@ -346,8 +358,9 @@ TEST_F(TR069CfgWindowGuiTest, RefusedFilesLeaveTheWindowAsItWas) {
       dialogs.paths = {dir.file(f.name)};
       Click(w.Button(f.package ? W::ID_BUTTON4 : W::ID_BUTTON1));
       ASSERT_EQ(dialogs.Boxes().size(), 1u);
-      EXPECT_EQ(dialogs.Boxes()[0], f.package ? "Cannot load Remote Management data from TVK"
-                                               : "Cannot load Remote Management data from binary image");
+      EXPECT_EQ(dialogs.Boxes()[0], std::string(f.package ? "Cannot load Remote Management data from TVK"
+                                                           : "Cannot load Remote Management data from binary image") +
+                                        ":\n" + f.reason);
       EXPECT_EQ(Texts(w), before);
       EXPECT_EQ(w.LoadedSource(), W::SOURCE_TVK);
       EXPECT_EQ(w.Helper(), helper);
@@ -363,6 +376,67 @@ TEST_F(TR069CfgWindowGuiTest, RefusedFilesLeaveTheWindowAsItWas) {
     ASSERT_TRUE(again.LoadTVK(dir.file("out.tvk")));
     EXPECT_EQ(again.Grid(W::GRID_MGMTSERVER)->GetCellValue(1, 1), "edited, not saved");
   });
+}
+
+// A package or a full flash image saved into a pipe: while a slow reader keeps the save waiting, the
+// busy window and the disabled windows go on repainting and the reader gets every byte; a pipe nobody
+// reads is refused with the writer's reason, told once the busy window is gone.
+TEST_F(TR069CfgWindowGuiTest, SavesIntoPipesKeepTheWindowPaintingAndSayWhyTheyFail) {
+  const CleanImages images(34061);
+  const std::string package = Package(images), full = FullImage(images);
+  WriteFile(dir.file("in.tvk"), package);
+  WriteFile(dir.file("in.bin"), full);
+  const struct {
+    const char* what;
+    bool package;
+    bool read;  // a slow reader takes the file; else nobody reads the pipe
+  } cases[] = {
+      {"package, slow reader", true, true},
+      {"full flash image, slow reader", false, true},
+      {"package, nobody reads", true, false},
+      {"full flash image, nobody reads", false, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.file("pipe" + std::to_string(++n));
+    std::unique_ptr<testsupport::SlowReaderPipe> slow;
+    std::unique_ptr<testsupport::UnreadPipe> unread;
+    if (c.read) {
+      slow = std::make_unique<testsupport::SlowReaderPipe>(path, busytest::kReaderPause);
+      ASSERT_TRUE(slow->made());
+    } else {
+      unread = std::make_unique<testsupport::UnreadPipe>(path);
+      ASSERT_TRUE(unread->made());
+    }
+    W w(nullptr, nullptr, nullptr);
+    RunAndEnd(w, [&] {
+      ASSERT_TRUE(c.package ? w.LoadTVK(dir.file("in.tvk")) : w.LoadCastelor(dir.file("in.bin")));
+      dialogs.shown.clear();
+      dialogs.paths = {path};
+      const busytest::Repaints r =
+          busytest::MeasureRepaints([&] { Click(w.Button(c.package ? W::ID_BUTTON2 : W::ID_BUTTON3)); });
+      if (c.read) {
+        EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
+        EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
+        EXPECT_LT(r.longest, busytest::kStillBound) << "the window was held without a repaint (" << r.count
+                                                    << " repaints in " << r.took.count() << " ms)";
+        const std::string got = slow->Received();
+        if (c.package) {
+          EXPECT_NE(got.find("kept as it is"), std::string::npos) << "the package did not arrive whole";
+        } else {
+          EXPECT_EQ(got.size(), full.size());
+        }
+      } else {
+        ASSERT_EQ(dialogs.Boxes().size(), 1u);
+        EXPECT_EQ(dialogs.Boxes()[0], std::string(c.package ? "Cannot save Remote Management data to TVK"
+                                                            : "Cannot save Remote Management data to binary image") +
+                                          ":\ncannot write " + path + ": no program reads from it");
+        EXPECT_EQ(dialogs.BoxesUnderBusyWindow(), 0u) << "the box was shown under the busy window";
+        EXPECT_TRUE(unread->StillAPipe());
+      }
+    });
+  }
 }
 
 TEST_F(TR069CfgWindowGuiTest, SelectedCellsQueueTheirParametersOnce) {

@@ -2,10 +2,17 @@
 // 16-bit parameter: opened as the main frame opens windows (helper's UpdateView, ShowModal) and driven
 // from inside its loop. OK without an image keeps the window open with "Cannot save data"; Cancel and
 // the close box write nothing; a script holds the container's values, not unconfirmed edits; the
-// script folder holds within an opening and starts at home in the next; a failed script leaves no file.
+// script folder holds within an opening and starts at home in the next; a failed script leaves no file,
+// and a script its file refuses says why.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +23,14 @@
 #include <wx/utils.h>
 
 #include "CustomWndFrame.h"
+#include "ParamDescriptorLib.h"
+#include "ParamFlash.h"
 #include "TypedTextRules.h"
 #include "param_window_driver.h"
 #include "settings_test_support.h"
-#include "support/wx_test_support.h"
 #include "support/test_paths.h"
+#include "support/unread_pipe.h"
+#include "support/wx_test_support.h"
 
 namespace {
 
@@ -256,7 +266,8 @@ TEST_F(ParamWindowBaseGuiTest, AScriptThatCannotBeWrittenLeavesNoFile) {
     MenuItem(&wnd, CustomWndFrame::ID_MENUITEM1);
     Click(wnd.GetCancelButton());
   });
-  EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot save data to XML file"});
+  EXPECT_EQ(dialogs.Boxes(),
+            std::vector<std::string>{"Cannot save data to XML file:\nweak_syster_avg_thr is not in the loaded data"});
   EXPECT_FALSE(fs::exists(missing));
   // The folder moves all the same.
   EXPECT_EQ(wnd.GetScriptDir(), Utf8(dir.path()));
@@ -272,8 +283,72 @@ TEST_F(ParamWindowBaseGuiTest, AScriptThatCannotBeWrittenLeavesNoFile) {
     MenuItem(&bare, CustomWndFrame::ID_MENUITEM1);
     Click(bare.GetCancelButton());
   });
-  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Cannot save data to XML file", "Cannot save data to XML file"}));
+  EXPECT_EQ(dialogs.Boxes().size(), 2u);
+  EXPECT_EQ(dialogs.Boxes().back(), "Cannot save data to XML file:\nno data is loaded");
   EXPECT_FALSE(fs::exists(nothing));
+}
+
+// A script the chosen file refuses says why, in the box shown once the busy window is gone: another
+// user's link in a shared folder (sticky, every user may write to it) is not followed, a pipe nobody
+// reads is refused at once, a pipe whose reader takes nothing is given up at the writer's deadline. The
+// file the link names keeps its bytes.
+TEST_F(ParamWindowBaseGuiTest, AScriptTheFileRefusesSaysWhyOnceTheBusyWindowIsGone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's link is planted by root";
+  // Every parameter of the revision: a script larger than the one page a pipe holds.
+  ListHelper whole(ParamDescriptorLibGetParamOrderedByFlashIndex(PARAM_CHANNEL_K7, kK7Rev));
+  ASSERT_TRUE(LoadInto(box, whole, FLASH_TYPE_K7_PARAMCONFIG, kK7Rev));
+  const std::string shared = dir.file("shared"), victim = dir.file("victim.xml");
+  ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  { std::ofstream(victim) << "kept"; }
+  const int deadline = ParamFlashPipeDeadlineMs();
+  ParamFlashSetPipeDeadlineMs(1000);
+  enum Target { kOthersLink, kUnread, kTakesNothing };
+  const struct {
+    const char* what;
+    Target target;
+    std::string reason;
+  } cases[] = {
+      {"another user's link", kOthersLink, "another user's link in the shared folder " + shared + " is not followed"},
+      {"a pipe nobody reads", kUnread, "no program reads from it"},
+      {"a pipe whose reader takes nothing", kTakesNothing, "the program reading it did not take every byte within 1 s"},
+  };
+  OneBoxWnd wnd(nullptr, &whole);
+  whole.UpdateView();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "s" + std::to_string(++n) + ".xml";
+    std::unique_ptr<testsupport::UnreadPipe> pipe;
+    int reader = -1;
+    std::string path = shared + "/" + name;
+    if (c.target == kOthersLink) {
+      ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+      ASSERT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
+    } else {
+      pipe = std::make_unique<testsupport::UnreadPipe>(dir.file(name));
+      ASSERT_TRUE(pipe->made());
+      path = pipe->path();
+    }
+    if (c.target == kTakesNothing) {
+      reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    }
+    dialogs.shown.clear();
+    dialogs.paths = {Utf8(path)};
+    RunModal(wnd, [&] {
+      MenuItem(&wnd, CustomWndFrame::ID_MENUITEM1);
+      Click(wnd.GetCancelButton());
+    });
+    if (reader >= 0) ::close(reader);
+    EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot save data to XML file:\ncannot write " + path + ": " +
+                                                        c.reason});
+    EXPECT_EQ(dialogs.BoxesUnderBusyWindow(), 0u) << "the box was shown under the busy window";
+    if (pipe) { EXPECT_TRUE(pipe->StillAPipe()); }
+  }
+  EXPECT_EQ(testsupport::ReadFile(victim), "kept");
+  ParamFlashSetPipeDeadlineMs(deadline);
 }
 
 TEST_F(ParamWindowBaseGuiTest, TheSharedFrame) {

@@ -29,6 +29,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "BusyWait.h"
 #include "support/wx_screenshot.h"
 #include "support/wx_wait.h"
 #include "wxModalWindow.h"
@@ -45,6 +46,7 @@ class ScriptedDialogs : public wxModalDialogHook {
     wxString directory;  // a file dialog: the folder it opens in
     wxString name, wildcard;
     long style = 0;
+    bool underBusyWindow = false;  // a busy window was still up when it was shown
   };
   ScriptedDialogs() { Register(); }
   ~ScriptedDialogs() override { Unregister(); }
@@ -60,6 +62,12 @@ class ScriptedDialogs : public wxModalDialogHook {
       if (!s.file) out.push_back(s.message.ToStdString(wxConvUTF8));
     return out;
   }
+  // How many message boxes were shown while a busy window was still up.
+  size_t BoxesUnderBusyWindow() const {
+    size_t n = 0;
+    for (const Shown& s : shown) n += !s.file && s.underBusyWindow;
+    return n;
+  }
   std::vector<Shown> Files() const {
     std::vector<Shown> out;
     for (const Shown& s : shown)
@@ -70,6 +78,7 @@ class ScriptedDialogs : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
     Shown s;
+    s.underBusyWindow = BusyWait::WindowForTesting() != nullptr;
     if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
       s.file = true;
       s.message = file->GetMessage();

@@ -115,7 +115,8 @@ TEST_F(SpectrumWindowsNet, OutputPowerOnK3_34061EditedSavedToTheAdapter) {
     // The CSV dialog's answer in a folder that does not exist.
     dialogs.paths.push_back(dir.file("no-such-folder/map.csv"));
     MenuItem(&wnd, AMAPWnd::ID_MENUITEM_SAVE_TO_CSV);
-    EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot create file"});
+    EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot create file:\ncannot write " +
+                                                        dir.file("no-such-folder/map.csv") + ": No such file or directory"});
     dialogs.shown.clear();
     wnd.GetNotebook()->SetSelection(1);
     ui.functionalMode->SetSelection(1);

@@ -1,8 +1,8 @@
 // The K3 "Output Power" window and the "EN50561-1" window on a display, over fixture images opened
 // as the main frame opens them (helper, UpdateView, ShowModal) and driven from inside their modal
-// loops: the grids, labels, Apply, slider, presets, CSV export (and its "Cannot create file"), the
-// dynamic power control by revision and what OK writes; the notch window's families, hidden
-// controls, scaling and an unsupported image. Screenshots of both pages and of each family kept.
+// loops: the grids, labels, Apply, slider, presets, CSV export (its "Cannot create file" with the
+// reason, and into a slow pipe while the window paints), the dynamic power control by revision and
+// what OK writes; the notch window's families, hidden controls, scaling and an unsupported image. Screenshots of both pages and of each family kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +30,8 @@
 #include "../fixture_image_support.h"
 #include "../settings/param_window_driver.h"
 #include "../window_test_support.h"
+#include "src/view/utils/busy_repaints.h"
+#include "support/slow_reader_pipe.h"
 
 namespace {
 
@@ -144,7 +146,8 @@ TEST_F(K3OutputPowerWindow, GridsApplySliderCsvAndWhatOkWrites) {
     // CSV: a folder that does not exist, then a good path; the dialog opens in the home folder.
     dialogs.paths.push_back(image.dir.file("missing/map.csv"));
     MenuItem(&wnd, AMAPWnd::ID_MENUITEM_SAVE_TO_CSV);
-    ASSERT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot create file"});
+    EXPECT_EQ(dialogs.Boxes(), std::vector<std::string>{"Cannot create file:\ncannot write " +
+                                                        image.dir.file("missing/map.csv") + ": No such file or directory"});
     dialogs.paths.push_back(csvPath);
     MenuItem(&wnd, AMAPWnd::ID_MENUITEM_SAVE_TO_CSV);
     EXPECT_EQ(dialogs.Boxes().size(), 1u);
@@ -156,6 +159,18 @@ TEST_F(K3OutputPowerWindow, GridsApplySliderCsvAndWhatOkWrites) {
     EXPECT_EQ(files[0].wildcard, "csv file (*.csv)|*.csv");
     EXPECT_TRUE(files[0].style & wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(files[1].directory, image.dir.path() + "/missing");
+    // Into a pipe whose reader is slow: written while the busy window and the window go on repainting.
+    {
+      testsupport::SlowReaderPipe pipe(image.dir.file("map-pipe.csv"), busytest::kReaderPause);
+      ASSERT_TRUE(pipe.made());
+      dialogs.paths.push_back(pipe.path());
+      const busytest::Repaints r = busytest::MeasureRepaints([&] { MenuItem(&wnd, AMAPWnd::ID_MENUITEM_SAVE_TO_CSV); });
+      EXPECT_EQ(dialogs.Boxes().size(), 1u);
+      EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
+      EXPECT_LT(r.longest, busytest::kStillBound)
+          << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
+      EXPECT_EQ(pipe.Received().substr(0, 11), "1.8066,-2\n1");
+    }
 
     wnd.GetNotebook()->SetSelection(1);
     Choose(ui.functionalMode, 4);
