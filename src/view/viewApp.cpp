@@ -19,6 +19,7 @@
 #include <wx/msgdlg.h>
 #include <wx/snglinst.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "AppEnv.h"
@@ -26,6 +27,7 @@
 #include "BoxParent.h"
 #include "DeploymentManager.h"
 #include "InterfaceReport.h"
+#include "ModalRuns.h"
 #include "ParamModelErrors.h"
 #include "StatusBarHelper.h"
 #include "common_ui.h"
@@ -113,6 +115,8 @@ bool viewApp::OnInit() {
   m_anotherRunning = false;
   m_started = false;
   m_fatal = false;
+  m_interrupted = false;
+  m_interruptClosedFrame = false;
   // 1. Names: the settings store is kept under both.
   SetAppName("Corvanta");
   SetVendorName("Halvetic");
@@ -181,7 +185,9 @@ bool viewApp::OnInit() {
   // 9. Image handlers.
   wxInitAllImageHandlers();
 
-  // Ending the session or Ctrl+C in the terminal closes the frame, so the shutdown keeps its order.
+  // Ending the session or Ctrl+C in the terminal closes the frame, so the shutdown keeps its order;
+  // whatever box or modal window is open ends first.
+  m_modalRuns = std::make_unique<ModalRuns>();
   SetSignalHandler(SIGTERM, &viewApp::OnTerminateSignal);
   SetSignalHandler(SIGINT, &viewApp::OnTerminateSignal);
 
@@ -347,15 +353,38 @@ void viewApp::OnUnhandledException() {
 }
 
 void viewApp::OnTerminateSignal(int) {
-  viewApp* app = Get();
-  if (!app) return;
-  if (app->m_mainFrame) {
-    if (viewFrame* frame = app->m_mainFrame->GetFrame()) {
+  if (viewApp* app = Get()) app->EndOnInterrupt();
+}
+
+void viewApp::EndOnInterrupt() {
+  if (m_shutDown || m_interruptClosedFrame) return;
+  if (!m_interrupted) {
+    m_interrupted = true;
+    TraceStep("interrupt: modal runs end");
+    if (m_modalRuns) m_modalRuns->RefuseNew();
+  }
+  // The frame closes only from the main loop itself: the code that showed a box or a modal window
+  // runs on once its loop has ended, and must not find its frame gone.
+  const bool open = m_modalRuns && m_modalRuns->EndAll();
+  if (open || !ModalRuns::InMainLoop()) {
+    if (!m_interruptCheck) {
+      m_interruptCheck = std::make_unique<wxTimer>();
+      m_interruptCheck->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { EndOnInterrupt(); });
+    }
+    constexpr int kCheckMs = 50;
+    if (!m_interruptCheck->IsRunning()) m_interruptCheck->Start(kCheckMs);
+    return;
+  }
+  if (m_interruptCheck) m_interruptCheck->Stop();
+  m_interruptClosedFrame = true;
+  TraceStep("interrupt: main frame closes");
+  if (m_mainFrame) {
+    if (viewFrame* frame = m_mainFrame->GetFrame()) {
       frame->Close(true);
       return;
     }
   }
-  app->ExitMainLoop();
+  ExitMainLoop();
 }
 
 bool viewApp::HasCaptureRights(std::string* why) {
@@ -377,6 +406,8 @@ bool viewApp::HasCaptureRights(std::string* why) {
 void viewApp::ShutDown() {
   if (m_shutDown) return;
   m_shutDown = true;
+  m_interruptCheck.reset();
+  m_modalRuns.reset();
   if (m_anotherRunning || !m_started) {
     delete m_checker;
     m_checker = nullptr;

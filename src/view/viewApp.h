@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -18,9 +19,11 @@
 #include "notifier.h"
 #include "wxAppErrorHandler.h"
 
+class ModalRuns;
 class viewApp_Engine;
 class viewFrame;
 class wxSingleInstanceChecker;
+class wxTimer;
 
 // Owner of the main frame; registers the device-password prompt with the device-login object.
 class viewApp_MainFrame {
@@ -115,7 +118,13 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   // Tells the user of interfaces the engine left out, of a named interface the host does not have, and
   // that no interface is enabled when none is.
   void ReportUnusedInterfaces(bool captureRights);
+  // SIGINT (Ctrl+C in the terminal) and SIGTERM (the session ends): EndOnInterrupt.
   static void OnTerminateSignal(int signal);
+  // Ends the program in order whatever is open: every modal run (box, question, file dialog, modal
+  // window) ends with Cancel and no new one shows; once the GUI thread is back in its main loop the
+  // main frame closes, and the shutdown follows as after any close. A run that is not the user's to
+  // end (a device wait, an upgrade) ends on its own: the check repeats until then.
+  void EndOnInterrupt();
 
   viewApp_MainFrame* m_mainFrame = nullptr;    // owned
   viewApp_Engine* m_engine = nullptr;          // owned
@@ -128,6 +137,10 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   bool m_anotherRunning = false;
   bool m_shutDown = false;
   bool m_started = false;  // OnInit got past the single-instance check
+  std::unique_ptr<ModalRuns> m_modalRuns;    // from start-up to shutdown
+  std::unique_ptr<wxTimer> m_interruptCheck;  // repeats EndOnInterrupt until the frame can close
+  bool m_interrupted = false;
+  bool m_interruptClosedFrame = false;
 
   // The frame that live measurements go to, guarded so that it is never posted to while it goes.
   std::mutex m_frameLock;

@@ -45,6 +45,11 @@ class BoundedCache {
   }
 
   size_t Held() const { return held_; }  // the costs of the values kept
+  // Calls `visit` with every value kept, the most recently used first.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const Entry& e : entries_) visit(e.value);
+  }
   size_t Count() const { return entries_.size(); }
   size_t Budget() const { return budget_; }
 

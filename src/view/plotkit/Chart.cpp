@@ -82,7 +82,14 @@ plotkit::BoundedCache<GradientKey, GradientPicture>& GradientPictures() {
 
 }  // namespace
 
-size_t GradientAreaDraw::PicturePixelsHeld() { return GradientPictures().Held(); }
+size_t GradientAreaDraw::PicturePixelsHeld() {
+  // Counted from the pictures themselves, not from what the cache was told they cost.
+  size_t pixels = 0;
+  GradientPictures().ForEach([&pixels](const GradientPicture& p) {
+    pixels += static_cast<size_t>(p.bitmap.GetWidth()) * static_cast<size_t>(p.bitmap.GetHeight());
+  });
+  return pixels;
+}
 
 void GradientAreaDraw::Draw(wxDC& dc, const wxRect& rect) const {
   // Across the gradient the colours change; along it every line of pixels is the same, but for the

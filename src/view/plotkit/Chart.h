@@ -51,7 +51,7 @@ class GradientAreaDraw : public AreaDraw {
  public:
   GradientAreaDraw(wxPen borderPen, wxColour colour1, wxColour colour2, wxDirection direction = wxEAST);
   void Draw(wxDC& dc, const wxRect& rect) const override;
-  // The pixels of the pictures kept for all gradient areas.
+  // The pixels of the pictures kept for all gradient areas, counted from the pictures themselves.
   static size_t PicturePixelsHeld();
   wxColour GetMainColour() const override { return colour2_; }
   wxColour GetColour1() const { return colour1_; }

@@ -107,6 +107,12 @@ void SimAdapter::SetHandler(uint16_t request_type, Handler handler) {
   m_handlers[request_type] = std::move(handler);
 }
 
+Handler SimAdapter::HandlerFor(uint16_t request_type) const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  const auto it = m_handlers.find(request_type);
+  return it == m_handlers.end() ? Handler() : it->second;
+}
+
 void SimAdapter::SetFaults(uint16_t request_type, const Faults& faults) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_faults[request_type] = faults;

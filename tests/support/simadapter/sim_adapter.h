@@ -129,6 +129,8 @@ class SimAdapter {
   void SilenceUntil(const Mac& mac, std::chrono::steady_clock::time_point until);
 
   void SetHandler(uint16_t request_type, Handler handler);
+  // The handler installed for the type (empty when none is): to wrap it in one that does more.
+  Handler HandlerFor(uint16_t request_type) const;
   void SetFaults(uint16_t request_type, const Faults& faults);
   void ClearFaults();
 

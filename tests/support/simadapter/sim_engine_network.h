@@ -1,7 +1,8 @@
 // One logical network behind a simulated adapter, as the engine's station database asks about it:
 // the network-information answer (one network of the adapter's NID with the asking station as a
-// member), the network statistics (the other stations of the network with their rate words) and the
-// bridge table. Also builds the channel-monitor indication frames that a station sends unasked.
+// member), the network statistics (the other stations of the network with their rate words: the same
+// ones in every answer, or moving a little from one answer to the next as a real link's rates do) and
+// the bridge table. Also builds the channel-monitor indication frames that a station sends unasked.
 //
 // Usage: install after the other answers of the adapter (it replaces those four message types).
 #pragma once
@@ -39,6 +40,19 @@ class EngineNetwork {
 
   // Rate words of every peer: transmit word, receive word (rate in bits 0-10, fields in 12-15).
   static constexpr uint16_t kTxWord = 0x5123, kRxWord = 0x9045;
+  // With `move`, the rates of each peer lie up to kRateSwing from those of kTxWord and kRxWord, another
+  // value from one answer to the next and from one peer to the next; the fields stay.
+  static constexpr int kRateSwing = 4;
+  void SetRatesMove(bool move) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ratesMove = move;
+  }
+  // The rate word of a peer (its place among the others) in an answer (counted from 0).
+  static uint16_t MovedRate(uint16_t word, unsigned answer, unsigned peer) {
+    const int swing = static_cast<int>((3 * answer + 5 * peer) % (2 * kRateSwing + 1)) - kRateSwing;
+    const int rate = static_cast<int>(word & 0x7FF) + swing;
+    return static_cast<uint16_t>((word & ~0x7FF) | (rate & 0x7FF));
+  }
 
   // A channel-monitor indication of protocol version 2 from `station` to `host`: message id, one more
   // byte, then the measurement payload.
@@ -66,13 +80,16 @@ class EngineNetwork {
   // The other members of the network.
   bool NwStats(const Station& st, Reply& r) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    const unsigned answer = m_answers++;
     Bytes& p = r.payload;
     p = {0};
     for (const Mac& m : m_members) {
       if (m == st.mac) continue;
+      const uint16_t tx = m_ratesMove ? MovedRate(kTxWord, answer, p[0]) : kTxWord;
+      const uint16_t rx = m_ratesMove ? MovedRate(kRxWord, answer + 1, p[0]) : kRxWord;
       p.insert(p.end(), m.begin(), m.end());
-      p.insert(p.end(), {static_cast<uint8_t>(kTxWord), static_cast<uint8_t>(kTxWord >> 8)});
-      p.insert(p.end(), {static_cast<uint8_t>(kRxWord), static_cast<uint8_t>(kRxWord >> 8)});
+      p.insert(p.end(), {static_cast<uint8_t>(tx), static_cast<uint8_t>(tx >> 8)});
+      p.insert(p.end(), {static_cast<uint8_t>(rx), static_cast<uint8_t>(rx >> 8)});
       ++p[0];
     }
     return true;
@@ -90,6 +107,8 @@ class EngineNetwork {
   const Bytes m_nid;
   const std::vector<Mac> m_members;
   std::vector<Mac> m_bridged;
+  bool m_ratesMove = false;
+  unsigned m_answers = 0;  // network-statistics answers given
 };
 
 }  // namespace simadapter

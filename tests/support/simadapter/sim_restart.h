@@ -1,9 +1,12 @@
 // Restarts of simulated stations: a restart or factory-reset request is confirmed, then the station is
 // silent for the set downtime (no discovery answers and no answers to anything) and answers discovery
-// and logins again afterwards, as an adapter does while it reboots; its uptime counts from then.
+// and logins again afterwards, as an adapter does while it reboots; its uptime counts from then. A
+// request that makes a real adapter restart besides its own answer (a K7 adapter's core-dump request)
+// can be given the same restart after its confirm (RestartAfter).
 //
 // Usage: after the other answers are installed, Install() on the adapter (it takes the restart and
-// factory-reset requests over); the object must outlive the adapter's capture.
+// factory-reset requests over) and RestartAfter for such requests; the object must outlive the
+// adapter's capture.
 #pragma once
 
 #include <chrono>
@@ -25,6 +28,17 @@ class SimRestarts {
   void Install() {
     m_adapter.SetHandler(kRestart, [this](Station& st, const Request&, Reply& r) { return Reboot(st, r, false); });
     m_adapter.SetHandler(kFactoryReset, [this](Station& st, const Request&, Reply& r) { return Reboot(st, r, true); });
+  }
+
+  // A confirmed request of the type (answered as it was before this call) is followed by a restart of
+  // the station that confirmed it. Not counted as a restart request.
+  void RestartAfter(uint16_t type) {
+    const Handler answer = m_adapter.HandlerFor(type);
+    m_adapter.SetHandler(type, [this, answer](Station& st, const Request& q, Reply& r) {
+      if (!answer || !answer(st, q, r)) return false;
+      Restart(st);
+      return true;
+    });
   }
 
   void SetDowntime(std::chrono::milliseconds downtime) {
@@ -49,20 +63,27 @@ class SimRestarts {
   }
 
  private:
-  // The confirm leaves before the silence starts: the silence only applies to later requests.
   bool Reboot(Station& st, Reply& reply, bool factory) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      ++(factory ? m_resets : m_restarts)[st.mac];
+    }
+    Restart(st);
+    reply.payload = {0};
+    return true;
+  }
+
+  // The confirm leaves before the silence starts: the silence only applies to later requests.
+  void Restart(Station& st) {
     std::chrono::steady_clock::time_point back;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       back = std::chrono::steady_clock::now() + m_downtime;
       m_backAt[st.mac] = back;
-      ++(factory ? m_resets : m_restarts)[st.mac];
     }
     st.started = back;
     m_adapter.SilenceUntil(st.mac, back);
     m_discovery.SilenceUntil(st.mac, back);
-    reply.payload = {0};
-    return true;
   }
 
   SimAdapter& m_adapter;

@@ -36,15 +36,18 @@ struct SimStatsIndications {
     for (int i = 0; i < 6; ++i) b.set8(2 + i, peer[i]);
     const unsigned wobble = round % 10;  // how far a round's values lie from their base
     for (unsigned i = 0; i < I; ++i) {
-      b.set32(l.offset[0] + 4 * i, 5 * (i + 1) + wobble);  // blocks in error
-      b.set32(l.offset[0] + 4 * (I + i), 200 + 10 * i);    // all blocks
+      b.set32(l.offset[0] + 4 * i, 2 + (i + round) % 5);  // blocks in error: up to 3 % of them
+      b.set32(l.offset[0] + 4 * (I + i), 200 + 10 * i);   // all blocks
     }
-    // Error rates per slot (255 stands for 100 %): up to a quarter of the first blocks, a fifth of all.
+    // Error rates per slot (255 stands for 100 %), in ramps from slot to slot: under 8 % of the first
+    // blocks and under 5 % of all blocks, so that the blocks in error are a few percent of all.
     for (unsigned s = 0; s < S; ++s) {
-      b.set8(l.offset[1] + s, static_cast<uint8_t>((7 * s + 31 * round) % 64));
-      b.set8(l.offset[2] + s, static_cast<uint8_t>((3 * s + 17 * round) % 48));
+      b.set8(l.offset[1] + s, static_cast<uint8_t>((7 * s + 31 * round) % 20));
+      b.set8(l.offset[2] + s, static_cast<uint8_t>((3 * s + 17 * round) % 12));
     }
-    for (unsigned s = 0; s < l.size[3]; ++s) b.set8(l.offset[3] + s, static_cast<uint8_t>(20 + 2 * s + wobble));
+    // Those of a quarter period: 1 to 7 % of the first blocks.
+    for (unsigned s = 0; s < l.size[3]; ++s)
+      b.set8(l.offset[3] + s, static_cast<uint8_t>(2 + (2 * s + wobble) % 16));
     for (unsigned i = 0; i < I; ++i) b.set16(l.offset[4] + 2 * i, static_cast<uint16_t>(1000 + 100 * i + wobble));
     for (unsigned q = 0; q < 4; ++q)
       for (unsigned i = 0; i < I; ++i) b.set8(l.offset[5] + q * I + i, static_cast<uint8_t>(q * quarter + 5 * (i + 1)));

@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvanta_simnet: the simulated adapters did not start: %s\n", why.c_str());
     return 1;
   }
+  // Their PHY rates move from one answer to the next, as those of the program's network do.
+  for (const auto& segment : rig.segments()) segment->network->SetRatesMove(true);
 
   // A private home for this run: settings (with the host ends enabled), the single-instance lock and
   // the program folder (view.log) and the working folder (engine.log, layer-2 logs).

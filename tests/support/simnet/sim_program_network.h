@@ -10,8 +10,10 @@
 //     entity (chip type 7);
 //   - a version-1 adapter that refuses the factory phrase and whose device password is not the one
 //     derived from its MAC address: a login to it ends at the password prompt.
-// Every station answers the station database (versions, network, PHY rates of the others) and the
-// bridge table (two bridged addresses), restarts like an adapter that reboots (silent for a second),
+// Every station answers the station database (versions, network, PHY rates of the others, moving a
+// little from one answer to the next) and the bridge table (two bridged addresses), restarts like an
+// adapter that reboots (silent for a second, its uptime counted again from then; also after the
+// core-dump request of Read Core, as a K7 adapter does),
 // keeps the parameters of an adapter fresh from the factory (sim_factory_values.h: its family's factory
 // values, its name, the DAK of its device password, its network's NID and key; QoS settings of erased
 // rule blocks and quotas that share out a block's rules; the software pause bit of its Ethernet flow
@@ -205,9 +207,11 @@ class ProgramNetwork {
     services_->SetCoreDump(*sim_, K7(), simadapter::SimStationServices::SampleDump(kDumpPieces));
     members.insert(members.end(), moreMembers.begin(), moreMembers.end());
     network_ = std::make_unique<simadapter::EngineNetwork>(Nid(), members, Bridged());
+    network_->SetRatesMove(true);
     network_->Install(*sim_);
     restarts_ = std::make_unique<simadapter::SimRestarts>(*sim_, *discovery_, std::chrono::seconds(1));
     restarts_->Install();
+    restarts_->RestartAfter(simadapter::SimStationServices::kStaCoredump);
     if (!services_->Start(why) || !sim_->Start(why) || !discovery_->Start(why)) return false;
     return true;
   }

@@ -2,6 +2,7 @@
 #include "CustomWndBase.h"
 
 #include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -11,6 +12,31 @@
 #include "StatusBarHelper.h"
 #include "TypedTextRules.h"
 #include "utils.h"
+
+namespace {
+
+// Counts the dialogs shown while it exists, without a say in how they go: a window that refuses its
+// OK and says why in a box of its own has told the user already.
+class DialogsShown : public wxModalDialogHook {
+ public:
+  DialogsShown() { Register(); }
+  ~DialogsShown() override { Unregister(); }
+  DialogsShown(const DialogsShown&) = delete;
+  DialogsShown& operator=(const DialogsShown&) = delete;
+  int Count() const { return m_count; }
+
+ protected:
+  int Enter(wxDialog*) override {
+    ++m_count;
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+
+ private:
+  int m_count = 0;
+};
+
+}  // namespace
 
 CustomWndBase::CustomWndBase(wxWindow* window) : m_window(window), m_scriptDir(wxGetHomeDir()) {
   AppEnv* env = AppEnv::GetInstance();
@@ -28,12 +54,21 @@ void CustomWndBase::FailureBox(const wxString& text) {
 }
 
 void CustomWndBase::Save() {
-  if (m_helper && m_helper->Save()) {
+  bool saved = false;
+  int told = 0;
+  {
+    const DialogsShown dialogs;
+    saved = m_helper && m_helper->Save();
+    told = dialogs.Count();
+  }
+  if (saved) {
     m_kept.reset();  // what the window holds is the image now
     if (m_window) m_window->Close(false);
     return;
   }
-  FailureBox("Cannot save data");
+  // One answer per refusal: after the window's own box, with its reason, a second one would say
+  // nothing new.
+  if (told == 0) FailureBox("Cannot save data");
 }
 
 void CustomWndBase::KeepImageUntilOk() {

@@ -1,8 +1,9 @@
 // CustomWndBase: what every parameter window shares beside its own controls. It ties the window to
 // its helper (and through it to the one parameter container) and carries out the two commands every
 // parameter window offers the same way: OK, which has the window write its controls into the
-// container and closes it, or keeps it open with "Cannot save data"; and "Save to Script...", which
-// writes the helper's parameters, as the container holds them, to an XML session script.
+// container and closes it, or keeps it open and says why once (the window's own box, or "Cannot save
+// data" when the window showed none); and "Save to Script...", which writes the helper's parameters,
+// as the container holds them, to an XML session script.
 // A parameter window never sends anything to an adapter.
 #pragma once
 
@@ -27,7 +28,8 @@ class CustomWndBase : public CustomWndImpl {
   CustomWndBase& operator=(const CustomWndBase&) = delete;
 
   // OK: the helper's save (the window's GetUIValues on the container); closes the window on success,
-  // otherwise shows "Cannot save data" and leaves the window open as it is.
+  // otherwise leaves the window open as it is, with "Cannot save data" unless the save showed a box of
+  // its own (the window's refusal with its reason).
   void Save();
   // "Save to Script...": the save dialog, starting in the script folder; a confirmed path is written
   // and becomes the script folder whether or not the write succeeded.

@@ -41,7 +41,7 @@ TEST(SimStatsIndications, BlerOfBothMainsLayouts) {
       EXPECT_EQ(r.is60Hz, c.is60Hz ? 1 : 0);
       const auto& d = r.BLERData;
       EXPECT_EQ(d.BLERAverage.size(), c.intervals);
-      EXPECT_NEAR(d.BLERAverage[0], (5.0 + round) / 200 * 100, 1e-9);
+      EXPECT_NEAR(d.BLERAverage[0], (2.0 + round) / 200 * 100, 1e-9);
       for (const auto* v : {&d.BLERFirstBlocks, &d.BLERAllBlocks, &d.eoiBLERFirstBlocks, &d.eosBLERFirstBlocks,
                             &d.eoiBLERAllBlocks, &d.eosBLERAllBlocks, &d.eoiNbFirstBlocks, &d.eosNbFirstBlocks,
                             &d.eoiNbAllBlocks, &d.eosNbAllBlocks, &d.OkAllBlocks, &d.eoiOkAllBlocks, &d.eosOkAllBlocks})
@@ -93,16 +93,22 @@ TEST(SimStatsIndications, FlrOfTheChosenSlotsAndOverview) {
   }
 }
 
-// However long a measurement runs, what the simulated adapter reports stays what a link can show:
-// error rates and efficiencies up to 100 %, an interval's BLER that of its segments, rates that follow
-// its bits per symbol, the carriers of the band, the intervals within one beacon period.
+// However long a measurement runs, what the simulated adapter reports stays what a sound link shows:
+// a few percent of blocks in error (in every interval and in all, in both mains layouts), error rates
+// and efficiencies up to 100 %, an interval's BLER that of its segments, rates that follow its bits
+// per symbol, the carriers of the band, the intervals within one beacon period.
 TEST(SimStatsIndications, ValuesStayWithinTheirRangesRoundAfterRound) {
+  constexpr double kFewPercent = 5.0;
   for (unsigned round : {0u, 1u, 7u, 99u, 1000u, 86400u}) {
     SCOPED_TRACE(round);
-    const auto bler = Decode(SimStatsIndications::Bler(kRemote, false, round));
-    ASSERT_EQ(bler.size(), 1u);
-    for (double v : bler[0].BLERData.BLERAverage) EXPECT_LE(v, 100.0);
-    EXPECT_LE(bler[0].BLERData.channel_info >> 16, 200u);  // Mbps
+    for (bool is60Hz : {false, true}) {
+      const auto bler = Decode(SimStatsIndications::Bler(kRemote, is60Hz, round));
+      ASSERT_EQ(bler.size(), 1u);
+      for (double v : bler[0].BLERData.BLERAverage) EXPECT_LE(v, kFewPercent) << (is60Hz ? "60 Hz" : "50 Hz");
+      EXPECT_GT(bler[0].BLERData.total_BLER, 0.0);
+      EXPECT_LE(bler[0].BLERData.total_BLER, kFewPercent) << (is60Hz ? "60 Hz" : "50 Hz");
+      EXPECT_LE(bler[0].BLERData.channel_info >> 16, 200u);  // Mbps
+    }
     const auto overview = Decode(SimStatsIndications::Overview(kRemote, round, true, 6));
     ASSERT_EQ(overview.size(), 1u);
     const chmon::tS_MeasData& r = overview[0];
@@ -112,15 +118,15 @@ TEST(SimStatsIndications, ValuesStayWithinTheirRangesRoundAfterRound) {
       const uint32_t segments = i.n_segments_ok + i.n_segments_nok;
       ASSERT_GT(segments, 0u) << k;
       EXPECT_EQ(i.bler, (100 * i.n_segments_nok + segments / 2) / segments) << k;
-      EXPECT_LE(i.bler, 100u) << k;
+      EXPECT_LE(i.bler, kFewPercent) << k;
       EXPECT_LE(i.kbps, i.TMIBPS * 16) << k;
       EXPECT_LE(i.fl_mean, 2501u) << k;  // the longest frame, in microseconds
       period += i.interval_length;
     }
     EXPECT_LE(period, 40000u);
     EXPECT_LE(r.remoteMac_activeCarriers, 917u);
-    for (uint32_t percent : {r.remoteMac_BLER, r.channel_BLER, r.remoteMac_timeEfficiency, r.channel_timeEfficiency})
-      EXPECT_LE(percent, 100u);
+    for (uint32_t percent : {r.remoteMac_BLER, r.channel_BLER}) EXPECT_LE(percent, kFewPercent);
+    for (uint32_t percent : {r.remoteMac_timeEfficiency, r.channel_timeEfficiency}) EXPECT_LE(percent, 100u);
     EXPECT_LE(r.remoteMac_effectiveBPS, r.remoteMac_BPS);
     EXPECT_LE(r.remoteMac_BPS, r.remoteMac_cleanBPS);
     EXPECT_LT(r.remoteMac_meanAtt, 600u);  // tenths of a dB

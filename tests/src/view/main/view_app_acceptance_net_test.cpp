@@ -1125,6 +1125,87 @@ TEST(TryOutNetwork, AdaptersHoldPlausibleValuesWithinTheWindowsLimits) {
   net.Stop();
 }
 
+// The try-out network's adapters behave as real ones do, as the README tells: every restart counts the
+// uptime again from its end, the one that Read Core's core-dump request makes a K7 adapter do too; and
+// the PHY rates the "Speed Rates" page shows move a little from one answer to the next.
+TEST(TryOutNetwork, EveryRestartCountsTheUptimeAgainAndThePhyRatesMove) {
+  REQUIRE_PRIVATE_NETNS();
+  simnet::ProgramNetwork net;
+  std::string why;
+  ASSERT_TRUE(net.Start("fr", &why)) << why;
+  constexpr uint16_t kStationInfo = 0xA04C, kNwStats = 0xA02C, kMadeOld = 0xA0F0;
+  // A test request that makes the station a day old, so that a counted-again uptime shows.
+  net.sim().SetHandler(kMadeOld, [](simadapter::Station& st, const simadapter::Request&, simadapter::Reply& reply) {
+    st.started -= std::chrono::hours(24);
+    reply.payload = {0};
+    return true;
+  });
+  uint8_t id = 0;
+  // One version-2 request from the PC's interface: the answer's payload, false without an answer.
+  const auto ask = [&](const simnet::Mac& station, uint16_t type, simadapter::Bytes* payload) {
+    const simadapter::Bytes frame =
+        simadapter::BuildRequestFrame(station, simnet::ProgramNetwork::HostMac(), 2, type, ++id, {}, "");
+    const auto out = net.sim().ProcessFrame(frame.data(), frame.size());
+    simadapter::FrameHeader h;
+    if (out.size() != 1 || !simadapter::ParseFrameHeader(out[0].frame.data(), out[0].frame.size(), &h)) return false;
+    payload->assign(out[0].frame.begin() + static_cast<std::ptrdiff_t>(h.body_offset) + 1, out[0].frame.end());
+    return true;
+  };
+  // The uptime of the station information (six words and no identifier pairs before it); ~0u while the
+  // station is silent.
+  const auto uptime = [&](const simnet::Mac& station) {
+    simadapter::Bytes p;
+    if (!ask(station, kStationInfo, &p) || p.size() < 29) return ~0u;
+    return uint32_t(p[25]) | uint32_t(p[26]) << 8 | uint32_t(p[27]) << 16 | uint32_t(p[28]) << 24;
+  };
+  const struct {
+    const char* what;
+    simnet::Mac station;
+    uint16_t request;
+  } restarts[] = {
+      {"Restart", simnet::ProgramNetwork::K3(), simadapter::SimRestarts::kRestart},
+      {"Factory Reset", simnet::ProgramNetwork::TR069Board(), simadapter::SimRestarts::kFactoryReset},
+      {"Read Core on a K7 adapter", simnet::ProgramNetwork::K7(), simadapter::SimStationServices::kStaCoredump},
+  };
+  for (const auto& r : restarts) {
+    SCOPED_TRACE(r.what);
+    simadapter::Bytes p;
+    ASSERT_TRUE(ask(r.station, kMadeOld, &p));
+    ASSERT_GE(uptime(r.station), 86400u);
+    ASSERT_TRUE(ask(r.station, r.request, &p)) << "the request was not confirmed";
+    uint32_t after = ~0u;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((after = uptime(r.station)) == ~0u && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(after, ~0u) << "waited for the station to answer again";
+    EXPECT_LT(after, 60u) << "the uptime goes on from before the restart";
+  }
+
+  // Two answers of the local adapter about its peers: each peer's rate words keep their fields, lie
+  // within a few units of a sound link's, and some move.
+  simadapter::Bytes first, second;
+  ASSERT_TRUE(ask(simnet::ProgramNetwork::Local(), kNwStats, &first));
+  ASSERT_TRUE(ask(simnet::ProgramNetwork::Local(), kNwStats, &second));
+  ASSERT_FALSE(first.empty());
+  ASSERT_GE(first.size(), 1u + 10u * first[0]);
+  ASSERT_GE(second.size(), 1u + 10u * first[0]);
+  constexpr int kFewUnits = 8;
+  size_t moved = 0;
+  for (size_t peer = 0; peer < first[0]; ++peer)
+    for (size_t word = 0; word < 2; ++word) {
+      const size_t at = 1 + 10 * peer + 6 + 2 * word;
+      const uint16_t base = word == 0 ? simadapter::EngineNetwork::kTxWord : simadapter::EngineNetwork::kRxWord;
+      for (const simadapter::Bytes* answer : {&first, &second}) {
+        const uint16_t w = static_cast<uint16_t>((*answer)[at] | (*answer)[at + 1] << 8);
+        EXPECT_EQ(w & ~0x7FF, base & ~0x7FF) << "peer " << peer;
+        EXPECT_LE(std::abs((w & 0x7FF) - (base & 0x7FF)), kFewUnits) << "peer " << peer;
+      }
+      moved += first[at] != second[at] || first[at + 1] != second[at + 1];
+    }
+  EXPECT_GT(moved, 0u) << "no rate moved between two answers";
+  net.Stop();
+}
+
 // A parameter saved to an adapter and read back from it: the local adapter's parameters loaded, the
 // IGMP robustness typed and confirmed, "Save to > Adaptor", then loaded again; the window shows the
 // value saved and the adapter's flash holds it.

@@ -2,7 +2,7 @@
 // start-up for all interfaces and for one named interface, station events in the event viewer,
 // screenshots, the whole customisation path (load, a script's change, save, restart, read back), the
 // ordered shutdown, a second instance refused while the real program runs (and the
-// real program ending in order on SIGTERM), fatal errors from other threads ending the program through
+// real program ending in order on SIGTERM, and on Ctrl+C with a message box open), fatal errors from other threads ending the program through
 // the fatal-error box, live measurements crossing to the GUI thread as copies, and the capture rights.
 //
 // This program has a main() of its own: it enters the namespace first, then starts wxWidgets with the
@@ -108,6 +108,9 @@ bool Exists(const std::string& path) {
 // picture taken through the GUI library's screen device context can be the first one again, kept by
 // the drawing layer, so that a window drawn after it never shows (end of this file).
 wxImage ScreenImage();
+// The titles of the top-level windows shown on that screen (it has no window manager: they are the
+// root's children that are mapped).
+std::vector<std::string> ShownWindowTitles();
 
 // The number of distinct colours of a picture, counted up to `enough`: an empty X screen has one or
 // two, a drawn window many.
@@ -265,6 +268,63 @@ class ViewAppNet : public ::testing::Test {
   }
   static std::string Connected(const simnet::Mac& m) {
     return "New adaptor '" + simnet::SimNetworkRig::MacText(m) + "' discovered";
+  }
+
+  // Starts the real program with the arguments, as a shell starts it: its program folder and its
+  // working folder of its own under the case's home, the settings of the case. The pid, or -1.
+  pid_t StartRealProgram(const std::vector<std::string>& arguments, const std::string& childWork) {
+    const std::string childProg = home_ + "/child-program";
+    ::mkdir(childProg.c_str(), 0700);
+    ::mkdir(childWork.c_str(), 0700);
+    // Everything the child needs is made before fork: after it only async-signal-safe calls are allowed.
+    // The toolkit's own libraries are left out of the sanitizers' reports, as in this test's main().
+    const std::string suppressions = home_ + "/tsan.supp";
+    std::ofstream(suppressions) << "called_from_lib:libfontconfig.so\ncalled_from_lib:libglib-2.0.so\n"
+                                   "race:libfontconfig.so\nrace:libglib-2.0.so\n";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "MYAPPDIR=", 9) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0 &&
+          std::strncmp(*e, "TSAN_OPTIONS=", 13) != 0)
+        env.push_back(*e);
+    env.push_back("MYAPPDIR=" + childProg);
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    env.push_back("TSAN_OPTIONS=halt_on_error=1:suppressions=" + suppressions);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::vector<std::string> argStore = {CORVANTA_PROGRAM};
+    argStore.insert(argStore.end(), arguments.begin(), arguments.end());
+    std::vector<char*> args;
+    for (std::string& a : argStore) args.push_back(&a[0]);
+    args.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::chdir(childWork.c_str()) != 0) _exit(126);
+      // The program starts with the file-size signal at its default, as from a shell: what it does
+      // with it is its own.
+      ::signal(SIGXFSZ, SIG_DFL);
+      ::execve(args[0], args.data(), envp.data());
+      _exit(127);
+    }
+    return child;
+  }
+  // Kills the program when the case ends before it did.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+      }
+    }
+  };
+  // Waits for the program to end, at most `limit`: its pid and status, or 0 while it runs.
+  static pid_t WaitForEnd(pid_t child, int* status, std::chrono::seconds limit) {
+    pid_t done = 0;
+    const auto stopBy = Clock::now() + limit;
+    while ((done = ::waitpid(child, status, WNOHANG)) == 0 && Clock::now() < stopBy)
+      std::this_thread::sleep_for(20ms);
+    return done;
   }
 
   testsupport::ScratchDir scratch_;
@@ -991,47 +1051,11 @@ TEST_F(ViewAppNet, DiscoveryRequestConstantFromTheSettingsFileGoesOnTheWire) {
 
 TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOrder) {
   StartRig("vc", 2, 2);
-  const std::string childProg = home_ + "/child-program", childWork = home_ + "/child-work";
-  ::mkdir(childProg.c_str(), 0700);
-  ::mkdir(childWork.c_str(), 0700);
-  // Everything the child needs is made before fork: after it only async-signal-safe calls are allowed.
-  // The toolkit's own libraries are left out of the sanitizers' reports, as in this test's main().
-  const std::string suppressions = home_ + "/tsan.supp";
-  std::ofstream(suppressions) << "called_from_lib:libfontconfig.so\ncalled_from_lib:libglib-2.0.so\n"
-                                 "race:libfontconfig.so\nrace:libglib-2.0.so\n";
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "MYAPPDIR=", 9) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0 &&
-        std::strncmp(*e, "TSAN_OPTIONS=", 13) != 0)
-      env.push_back(*e);
-  env.push_back("MYAPPDIR=" + childProg);
-  env.push_back("ASAN_OPTIONS=detect_leaks=0");
-  env.push_back("TSAN_OPTIONS=halt_on_error=1:suppressions=" + suppressions);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(&e[0]);
-  envp.push_back(nullptr);
-  char program[] = CORVANTA_PROGRAM;
-  char* args[] = {program, nullptr};
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::chdir(childWork.c_str()) != 0) _exit(126);
-    // The program starts with the file-size signal at its default, as from a shell: what it does
-    // with it is its own.
-    ::signal(SIGXFSZ, SIG_DFL);
-    ::execve(program, args, envp.data());
-    _exit(127);
-  }
+  const std::string childWork = home_ + "/child-work";
+  const pid_t child = StartRealProgram({}, childWork);
+  ASSERT_GT(child, 0);
   // Whatever fails below, the program does not outlive the test.
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{child};
+  Reaper reaper{child};
   // Running: the lock is taken and discovery broadcasts on both host interfaces.
   const std::string lock = home_ + "/viewApp-" + wxGetUserId().ToStdString();
   const auto deadline = Clock::now() + 30s;
@@ -1071,16 +1095,44 @@ TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOr
   ::remove(SettingsPath().c_str());
   ASSERT_EQ(::kill(child, SIGTERM), 0);
   int status = 0;
-  pid_t done = 0;
-  const auto stopBy = Clock::now() + 30s;
-  while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && Clock::now() < stopBy) std::this_thread::sleep_for(20ms);
-  ASSERT_EQ(done, child) << "the program did not end after SIGTERM";
+  ASSERT_EQ(WaitForEnd(child, &status, 30s), child) << "the program did not end after SIGTERM";
   reaper.pid = 0;
   ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(ReadAll(SettingsPath()).find("EnableAdapters=" + enabled_), std::string::npos) << ReadAll(SettingsPath());
   EXPECT_TRUE(Exists(childWork + "/engine.log"));
   EXPECT_FALSE(Exists(lock));
+}
+
+// Ctrl+C in the terminal while a message box is open (the one a misspelt interface name brings at
+// start): the box ends with the program, which ends in order, with its exit code and its lock
+// dropped, as without a box; it does not wait for someone to press the box's OK.
+TEST_F(ViewAppNet, CtrlCWithAMessageBoxOpenEndsTheProgramInOrder) {
+  StartRig("vk", 1, 1);
+  const std::string before = SavedEnableAdapters();
+  const pid_t child = StartRealProgram({"vknosuch0"}, home_ + "/child-work");
+  ASSERT_GT(child, 0);
+  Reaper reaper{child};
+  const std::string lock = home_ + "/viewApp-" + wxGetUserId().ToStdString();
+  const char* const caption = "Unknown network interface";
+  const auto boxShown = [&] {
+    const std::vector<std::string> shown = ShownWindowTitles();
+    return std::find(shown.begin(), shown.end(), caption) != shown.end();
+  };
+  const auto deadline = Clock::now() + 30s;
+  while (!(Exists(lock) && boxShown()) && Clock::now() < deadline) Pump(50ms);
+  ASSERT_TRUE(Exists(lock) && boxShown()) << "waited for the program to show the box \"" << caption << "\"";
+
+  ASSERT_EQ(::kill(child, SIGINT), 0);
+  int status = 0;
+  ASSERT_EQ(WaitForEnd(child, &status, 30s), child)
+      << "the program did not end after Ctrl+C; the box is " << (boxShown() ? "still shown" : "gone");
+  reaper.pid = 0;
+  ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(Exists(lock));
+  EXPECT_FALSE(boxShown());
+  EXPECT_EQ(SavedEnableAdapters(), before);
 }
 
 TEST_F(ViewAppNet, FatalErrorOnAnotherThreadShowsTheBoxAndEndsTheProgram) {
@@ -1316,6 +1368,32 @@ wxImage ScreenImage() {
   }
   XCloseDisplay(display);
   return image;
+}
+
+std::vector<std::string> ShownWindowTitles() {
+  std::vector<std::string> titles;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return titles;
+  Window root = None, parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  // A window that goes while it is looked at is an error the server reports: none here ends the test.
+  XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      char* name = nullptr;
+      if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+          XFetchName(display, children[i], &name) && name)
+        titles.emplace_back(name);
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+  }
+  XSync(display, False);
+  XSetErrorHandler(before);
+  XCloseDisplay(display);
+  return titles;
 }
 
 }  // namespace

@@ -146,8 +146,9 @@ class Turns {
 
 class LiveViewersThroughTheFrame : public frametest::FrameCommands {
  protected:
-  // How long after the last record of a flood the viewers may take to show it.
-  static constexpr std::chrono::seconds kShown{30};
+  // How long after the last record of a flood the viewers may take to show it: a viewer three seconds
+  // behind the adapter is seen to lag.
+  static constexpr std::chrono::seconds kShown{3};
 
   void TearDown() override {
     frame_->SetMeasurementReceiver(nullptr);
@@ -182,7 +183,8 @@ class LiveViewersThroughTheFrame : public frametest::FrameCommands {
   // runs until the open viewers show the last one. Every record was handed on, none refused.
   struct Flooded {
     bool shown = false;
-    std::chrono::milliseconds lag{};  // from the last sent until the viewers showed it
+    std::chrono::milliseconds lag{};       // from the last sent until the viewers showed it
+    std::chrono::milliseconds handedOn{};  // from the last sent until the GUI thread handed it on
   };
   Flooded Flood(int count, size_t samples, Turns* turns);
 
@@ -194,7 +196,11 @@ class LiveViewersThroughTheFrame : public frametest::FrameCommands {
 };
 
 LiveViewersThroughTheFrame::Flooded LiveViewersThroughTheFrame::Flood(int count, size_t samples, Turns* turns) {
-  frame_->SetMeasurementReceiver([turns](const chmon::tS_MeasData&) { turns->Record(); });
+  Clock::time_point lastHandedOn;
+  frame_->SetMeasurementReceiver([turns, &lastHandedOn](const chmon::tS_MeasData&) {
+    turns->Record();
+    lastHandedOn = Clock::now();
+  });
   std::atomic<bool> sending{true};
   Clock::time_point lastSent;
   std::thread engine([&] {
@@ -218,6 +224,8 @@ LiveViewersThroughTheFrame::Flooded LiveViewersThroughTheFrame::Flood(int count,
   const std::vector<chmon::tS_MeasData> last = DataIndication(count - 1, samples);
   flooded.shown = sent && vyratest::RunUntil([&] { return AllShown(last, count); }, std::chrono::seconds(120));
   flooded.lag = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastSent);
+  flooded.handedOn = std::max(std::chrono::milliseconds(0),
+                              std::chrono::duration_cast<std::chrono::milliseconds>(lastHandedOn - lastSent));
   const live_meas::LiveMeasQueue::Counts counts = frame_->GetLiveMeasCounts();
   EXPECT_EQ(counts.taken, 3u * static_cast<uint64_t>(count));
   EXPECT_EQ(counts.refused, 0u);
@@ -225,9 +233,10 @@ LiveViewersThroughTheFrame::Flooded LiveViewersThroughTheFrame::Flood(int count,
   return flooded;
 }
 
-// The three raw-data viewers under 40 data indications a second (of 2,000 samples: a sanitizer build
-// on a loaded machine keeps up with them) for three seconds: every record is handed on, none refused,
-// and the viewers show the last one within a bound that such a machine meets many times over; each
+// The three raw-data viewers under 40 data indications a second (of 500 samples: a sanitizer build on
+// a loaded machine keeps up with them) for three seconds: every record is handed on, none refused, and
+// the viewers show the last one before a user would see them lag, a bound such a machine meets many
+// times over (viewers that draw and paint every record as it comes take many times longer); each
 // viewer draws a slice of records once, after its last record, so that a slice costs each viewer one
 // drawing however many records it holds.
 TEST_F(LiveViewersThroughTheFrame, UnderAFloodEachViewerDrawsASliceOnceAndKeepsUp) {
@@ -239,11 +248,11 @@ TEST_F(LiveViewersThroughTheFrame, UnderAFloodEachViewerDrawsASliceOnceAndKeepsU
   turns.Watch(histo_->GetStatusText(), "histogram text");
   turns.Watch(histo_->GetChartPanel(), "histogram chart");
   turns.Watch(log_->GetLogText(), "log");
-  const Flooded flood = Flood(120, 2000, &turns);
+  const Flooded flood = Flood(120, 500, &turns);
   ASSERT_TRUE(flood.shown) << "waited for the viewers to show the last of 120 indications";
   EXPECT_LT(flood.lag, kShown) << "the viewers showed the last record late";
-  EXPECT_EQ(curve_->GetLogic().CurY(), Ys(DataIndication(119, 2000)[0]));
-  EXPECT_EQ(histo_->GetLogic().Values(), Ys(DataIndication(119, 2000)[1]));
+  EXPECT_EQ(curve_->GetLogic().CurY(), Ys(DataIndication(119, 500)[0]));
+  EXPECT_EQ(histo_->GetLogic().Values(), Ys(DataIndication(119, 500)[1]));
 
   EXPECT_EQ(turns.Records(), 3u * 120) << "records handed on";
   for (const char* what : {"curve text", "curve plot", "histogram text", "histogram chart", "log"})
@@ -252,9 +261,11 @@ TEST_F(LiveViewersThroughTheFrame, UnderAFloodEachViewerDrawsASliceOnceAndKeepsU
 }
 
 // The log viewer alone under 40 of the largest data indications a second (some 90 KB of text each,
-// more than the toolkit lays out in that time) for a second and a half: it shows the last one within the same
-// bound, its window holds no more than its bound of text, and it appends once after a slice. A log
-// window that lays out every record it was ever given falls further behind with each.
+// more than the toolkit lays out in that time) for a second and a half: once handed the last one it
+// shows it within the same bound (a sanitizer build hands such records on slower than they come, a
+// wait that is not the log's), its window holds no more than its bound of text, and it appends once
+// after a slice. A log window that lays out every record it was ever given falls further behind with
+// each.
 TEST_F(LiveViewersThroughTheFrame, TheLogKeepsUpWithTheLargestRecords) {
   RegisterDataViewers({chmon::DATA_LOG_MEASURE});
   ASSERT_NE(log_, nullptr);
@@ -262,7 +273,7 @@ TEST_F(LiveViewersThroughTheFrame, TheLogKeepsUpWithTheLargestRecords) {
   turns.Watch(log_->GetLogText(), "log");
   const Flooded flood = Flood(60, 23900, &turns);
   ASSERT_TRUE(flood.shown) << "waited for the log to show the last of 60 indications";
-  EXPECT_LT(flood.lag, kShown) << "the log showed the last record late";
+  EXPECT_LT(flood.lag - flood.handedOn, kShown) << "the log showed the last record late after it was handed on";
   EXPECT_LE(static_cast<size_t>(log_->GetLogText()->GetLastPosition()), carrierview::DataLogWindow::kKeptChars);
   EXPECT_EQ(turns.NotCoalesced(), "");
 }

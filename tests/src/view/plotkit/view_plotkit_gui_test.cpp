@@ -625,14 +625,16 @@ TEST_F(PlotKitWindow, GradientBarLooksAsTheToolkitsGradientAndOutline) {
 
 // A chart resized again and again gives its bars ever new heights: the gradient pictures kept stay
 // within a few MiB whatever the number of sizes (4,095 bar sizes, then bars of every width up to 128
-// in four looks, more than the bound holds), and a bar drawn after older pictures were let go still
-// looks as drawn in place.
+// in four looks, some 8 Mi pixels of pictures, more than the bound holds), counted from the pictures
+// kept themselves; pictures are kept; and a bar drawn after older pictures were let go still looks as
+// drawn in place.
 TEST_F(PlotKitWindow, GradientPicturesStayWithinAFewMiBOverManySizes) {
   constexpr size_t kBoundPixels = size_t{1} << 20;  // 4 MiB
   wxBitmap target(400, 300);
   wxMemoryDC dc(target);
   const GradientAreaDraw loss(*wxWHITE_PEN, wxColour(30, 30, 30), wxColour(0, 0, 255), wxEAST);
   for (int i = 0; i < 4095; ++i) loss.Draw(dc, wxRect(0, 0, 49 + i / 256, 1 + i % 256));
+  EXPECT_GT(GradientAreaDraw::PicturePixelsHeld(), 0u) << "no picture kept: every bar filled in place";
   EXPECT_LE(GradientAreaDraw::PicturePixelsHeld(), kBoundPixels);
   for (int look = 0; look < 4; ++look) {
     const GradientAreaDraw other(*wxWHITE_PEN, wxColour(look, 30, 30), wxColour(255, 0, look), wxEAST);

@@ -195,7 +195,7 @@ TEST_F(PowerSavingWindowGuiTest, PolicyTimeoutShownInSecondsAndRefusedUnlessItFi
   struct Case {
     const char* text;
     std::vector<std::string> boxes;
-  } const refused[] = {{"25", {"Timeout must be a multiple of 10 secs", "Cannot save data"}},
+  } const refused[] = {{"25", {"Timeout must be a multiple of 10 secs"}},
                        {"abc", {"Cannot save data"}},
                        {"2560", {"Cannot save data"}},
                        {"-10", {"Cannot save data"}}};
@@ -346,7 +346,7 @@ TEST_F(PowerSavingWindowGuiTest, WritesComeInThePagesOrderAndStayWhenTheK7PageRe
     EXPECT_EQ(Stored(powermgr_standby_control), 0x0014u) << "both writes to 227 combine";
     EXPECT_EQ(Stored(power_save_policy_timeout), refuse ? 0u : 4u);
     EXPECT_EQ(Stored(power_save_policy), 2u);
-    EXPECT_EQ(dialogs.Boxes().size(), refuse ? 2u : 0u);
+    EXPECT_EQ(dialogs.Boxes().size(), refuse ? 1u : 0u);
   }
 }
 

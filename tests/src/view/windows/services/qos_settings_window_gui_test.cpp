@@ -123,7 +123,7 @@ TEST(QoSSettingsWindow, PagesForcedRuleMatchingOrderAndQuotas) {
     closed = !wnd.IsShown();
   });
   EXPECT_TRUE(closed);
-  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"The number of rules for all levels must be 52", "Cannot save data"}));
+  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"The number of rules for all levels must be 52"}));
   EXPECT_EQ(file.Get<uint16_t>(classifier_forced_const_priority_rule), 0x000F);
   EXPECT_EQ(file.Bytes(classifier_rules_matching_order), (std::vector<uint8_t>{1, 1, 2, 1, 0}));
   EXPECT_EQ(file.Get<uint8_t>(classifier_rules_src_dst_mac), 20);
@@ -173,7 +173,7 @@ TEST(QoSSettingsWindow, ARefusedOkWritesNothing) {
       EXPECT_EQ(file.Bytes(connectionmgr_connection_data_user), erased) << "refused, yet the rule block was written";
       Click(wnd.GetCancelButton());
     });
-    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{sumMessage, "Cannot save data"}));
+    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{sumMessage}));
   }
   EXPECT_EQ(file.Bytes(connectionmgr_connection_data_user), erased) << "Cancel kept the cancelled rule";
   EXPECT_EQ(file.container.GetNumParamsModified(), modified);
@@ -201,8 +201,7 @@ TEST(QoSSettingsWindow, ARefusedOkWritesNothing) {
     if (!closed) Click(wnd.GetCancelButton());
   });
   EXPECT_TRUE(closed);
-  EXPECT_EQ(dialogs.Boxes(),
-            (std::vector<std::string>{sumMessage, "Cannot save data", sumMessage, "Cannot save data"}));
+  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{sumMessage, sumMessage}));
   EXPECT_EQ(file.Bytes(connectionmgr_connection_data_user), erased) << "the image keeps a rule the window deleted";
   for (int i = 0; i < 5; ++i) EXPECT_EQ(file.Get<uint8_t>(quotaParams[i]), quotas[i]) << i;
 }

@@ -157,8 +157,7 @@ TEST_F(DeviceSettingsNet, K7AdapterWithEveryParameterSavedAndShownAgain) {
     // 109 holds 8 bits: 300 is refused and the window stays open; 44 is then saved.
     Click(w.GetOkButton());
     EXPECT_TRUE(w.IsShown());
-    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Value of robustness variable must be a number from 0 to 255",
-                                                          "Cannot save data"}));
+    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Value of robustness variable must be a number from 0 to 255"}));
     dialogs.shown.clear();
     Type(w.GetRobustness(), "44");
     Click(w.GetOkButton());
@@ -306,8 +305,7 @@ TEST_F(DeviceSettingsNet, K3AdapterIgmpWithGmiOverrideAndIsolationLevelsK7Window
   Menu(viewFrame::ID_MENUITEM_SAVETOADAPTOR);
   // The PHY LED window's refusal and the refused 260; the save itself raised nothing.
   EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{
-                                 "Cannot save data", "Manufacturer Network Isolation Level must be a number from 0 to 255",
-                                 "Cannot save data"}));
+                                 "Cannot save data", "Manufacturer Network Isolation Level must be a number from 0 to 255"}));
   EXPECT_EQ(Flash(kK3, igmp_override_gmi), 1u);
   EXPECT_EQ(Flash(kK3, bridgefw_igmp_snooping), 0x03u);
   EXPECT_EQ(Flash(kK3, isolation_level), 6u);

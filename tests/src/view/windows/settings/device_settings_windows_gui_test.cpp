@@ -492,8 +492,7 @@ TEST_F(IGMPWindowGuiTest, K3SnoopingSwitchedOnSuppressionInvertedRobustnessAndPo
     // 109 holds 8 bits: 300 is refused with a message and the window stays open, nothing written.
     Click(wnd.GetOkButton());
     EXPECT_TRUE(wnd.IsShown());
-    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Value of robustness variable must be a number from 0 to 255",
-                                                          "Cannot save data"}));
+    EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Value of robustness variable must be a number from 0 to 255"}));
     EXPECT_EQ(box.GetNumParamsModified(), before);
     Type(wnd.GetRobustness(), "255");
     Click(wnd.GetOkButton());
@@ -580,8 +579,7 @@ TEST_F(NetIsolationWindowGuiTest, EachFamilyEditsItsOwnPages) {
         Type(wnd.GetLevel(), "300");
         Click(wnd.GetOkButton());
         EXPECT_TRUE(wnd.IsShown());
-        EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Network Isolation Level must be a number from 0 to 255",
-                                                              "Cannot save data"}));
+        EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Network Isolation Level must be a number from 0 to 255"}));
         EXPECT_EQ(box.GetNumParamsModified(), before);
         dialogs.shown.clear();
         Type(wnd.GetLevel(), "44");

@@ -148,13 +148,13 @@ TEST_F(PasswordsWindowGuiTest, LengthBoxesAndRefusalsLeaveWhatCameBefore) {
     bool dak, manuf;  // written and shown
   };
   const Case cases[] = {
-      {"DPW of 15", std::string(15, 'd'), "", "", {kDpwLengthBox, "Cannot save data"}, false, false},
-      {"DPW of 40 two-byte letters", TwoByteLetters(40), "", "", {"Cannot generate DAK.", "Cannot save data"}, false, false},
-      {"user NPW of 7", "", "", "1234567", {kNpwLengthBox, "Cannot save data"}, false, false},
+      {"DPW of 15", std::string(15, 'd'), "", "", {kDpwLengthBox}, false, false},
+      {"DPW of 40 two-byte letters", TwoByteLetters(40), "", "", {"Cannot generate DAK."}, false, false},
+      {"user NPW of 7", "", "", "1234567", {kNpwLengthBox}, false, false},
       {"NPW of 40 two-byte letters", std::string(16, 'd'), TwoByteLetters(40), "",
-       {"Cannot generate NMK.", "Cannot save data"}, true, false},
+       {"Cannot generate NMK."}, true, false},
       {"good manufacturer NPW, bad user NPW", std::string(16, 'd'), kNpw, "short",
-       {kNpwLengthBox, "Cannot save data"}, true, true},
+       {kNpwLengthBox}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,8 +197,7 @@ TEST_F(PasswordsWindowGuiTest, ATextOver64BytesIsRefusedWithItsNameAndNothingIsW
     open = w.IsModal();
   });
   EXPECT_TRUE(open);
-  EXPECT_EQ(dialogs.Boxes(),
-            (std::vector<std::string>{"The ODM private string shall not take more than 64 bytes.", "Cannot save data"}));
+  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"The ODM private string shall not take more than 64 bytes."}));
   EXPECT_EQ(Bytes(statinfo_user_sta_hfid), before);
   EXPECT_EQ(keys.calls, 0);
 }
@@ -251,7 +250,7 @@ TEST_F(PasswordsWindowGuiTest, WithoutARunningEngineNothingIsDerivedAndNoEngineS
     Type(w.GetDpw(), kDpw);
     Click(w.GetOkButton());
   });
-  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Cannot generate DAK.", "Cannot save data"}));
+  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{"Cannot generate DAK."}));
   EXPECT_EQ(engine_app::Engine::Current(), nullptr);
 }
 

@@ -191,7 +191,7 @@ TEST_F(AmapK7Window, AMapOfMoreThan80RunsIsRefusedOnOkWithNothingWritten) {
     Click(wnd.GetCancelButton());
   });
   EXPECT_TRUE(open);
-  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{rules::kTooManyRunsMessage, "Cannot save data"}));
+  EXPECT_EQ(dialogs.Boxes(), (std::vector<std::string>{rules::kTooManyRunsMessage}));
   EXPECT_EQ(image.Bytes(tonemapboss_lb_amap), stored);
   EXPECT_EQ(image.U8(dsp_control_bits), 0x0Bu) << "nothing of the refused save was written";
 }
