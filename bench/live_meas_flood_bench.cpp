@@ -43,10 +43,33 @@
 //   lag_ms                  from the last one sent until every record was handed on (at most a minute)
 //   rss_start_mb, rss_end_mb, rss_most_mb
 //                           resident memory before the flood, after it, and the most seen (every 250 ms)
+// And recording onto a disk slower than the flood: data indications (three records each, one for each
+// raw-data viewer, all three open) through the channel monitor's own queue and handler thread into the
+// main frame, for 20 s, the record file a pipe read at a steady pace (the largest indications at 40 a
+// second onto 2 MB/s; smaller ones at a high rate onto some 70 % of the flood's bytes), and for each of
+// them the same onto a pipe read as fast as it can (disk_kb_s 0), what the machine costs without a slow
+// disk. Counters:
+//   sent                    records the indications give
+//   recorded, marked        records in the record file, and those its marker lines count
+//   unaccounted             sent - recorded - marked (every record is in the file or marked: 0)
+//   lost_in_queue           indications the channel monitor's queue dropped before decoding
+//   held_ms                 how long the handler thread spent in the frame (copies, the writer's wait for room)
+//   writer_held_ms          of that, how long the record file's writer held it for room
+//   decode_lag_ms, decode_lag_median_ms
+//                           from an indication's arrival until its first record reached the frame (the
+//                           channel monitor's handler thread, which the record file's writer holds)
+//   live_lag_ms, live_lag_median_ms
+//                           from an indication's arrival until its first record reached the GUI thread
+//                           (the viewers' drawing of the largest records adds most of it)
+//   left_at_stop            records still waiting for the disk when recording stopped (once the monitor
+//                           had passed every record on)
+//   stop_ms                 how long the stop took (writing them)
+//   disk_share              the disk's pace as a share of the bytes the flood writes
 // The main frame is made over a scripted engine bridge and a scripted station; needs a display (run it
 // under xvfb-run -s "-screen 0 1920x1200x24").
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,10 +95,13 @@
 
 #include "MeasHandlerVyra.h"
 #include "SettingsStore.h"
+#include "files/meas_csv_file.h"
+#include "meas_handler.h"
 #include "process_pensa_meas.h"
 #include "process_vyra_meas.h"
 #include "src/view/channel_mon_vyra/scripted_vyra_actions.h"
 #include "src/view/main/frame_test_fakes.h"
+#include "support/chmon/meas_payload_builder.h"
 #include "support/simadapter/sim_stats_indications.h"
 #include "viewFrame.h"
 #include "wxPlotCtrlFrameBase.h"
@@ -479,6 +505,202 @@ BENCHMARK(BM_LiveDataFlood)
     ->Args({kCurve, 30})
     ->Args({kHisto, 30})
     ->Args({kCurve | kHisto | kLog, 30})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The engine's part between the channel monitor and the frame: every record and every notice of lost
+// records passed on, on the monitor's handler thread; how long the frame held that thread.
+class FrameNotifier : public chmon::INotifier {
+ public:
+  FrameNotifier(viewFrame* frame, const std::vector<Clock::time_point>& sentAt) : m_frame(frame), m_sentAt(sentAt) {}
+  void ChannelMeasureRecv(const chmon::tS_MeasData& record) override {
+    const auto from = Clock::now();
+    // The first sample numbers the indication.
+    if (record.type == chmon::DATA_CURVE_MEASURE && !record.values.empty() &&
+        static_cast<size_t>(record.values[0].y) < m_sentAt.size())
+      decodeLags.push_back(
+          std::chrono::duration<double, std::milli>(from - m_sentAt[static_cast<size_t>(record.values[0].y)]).count());
+    m_frame->OnChannelMeasureRecv(record);
+    held += Clock::now() - from;
+    ++records;
+  }
+  void OnErrorFatal(const char*, long, const char*) override {}
+  void RecordsLost(const chmon::tS_MeasData& name, uint64_t count) override {
+    const auto from = Clock::now();
+    m_frame->OnRecordsLost(name, count);
+    held += Clock::now() - from;
+    lostRecords += count;
+  }
+  Clock::duration held{};       // the handler thread's; read once it is idle
+  std::vector<double> decodeLags;  // likewise
+  std::atomic<uint64_t> records{0}, lostRecords{0};
+
+ private:
+  viewFrame* m_frame;
+  const std::vector<Clock::time_point>& m_sentAt;
+};
+
+// Reads a pipe at a steady pace (0: as fast as it can) until its writing end is closed.
+class PacedDisk {
+ public:
+  PacedDisk(int fd, double bytesPerSecond)
+      : m_thread([fd, bytesPerSecond] {
+          const auto start = Clock::now();
+          char buffer[16384];
+          double taken = 0;
+          for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            taken += static_cast<double>(n);
+            if (bytesPerSecond > 0)
+              std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(taken / bytesPerSecond)));
+          }
+        }) {}
+  ~PacedDisk() { m_thread.join(); }
+
+ private:
+  std::thread m_thread;
+};
+
+void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
+  const size_t samples = static_cast<size_t>(state.range(0));
+  const int perSecond = static_cast<int>(state.range(1));
+  const double diskBytes = static_cast<double>(state.range(2)) * 1000;
+  const int seconds = 20;
+  const int indications = perSecond * seconds;
+  const uint8_t station[6] = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x01};  // the scripted station
+  // Two-byte samples: the first one numbers the indication.
+  const auto payload = [samples](int i) {
+    chmon_test::Bytes b(2 * samples, 0x10);
+    b[0] = static_cast<uint8_t>(i);
+    b[1] = static_cast<uint8_t>(i >> 8);
+    return chmon_test::VyraDataPayload(2, b);
+  };
+  // What the flood writes to the file a second.
+  double floodBytes = 0;
+  {
+    chmon::MeasDecoder decoder;
+    const chmon_test::Bytes first = payload(0);
+    for (const chmon::tS_MeasData& r : decoder.Decode(first.data(), first.size(), station)) {
+      char* text = nullptr;
+      size_t size = 0;
+      FILE* memory = ::open_memstream(&text, &size);
+      chmon::SaveMeasToCsvFile(memory, r);
+      std::fclose(memory);
+      std::free(text);
+      floodBytes += static_cast<double>(size) * perSecond;
+    }
+  }
+  frametest::ScriptedBridge bridge;
+  vyratest::ScriptedVyraActions station_;
+  viewFrame* frame = StartedFrame(bridge);
+  MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+  for (chmon::ChannelMeasureType type :
+       {chmon::DATA_CURVE_MEASURE, chmon::DATA_HISTO_MEASURE, chmon::DATA_LOG_MEASURE}) {
+    MeasHandlerVyra::tS_MeasVyraRegistered reg = StationRegistration(type, "00:00:00:00:00:00");
+    manager->Register(reg);
+  }
+  wxTheApp->Yield();
+  std::vector<Clock::time_point> sentAt(static_cast<size_t>(indications));
+  std::vector<double> lags;
+  frame->SetMeasurementReceiver([&](const chmon::tS_MeasData& r) {
+    if (r.type != chmon::DATA_CURVE_MEASURE || r.values.empty()) return;
+    const size_t i = static_cast<size_t>(r.values[0].y);
+    if (i < sentAt.size()) lags.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt[i]).count());
+  });
+  double held = 0, stop = 0, recorded = 0, marked = 0, leftAtStop = 0;
+  uint64_t lostInQueue = 0;
+  FrameNotifier notifier(frame, sentAt);
+  for (auto _ : state) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    (void)::fcntl(fds[1], F_SETPIPE_SZ, 1 << 16);
+    {
+      PacedDisk paced(fds[0], diskBytes);
+      FILE* file = ::fdopen(fds[1], "w");
+      manager->SetMeasRecordFile(file);
+      {
+        chmon::MeasHandler monitor(&notifier);
+        std::atomic<bool> sending{true};
+        std::thread layer2([&] {
+          std::vector<chmon_test::Bytes> payloads;
+          for (int i = 0; i < indications; ++i) payloads.push_back(payload(i));
+          const auto begin = Clock::now();
+          const auto step = std::chrono::microseconds(1000000 / perSecond);
+          for (int i = 0; i < indications; ++i) {
+            std::this_thread::sleep_until(begin + i * step);
+            sentAt[static_cast<size_t>(i)] = Clock::now();
+            const chmon_test::Bytes& b = payloads[static_cast<size_t>(i)];
+            monitor.HandleReceive(b.data(), static_cast<uint32_t>(b.size()), station);
+          }
+          sending = false;
+        });
+        // The loop runs while they come. Once the monitor has passed every one on, the user stops the
+        // recording; the loop goes on until the GUI thread has handed every record on (at most three
+        // minutes after the last one came).
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        Clock::time_point lastSent{};
+        bool recording = true;
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+          if (sending) return;
+          if (lastSent == Clock::time_point{}) lastSent = Clock::now();
+          const bool passedOn = notifier.records + notifier.lostRecords == 3u * indications;
+          const bool late = Clock::now() - lastSent > std::chrono::seconds(180);
+          if (recording && (passedOn || late)) {
+            recording = false;
+            leftAtStop = static_cast<double>(manager->RecordCounts().waiting);
+            const auto stopStart = Clock::now();
+            manager->SetMeasRecordFile(nullptr);
+            stop = std::chrono::duration<double, std::milli>(Clock::now() - stopStart).count();
+          }
+          if ((passedOn && frame->GetLiveMeasCounts().waiting == 0) || late) loop.Exit();
+        });
+        look.Start(5);
+        loop.Run();
+        layer2.join();
+        lostInQueue = monitor.DroppedCount();
+      }
+      std::fclose(file);
+    }
+    ::close(fds[0]);
+    held = std::chrono::duration<double, std::milli>(notifier.held).count();
+  }
+  const live_meas::MeasRecordWriter::Counts counts = manager->RecordCounts();
+  recorded = static_cast<double>(counts.written);
+  marked = static_cast<double>(counts.missing);
+  std::sort(lags.begin(), lags.end());
+  std::vector<double>& decodeLags = notifier.decodeLags;
+  std::sort(decodeLags.begin(), decodeLags.end());
+  state.counters["sent"] = 3.0 * indications;
+  state.counters["recorded"] = recorded;
+  state.counters["marked"] = marked;
+  state.counters["unaccounted"] = 3.0 * indications - recorded - marked;
+  state.counters["lost_in_queue"] = static_cast<double>(lostInQueue);
+  state.counters["held_ms"] = held;
+  state.counters["writer_held_ms"] = std::chrono::duration<double, std::milli>(counts.held).count();
+  state.counters["decode_lag_ms"] = decodeLags.empty() ? 0 : decodeLags.back();
+  state.counters["decode_lag_median_ms"] = decodeLags.empty() ? 0 : decodeLags[decodeLags.size() / 2];
+  state.counters["live_lag_ms"] = lags.empty() ? 0 : lags.back();
+  state.counters["live_lag_median_ms"] = lags.empty() ? 0 : lags[lags.size() / 2];
+  state.counters["left_at_stop"] = leftAtStop;
+  state.counters["stop_ms"] = stop;
+  state.counters["disk_share"] = diskBytes > 0 ? diskBytes / floodBytes : 0;
+  frame->SetMeasurementReceiver(nullptr);
+  frame->Dealloc();
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+}
+BENCHMARK(BM_LiveRecordsOntoASlowDisk)
+    ->ArgNames({"samples", "per_second", "disk_kb_s"})
+    ->Args({23900, 40, 0})
+    ->Args({23900, 40, 2000})
+    ->Args({500, 200, 0})
+    ->Args({500, 200, 4600})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

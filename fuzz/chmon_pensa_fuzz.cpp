@@ -1,5 +1,7 @@
-// Feeds arbitrary bytes to the Pensa payload decoder (K3 adapters) as one indication body.
+// Feeds arbitrary bytes to the Pensa payload decoder (K3 adapters) as one indication body; the records the
+// body is named to give, left undecoded, must be those the decoder gives whenever it gives any.
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> body(data, data + size);
   const uint8_t source[6] = {0x02, 0, 0, 0, 0, 2};
   double s = 0;
-  for (const chmon::tS_MeasData& r : decoder.Decode(body.data(), body.size(), source, chmon::DecodeFamily::Pensa)) {
+  const std::vector<chmon::tS_MeasData> records =
+      decoder.Decode(body.data(), body.size(), source, chmon::DecodeFamily::Pensa);
+  if (!records.empty() &&
+      !chmon::SameMeasurements(
+          chmon::MeasDecoder::RecordNames(body.data(), body.size(), source, chmon::DecodeFamily::Pensa), records))
+    std::abort();
+  for (const chmon::tS_MeasData& r : records) {
     s += r.band + r.type + r.rx_gain + r.family + r.chip_id + r.MC.size();
     for (const auto& v : r.values) s += v.x + v.y;
   }

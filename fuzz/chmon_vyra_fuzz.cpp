@@ -2,8 +2,10 @@
 // across payloads (boundary-list lengths per remote adapter) meets malformed input too.
 //
 // Input: records [len lo][len hi][len bytes]; each body is decoded with its first byte forced to
-// 0xFF. Every field of every record is read.
+// 0xFF. Every field of every record is read, and the records the body is named to give, left
+// undecoded, must be those the decoder gives whenever it gives any.
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -50,8 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> body(data + pos, data + pos + len);
     pos += len;
     if (!body.empty()) body[0] = 0xFF;
-    for (const chmon::tS_MeasData& r : decoder.Decode(body.data(), body.size(), source, chmon::DecodeFamily::Vyra))
-      Touch(r);
+    const std::vector<chmon::tS_MeasData> records =
+        decoder.Decode(body.data(), body.size(), source, chmon::DecodeFamily::Vyra);
+    if (!records.empty() &&
+        !chmon::SameMeasurements(
+            chmon::MeasDecoder::RecordNames(body.data(), body.size(), source, chmon::DecodeFamily::Vyra), records))
+      std::abort();
+    for (const chmon::tS_MeasData& r : records) Touch(r);
   }
   return 0;
 }

@@ -307,6 +307,13 @@ void viewApp::ChannelMeasureRecv(const chmon::tS_MeasData& meas) {
   m_liveFrame->OnChannelMeasureRecv(meas);
 }
 
+void viewApp::RecordsLost(const chmon::tS_MeasData& name, uint64_t count) {
+  if (!m_viewReady || m_closing) return;
+  std::lock_guard<std::mutex> lock(m_frameLock);
+  if (!m_viewReady || m_closing || !m_liveFrame) return;
+  m_liveFrame->OnRecordsLost(name, count);
+}
+
 wxString viewApp::FatalErrorText(const char* file, long line, const char* message) {
   wxString text;
   text << "\n"

@@ -61,6 +61,8 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   void OnErrorFatal(const char* file, long line, const char* message) override;
   // Engine thread: forwards the record to the main frame unless the view is being built or closes.
   void ChannelMeasureRecv(const chmon::tS_MeasData& meas) override;
+  // Engine thread: the same for records lost before they were decoded.
+  void RecordsLost(const chmon::tS_MeasData& name, uint64_t count) override;
 
   bool OnInit() override;
   // The main loop's result; 1 when it ended through a fatal error.

@@ -59,6 +59,10 @@ void viewApp_Engine::ChannelMeasureRecv(const chmon::tS_MeasData& meas) {
   if (chmon::INotifier* receiver = m_receiver.load()) receiver->ChannelMeasureRecv(meas);
 }
 
+void viewApp_Engine::RecordsLost(const chmon::tS_MeasData& name, uint64_t count) {
+  if (chmon::INotifier* receiver = m_receiver.load()) receiver->RecordsLost(name, count);
+}
+
 void viewApp_Engine::OnErrorFatal(const char* file, long line, const char* message) {
   if (chmon::INotifier* receiver = m_receiver.load()) receiver->OnErrorFatal(file, line, message);
   // Nothing more reaches the application; the engine itself stays until the program's shutdown

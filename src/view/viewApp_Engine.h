@@ -28,6 +28,7 @@ class viewApp_Engine : public engine_app::Notification {
   void OnStationDisconnected(const engine_app::tS_DiscoveredSTA& station) override;
   void LinkDown(std::string mac) override;
   void ChannelMeasureRecv(const chmon::tS_MeasData& meas) override;
+  void RecordsLost(const chmon::tS_MeasData& name, uint64_t count) override;
   // The receiver shows the fatal-error box; then the sink unregisters. The engine stays until the
   // program's shutdown destroys it (DestroyTVKEngine), when no call of the GUI is in flight.
   void OnErrorFatal(const char* file, long line, const char* message) override;

@@ -1,7 +1,10 @@
-// Names of the measurement types: the type keys of both measurement file formats.
+// Names of the measurement types: the type keys of both measurement file formats; which records are of
+// one measurement.
 #include "meas_data.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace chmon {
 
@@ -19,6 +22,15 @@ std::string ChannelMeasureTypeName(int32_t type) {
   char text[32];
   std::snprintf(text, sizeof text, "Unknown (0x%04x)", static_cast<unsigned>(type));
   return text;
+}
+
+bool SameMeasurement(const tS_MeasData& a, const tS_MeasData& b) {
+  return std::tie(a.family, a.type, a.band, a.auth_node, a.MC, a.interval, a.path, a.angle) ==
+         std::tie(b.family, b.type, b.band, b.auth_node, b.MC, b.interval, b.path, b.angle);
+}
+
+bool SameMeasurements(const std::vector<tS_MeasData>& a, const std::vector<tS_MeasData>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameMeasurement);
 }
 
 }  // namespace chmon

@@ -229,6 +229,12 @@ constexpr int kLastHpav11Carrier = 1228;
 constexpr int kHpav11Carriers = 1155;
 constexpr int kLastHpav20Carrier = 3454;
 
+// Whether two records are of one measurement: the same family, type, band, sending adapter (auth_node),
+// remote adapter (MC), interval, path and angle; their values do not count. For lists: the same
+// measurements in the same order.
+bool SameMeasurement(const tS_MeasData& a, const tS_MeasData& b);
+bool SameMeasurements(const std::vector<tS_MeasData>& a, const std::vector<tS_MeasData>& b);
+
 // Frequency of carrier n counted from carrier 74, and of an absolute carrier number c.
 inline double CarrierIndexToMHz(double n) { return n * kCarrierSpacingMHz + kFirstCarrierMHz; }
 inline double CarrierToMHz(double c) { return c * kCarrierSpacingMHz; }

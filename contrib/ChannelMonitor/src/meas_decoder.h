@@ -35,6 +35,14 @@ class MeasDecoder {
   std::vector<tS_MeasData> Decode(const uint8_t* payload, size_t length, const uint8_t* source_mac,
                                   DecodeFamily family = DecodeFamily::ByFirstByte);
 
+  // The records an indication gives, read from its header alone, without their values and without the
+  // decoders' state, each with auth_node set: what an indication left undecoded stands for. They name
+  // their measurements as Decode's records do (family, type, band, auth_node, MC, interval, path,
+  // angle). A payload that its decoder then finds damaged gives no record, and still gives its names
+  // here; an empty payload and a kind that is not decoded give none.
+  static std::vector<tS_MeasData> RecordNames(const uint8_t* payload, size_t length, const uint8_t* source_mac,
+                                              DecodeFamily family = DecodeFamily::ByFirstByte);
+
   const ProcessPensaMeas& Pensa() const { return m_pensa; }
   ProcessVyraMeas& Vyra() { return m_vyra; }
 

@@ -1,6 +1,7 @@
 // The measurement handler thread.
 #include "meas_handler.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "error_handler.h"
@@ -8,7 +9,27 @@
 namespace chmon {
 
 namespace {
+
 constexpr size_t kMacSize = 6;
+
+// Counts the records of a dropped indication among those lost after the same queued one, by measurement.
+void CountLost(std::vector<std::pair<tS_MeasData, uint64_t>>& lost, const uint8_t* data, uint32_t length,
+               const uint8_t* mac) {
+  for (tS_MeasData& name : MeasDecoder::RecordNames(data, length, mac)) {
+    auto same = [&name](const std::pair<tS_MeasData, uint64_t>& l) { return SameMeasurement(l.first, name); };
+    auto at = std::find_if(lost.begin(), lost.end(), same);
+    if (at == lost.end() && lost.size() >= MeasHandler::kLostNamesMax) {
+      // Past the bound the measurement goes unnamed: a flood of many kinds costs a few entries.
+      tS_MeasData unnamed;
+      unnamed.family = name.family;
+      name = std::move(unnamed);
+      at = std::find_if(lost.begin(), lost.end(), same);
+    }
+    if (at == lost.end()) at = lost.insert(lost.end(), {std::move(name), 0});
+    ++at->second;
+  }
+}
+
 }  // namespace
 
 MeasHandler::MeasHandler(INotifier* notifier, size_t capacity)
@@ -32,15 +53,17 @@ MeasHandler::~MeasHandler() {
 
 void MeasHandler::HandleReceive(const uint8_t* data, uint32_t length, const uint8_t* mac) {
   if (!data || !mac || length == 0) return;
-  std::vector<uint8_t> item;
-  item.reserve(kMacSize + length);
-  item.insert(item.end(), mac, mac + kMacSize);
-  item.insert(item.end(), data, data + length);
+  Item item;
+  item.bytes.reserve(kMacSize + length);
+  item.bytes.insert(item.bytes.end(), mac, mac + kMacSize);
+  item.bytes.insert(item.bytes.end(), data, data + length);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop) return;
     if (m_queue.size() >= m_capacity) {
+      // Told after the last one queued, where its records would have come.
       ++m_dropped;
+      CountLost(m_queue.back().lostAfter, data, length, mac);
       return;
     }
     m_queue.push_back(std::move(item));
@@ -55,7 +78,7 @@ size_t MeasHandler::QueuedCount() const {
 
 void MeasHandler::Run() {
   for (;;) {
-    std::vector<uint8_t> item;
+    Item item;
     {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_ready.wait(lock, [this] { return m_stop.load() || !m_queue.empty(); });
@@ -66,10 +89,14 @@ void MeasHandler::Run() {
     // First 6 bytes: the adapter that sent the indication; the rest is the payload. The decoder
     // picks Vyra or Pensa by the payload's first byte and stamps auth_node.
     std::vector<tS_MeasData> records =
-        m_decoder.Decode(item.data() + kMacSize, item.size() - kMacSize, item.data());
+        m_decoder.Decode(item.bytes.data() + kMacSize, item.bytes.size() - kMacSize, item.bytes.data());
     for (const tS_MeasData& record : records) {
       if (m_stop) return;
       if (m_notifier) m_notifier->ChannelMeasureRecv(record);
+    }
+    for (const auto& lost : item.lostAfter) {
+      if (m_stop) return;
+      if (m_notifier) m_notifier->RecordsLost(lost.first, lost.second);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "meas_decoder.h"
@@ -19,9 +20,13 @@ namespace chmon {
 
 class MeasHandler {
  public:
-  // Indications waiting beyond this are dropped (and counted): a flood of indications must not
-  // grow the queue without bound while the handler thread decodes.
+  // Indications waiting beyond this are dropped: a flood of indications must not grow the queue
+  // without bound while the handler thread decodes. Each is counted, and the records it would have
+  // given are told to the notifier (RecordsLost) in their place: after the indication queued before it.
   static constexpr size_t kDefaultQueueCapacity = 512;
+  // Measurements whose lost records are told by name after one queued indication; the records of
+  // further ones are told without a name.
+  static constexpr size_t kLostNamesMax = 16;
 
   explicit MeasHandler(INotifier* notifier, size_t capacity = kDefaultQueueCapacity);
   // Stops and joins the handler thread before anything it uses goes; indications still queued
@@ -31,7 +36,8 @@ class MeasHandler {
   MeasHandler& operator=(const MeasHandler&) = delete;
 
   // Queues the 6-byte source MAC address followed by the body; does nothing unless the MAC, the
-  // body and the length are all non-null and non-zero. Never waits for decoding.
+  // body and the length are all non-null and non-zero. Never waits for decoding. With the queue full
+  // the indication is dropped, counted behind the last one queued.
   void HandleReceive(const uint8_t* data, uint32_t length, const uint8_t* mac);
 
   // "%.2x:%.2x:%.2x:%.2x:%.2x:%.2x".
@@ -46,6 +52,11 @@ class MeasHandler {
   bool ThreadRunning() const { return m_thread.joinable(); }
 
  private:
+  // A queued indication, and the records of the indications dropped right after it, by measurement.
+  struct Item {
+    std::vector<uint8_t> bytes;  // the source MAC address, then the body
+    std::vector<std::pair<tS_MeasData, uint64_t>> lostAfter;
+  };
   void Run();
 
   INotifier* const m_notifier;
@@ -53,7 +64,7 @@ class MeasHandler {
   MeasDecoder m_decoder;  // used by the handler thread only
   mutable std::mutex m_mutex;
   std::condition_variable m_ready;  // counts queued indications, like a semaphore
-  std::deque<std::vector<uint8_t>> m_queue;
+  std::deque<Item> m_queue;
   std::atomic<bool> m_stop{false};
   std::atomic<uint64_t> m_dropped{0};
   std::thread m_thread;  // last: starts once everything it uses exists

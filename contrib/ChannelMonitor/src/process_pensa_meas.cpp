@@ -99,6 +99,36 @@ void ProcessPensaMeas::ProcessMeasure(std::vector<tS_MeasData>& records, const u
   }
 }
 
+void ProcessPensaMeas::RecordNames(std::vector<tS_MeasData>& records, const uint8_t* data, size_t size) {
+  const PayloadReader payload(data, size);
+  if (!payload.has(0, kSamples)) return;
+  const uint8_t kind_byte = payload.u8(kKindByte);
+  const auto named = [&](ChannelMeasureType type) {
+    tS_MeasData r;
+    r.band = (kind_byte & 1) ? MX : HPAV;
+    r.type = type;
+    r.MC = GetMacAddress(payload);
+    r.family = kFamilyPensa;
+    r.generation = 1;
+    r.chip_id = kChipHVTK3A;
+    records.push_back(std::move(r));
+  };
+  switch ((kind_byte >> 1) & 3) {
+    case 0:
+      named(SNR_MEASURE);
+      break;
+    case 1:
+      named(CFR_MODULE_MEASURE);
+      named(CFR_PHASE_MEASURE);
+      break;
+    case 2:
+      named(FFT_MEASURE);
+      break;
+    default:  // kind 3 carries no measurement
+      break;
+  }
+}
+
 bool ProcessPensaMeas::SNR(Band band, std::vector<tS_MeasData>& records,
                            const PayloadReader& payload) const {
   if (!payload.has(0, band == MX ? kSnrMxSize : kSnrHpavSize)) return false;

@@ -39,6 +39,10 @@ class ProcessPensaMeas {
     ProcessMeasure(records, payload.data(), payload.size());
   }
 
+  // The records one payload gives, named from its header alone, without their values (type, MC, band
+  // and family as ProcessMeasure sets them), whether or not its samples can be decoded.
+  static void RecordNames(std::vector<tS_MeasData>& records, const uint8_t* payload, size_t size);
+
   // Expanded HomePlug AV tone mask: entry n (carrier 74 + n) is 1 when the carrier is masked.
   const std::vector<uint8_t>& ToneMask() const { return m_toneMask; }
   // The same mask, a constant of the format: built once, readable from any thread without a decoder.

@@ -44,6 +44,8 @@ const uint16_t ProcessVyraMeasBLERSize50Hz[9] = {64, 160, 160, 40, 16, 32, 4, 64
 const uint16_t ProcessVyraMeasBLEROffset60Hz[9] = {8, 56, 176, 296, 336, 348, 372, 376, 736};
 const uint16_t ProcessVyraMeasBLERSize60Hz[9] = {48, 120, 120, 40, 12, 24, 4, 360, 360};
 
+const char ProcessVyraMeas::kPlaceholderMac[] = "02:B7:5E:00:00:00";
+
 ProcessVyraMeas::ProcessVyraMeas(const ProcessPensaMeas* pensa) : m_pensa(pensa) {}
 
 uint32_t ProcessVyraMeas::GetHeaderField(const PayloadReader& payload, unsigned field) {
@@ -138,6 +140,103 @@ void ProcessVyraMeas::ProcessMeasure(std::vector<tS_MeasData>& records, const ui
       break;
     case DATADUMP_FFT_NATURAL:
       ProcessFFT(records, p, true);
+      break;
+    default:  // 3 (LLR), 4 (COV) and codes above 20 are not decoded
+      break;
+  }
+}
+
+void ProcessVyraMeas::RecordNames(std::vector<tS_MeasData>& out, const uint8_t* data, size_t size) {
+  const PayloadReader p(data, size);
+  if (!p.has(0, 2)) return;  // no firmware code
+  // A byte past the end reads as 0: such a payload decodes to nothing, its names still say what it was.
+  const auto byte = [&p](size_t at) { return p.u8(at); };
+  const auto field = [&p](unsigned f) { return static_cast<uint8_t>(GetHeaderField(p, f)); };
+  const auto named = [&p](ChannelMeasureType type, uint8_t interval, uint8_t path) {
+    tS_MeasData r = NewRecord(type, p);
+    r.interval = interval;
+    r.path = path;
+    return r;
+  };
+  // A pair of records of one measurement: the second of the other angle or kind.
+  const auto pair = [&out](tS_MeasData first, ChannelMeasureType secondType, tE_MeasPrecodingAngle a,
+                           tE_MeasPrecodingAngle b) {
+    first.angle = a;
+    tS_MeasData second = first;
+    second.type = secondType;
+    second.angle = b;
+    out.push_back(std::move(first));
+    out.push_back(std::move(second));
+  };
+  // HomePlug AV 2.0 MIMO layouts (bits 2 and 3 of their flags) give a record per path.
+  const auto paths = [](uint8_t flags) -> uint8_t { return (flags & 0x0C) == 0x0C ? 2 : 1; };
+  const uint8_t code = p.u8(1);
+  switch (code) {
+    case DATADUMP_SNR:
+      out.push_back(named(SNR_MEASURE, field(MEAS_FIELD_INTERVAL), field(MEAS_FIELD_PATH) & 1));
+      break;
+    case DATADUMP_CFR:
+      pair(named(CFR_MODULE_MEASURE, field(MEAS_FIELD_INTERVAL), field(MEAS_FIELD_PATH) & 3), CFR_PHASE_MEASURE,
+           THETA, THETA);
+      break;
+    case DATADUMP_FFT:
+    case DATADUMP_FFT_NATURAL:
+      out.push_back(named(FFT_MEASURE, field(MEAS_FIELD_INTERVAL), field(MEAS_FIELD_PATH)));
+      break;
+    case DATADUMP_PRCD:
+      pair(named(PRCD_MEASURE, field(MEAS_FIELD_INTERVAL), field(MEAS_FIELD_PATH)), PRCD_MEASURE, THETA, PHI);
+      break;
+    case DATADUMP_BL_RX:
+    case DATADUMP_BL_TX: {
+      const uint8_t flags = byte(10);
+      const ChannelMeasureType type = code == DATADUMP_BL_RX ? BL_RX_MEASURE : BL_TX_MEASURE;
+      for (uint8_t path = 0; path < paths(flags); ++path)
+        out.push_back(named(type, static_cast<uint8_t>((flags >> 4) & 7), path));
+      break;
+    }
+    case DATADUMP_PRECO_TM_RX:
+    case DATADUMP_PRECO_TM_TX: {
+      const ChannelMeasureType type = code == DATADUMP_PRECO_TM_RX ? PRECO_TM_RX_MEASURE : PRECO_TM_TX_MEASURE;
+      pair(named(type, static_cast<uint8_t>((byte(10) >> 4) & 7), 0), type, TM_THETA, TM_PSI);
+      break;
+    }
+    case DATADUMP_PRCD_FILT:
+      pair(named(PRCD_FILT_MEASURE, byte(8), 0), PRCD_FILT_MEASURE, THETA, PHI);
+      break;
+    case DATADUMP_SNR_FILT:
+    case DATADUMP_SNR_ALTER: {
+      const ChannelMeasureType type = code == DATADUMP_SNR_FILT ? SNR_FILT_MEASURE : SNR_ALTER_MEASURE;
+      for (uint8_t path = 0; path < paths(byte(9)); ++path) out.push_back(named(type, byte(8), path));
+      break;
+    }
+    case DATADUMP_SNR_VARIANCE: {
+      const uint8_t flags = byte(8);
+      for (uint8_t path = 0; path < ((flags & 0x02) ? 2 : 1); ++path)
+        out.push_back(named(SNR_VARIANCE_MEASURE, static_cast<uint8_t>((flags >> 2) & 7), path));
+      break;
+    }
+    case DATADUMP_BLER:
+      out.push_back(named(BLER_MEASURE, 0, 0));
+      break;
+    case DATADUMP_FLR_STATS:
+      out.push_back(named(FLR_STATS_MEASURE, 0, 0));
+      break;
+    case DATADUMP_OVERVIEW:
+      out.push_back(named(OVERVIEW_MEASURE, 0, 0));
+      break;
+    case DATADUMP_SNIFFER:  // what a host overheard: no link measured
+      out.push_back(named(SNIFFER_MEASURE, 0, 0));
+      out.back().MC.clear();
+      break;
+    case DATADUMP_AMAP:  // no link measured: the placeholder adapter
+      out.push_back(named(AMAP_MEASURE, 0, 0));
+      out.back().MC = kPlaceholderMac;
+      break;
+    case DATADUMP_DATA:  // the same samples for the curve, the bar graph and the log
+      for (ChannelMeasureType type : {DATA_CURVE_MEASURE, DATA_HISTO_MEASURE, DATA_LOG_MEASURE}) {
+        out.push_back(named(type, 0, 0));
+        out.back().MC = kPlaceholderMac;
+      }
       break;
     default:  // 3 (LLR), 4 (COV) and codes above 20 are not decoded
       break;

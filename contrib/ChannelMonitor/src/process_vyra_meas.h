@@ -70,6 +70,14 @@ class ProcessVyraMeas {
     ProcessMeasure(records, payload.data(), payload.size());
   }
 
+  // The records one payload gives, named from its header alone, without their values (type, MC,
+  // interval, path, angle, band and family as ProcessMeasure sets them), whether or not the rest of the
+  // payload can be decoded; no decoder state is used. What an indication left undecoded stands for.
+  static void RecordNames(std::vector<tS_MeasData>& records, const uint8_t* payload, size_t size);
+
+  // The remote adapter named by data and amplitude-map records, which measure no link.
+  static const char kPlaceholderMac[];
+
   // Bytes 2 to 7: the remote adapter of the measured link.
   static std::string GetMacAddress(const PayloadReader& payload) { return payload.mac(2); }
   // Field f of the header (PROCESS_VYRA_MEAS_GET_HEADER_FIELD).

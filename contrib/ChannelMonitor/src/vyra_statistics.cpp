@@ -8,8 +8,6 @@ namespace chmon {
 
 namespace {
 
-// The placeholder remote adapter of data and amplitude-map records.
-const char kPlaceholderMac[] = "02:B7:5E:00:00:00";
 constexpr size_t kZoomSlots = 40;
 
 double Rate(uint8_t byte) { return byte * 100.0 / 255; }         // 0..255 for 0..100 %
@@ -224,7 +222,7 @@ bool ProcessVyraMeas::ProcessData(std::vector<tS_MeasData>& out, const PayloadRe
   if (!p.has(kSamples, payload_size)) return false;
   tS_MeasData r;
   r.type = DATA_CURVE_MEASURE;
-  r.MC = kPlaceholderMac;
+  r.MC = ProcessVyraMeas::kPlaceholderMac;
   r.family = kFamilyVyra;
   r.generation = 2;
   r.chip_id = kChipHVTK7A;
@@ -264,7 +262,7 @@ bool ProcessVyraMeas::ProcessAMAP(std::vector<tS_MeasData>& out, const PayloadRe
   if (a < ((7 * e) >> 3)) return false;
   tS_MeasData r;
   r.type = AMAP_MEASURE;
-  r.MC = kPlaceholderMac;
+  r.MC = ProcessVyraMeas::kPlaceholderMac;
   r.family = kFamilyVyra;
   r.generation = 2;
   r.chip_id = kChipHVTK7A;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <mutex>
 
@@ -34,7 +35,7 @@ std::atomic<uint64_t> s_serials{0};
 std::mutex s_writerLock;
 std::shared_ptr<live_meas::MeasRecordWriter> s_writer;
 size_t s_recordBytesMax = live_meas::MeasRecordWriter::kBytesMax;
-std::chrono::milliseconds s_recordRoomWait = live_meas::MeasRecordWriter::kRoomWaitMax;
+std::chrono::milliseconds s_recordHoldMax = live_meas::MeasRecordWriter::kHoldMax;
 // A stop that has written for this long shows that it is still writing.
 constexpr auto kStopQuietFor = std::chrono::milliseconds(200);
 constexpr int kDone = 1;
@@ -94,12 +95,12 @@ void MeasHandlerVyra::Destroy() {
 
 // The manager holds the application environment for its whole life: the deployment manager is the
 // environment's. The record file's writer is bounded on its own terms (what waits for the disk, and how
-// long a receiving thread waits for room), apart from the live records' queue: a GUI thread far behind
-// costs the file nothing, and a slow disk costs the viewers nothing.
+// long a receiving thread is held for room in all), apart from the live records' queue: a GUI thread
+// far behind costs the file nothing, and a slow disk costs the viewers nothing.
 MeasHandlerVyra::MeasHandlerVyra()
     : staActions(VyraStaActions()),
       writer(std::make_shared<live_meas::MeasRecordWriter>(live_meas::MeasRecordWriter::kUnbounded, s_recordBytesMax,
-                                                           s_recordRoomWait)),
+                                                           s_recordHoldMax)),
       serial(++s_serials) {
   deploymentManager = AppEnv::GetInstance()->GetDeploymentManager();
   snapshotDir = utils::towxString(ProgramFolder(deploymentManager));
@@ -130,6 +131,16 @@ live_meas::Record MeasHandlerVyra::RecordFromAnyThread(const chmon::tS_MeasData&
   date = chmon::measfile::DateText();
   live->Offer(copy, date);
   return copy;
+}
+
+void MeasHandlerVyra::LostFromAnyThread(const chmon::tS_MeasData& name, uint64_t count) {
+  if (name.family != chmon::kFamilyVyra) return;
+  std::shared_ptr<live_meas::MeasRecordWriter> live;
+  {
+    std::lock_guard<std::mutex> lock(s_writerLock);
+    live = s_writer;
+  }
+  if (live) live->LeaveOutLost(name, count);
 }
 
 void MeasHandlerVyra::PublishRegistrations() {
@@ -165,12 +176,22 @@ void MeasHandlerVyra::SetMeasRecordFile(FILE* file) {
 }
 
 void MeasHandlerVyra::StopRecording() {
-  // Every record kept is written before the file is closed; a disk that takes its time shows it.
+  // Every record kept is written before the file is closed; a disk that takes its time shows it, and
+  // how much is left.
   std::unique_ptr<BusyWait> busy;
+  unsigned total = 0, shownLeft = 0;
   const auto quietUntil = std::chrono::steady_clock::now() + kStopQuietFor;
   const int error = writer->Stop([&] {
-    if (!busy && wxTheApp && std::chrono::steady_clock::now() >= quietUntil)
-      busy.reset(new BusyWait("Writing the record file..."));
+    if (!wxTheApp || (!busy && std::chrono::steady_clock::now() < quietUntil)) return;
+    // The records written of those that were left when the window came: "12 of 170".
+    const unsigned left = static_cast<unsigned>(std::min<size_t>(writer->GetCounts().waiting, UINT_MAX));
+    if (!busy) {
+      total = left;
+      busy.reset(new BusyWait("Writing the record file...", total));
+    } else if (left != shownLeft) {
+      busy->SetProgress(total - std::min(left, total), total);
+    }
+    shownLeft = left;
     BusyWait::Pump();
   });
   busy.reset();
@@ -443,9 +464,9 @@ void MeasHandlerVyra::SetAdapterLogin(AdapterLogin login) { s_login = std::move(
 
 void MeasHandlerVyra::SetClockForTesting(Clock clock) { s_clock = std::move(clock); }
 
-void MeasHandlerVyra::SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds roomWait) {
+void MeasHandlerVyra::SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds holdMax) {
   s_recordBytesMax = bytesMax ? bytesMax : live_meas::MeasRecordWriter::kBytesMax;
-  s_recordRoomWait = bytesMax ? roomWait : live_meas::MeasRecordWriter::kRoomWaitMax;
+  s_recordHoldMax = bytesMax ? holdMax : live_meas::MeasRecordWriter::kHoldMax;
 }
 
 void MeasHandlerVyra::UnregisterOnTheirAdapters() {

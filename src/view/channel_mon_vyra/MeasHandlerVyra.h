@@ -74,6 +74,10 @@ class MeasHandlerVyra {
   // GUI thread hands it on, when one listed since does); the copy is returned to be shared with the
   // viewers. Null when not recording (or not a Vyra record).
   static live_meas::Record RecordFromAnyThread(const chmon::tS_MeasData& meas, std::string& date);
+  // Any thread, where records lost before they were decoded would have come (`count` of the measurement
+  // `name` names): while recording, Vyra records that a registration accepts are counted in the record
+  // file where they would have been, and said as records not recorded.
+  static void LostFromAnyThread(const chmon::tS_MeasData& name, uint64_t count);
   // The same for a live record as the GUI thread hands it on: shown by every accepting registration's
   // viewer (and settled for the record file when it went there as it came). Live records come in
   // batches (the GUI thread's slice of them): each viewer takes every record at once and draws once,
@@ -139,8 +143,8 @@ class MeasHandlerVyra {
   // Null restores the steady clock.
   static void SetClockForTesting(Clock clock);
   // Tests: the bounds of the record file's writer of the managers made from now on (what the records
-  // waiting for the disk may hold, how long a record waits for room); 0 bytes restores the program's.
-  static void SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds roomWait);
+  // waiting for the disk may hold, the allowance of the hold for room); 0 bytes restores the program's.
+  static void SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds holdMax);
 
  private:
   MeasHandlerVyra();
@@ -160,8 +164,8 @@ class MeasHandlerVyra {
   void destroyActiveMeas();
   // Hands the registrations, as they are now, to the record file's writer as the rule of what it keeps.
   void PublishRegistrations();
-  // Stops the writer (every queued record written, under a busy window when some wait); tells the user
-  // when an append failed.
+  // Stops the writer (every queued record written; when that takes a while, under a busy window that
+  // counts the records written of those that were left); tells the user when an append failed.
   void StopRecording();
   // The writer left records out: the viewers of their measurements say how many (the status bar, for a
   // measurement no viewer shows any more).

@@ -112,19 +112,32 @@ bool LiveMeasQueue::Push(Record record, std::string date) {
   return WakeWanted();
 }
 
-void LiveMeasQueue::Refuse(const chmon::tS_MeasData& record) {
-  ++m_counts.refused;
+bool LiveMeasQueue::PushNotTaken(const chmon::tS_MeasData& name, uint64_t count) {
+  if (count == 0) return false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_closed) return false;
+  if (name.auth_node.empty()) {
+    m_counts.refused += count;
+    m_counts.refusedUnnamed += count;
+  } else {
+    Refuse(name, count);
+  }
+  return WakeWanted();
+}
+
+void LiveMeasQueue::Refuse(const chmon::tS_MeasData& record, uint64_t count) {
+  m_counts.refused += count;
   Key key = KeyOf(record);
   auto at = m_notices.find(key);
   if (at != m_notices.end()) {
-    ++at->second->notTaken;
+    at->second->notTaken += count;
     return;
   }
   if (m_notices.size() >= kNoticesMax) {
-    ++m_counts.refusedUnnamed;
+    m_counts.refusedUnnamed += count;
     return;
   }
-  m_entries.push_back(Entry{std::make_shared<const chmon::tS_MeasData>(MeasurementOf(record)), std::string(), 1});
+  m_entries.push_back(Entry{std::make_shared<const chmon::tS_MeasData>(MeasurementOf(record)), std::string(), count});
   m_notices.emplace(std::move(key), &m_entries.back());
   m_counts.waiting = m_entries.size();
 }

@@ -4,8 +4,8 @@
 // thread's side (the queue, the viewers) lets go of it, so that a GUI thread held by a long device wait
 // costs a known amount of memory; the record file's writer counts what it holds against a bound of its
 // own. A record that would pass the bound is refused: in its place waits its measurement's count of
-// records not taken, for the GUI thread to tell the viewers of that measurement. The GUI thread is woken
-// once however many records come before it takes them.
+// records not taken, for the GUI thread to tell the viewers of that measurement; so do records lost
+// before they were decoded. The GUI thread is woken once however many records come before it takes them.
 #pragma once
 
 #include <atomic>
@@ -57,6 +57,11 @@ class LiveMeasQueue {
   // The same for a copy made and dated already, which others may hold too (the record file's writer):
   // its bytes count here while the GUI thread's side holds it.
   bool Push(Record record, std::string date);
+  // Any thread. `count` records of the measurement `name` names (a record without values) that were lost
+  // before they came (their indications were not decoded): counted as refused, in their place (a name
+  // without auth_node names no measurement: counted unnamed). True when the caller must wake the GUI
+  // thread.
+  bool PushNotTaken(const chmon::tS_MeasData& name, uint64_t count);
 
   // What the GUI thread takes, in the order it came.
   struct Entry {
@@ -73,8 +78,8 @@ class LiveMeasQueue {
   struct Counts {
     uint64_t pushed = 0;          // records given to Push
     uint64_t taken = 0;           // records handed out by Take (notices not counted)
-    uint64_t refused = 0;         // records refused at the bound (told in notices, or unnamed)
-    uint64_t refusedUnnamed = 0;  // refused while kNoticesMax notices waited: no viewer is told
+    uint64_t refused = 0;         // records refused at the bound, or lost (told in notices, or unnamed)
+    uint64_t refusedUnnamed = 0;  // refused while kNoticesMax notices waited, or lost unnamed: no viewer is told
     uint64_t dropped = 0;         // records dropped by Close, or given after it
     size_t waiting = 0;           // records and notices waiting now to be handed on
     size_t mostWaiting = 0;       // the most records that ever waited at once
@@ -101,8 +106,8 @@ class LiveMeasQueue {
     bool operator<(const Key& other) const;
   };
   static Key KeyOf(const chmon::tS_MeasData& record);
-  // Counts a refused record in its measurement's notice (made, behind what waits, when none waits).
-  void Refuse(const chmon::tS_MeasData& record);
+  // Counts refused records in their measurement's notice (made, behind what waits, when none waits).
+  void Refuse(const chmon::tS_MeasData& record, uint64_t count = 1);
   bool WakeWanted();
 
   mutable std::mutex m_mutex;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <tuple>
 #include <utility>
 
 #include "files/meas_csv_file.h"
@@ -17,11 +16,6 @@ namespace live_meas {
 namespace {
 
 constexpr auto kWhileWaitingEvery = std::chrono::milliseconds(15);
-
-bool SameMeasurement(const chmon::tS_MeasData& a, const chmon::tS_MeasData& b) {
-  return std::tie(a.family, a.type, a.band, a.auth_node, a.MC, a.interval, a.path, a.angle) ==
-         std::tie(b.family, b.type, b.band, b.auth_node, b.MC, b.interval, b.path, b.angle);
-}
 
 // The count of records missing before a record (none: 0), then the record (none: the file's end), as
 // one append: on failure the file is cut back to where it started.
@@ -50,8 +44,12 @@ std::string NotRecordedText(uint64_t count) {
   return std::to_string(count) + (count == 1 ? " record" : " records") + " could not be recorded";
 }
 
-MeasRecordWriter::MeasRecordWriter(size_t waitingMax, size_t bytesMax, std::chrono::milliseconds roomWait)
-    : m_max(waitingMax ? waitingMax : 1), m_bytesMax(bytesMax), m_roomWait(roomWait) {}
+MeasRecordWriter::MeasRecordWriter(size_t waitingMax, size_t bytesMax, std::chrono::milliseconds holdMax,
+                                   std::chrono::milliseconds holdSpan)
+    : m_max(waitingMax ? waitingMax : 1),
+      m_bytesMax(bytesMax),
+      m_holdMax(std::max(holdMax, std::chrono::milliseconds::zero())),
+      m_holdSpan(std::max(holdSpan, std::chrono::milliseconds(1))) {}
 
 MeasRecordWriter::~MeasRecordWriter() {
   {
@@ -73,6 +71,9 @@ uint64_t MeasRecordWriter::Start(FILE* file, FailureNotice onFailure, NotRecorde
   m_leavingOut = false;
   m_notRecorded.clear();
   m_notRecordedTold = false;
+  // Each recording starts with the whole allowance.
+  m_holdAt = std::chrono::steady_clock::now();
+  if (m_holdMax != kNoWaitLimit) m_holdLeft = m_holdMax;
   if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
   return ++m_recording;
 }
@@ -113,12 +114,7 @@ void MeasRecordWriter::Enqueue(Record record, std::string date, bool byRule) {
       ++m_counts.notKept;
       return;
     }
-    if (!m_leavingOut && m_roomWait != std::chrono::milliseconds::zero()) {
-      const auto room = [&] { return !Open(recording) || MakeRoom(bytes); };
-      if (m_roomWait == kNoWaitLimit)
-        m_changed.wait(lock, room);
-      else
-        m_changed.wait_for(lock, m_roomWait, room);
+    if (!m_leavingOut && !WaitForRoom(lock, recording, bytes)) {
       if (!Open(recording)) {
         if (m_file && m_recording == recording && m_error) ++m_counts.dropped;
         return;
@@ -143,6 +139,40 @@ void MeasRecordWriter::Enqueue(Record record, std::string date, bool byRule) {
   m_changed.notify_all();
 }
 
+void MeasRecordWriter::Refill(std::chrono::steady_clock::time_point now) {
+  if (now <= m_holdAt) return;
+  const auto since = now - m_holdAt;
+  m_holdAt = now;
+  if (since >= m_holdSpan) {
+    m_holdLeft = m_holdMax;
+    return;
+  }
+  // The whole allowance comes back over the span, evenly.
+  m_holdLeft = std::min<std::chrono::steady_clock::duration>(
+      m_holdMax, m_holdLeft + since * m_holdMax.count() / m_holdSpan.count());
+}
+
+bool MeasRecordWriter::WaitForRoom(Lock& lock, uint64_t recording, size_t bytes) {
+  const auto room = [&] { return !Open(recording) || MakeRoom(bytes); };
+  const auto from = std::chrono::steady_clock::now();
+  if (m_holdMax == kNoWaitLimit) {
+    m_changed.wait(lock, room);
+    m_counts.held += std::chrono::steady_clock::now() - from;
+    return Open(recording);
+  }
+  Refill(from);
+  if (m_holdLeft <= std::chrono::steady_clock::duration::zero()) return false;
+  // Other threads may be held meanwhile: each spends the allowance for itself, and none waits longer
+  // than what was left of it when it began.
+  m_changed.wait_until(lock, from + m_holdLeft, room);
+  const auto now = std::chrono::steady_clock::now();
+  const auto held = now - from;
+  Refill(now);
+  m_holdLeft = std::max(m_holdLeft - held, std::chrono::steady_clock::duration::zero());
+  m_counts.held += held;
+  return Open(recording) && Fits(bytes);
+}
+
 bool MeasRecordWriter::MakeRoom(size_t bytes) {
   // The oldest undecided records go first: no registration was listed for them as they came, nor since.
   bool dropped = false;
@@ -158,19 +188,32 @@ bool MeasRecordWriter::MakeRoom(size_t bytes) {
   return Fits(bytes);
 }
 
-bool MeasRecordWriter::LeaveOut(const chmon::tS_MeasData& record) {
-  ++m_missing;
-  ++m_counts.missing;
+bool MeasRecordWriter::LeaveOut(const chmon::tS_MeasData& record, uint64_t count) {
+  m_missing += count;
+  m_counts.missing += count;
   auto same = std::find_if(m_notRecorded.begin(), m_notRecorded.end(), [&](const auto& notice) {
-    return SameMeasurement(notice.first, record);
+    return chmon::SameMeasurement(notice.first, record);
   });
   if (same != m_notRecorded.end())
-    ++same->second;
+    same->second += count;
   else if (m_notRecorded.size() < kNoticesMax)
-    m_notRecorded.emplace_back(MeasurementOf(record), 1);
+    m_notRecorded.emplace_back(MeasurementOf(record), count);
   if (m_notRecordedTold) return false;
   m_notRecordedTold = true;
   return true;
+}
+
+void MeasRecordWriter::LeaveOutLost(const chmon::tS_MeasData& name, uint64_t count) {
+  if (count == 0) return;
+  Lock lock(m_mutex);
+  const uint64_t recording = m_recording;
+  if (!Open(recording)) return;
+  if (!name.auth_node.empty() && !(m_rule && m_rule(name))) return;
+  // Marked before the next record queued: where the lost ones would have been.
+  m_counts.lost += count;
+  NotRecordedNotice notice = LeaveOut(name, count) ? m_onNotRecorded : nullptr;
+  lock.unlock();
+  if (notice) notice(recording);
 }
 
 std::deque<MeasRecordWriter::Pending>::iterator MeasRecordWriter::Drop(std::deque<Pending>::iterator at) {
@@ -277,6 +320,9 @@ MeasRecordWriter::Counts MeasRecordWriter::GetCounts() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   Counts counts = m_counts;
   counts.bytes = m_bytes;
+  counts.waiting = static_cast<size_t>(std::count_if(m_waiting.begin(), m_waiting.end(),
+                                                     [](const Pending& w) { return w.record && w.kept; })) +
+                   (m_busy ? 1 : 0);
   return counts;
 }
 

@@ -11,9 +11,13 @@
 // settles the others as it hands them on.
 //
 // What waits for the disk is bounded on the writer's own terms (records and bytes). A record kept with
-// no room waits for it, holding the receiving thread back, at most for the writer's longest wait; when
-// even that is not enough (a disk slower than the flood), records are left out until the queue has
-// drained by half, and the file says, where they would have been, how many are missing.
+// no room waits for it, holding the receiving thread back, but the threads that give records are held
+// for a bounded time in all, not per record: a disk that is slow but moving frees room after every
+// record, and waits of a record each would slow the receiving thread to the disk's pace for as long as
+// the flood lasts (and the indications behind it would be lost before they were decoded). The hold
+// spends an allowance that comes back slowly; once it is spent (a disk slower than the flood), records
+// are left out until the queue has drained by half, and the file says, where they would have been, how
+// many are missing. Records the program lost before they reached the writer are counted the same way.
 #pragma once
 
 #include <chrono>
@@ -38,14 +42,18 @@ class MeasRecordWriter {
   // Records that may wait to be written; a record with no room waits (a disk that cannot keep up slows
   // the thread that gives records rather than fill the memory).
   static constexpr size_t kWaitingMax = 32;
-  // No bound (of records, of bytes, of the wait for room).
+  // No bound (of records, of bytes, of the hold for room).
   static constexpr size_t kUnbounded = SIZE_MAX;
   static constexpr std::chrono::milliseconds kNoWaitLimit = std::chrono::milliseconds::max();
   // The bound of the program's recordings: what the records waiting for the disk hold at most (some
-  // 170 of the largest data records, 1,500 BLER records), and the longest a receiving thread waits for
-  // room (the channel monitor's queue takes the indications that come meanwhile).
+  // 170 of the largest data records, 1,500 BLER records), and how long the threads that give records
+  // are held for room: at most kHoldMax at a stretch, the allowance coming back at kHoldMax a
+  // kHoldSpan, so at most kHoldMax + kHoldMax x T / kHoldSpan over any span T. The live view lags a
+  // slow disk by no more (the channel monitor's queue takes the indications that come meanwhile: 512,
+  // some 12 s of the largest at 40 a second).
   static constexpr size_t kBytesMax = size_t{64} << 20;
-  static constexpr std::chrono::milliseconds kRoomWaitMax{3000};
+  static constexpr std::chrono::milliseconds kHoldMax{3000};
+  static constexpr std::chrono::milliseconds kHoldSpan{60000};
   // Measurements whose records left out may be told at once; further ones go uncounted by measurement
   // (still counted, and marked in the file).
   static constexpr size_t kNoticesMax = 256;
@@ -61,8 +69,11 @@ class MeasRecordWriter {
   // offers a record and on the one that sets a new rule.
   using Rule = std::function<bool(const chmon::tS_MeasData&)>;
 
+  // `holdMax`: the hold allowance (kNoWaitLimit: a record waits for room however long; 0: never), which
+  // comes back at holdMax a `holdSpan`.
   explicit MeasRecordWriter(size_t waitingMax = kWaitingMax, size_t bytesMax = kUnbounded,
-                            std::chrono::milliseconds roomWait = kNoWaitLimit);
+                            std::chrono::milliseconds holdMax = kNoWaitLimit,
+                            std::chrono::milliseconds holdSpan = kHoldSpan);
   // Writes what still waits (undecided records are not kept), then ends the thread.
   ~MeasRecordWriter();
   MeasRecordWriter(const MeasRecordWriter&) = delete;
@@ -82,6 +93,12 @@ class MeasRecordWriter {
   void Offer(Record record, std::string date);
   // Any thread: the rule from now on (null: none accepts); the undecided records it accepts are kept.
   void SetRule(Rule rule);
+  // Any thread: `count` records of the measurement `name` names (a record without values) that the
+  // program lost before they reached the writer (their indications were not decoded in time): while
+  // recording, when the rule keeps them, counted as left out where they would have been and told with
+  // their measurement. A name without auth_node names no measurement: counted, as they may have been
+  // the recording's.
+  void LeaveOutLost(const chmon::tS_MeasData& name, uint64_t count);
   // The GUI thread handed the offered record on and its registrations kept it or not. The undecided
   // records offered before it that it did not hand on (it could not take them) are not kept. Nothing
   // for a record not waiting here.
@@ -101,7 +118,11 @@ class MeasRecordWriter {
     uint64_t written = 0;     // records appended
     uint64_t dropped = 0;     // records not written because an append failed before them
     uint64_t notKept = 0;     // records offered that the recording did not keep
-    uint64_t missing = 0;     // records kept but left out (no room in time): marked in the file
+    uint64_t missing = 0;     // records kept but left out (no room in time), and lost ones: marked
+                              // in the file
+    uint64_t lost = 0;        // of those, records lost before they reached the writer (LeaveOutLost)
+    std::chrono::steady_clock::duration held{};  // how long the threads giving records were held for room
+    size_t waiting = 0;       // records waiting now to be written (and the one being written)
     size_t mostWaiting = 0;   // the most records that waited at once
     size_t bytes = 0;         // what the records waiting (and the one being written) hold now
     size_t mostBytes = 0;     // the most they ever held at once
@@ -127,16 +148,23 @@ class MeasRecordWriter {
   // Lets go of the waiting entry (not kept, or after a failure): its bytes are free again, the records
   // missing before it are missing before the next one.
   std::deque<Pending>::iterator Drop(std::deque<Pending>::iterator at);
-  // A kept record left out: counted for the file's marker and for its measurement's viewers. True when
+  // Kept records left out: counted for the file's marker and for their measurement's viewers. True when
   // the notice is to be called.
-  bool LeaveOut(const chmon::tS_MeasData& record);
+  bool LeaveOut(const chmon::tS_MeasData& record, uint64_t count = 1);
   bool Open(uint64_t recording) const;
+  // Holds the giving thread until the record fits (true), at most for what is left of the allowance.
+  bool WaitForRoom(Lock& lock, uint64_t recording, size_t bytes);
+  // The allowance as it has come back by `now`.
+  void Refill(std::chrono::steady_clock::time_point now);
 
   mutable std::mutex m_mutex;
   std::condition_variable m_changed;
   const size_t m_max;
   const size_t m_bytesMax;
-  const std::chrono::milliseconds m_roomWait;
+  const std::chrono::milliseconds m_holdMax;
+  const std::chrono::milliseconds m_holdSpan;
+  std::chrono::steady_clock::duration m_holdLeft{};  // what is left of the allowance
+  std::chrono::steady_clock::time_point m_holdAt{};  // when it was last brought up to date
   std::deque<Pending> m_waiting;
   size_t m_undecided = 0;
   size_t m_bytes = 0;

@@ -630,6 +630,13 @@ void viewFrame::OnChannelMeasureRecv(const chmon::tS_MeasData& meas) {
   if (wake) CallAfter(&viewFrame::OnLiveMeasWake);
 }
 
+void viewFrame::OnRecordsLost(const chmon::tS_MeasData& name, uint64_t count) {
+  // The record file counts them before any record that comes after them; the viewers hear of them in the
+  // same order.
+  MeasHandlerVyra::LostFromAnyThread(name, count);
+  if (m_liveMeas.PushNotTaken(name, count)) CallAfter(&viewFrame::OnLiveMeasWake);
+}
+
 void viewFrame::OnLiveMeasWake() {
   // While a slice is paced its timer takes whatever came meanwhile.
   if (m_livePacer.Free()) DrainLiveMeas();

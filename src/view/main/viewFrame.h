@@ -211,6 +211,10 @@ class viewFrame : public wxFrame {
   // hold too much, counts it as not taken for its measurement's viewers); wakes the GUI thread when
   // nothing was waiting. Touches no frame state.
   void OnChannelMeasureRecv(const chmon::tS_MeasData& meas);
+  // Engine thread, where records lost before they were decoded would have come (`count` of the
+  // measurement `name` names): counted in the record file in their place
+  // (MeasHandlerVyra::LostFromAnyThread), and as not taken for their measurement's viewers.
+  void OnRecordsLost(const chmon::tS_MeasData& name, uint64_t count);
   // GUI thread: hands the waiting records on in the order they came, each to OnCHMeasRecv as a
   // measurement event (and the counts of records not taken to the viewers they were for), for at most
   // kLiveSliceMs. The viewers take every record; they repaint after the slice, once, with what the last

@@ -255,6 +255,10 @@ void EngineImpl::ChannelMeasureRecv(const chmon::tS_MeasData& measure) {
   Dispatch([&](Notification* s) { s->ChannelMeasureRecv(measure); });
 }
 
+void EngineImpl::RecordsLost(const chmon::tS_MeasData& name, uint64_t count) {
+  Dispatch([&](Notification* s) { s->RecordsLost(name, count); });
+}
+
 void EngineImpl::OnErrorFatal(const char* file, long line, const char* message) {
   Dispatch([&](Notification* s) { s->OnErrorFatal(file, line, message); });
 }

@@ -84,6 +84,8 @@ class EngineImpl : public EngineImplNotification, public chmon::INotifier {
   // EngineImplNotification and chmon::INotifier: passed on unchanged.
   void ChannelMeasureRecv(const chmon::tS_MeasData& measure) override;
   void OnErrorFatal(const char* file, long line, const char* message) override;
+  // chmon::INotifier: passed on unchanged.
+  void RecordsLost(const chmon::tS_MeasData& name, uint64_t count) override;
 
   // True while this thread is delivering an engine event to the sinks.
   static bool InNotification();

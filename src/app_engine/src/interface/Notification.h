@@ -28,6 +28,11 @@ class Notification {
   virtual void OnErrorFatal(const char* file, long line, const char* message) = 0;
   // A station now answers discovery through another interface (capture thread).
   virtual void OnStationDiscoveredIfaceChanged(const tS_DiscoveredSTA& station) = 0;
+  // Channel-monitor records the engine could not decode in time (their indications found its queue
+  // full): `count` records of the measurement `name` names (a record without values; no auth_node when
+  // it could not be named), told where they would have come (the channel monitor's handler thread).
+  // Nothing by default.
+  virtual void RecordsLost(const chmon::tS_MeasData& /*name*/, uint64_t /*count*/) {}
 };
 
 }  // namespace engine_app

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,17 +24,30 @@ namespace {
 using chmon::tS_MeasData;
 using chmon_test::Bytes;
 
-// Collects delivered records; can hold the handler thread inside a delivery until released.
+// Collects delivered records, and what was delivered in order (records and notices of lost indications);
+// can hold the handler thread inside a delivery until released.
 class RecordingNotifier : public chmon::INotifier {
  public:
   void ChannelMeasureRecv(const tS_MeasData& record) override {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_records.push_back(record);
+    m_delivered.push_back(chmon::ChannelMeasureTypeName(record.type) + " of " + record.auth_node);
     m_threads.push_back(std::this_thread::get_id());
     m_changed.notify_all();
     m_changed.wait(lock, [this] { return !m_holding; });
   }
   void OnErrorFatal(const char*, long, const char*) override {}
+  void RecordsLost(const tS_MeasData& name, uint64_t count) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_delivered.push_back("lost " + std::to_string(count) + " " +
+                          (name.auth_node.empty() ? std::string("unnamed")
+                                                  : chmon::ChannelMeasureTypeName(name.type) + " of " + name.auth_node));
+    m_changed.notify_all();
+  }
+  std::vector<std::string> Delivered() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_delivered;
+  }
 
   void Hold() {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -62,6 +76,7 @@ class RecordingNotifier : public chmon::INotifier {
   std::condition_variable m_changed;
   bool m_holding = false;
   std::vector<tS_MeasData> m_records;
+  std::vector<std::string> m_delivered;
   std::vector<std::thread::id> m_threads;
 };
 
@@ -206,17 +221,69 @@ TEST_F(ChmonMonitor, EmptyOrNullIndicationsQueueNothing) {
   EXPECT_TRUE(m_notifier.WaitFor(1));
 }
 
-TEST_F(ChmonMonitor, FullQueueDropsAndCountsTheRest) {
+// The indications that find the queue full are dropped, counted, and the records they would have given
+// told where they would have come: after the records of the last one queued, by measurement; the next
+// indication queued comes after them.
+TEST_F(ChmonMonitor, FullQueueDropsAndTellsTheRestInTheirPlace) {
   chmon::MeasHandler handler(&m_notifier, 4);
-  Bytes body = PensaSnrPayload();
+  const Bytes pensa = PensaSnrPayload(), data = VyraDataPayload();
+  const auto receive = [&handler](const Bytes& body, const uint8_t* mac) {
+    handler.HandleReceive(body.data(), static_cast<uint32_t>(body.size()), mac);
+  };
   m_notifier.Hold();
-  handler.HandleReceive(body.data(), static_cast<uint32_t>(body.size()), kStationA);
+  receive(pensa, kStationA);
   ASSERT_TRUE(m_notifier.WaitFor(1));  // the thread is now inside the first delivery
-  for (int i = 0; i < 10; ++i) handler.HandleReceive(body.data(), static_cast<uint32_t>(body.size()), kStationB);
+  for (int i = 0; i < 4; ++i) receive(pensa, kStationB);
+  for (int i = 0; i < 3; ++i) receive(data, kStationC);  // dropped
+  for (int i = 0; i < 2; ++i) receive(pensa, kStationB);  // dropped
+  receive(data, kStationB);                               // dropped
   EXPECT_EQ(4u, handler.QueuedCount());
   EXPECT_EQ(6u, handler.DroppedCount());
   m_notifier.Release();
   ASSERT_TRUE(m_notifier.WaitFor(5));
+  receive(pensa, kStationC);  // room again
+  ASSERT_TRUE(m_notifier.WaitFor(6));
+  const std::vector<std::string> expected = {
+      "SNR_MEASURE of 00:0b:3b:00:00:0a",
+      "SNR_MEASURE of 00:0b:3b:00:00:0b",
+      "SNR_MEASURE of 00:0b:3b:00:00:0b",
+      "SNR_MEASURE of 00:0b:3b:00:00:0b",
+      "SNR_MEASURE of 00:0b:3b:00:00:0b",
+      "lost 3 DATA_CURVE_MEASURE of 00:0b:3b:00:00:0c",
+      "lost 3 DATA_HISTO_MEASURE of 00:0b:3b:00:00:0c",
+      "lost 3 DATA_LOG_MEASURE of 00:0b:3b:00:00:0c",
+      "lost 2 SNR_MEASURE of 00:0b:3b:00:00:0b",
+      "lost 1 DATA_CURVE_MEASURE of 00:0b:3b:00:00:0b",
+      "lost 1 DATA_HISTO_MEASURE of 00:0b:3b:00:00:0b",
+      "lost 1 DATA_LOG_MEASURE of 00:0b:3b:00:00:0b",
+      "SNR_MEASURE of 00:0b:3b:00:00:0c"};
+  EXPECT_EQ(m_notifier.Delivered(), expected);
+}
+
+// Drops of more measurements than are told by name after one indication: the others are told without a
+// name, so that a flood from many addresses costs a few notices.
+TEST_F(ChmonMonitor, DropsOfManyMeasurementsAreToldWithoutANamePastTheBound) {
+  chmon::MeasHandler handler(&m_notifier, 1);
+  const Bytes pensa = PensaSnrPayload();
+  m_notifier.Hold();
+  handler.HandleReceive(pensa.data(), static_cast<uint32_t>(pensa.size()), kStationA);
+  ASSERT_TRUE(m_notifier.WaitFor(1));
+  handler.HandleReceive(pensa.data(), static_cast<uint32_t>(pensa.size()), kStationA);  // queued
+  const size_t senders = chmon::MeasHandler::kLostNamesMax + 5;
+  for (size_t i = 0; i < senders; ++i) {
+    const uint8_t mac[6] = {0x02, 0, 0, 0, 0, static_cast<uint8_t>(i)};
+    handler.HandleReceive(pensa.data(), static_cast<uint32_t>(pensa.size()), mac);
+  }
+  m_notifier.Release();
+  ASSERT_TRUE(m_notifier.WaitFor(2));
+  std::vector<std::string> delivered;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((delivered = m_notifier.Delivered()).size() < 2 + chmon::MeasHandler::kLostNamesMax + 1 &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(delivered.size(), 2 + chmon::MeasHandler::kLostNamesMax + 1) << "waited for the notices";
+  EXPECT_EQ(delivered[2], "lost 1 SNR_MEASURE of 02:00:00:00:00:00");
+  EXPECT_EQ(delivered.back(), "lost 5 unnamed");
 }
 
 TEST_F(ChmonMonitor, DestroyingWithAFullQueueReturnsPromptlyWithoutDecodingIt) {

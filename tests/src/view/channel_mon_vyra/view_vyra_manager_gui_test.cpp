@@ -10,14 +10,18 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <wx/stattext.h>
 #include <wx/weakref.h>
 
+#include "BusyWait.h"
 #include "MeasHandlerVyra.h"
 #include "gui_wait.h"
 #include "scripted_vyra_actions.h"
@@ -328,6 +332,59 @@ TEST_F(VyraManagerGui, RecordsTheDiskCouldNotTakeAreSaidAndCountedInTheFile) {
   for (size_t at = received.find("type;"); at != std::string::npos; at = received.find("type;", at + 1)) ++records;
   EXPECT_EQ(records, 3u);
   EXPECT_EQ(received.substr(received.rfind("\n", received.size() - 2) + 1), "missing_records;3\n");
+}
+
+// A stop with much left to write on a slow disk (a pipe read at some 200 KB a second once the busy window
+// shows) says how much: the busy window counts the records written of those left when it came.
+TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+  manager->Register(snr);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+  FILE* file = ::fdopen(fds[1], "w");
+  ASSERT_NE(file, nullptr);
+  manager->SetMeasRecordFile(file);
+  chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
+  big.values.assign(400, {1.8, -3});  // about 8 KiB written: the first record alone fills the pipe
+  for (int i = 0; i < 8; ++i) manager->OnMeasDataRecv(big);
+
+  // The disk takes the file once the busy window shows (or after a minute without it: the stop then ends,
+  // and the case fails).
+  std::atomic<bool> shown{false};
+  std::thread reader([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!shown && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  BusyWait::SetShownObserverForTesting([&](wxWindow*) { shown = true; });
+  std::vector<std::string> counts;  // the busy window's count at each repaint
+  BusyWait::SetPumpObserverForTesting([&] {
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+      for (wxWindow* child : w->GetChildren()) {
+        auto* label = dynamic_cast<wxStaticText*>(child);
+        if (label && label->GetLabel().Contains(" of ") &&
+            (counts.empty() || counts.back() != label->GetLabel().ToStdString()))
+          counts.push_back(label->GetLabel().ToStdString());
+        collect(child);
+      }
+    };
+    if (BusyWait::WindowForTesting()) collect(BusyWait::WindowForTesting());
+  });
+  manager->SetMeasRecordFile(nullptr);
+  BusyWait::SetShownObserverForTesting(nullptr);
+  BusyWait::SetPumpObserverForTesting(nullptr);
+  std::fclose(file);
+  reader.join();
+  ::close(fds[0]);
+  ASSERT_TRUE(shown) << "no busy window";
+  EXPECT_EQ(manager->RecordsWritten(), 8u);
+  ASSERT_GE(counts.size(), 2u) << "the count did not move";
+  EXPECT_EQ(counts.front(), "0 of 8") << "the record being written and the seven waiting";
+  for (size_t i = 1; i < counts.size(); ++i) EXPECT_LT(std::stoi(counts[i - 1]), std::stoi(counts[i])) << counts[i];
 }
 
 TEST_F(VyraManagerGui, RequestMaskIsTheOrOfOneCodeOnOneAdapter) {

@@ -8,7 +8,9 @@
 // hold back, a full disk that ends the recording with the file cut back to its last whole record,
 // everything queued written before Stop returns, records offered as they came kept by the recording's
 // rule or settled by the GUI thread in their place, and a disk slower than the flood: records left out,
-// told once, and their count written where they would have been).
+// told once, and their count written where they would have been; fed through the channel monitor's own
+// queue onto a file written at a pace slower than the flood, every record sent is in the file or marked
+// there, and the thread that gives them is held no longer than the writer's allowance in all).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,7 +21,10 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -30,7 +35,10 @@
 #include "LivePacer.h"
 #include "MeasRecordWriter.h"
 #include "files/meas_csv_file.h"
+#include "files/meas_file_common.h"
+#include "meas_handler.h"
 #include "support/chmon/fixed_file_clock.h"
+#include "support/chmon/meas_payload_builder.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
 
@@ -516,7 +524,7 @@ TEST(MeasRecordWriter, OfferedRecordsKeptByTheRuleOrSettledInTheirPlace) {
   const std::string path = dir.file("record.seq");
   FILE* file = std::fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);
-  MeasRecordWriter writer(MeasRecordWriter::kUnbounded, MeasRecordWriter::kBytesMax, MeasRecordWriter::kRoomWaitMax);
+  MeasRecordWriter writer(MeasRecordWriter::kUnbounded, MeasRecordWriter::kBytesMax, MeasRecordWriter::kHoldMax);
   const auto of = [](std::initializer_list<const char*> remotes) {
     const std::vector<std::string> kept(remotes.begin(), remotes.end());
     return [kept](const chmon::tS_MeasData& r) { return std::find(kept.begin(), kept.end(), r.MC) != kept.end(); };
@@ -621,6 +629,173 @@ TEST(MeasRecordWriter, RecordsLeftOutAreCountedWhereTheyWouldHaveBeen) {
   }
   std::fclose(in);
   EXPECT_EQ(read, (std::vector<int>{0, 1, 2, 8, 9}));
+}
+
+// Reads a pipe at a steady pace (bytes a second), as a disk slower than the flood takes what is written
+// to it, until the writing end is closed.
+class PacedReader {
+ public:
+  PacedReader(int fd, double bytesPerSecond)
+      : m_thread([this, fd, bytesPerSecond] {
+          const auto start = std::chrono::steady_clock::now();
+          char buffer[4096];
+          for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            received.append(buffer, static_cast<size_t>(n));
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(received.size() / bytesPerSecond));
+          }
+        }) {}
+  std::string Join() {
+    m_thread.join();
+    return received;
+  }
+
+ private:
+  std::string received;
+  std::thread m_thread;
+};
+
+// What the program does with the channel monitor's records while recording (the main frame's handler on
+// the monitor's thread): each record is offered to the writer as it comes, and the records of indications
+// the monitor's queue could not take are counted where they would have been. Measures how long the
+// monitor's thread was held in the writer.
+class RecordingNotifier : public chmon::INotifier {
+ public:
+  explicit RecordingNotifier(MeasRecordWriter& writer) : m_writer(writer) {}
+  void ChannelMeasureRecv(const chmon::tS_MeasData& record) override {
+    Record copy = std::make_shared<const chmon::tS_MeasData>(record);
+    std::string date = chmon::measfile::DateText();
+    const auto from = std::chrono::steady_clock::now();
+    m_writer.Offer(std::move(copy), std::move(date));
+    held += std::chrono::steady_clock::now() - from;
+    ++offered;
+  }
+  void OnErrorFatal(const char*, long, const char*) override {}
+  void RecordsLost(const chmon::tS_MeasData& name, uint64_t count) override {
+    const auto from = std::chrono::steady_clock::now();
+    m_writer.LeaveOutLost(name, count);
+    held += std::chrono::steady_clock::now() - from;
+    lostRecords += count;
+  }
+  // On the monitor's thread only, read once it is idle.
+  std::chrono::steady_clock::duration held{};
+  std::atomic<uint64_t> offered{0}, lostRecords{0};
+
+ private:
+  MeasRecordWriter& m_writer;
+};
+
+// A flood of indications through the channel monitor's queue while recording onto a disk slower than the
+// flood: every record sent is in the file, or counted on a marker line where it would have been, and the
+// monitor's thread is held for room no longer than the writer's allowance in all (which comes back slowly:
+// so much more over the flood's time), however the disk frees room record by record. What waits for the
+// disk and the allowance are scaled down from the program's; a row that overflows the monitor's queue
+// while its thread is held has the lost indications' records counted too.
+TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInTheFileOrMarked) {
+  const uint8_t sender[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
+  // Data indications: three records of as many samples as the indication carries.
+  const auto data = [](size_t samples) {
+    return [samples](unsigned i) {
+      return chmon_test::VyraDataPayload(1, chmon_test::Bytes(samples, static_cast<uint8_t>(i)));
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<chmon_test::Bytes(unsigned)> indication;
+    int perSecond, indications;
+    double diskShare;      // what the disk takes, as a share of the bytes the flood writes
+    size_t queueCapacity;  // the channel monitor's queue
+    size_t recordsWaiting;  // what may wait for the disk, in records
+    bool overflows;         // indications are lost in the monitor's queue
+  };
+  const Case cases[] = {
+      {"large data records, the disk at a fifth of the flood", data(4000), 40, 80, 0.2,
+       chmon::MeasHandler::kDefaultQueueCapacity, 12, false},
+      {"small data records at a high rate, the disk at 70 % of the flood", data(200), 200, 400, 0.7,
+       chmon::MeasHandler::kDefaultQueueCapacity, 30, false},
+      {"the monitor's queue overflows while its thread is held", data(200), 200, 400, 0.3, 16, 30, true},
+  };
+  const auto kHold = std::chrono::milliseconds(300);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // What one indication gives, decoded, and what its records take in the file.
+    chmon::MeasDecoder reference;
+    const chmon_test::Bytes first = c.indication(0);
+    const std::vector<chmon::tS_MeasData> records = reference.Decode(first.data(), first.size(), sender);
+    ASSERT_FALSE(records.empty());
+    std::string text;
+    size_t bytes = 0;
+    for (const chmon::tS_MeasData& r : records) {
+      char* buffer = nullptr;
+      size_t size = 0;
+      FILE* memory = ::open_memstream(&buffer, &size);
+      ASSERT_TRUE(chmon::SaveMeasToCsvFile(memory, r, "10:00:00; 03/05/21"));
+      std::fclose(memory);
+      text.append(buffer, size);
+      std::free(buffer);
+      bytes += live_meas::RecordBytes(r);
+    }
+    const uint64_t sent = static_cast<uint64_t>(c.indications) * records.size();
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 65536), 0);
+    FILE* file = ::fdopen(fds[1], "w");
+    ASSERT_NE(file, nullptr);
+    PacedReader disk(fds[0], c.diskShare * static_cast<double>(text.size()) * c.perSecond);
+    MeasRecordWriter writer(MeasRecordWriter::kUnbounded, c.recordsWaiting * bytes / records.size(), kHold);
+    writer.SetRule([](const chmon::tS_MeasData&) { return true; });
+    RecordingNotifier notifier(writer);
+    const auto start = std::chrono::steady_clock::now();
+    writer.Start(file, {});
+    {
+      chmon::MeasHandler monitor(&notifier, c.queueCapacity);
+      // The layer-2 library's thread: the indications as they come.
+      const auto step = std::chrono::microseconds(1000000 / c.perSecond);
+      std::vector<chmon_test::Bytes> payloads;
+      for (int i = 0; i < c.indications; ++i) payloads.push_back(c.indication(static_cast<unsigned>(i)));
+      for (size_t i = 0; i < payloads.size(); ++i) {
+        std::this_thread::sleep_until(start + static_cast<int>(i) * step);
+        monitor.HandleReceive(payloads[i].data(), static_cast<uint32_t>(payloads[i].size()), sender);
+      }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (notifier.offered + notifier.lostRecords < sent && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // Not fatal: the disk is still to be closed and read to its end.
+      EXPECT_EQ(notifier.offered + notifier.lostRecords, sent)
+          << "waited for every indication to be decoded or told lost";
+    }
+    const auto span = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(writer.Stop(), 0);
+    std::fclose(file);
+    const std::string received = disk.Join();
+    ::close(fds[0]);
+
+    uint64_t inFile = 0, marked = 0;
+    for (size_t at = 0; at < received.size();) {
+      const size_t end = std::min(received.find('\n', at), received.size());
+      const std::string line = received.substr(at, end - at);
+      if (line.rfind("type;", 0) == 0) ++inFile;
+      if (line.rfind("missing_records;", 0) == 0) marked += std::stoull(line.substr(16));
+      at = end + 1;
+    }
+    EXPECT_EQ(inFile + marked, sent) << inFile << " in the file, " << marked << " marked";
+    EXPECT_GT(marked, 0u) << "the disk kept up: the case shows nothing";
+    const MeasRecordWriter::Counts counts = writer.GetCounts();
+    EXPECT_EQ(counts.written, inFile);
+    EXPECT_EQ(counts.missing, marked);
+    EXPECT_EQ(counts.lost, notifier.lostRecords.load());
+    EXPECT_EQ(counts.lost > 0, c.overflows) << counts.lost << " records lost in the monitor's queue";
+    // The allowance, and what came back of it while the flood lasted.
+    const auto bound = kHold + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   kHold * (std::chrono::duration<double>(span) / MeasRecordWriter::kHoldSpan));
+    const auto ms = [](std::chrono::steady_clock::duration d) {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    // A wait that runs out ends a little after its time.
+    EXPECT_LE(counts.held, bound + std::chrono::milliseconds(50)) << ms(counts.held) << " ms held by the writer";
+    // Beyond the waits, the monitor's thread spends a little in the writer for each record.
+    EXPECT_LE(notifier.held, bound + std::chrono::milliseconds(150)) << ms(notifier.held) << " ms in the writer";
+  }
 }
 
 }  // namespace

@@ -1237,8 +1237,11 @@ TEST_F(ViewAppNet, MeasurementFromTheChannelMonitorThreadReachesTheGuiThreadAsIt
     chmon::INotifier* fromMonitor = engine_app::EngineTestAccess::Impl(engine);
     fromMonitor->ChannelMeasureRecv(full);
     fromMonitor->ChannelMeasureRecv(empty);
+    // And records it could not decode in time: the frame counts them as not taken.
+    fromMonitor->RecordsLost(full, 3);
   });
   monitor.join();
+  EXPECT_EQ(frame->GetLiveMeasCounts().refused, 3u);
   // The engine thread's record changes afterwards: the GUI's copy must not.
   const chmon::tS_MeasData sent = full;
   full.values[0].y = -1;

@@ -641,6 +641,88 @@ class LoggedInServices : public MeasVyraManagerServices {
   }
 };
 
+// Records the channel monitor lost before it could decode them (their indications found its queue full),
+// told where they would have come: the viewers of their measurement say them as records not taken, on
+// either path (records of no registration are not said), a measurement that could not be named on the
+// status bar; while recording, those a registration accepts are counted in the record file where they
+// would have been, and said as not recorded.
+TEST_F(LiveMeasThroughTheFrame, LostRecordsAreSaidByTheirViewersAndMarkedInTheRecordFile) {
+  MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+  MeasHandlerVyra::tS_MeasVyraRegistered flr = Registration(chmon::FLR_STATS_MEASURE);
+  manager->Register(flr);
+  auto* viewer = vyratest::RegisteredViewer<wxChartCtrlFrameFLR>(manager, chmon::FLR_STATS_MEASURE);
+  ASSERT_NE(viewer, nullptr);
+  viewMeasuresManager::tS_MeasRegistered k3 = K3Registration();
+  viewMeasuresManager::GetInstance()->Register(k3);
+  auto* k3plot = dynamic_cast<wxPlotCtrlFrame*>(K3Plot());
+  ASSERT_NE(k3plot, nullptr);
+  const std::string path = dir_.file("lost.seq");
+  FILE* record = std::fopen(path.c_str(), "w");
+  ASSERT_NE(record, nullptr);
+  manager->SetMeasRecordFile(record);
+  const auto flrOf = [](int i) {
+    chmon::tS_MeasData r = Vyra(chmon::FLR_STATS_MEASURE, i);
+    r.totalRxSACK = static_cast<uint16_t>(i);
+    return r;
+  };
+  chmon::tS_MeasData older;  // of the K3 registration
+  older.family = chmon::kFamilyPensa;
+  older.type = chmon::SNR_MEASURE;
+  older.band = chmon::HPAV;
+  older.MC = MacText(2);
+  older.auth_node = "02:5e:00:00:00:01";
+  FromEngine({flrOf(0)});
+  ASSERT_TRUE(AllHandedOn());
+
+  chmon::tS_MeasData otherAdapter = Vyra(chmon::FLR_STATS_MEASURE, 0);
+  otherAdapter.auth_node = "00:0b:3c:00:00:07";
+  chmon::tS_MeasData unnamed;
+  unnamed.family = chmon::kFamilyVyra;
+  struct Case {
+    const char* what;
+    chmon::tS_MeasData name;
+    uint64_t count;
+    std::function<wxString()> said;  // where it is said
+    const char* text;
+    bool stopRecordingFirst = false;
+  };
+  const Case cases[] = {
+      {"the FLR measurement, recording", Vyra(chmon::FLR_STATS_MEASURE, 0), 3,
+       [&] { return viewer->GetStatusBar()->GetStatusText(0); },
+       "Listening.. - 3 records could not be taken - 3 records could not be recorded"},
+      {"the K3 measurement: not the record file's", older, 2, [&] { return k3plot->GetStatusBar()->GetStatusText(0); },
+       "2 records could not be taken"},
+      {"a measurement of no registration: nothing to say", otherAdapter, 5,
+       [&] { return viewer->GetStatusBar()->GetStatusText(0); },
+       "Listening.. - 3 records could not be taken - 3 records could not be recorded"},
+      {"the FLR measurement, no longer recording", Vyra(chmon::FLR_STATS_MEASURE, 0), 1,
+       [&] { return viewer->GetStatusBar()->GetStatusText(0); },
+       "Listening.. - 4 records could not be taken - 3 records could not be recorded", true},
+      {"no measurement named", unnamed, 6, [&] { return Status(); }, "Measurements: 6 records could not be taken"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.stopRecordingFirst) {
+      manager->SetMeasRecordFile(nullptr);
+      std::fclose(record);
+    }
+    std::thread engine([&] { frame_->OnRecordsLost(c.name, c.count); });
+    engine.join();
+    FromEngine({flrOf(++i)});
+    ASSERT_TRUE(AllHandedOn());
+    EXPECT_TRUE(vyratest::RunUntil([&] { return c.said() == c.text; })) << c.said();
+  }
+  std::istringstream text(testsupport::ReadFile(path));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);)
+    if (line.rfind("totalRxSACK;", 0) == 0 || line.rfind("missing_records;", 0) == 0) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"totalRxSACK;0", "missing_records;3", "totalRxSACK;1",
+                                             "totalRxSACK;2", "totalRxSACK;3"}));
+  manager->UnRegister(flr);
+  viewMeasuresManager::GetInstance()->UnRegister(k3);
+}
+
 // Records still waiting for the GUI thread (it is behind: its loop has not run since they came) are in
 // the record file before it is closed, however recording ends: the user stops it, "Unregister All"
 // removes their registration first, or the program closes.
