@@ -13,7 +13,7 @@
 #include "wxModalWindow.h"
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include "ToolkitCall.h"
 #endif
 
 namespace {
@@ -25,15 +25,10 @@ using DialogResponse = void (*)(void* dialog, int response);
 using TypeOf = unsigned long (*)();
 using InstanceIsA = int (*)(void* instance, unsigned long type);
 
-template <typename F>
-F Lookup(const char* name) {
-  return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-}
-
 struct Calls {
-  DialogResponse response = Lookup<DialogResponse>("gtk_dialog_response");
-  TypeOf dialogType = Lookup<TypeOf>("gtk_dialog_get_type");
-  InstanceIsA isA = Lookup<InstanceIsA>("g_type_check_instance_is_a");
+  DialogResponse response = toolkit_call::Find<DialogResponse>("gtk_dialog_response");
+  TypeOf dialogType = toolkit_call::Find<TypeOf>("gtk_dialog_get_type");
+  InstanceIsA isA = toolkit_call::Find<InstanceIsA>("g_type_check_instance_is_a");
   bool Found() const { return response && dialogType && isA; }
 };
 

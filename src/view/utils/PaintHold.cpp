@@ -7,7 +7,7 @@
 #include <wx/window.h>
 
 #ifdef __WXGTK3__
-#include <dlfcn.h>
+#include "ToolkitCall.h"
 #endif
 
 namespace paint_hold {
@@ -21,17 +21,12 @@ using WidgetWindow = void* (*)(void* widget);
 using WindowCall = void (*)(void* window);
 using ObjectRef = void* (*)(void* object);
 
-template <typename F>
-F Lookup(const char* name) {
-  return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-}
-
 struct Calls {
-  WidgetWindow widgetWindow = Lookup<WidgetWindow>("gtk_widget_get_window");
-  WindowCall freeze = Lookup<WindowCall>("gdk_window_freeze_updates");
-  WindowCall thaw = Lookup<WindowCall>("gdk_window_thaw_updates");
-  ObjectRef ref = Lookup<ObjectRef>("g_object_ref");
-  WindowCall unref = Lookup<WindowCall>("g_object_unref");
+  WidgetWindow widgetWindow = toolkit_call::Find<WidgetWindow>("gtk_widget_get_window");
+  WindowCall freeze = toolkit_call::Find<WindowCall>("gdk_window_freeze_updates");
+  WindowCall thaw = toolkit_call::Find<WindowCall>("gdk_window_thaw_updates");
+  ObjectRef ref = toolkit_call::Find<ObjectRef>("g_object_ref");
+  WindowCall unref = toolkit_call::Find<WindowCall>("g_object_unref");
   bool Found() const { return widgetWindow && freeze && thaw && ref && unref; }
 };
 

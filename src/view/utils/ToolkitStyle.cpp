@@ -5,7 +5,7 @@
 #include <wx/defs.h>
 
 #ifdef __WXGTK3__
-#include <dlfcn.h>
+#include "ToolkitCall.h"
 #endif
 
 namespace toolkit_style {
@@ -18,18 +18,13 @@ namespace {
 using DefaultSettings = void* (*)();
 using SetProperties = void (*)(void* object, const char* firstProperty, ...);
 
-template <typename F>
-F Lookup(const char* name) {
-  return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-}
-
 }  // namespace
 
 void WithoutThemeTransitions() {
   static bool installed = false;
   if (installed) return;
-  const auto settings = Lookup<DefaultSettings>("gtk_settings_get_default");
-  const auto set = Lookup<SetProperties>("g_object_set");
+  const auto settings = toolkit_call::Find<DefaultSettings>("gtk_settings_get_default");
+  const auto set = toolkit_call::Find<SetProperties>("g_object_set");
   void* defaults = settings ? settings() : nullptr;
   if (!defaults || !set) return;
   // The toolkit-wide switch: a widget then takes a new state's style at once. (A style sheet that

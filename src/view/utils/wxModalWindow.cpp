@@ -6,7 +6,7 @@
 #include <wx/utils.h>
 
 #ifdef __WXGTK3__
-#include <dlfcn.h>
+#include "ToolkitCall.h"
 #endif
 
 #include "BoxParent.h"
@@ -21,15 +21,10 @@ using SetTransientFor = void (*)(void* window, void* parent);
 using WidgetWindow = void* (*)(void* widget);
 using SetModalHint = void (*)(void* gdkWindow, int modal);
 
-template <typename F>
-F Lookup(const char* name) {
-  return reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-}
-
 struct Calls {
-  SetTransientFor setTransientFor = Lookup<SetTransientFor>("gtk_window_set_transient_for");
-  WidgetWindow widgetWindow = Lookup<WidgetWindow>("gtk_widget_get_window");
-  SetModalHint setModalHint = Lookup<SetModalHint>("gdk_window_set_modal_hint");
+  SetTransientFor setTransientFor = toolkit_call::Find<SetTransientFor>("gtk_window_set_transient_for");
+  WidgetWindow widgetWindow = toolkit_call::Find<WidgetWindow>("gtk_widget_get_window");
+  SetModalHint setModalHint = toolkit_call::Find<SetModalHint>("gdk_window_set_modal_hint");
   bool Found() const { return setTransientFor && widgetWindow && setModalHint; }
 };
 

@@ -92,6 +92,18 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
+// Screenshots taken from now on are named after 2021-03-05 14:07:09.
+void FixScreenshotTime() {
+  std::tm when{};
+  when.tm_year = 121;
+  when.tm_mon = 2;
+  when.tm_mday = 5;
+  when.tm_hour = 14;
+  when.tm_min = 7;
+  when.tm_sec = 9;
+  wxPlotCtrlFrameBase::SetScreenshotTimeForTesting(&when);
+}
+
 class SnrViewerGui : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -162,14 +174,7 @@ TEST_F(SnrViewerGui, BlindRoboAfterItsMenuItemAndRedrawWithoutCounting) {
   // "Take Screenshot" (as any menu command) redraws from the kept record without counting its gain,
   // and names the picture after the type and the time.
   MeasHandlerVyra::GetInstance()->SetMeasSnapshotDir(dir.path());
-  std::tm when{};
-  when.tm_year = 121;
-  when.tm_mon = 2;
-  when.tm_mday = 5;
-  when.tm_hour = 14;
-  when.tm_min = 7;
-  when.tm_sec = 9;
-  wxPlotCtrlFrameBase::SetScreenshotTimeForTesting(&when);
+  FixScreenshotTime();
   v->Show();
   ASSERT_TRUE(RunUntil([&] { return v->IsShownOnScreen(); }));
   Menu(v, 27);
@@ -212,14 +217,7 @@ TEST_F(SnrViewerGui, SavesIntoASlowPipeKeepTheViewerPainting) {
   v->Show();
   ASSERT_TRUE(RunUntil([&] { return v->IsShownOnScreen(); }));
   MeasHandlerVyra::GetInstance()->SetMeasSnapshotDir(dir.path());
-  std::tm when{};
-  when.tm_year = 121;
-  when.tm_mon = 2;
-  when.tm_mday = 5;
-  when.tm_hour = 14;
-  when.tm_min = 7;
-  when.tm_sec = 9;
-  wxPlotCtrlFrameBase::SetScreenshotTimeForTesting(&when);
+  FixScreenshotTime();
   const struct {
     const char* what;
     int command;

@@ -98,6 +98,14 @@ class VyraManagerGui : public ::testing::Test {
     return dynamic_cast<PlainTestViewer*>(list.at(position).viewer);
   }
 
+  // A pipe that holds one page (a disk that takes nothing until the test reads `fds[0]`): its write end
+  // as a record file, null if it could not be made.
+  static FILE* OnePagePipe(int (&fds)[2]) {
+    if (::pipe(fds) != 0) return nullptr;
+    if (::fcntl(fds[1], F_SETPIPE_SZ, 4096) < 0) return nullptr;
+    return ::fdopen(fds[1], "w");
+  }
+
   int asserts = testsupport::WxAssertCount();
   vyratest::ScriptedVyraActions sta;
   vyratest::TestViewerTable table{{chmon::SNR_MEASURE, chmon::CFR_MODULE_MEASURE, chmon::CFR_PHASE_MEASURE,
@@ -308,9 +316,7 @@ TEST_F(VyraManagerGui, RecordsTheDiskCouldNotTakeAreSaidAndCountedInTheFile) {
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
   manager->Register(snr);
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
-  FILE* file = ::fdopen(fds[1], "w");
+  FILE* file = OnePagePipe(fds);
   ASSERT_NE(file, nullptr);
   manager->SetMeasRecordFile(file);
 
@@ -340,9 +346,7 @@ TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
   manager->Register(snr);
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
-  FILE* file = ::fdopen(fds[1], "w");
+  FILE* file = OnePagePipe(fds);
   ASSERT_NE(file, nullptr);
   manager->SetMeasRecordFile(file);
   chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);

@@ -316,6 +316,26 @@ class LiveMeasThroughTheFrame : public FrameCommands {
     return regs.size() == 1 ? regs[0].plotFrame : nullptr;
   }
 
+  // The FLR registration of the link to the remote adapter and the older path's SNR registration, each
+  // with the viewer made for it (null if none was); the test unregisters both.
+  struct Viewers {
+    MeasHandlerVyra::tS_MeasVyraRegistered flr;
+    wxChartCtrlFrameFLR* flrViewer = nullptr;
+    viewMeasuresManager::tS_MeasRegistered k3;
+    wxPlotCtrlFrame* k3plot = nullptr;
+  };
+  static Viewers RegisterBoth() {
+    Viewers v;
+    v.flr = Registration(chmon::FLR_STATS_MEASURE);
+    MeasHandlerVyra::GetInstance()->Register(v.flr);
+    v.flrViewer = vyratest::RegisteredViewer<wxChartCtrlFrameFLR>(MeasHandlerVyra::GetInstance(),
+                                                                  chmon::FLR_STATS_MEASURE);
+    v.k3 = K3Registration();
+    viewMeasuresManager::GetInstance()->Register(v.k3);
+    v.k3plot = dynamic_cast<wxPlotCtrlFrame*>(K3Plot());
+    return v;
+  }
+
   // Hands the records to the frame from an engine thread, as the program's engine sink does.
   void FromEngine(const std::vector<chmon::tS_MeasData>& records) {
     std::thread engine([&] {
@@ -536,14 +556,13 @@ TEST_F(LiveMeasThroughTheFrame, TheRecordFileHoldsARegistrationsRecordsFromItsFi
 // refused ones are shown.
 TEST_F(LiveMeasThroughTheFrame, RecordsNotTakenAreSaidInTheirViewersWindow) {
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
-  MeasHandlerVyra::tS_MeasVyraRegistered flr = Registration(chmon::FLR_STATS_MEASURE);
-  manager->Register(flr);
-  auto* viewer = vyratest::RegisteredViewer<wxChartCtrlFrameFLR>(manager, chmon::FLR_STATS_MEASURE);
-  ASSERT_NE(viewer, nullptr);
-  viewMeasuresManager::tS_MeasRegistered k3 = K3Registration();
-  viewMeasuresManager::GetInstance()->Register(k3);
-  auto* k3plot = dynamic_cast<wxPlotCtrlFrame*>(K3Plot());
-  ASSERT_NE(k3plot, nullptr);
+  const Viewers v = RegisterBoth();
+  ASSERT_NE(v.flrViewer, nullptr);
+  ASSERT_NE(v.k3plot, nullptr);
+  const MeasHandlerVyra::tS_MeasVyraRegistered& flr = v.flr;
+  const viewMeasuresManager::tS_MeasRegistered& k3 = v.k3;
+  wxChartCtrlFrameFLR* viewer = v.flrViewer;
+  wxPlotCtrlFrame* k3plot = v.k3plot;
 
   const auto flrOf = [](int i) {
     chmon::tS_MeasData r = Vyra(chmon::FLR_STATS_MEASURE, i);
@@ -648,14 +667,13 @@ class LoggedInServices : public MeasVyraManagerServices {
 // would have been, and said as not recorded.
 TEST_F(LiveMeasThroughTheFrame, LostRecordsAreSaidByTheirViewersAndMarkedInTheRecordFile) {
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
-  MeasHandlerVyra::tS_MeasVyraRegistered flr = Registration(chmon::FLR_STATS_MEASURE);
-  manager->Register(flr);
-  auto* viewer = vyratest::RegisteredViewer<wxChartCtrlFrameFLR>(manager, chmon::FLR_STATS_MEASURE);
-  ASSERT_NE(viewer, nullptr);
-  viewMeasuresManager::tS_MeasRegistered k3 = K3Registration();
-  viewMeasuresManager::GetInstance()->Register(k3);
-  auto* k3plot = dynamic_cast<wxPlotCtrlFrame*>(K3Plot());
-  ASSERT_NE(k3plot, nullptr);
+  const Viewers v = RegisterBoth();
+  ASSERT_NE(v.flrViewer, nullptr);
+  ASSERT_NE(v.k3plot, nullptr);
+  const MeasHandlerVyra::tS_MeasVyraRegistered& flr = v.flr;
+  const viewMeasuresManager::tS_MeasRegistered& k3 = v.k3;
+  wxChartCtrlFrameFLR* viewer = v.flrViewer;
+  wxPlotCtrlFrame* k3plot = v.k3plot;
   const std::string path = dir_.file("lost.seq");
   FILE* record = std::fopen(path.c_str(), "w");
   ASSERT_NE(record, nullptr);
