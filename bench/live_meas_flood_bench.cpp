@@ -638,9 +638,9 @@ void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
           }
           sending = false;
         });
-        // The loop runs while they come. Once the monitor has passed every one on, the user stops the
-        // recording; the loop goes on until the GUI thread has handed every record on (at most three
-        // minutes after the last one came).
+        // The loop runs while they come. Once the monitor has passed every one on and the GUI thread has
+        // handed every record on (the live view's lag is that of the recording, not of the stop's busy
+        // window), the user stops the recording (at most three minutes after the last one came).
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
         Clock::time_point lastSent{};
@@ -651,14 +651,15 @@ void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
           if (lastSent == Clock::time_point{}) lastSent = Clock::now();
           const bool passedOn = notifier.records + notifier.lostRecords == 3u * indications;
           const bool late = Clock::now() - lastSent > std::chrono::seconds(180);
-          if (recording && (passedOn || late)) {
+          const bool shown = passedOn && frame->GetLiveMeasCounts().waiting == 0;
+          if (recording && (shown || late)) {
             recording = false;
             leftAtStop = static_cast<double>(manager->RecordCounts().waiting);
             const auto stopStart = Clock::now();
             manager->SetMeasRecordFile(nullptr);
             stop = std::chrono::duration<double, std::milli>(Clock::now() - stopStart).count();
           }
-          if ((passedOn && frame->GetLiveMeasCounts().waiting == 0) || late) loop.Exit();
+          if (!recording) loop.Exit();
         });
         look.Start(5);
         loop.Run();
