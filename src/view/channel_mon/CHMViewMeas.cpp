@@ -91,7 +91,7 @@ void CHMViewMeas::OnMenu(wxCommandEvent& event) {
       if (filePath_.empty()) break;
       const wxFileName opened(filePath_);
       const wxFileName shot(opened.GetPath(wxPATH_GET_VOLUME), opened.GetName(), "jpg");
-      utils::Screenshot(this, shot.GetFullPath());
+      utils::TakeScreenshot(this, shot.GetFullPath());
       break;
     }
     case ID_EXIT:

@@ -148,7 +148,7 @@ void wxPlotCtrlFrame::OnMenu(wxCommandEvent& event) {
       wxString now;
       utils::Now(now);
       const wxFileName shot(program.GetPath(wxPATH_GET_VOLUME), "meas_screenshot_" + now, "jpg");
-      utils::Screenshot(this, shot.GetFullPath());
+      utils::TakeScreenshot(this, shot.GetFullPath());
       break;
     }
     case ID_EXIT:

@@ -276,7 +276,7 @@ void wxPlotCtrlFrameBase::OnTakeScreenshot() {
     localtime_r(&now, &when);
   }
   const std::string folder(MeasHandlerVyra::GetInstance()->GetMeasSnapshotDir().fn_str());
-  utils::Screenshot(this, wxString(vyra_view::ScreenshotFileName(folder, measType, when).c_str(), wxConvFile));
+  utils::TakeScreenshot(this, wxString(vyra_view::ScreenshotFileName(folder, measType, when).c_str(), wxConvFile));
 }
 
 void wxPlotCtrlFrameBase::OnLoadFile() {

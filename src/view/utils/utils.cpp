@@ -12,9 +12,11 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
 #include <wx/mstream.h>
 #include <wx/window.h>
 
+#include "BoxParent.h"
 #include "BusyWait.h"
 #include "ParamFlash.h"
 #include "wxMacAddr.h"
@@ -129,10 +131,14 @@ void Now(wxString& out) {
   out = wxString::FromAscii(FormatTimeStamp(local).c_str());
 }
 
-void Screenshot(wxWindow* window, const wxString& file) {
-  if (!window) return;
+bool Screenshot(wxWindow* window, const wxString& file, std::string* why) {
+  const auto refuse = [why](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (!window) return refuse("no window to take");
   wxSize size = window->GetClientSize();
-  if (size.x <= 0 || size.y <= 0) return;
+  if (size.x <= 0 || size.y <= 0) return refuse("the window shows nothing to take");
   wxClientDC source(window);
   wxBitmap bitmap(size.x, size.y);
   {
@@ -141,7 +147,7 @@ void Screenshot(wxWindow* window, const wxString& file) {
   }
   if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
   wxMemoryOutputStream jpeg;
-  if (!bitmap.ConvertToImage().SaveFile(jpeg, wxBITMAP_TYPE_JPEG)) return;
+  if (!bitmap.ConvertToImage().SaveFile(jpeg, wxBITMAP_TYPE_JPEG)) return refuse("the picture could not be made");
   std::vector<uint8_t> bytes(jpeg.GetLength());
   if (!bytes.empty()) jpeg.CopyTo(bytes.data(), bytes.size());
   // Saved as every file the user names: the picture's folder is the user's choice. The picture is taken
@@ -149,19 +155,25 @@ void Screenshot(wxWindow* window, const wxString& file) {
   // shows nothing more; one that keeps it waiting (a slow disk, a pipe whose reader is slow) is waited
   // for under the busy window, which repaints meanwhile.
   const std::string path(file.fn_str());
-  const auto write = [&path, &bytes] { ParamFlashWriteFile(path, bytes, nullptr); };
-  std::future<void> writing;
+  const auto write = [&path, &bytes, why] { return ParamFlashWriteFile(path, bytes, why); };
+  std::future<bool> writing;
   try {
     writing = std::async(std::launch::async, write);
   } catch (const std::system_error&) {
-    write();  // no thread to be had: written here
-    return;
+    return write();  // no thread to be had: written here
   }
   if (writing.wait_for(kQuickWrite) != std::future_status::ready) {
     BusyWait busy("Saving data...");
     while (writing.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
   }
-  writing.get();
+  return writing.get();
+}
+
+void TakeScreenshot(wxWindow* window, const wxString& file) {
+  std::string why;
+  if (Screenshot(window, file, &why)) return;
+  wxMessageBox("Cannot save the screenshot:\n" + wxString::FromUTF8(why.c_str()), "Saving screenshot...",
+               wxOK | wxICON_EXCLAMATION, box_parent::For(window));
 }
 
 }  // namespace utils

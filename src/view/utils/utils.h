@@ -41,8 +41,11 @@ void Now(wxString& out);
 std::string FormatTimeStamp(const std::tm& when);
 
 // Copies the window's client area into a bitmap and saves it to file as JPEG; a write that takes long
-// shows the busy window, which repaints until it ends.
-void Screenshot(wxWindow* window, const wxString& file);
+// shows the busy window, which repaints until it ends. False with the reason when no picture was saved.
+bool Screenshot(wxWindow* window, const wxString& file, std::string* why = nullptr);
+// Screenshot of a window's own menu item: a picture that could not be saved is told in a box of that
+// window, with the reason.
+void TakeScreenshot(wxWindow* window, const wxString& file);
 
 // Unpacks a TVK package (a tar archive) into a new private folder below the system's temporary folder.
 // files receives the full path of every regular-file member tried, in archive order. On success the

@@ -246,6 +246,28 @@ TEST_F(SnrViewerGui, SavesIntoASlowPipeKeepTheViewerPainting) {
   EXPECT_TRUE(RunUntil([&] { return !alive; }));
 }
 
+// "Take Screenshot" into a folder that is gone: no picture, and the viewer's own box says why.
+TEST_F(SnrViewerGui, AScreenshotThatCannotBeSavedSaysWhyInTheViewersBox) {
+  testsupport::ScratchDir dir;
+  auto* v = new wxPlotCtrlFrameSNR(Registration(false), kTarget, false);
+  wxWeakRef<wxFrame> alive(v);
+  v->SetMeas(Record(chmon::SNR_MEASURE, 0, Wave(100, 10), 6));
+  v->Show();
+  ASSERT_TRUE(RunUntil([&] { return v->IsShownOnScreen(); }));
+  MeasHandlerVyra::GetInstance()->SetMeasSnapshotDir(dir.file("gone"));
+  FixScreenshotTime();
+  ViewerDialogs dialogs;
+  Menu(v, 27);
+  const std::vector<ViewerDialogs::Shown> boxes = dialogs.Of(ViewerDialogs::Shown::kBox);
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string shot = dir.file("gone") + "/screenshot_SNR_MEASURE_20210305_140709.jpg";
+  EXPECT_EQ(boxes[0].message.ToStdString(), "Cannot save the screenshot:\ncannot write " + shot + ": No such file or directory");
+  EXPECT_EQ(boxes[0].caption, "Saving screenshot...");
+  EXPECT_FALSE(Exists(shot));
+  v->Destroy();
+  EXPECT_TRUE(RunUntil([&] { return !alive; }));
+}
+
 TEST_F(SnrViewerGui, SaveAsOpensOneDialogForPathOneAndTheOfflineViewerLoadsIt) {
   testsupport::ScratchDir dir;
   auto* live = new wxPlotCtrlFrameSNR(Registration(true), kTarget, false);
