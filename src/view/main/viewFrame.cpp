@@ -537,7 +537,7 @@ void viewFrame::AppEngineStarted() {
   m_engine = engine_app::Engine::Current();
   wxAppErrorHandler::GetInstance()->assertion(__FILE__, __LINE__, m_engine != nullptr);
   if (!m_engine) return;  // the assertion has ended the program
-  StartWith(AppEnv::GetInstance()->GetEngineWrapper(), std::unique_ptr<ITreeItemActionsHandler>(new TreeItemActionsHandler),
+  StartWith(AppEnv::GetInstance()->GetEngineWrapper(), std::make_unique<TreeItemActionsHandler>(*m_engine),
             true);
   // The lookup above counted one more user of the environment; the frame's own use is the
   // constructor's.

@@ -63,8 +63,8 @@ const t_param kParamButtonGpioMap = static_cast<t_param>(251);
 
 }  // namespace
 
-TreeItemActionsHandler::TreeItemActionsHandler()
-    : m_sta(engine_app::Engine::GetInstance(nullptr)->GetAuthStationHandler()) {}
+TreeItemActionsHandler::TreeItemActionsHandler(engine_app::Engine& engine)
+    : m_sta(engine.GetAuthStationHandler()) {}
 
 TreeItemActionsHandler::Target::Target(TreeItemActionsHandler& handler) : m_handler(handler) {
   if (!AuthenticatedAdapterMac(m_handler.m_target)) m_handler.m_target.clear();

@@ -10,12 +10,14 @@
 class IEngineWrapper;
 
 namespace engine_app {
+class Engine;
 class StaActions;
 }
 
 class TreeItemActionsHandler : public ITreeItemActionsHandler {
  public:
-  TreeItemActionsHandler();
+  // The actions of the running engine (a window never starts one).
+  explicit TreeItemActionsHandler(engine_app::Engine& engine);
   ~TreeItemActionsHandler() override = default;
 
   int ConnectToDevice(TreeItem* item) override;

@@ -100,7 +100,7 @@ class K3MeasureFrameNet : public EngineNetBase {
 
     env_ = AppEnv::GetInstance();
     frame_ = new viewFrame(nullptr, wxID_ANY);
-    frame_->AppEngineStarted(env_->GetEngineWrapper(), std::make_unique<TreeItemActionsHandler>());
+    frame_->AppEngineStarted(env_->GetEngineWrapper(), std::make_unique<TreeItemActionsHandler>(*engine_app::Engine::Current()));
     // The tree's timer would log in to adapters on its own; this test drives the commands alone.
     frame_->EnableTimers(false, 0);
     frameSink_.frame = frame_;

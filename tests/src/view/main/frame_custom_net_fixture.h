@@ -115,7 +115,7 @@ class ViewFrameCustomNet : public EngineNetBase {
           return RecordingSink::Count(ev, "connected", kK7) > 0 && RecordingSink::Count(ev, "connected", kK3) > 0;
         },
         10s));
-    login = std::make_unique<TreeItemActionsHandler>();
+    login = std::make_unique<TreeItemActionsHandler>(*engine_app::Engine::Current());
     ASSERT_EQ(login->ConnectToDevice(Text(kK7)), 1);
 
     frame = new viewFrame(nullptr, wxID_ANY);

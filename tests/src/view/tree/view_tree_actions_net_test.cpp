@@ -106,7 +106,7 @@ class ViewTreeActionsNet : public EngineNetBase {
           return RecordingSink::Count(ev, "connected", kK7C) > 0 && RecordingSink::Count(ev, "connected", kK3) > 0;
         },
         10s));
-    actions = std::make_unique<TreeItemActionsHandler>();
+    actions = std::make_unique<TreeItemActionsHandler>(*engine_app::Engine::Current());
   }
   void TearDown() override {
     if (env) {

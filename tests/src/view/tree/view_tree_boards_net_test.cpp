@@ -232,7 +232,7 @@ class ViewTreeBoardsNet : public EngineNetBase {
     segments_.push_back(std::move(seg));
     StartEngine(nullptr);
     for (const auto& s : stations) ASSERT_TRUE(sink_.WaitFor("connected", s.first, 10s)) << Text(s.first);
-    actions = std::make_unique<TreeItemActionsHandler>();
+    actions = std::make_unique<TreeItemActionsHandler>(*engine_app::Engine::Current());
   }
   void TearDown() override {
     if (env) {
