@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <list>
@@ -883,8 +884,10 @@ TEST_F(FrameTree, ACancelledPromptSaysNothingAndTheHiddenViewerUnchecksItsItem) 
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
-// The logins of the frame's windows to a version-1 adapter that takes half a second to answer a
-// password and refuses it; the prompt comes right after the fixed phrase, and the user cancels it.
+// The logins of the frame's windows to a version-1 adapter that answers a password only once the
+// windows have repainted a score of times since it was asked (at most ten seconds: a login that holds
+// the GUI thread gets its answer then) and refuses it; the prompt comes right after the fixed phrase,
+// and the user cancels it.
 // Whichever window starts the login, the windows repaint all through every wait for the adapter (a
 // login that waits on the GUI thread holds them for the whole wait; the bound leaves room for a loaded
 // machine, where the scheduler alone has kept the GUI thread waiting 140 ms), the prompt shows once for
@@ -896,16 +899,24 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
   SettingsStore(utils::towxString(AppEnv::GetAppName()), AppEnv::GetVendorName()).Write("guess_level", 3L);
   RefusedPasswords refused(&bridge_);
   std::mutex lock;
+  std::condition_variable repainted;
+  std::vector<Clock::time_point> repaints;  // on the GUI thread, under lock
   std::vector<std::pair<Clock::time_point, Clock::time_point>> waits;  // each password's wait for the adapter
   refused.engine.login = [&](const uint8_t (&)[6], const std::string&) {
+    std::unique_lock<std::mutex> hold(lock);
     const Clock::time_point from = Clock::now();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::lock_guard<std::mutex> hold(lock);
+    const size_t before = repaints.size();
+    repainted.wait_for(hold, std::chrono::seconds(10), [&] { return repaints.size() >= before + 20; });
     waits.emplace_back(from, Clock::now());
     return 2;
   };
-  std::vector<Clock::time_point> repaints;
-  BusyWait::SetPumpObserverForTesting([&] { repaints.push_back(Clock::now()); });
+  BusyWait::SetPumpObserverForTesting([&] {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      repaints.push_back(Clock::now());
+    }
+    repainted.notify_all();
+  });
   AuthHelper::GetInstance()->setPasswordPrompt(&DevicePasswordPrompt, nullptr);
   login_->onLogin = [](const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); };
   const unsigned char v1[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x02};
