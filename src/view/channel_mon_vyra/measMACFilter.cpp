@@ -70,7 +70,7 @@ bool measMACFilter::foundRemoteMACInVector(const std::string& text, const std::v
 
 void measMACFilter::ErrorFileCorrupted(const wxString& text) {
   wxMessageBox("Measure file is corrupted\n" + text, "Reading measure...", wxOK | wxICON_EXCLAMATION,
-               box_parent::For(IsShown() ? this : GetParent()));
+               box_parent::For(GetParent()));
 }
 
 bool measMACFilter::scanRemoteMACs(const wxString& path) {

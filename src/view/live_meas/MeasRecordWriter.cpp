@@ -168,7 +168,8 @@ bool MeasRecordWriter::WaitForRoom(Lock& lock, uint64_t recording, size_t bytes)
   const auto now = std::chrono::steady_clock::now();
   const auto held = now - from;
   Refill(now);
-  m_holdLeft = std::max(m_holdLeft - held, std::chrono::steady_clock::duration::zero());
+  // A wait that ran past its time is paid back from what comes back next: the bound holds in all.
+  m_holdLeft -= held;
   m_counts.held += held;
   return Open(recording) && Fits(bytes);
 }

@@ -109,8 +109,9 @@ void SyncWithDisplay() {
   if (Display* display = wxGetX11Display()) XSync(display, False);
 }
 
-// Paint and size events only: user input and the timers' and threads' events stay queued. With
-// `input`, the user's clicks and keys as well: only the busy window, the one left enabled, takes them.
+// Paint and size events only: user input and the threads' events stay queued. With `input`, the
+// user's clicks and keys as well: only the busy window, the one left enabled, takes them. The toolkit
+// still runs timers that fall due meanwhile: the main frame's is stopped while the GUI thread waits.
 void YieldForRepaint(bool input = false) {
   const long categories = input ? wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT : wxEVT_CATEGORY_UI;
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -134,6 +135,29 @@ void SaveRepainting(const std::function<void()>& work) {
   BusyWait::RunRepainting(work);
 }
 
+// The main frame's timer stopped for a wait (no tick reaches an adapter or logs in elsewhere
+// meanwhile), and started again with its period afterwards when it ran before.
+struct TimerHold {
+  bool wasRunning = false;
+  int period = 0;
+};
+
+TimerHold HoldTimer(wxTimer* timer) {
+  TimerHold hold;
+  if (timer && timer->IsRunning()) {
+    hold.wasRunning = true;
+    hold.period = timer->GetInterval();
+    timer->Stop();
+  }
+  return hold;
+}
+
+// `timer` is the frame's timer now (null once that frame went away).
+void ReleaseTimer(wxTimer* timer, TimerHold& hold) {
+  if (timer && hold.wasRunning && !timer->IsRunning()) timer->Start(hold.period);
+  hold = TimerHold();
+}
+
 }  // namespace
 
 struct BusyWait::Shared {
@@ -143,8 +167,7 @@ struct BusyWait::Shared {
   std::unique_ptr<wxWindowDisabler> disabler;
   bool cursor = false;
   wxTimer* frameTimer = nullptr;
-  bool timerWasRunning = false;
-  int timerPeriod = 0;
+  TimerHold timerHold;
   wxString message;
   unsigned done = 0, total = 0;
   Clock::time_point lastPump{};
@@ -183,13 +206,7 @@ BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable, wxWi
   }
   m_outermost = true;
   ParamFlashSetWaitRunner(&SaveRepainting);
-  if (s.frameTimer && s.frameTimer->IsRunning()) {
-    s.timerWasRunning = true;
-    s.timerPeriod = s.frameTimer->GetInterval();
-    s.frameTimer->Stop();
-  } else {
-    s.timerWasRunning = false;
-  }
+  s.timerHold = HoldTimer(s.frameTimer);
   // It floats on the window the user is in: a window manager raises the window it floats on with it.
   s.frame = new wxFrame(box_parent::For(asker), wxID_ANY, wxEmptyString, wxDefaultPosition,
                         wxDefaultSize, wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT |
@@ -245,8 +262,7 @@ BusyWait::~BusyWait() {
   s.frame = nullptr;
   s.panel = nullptr;
   s.stopOffered = s.stopRequested = false;
-  if (s.frameTimer && s.timerWasRunning && !s.frameTimer->IsRunning()) s.frameTimer->Start(s.timerPeriod);
-  s.timerWasRunning = false;
+  ReleaseTimer(s.frameTimer, s.timerHold);
 }
 
 void BusyWait::SetMessage(const wxString& message) {
@@ -323,6 +339,9 @@ void BusyWait::RunRepainting(const std::function<void()>& work) {
     return;
   }
   Shared& s = State();
+  // Without a busy window, the frame's timer is held here as a busy window holds it.
+  TimerHold hold;
+  if (s.depth == 0) hold = HoldTimer(s.frameTimer);
   auto lastRepaint = Clock::now();
   while (running.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
     if (s.depth > 0) {
@@ -336,6 +355,7 @@ void BusyWait::RunRepainting(const std::function<void()>& work) {
     YieldForRepaint();
     if (s.pumpObserver) s.pumpObserver();
   }
+  ReleaseTimer(s.frameTimer, hold);
   running.get();
 }
 

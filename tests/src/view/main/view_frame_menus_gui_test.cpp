@@ -910,7 +910,9 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
     waits.emplace_back(from, Clock::now());
     return 2;
   };
+  int ticking = 0;  // repaints while the frame's timer ran: a tick could have logged in elsewhere
   BusyWait::SetPumpObserverForTesting([&] {
+    if (frame_->GetTimer().IsRunning()) ++ticking;
     {
       std::lock_guard<std::mutex> hold(lock);
       repaints.push_back(Clock::now());
@@ -963,9 +965,13 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
     SCOPED_TRACE(c.name);
     waits.clear();
     repaints.clear();
+    ticking = 0;
+    frame_->GetTimer().Start(3600000);  // running, as in the program; never due within the case
     testsupport::DialogRecorder dialogs;
     dialogs.answer = wxID_CANCEL;
     c.start();
+    frame_->GetTimer().Stop();
+    EXPECT_EQ(ticking, 0) << "repaints in a login wait with the frame's timer running";
     EXPECT_EQ(dialogs.shown.size(), 1u) << "one prompt, and no other box";
     if (!dialogs.shown.empty()) {
       EXPECT_EQ(dialogs.shown[0].caption, "Device Password");
