@@ -132,7 +132,7 @@ void wxPlotCtrlFrame::OnMenu(wxCommandEvent& event) {
       bool saved = false;
       {
         // Written on a worker while the busy window repaints: a pipe whose reader is slow holds no window.
-        BusyWait busy("Saving data...");
+        BusyWait busy(this, "Saving data...");
         saved = SaveLastMeas(path, error);
       }
       if (!saved)

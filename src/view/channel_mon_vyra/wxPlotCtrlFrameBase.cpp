@@ -328,7 +328,7 @@ void wxPlotCtrlFrameBase::SaveToFile(const chmon::tS_MeasData& meas, const wxStr
   bool saved = false;
   {
     // Written on a worker while the busy window repaints: a pipe whose reader is slow holds no window.
-    BusyWait busy("Saving data...");
+    BusyWait busy(this, "Saving data...");
     saved = vyra_view::SaveRecordToPath(std::string(path.fn_str()), filter, meas, error);
   }
   // The chosen file could not be written: say so, rather than let the user believe the data are kept.

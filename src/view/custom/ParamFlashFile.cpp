@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,7 @@ struct SaveTarget {
   bool exists = false;
   struct stat st {};
   bool shared = false;  // its folder is one that every user may write to (see Shared)
+  bool sticky = false;  // its folder keeps users from removing or renaming over each other's names
   uid_t folderOwner = 0;
   bool Regular() const { return exists && S_ISREG(st.st_mode); }
   // Not a regular file, or a regular file that has other names: its contents are replaced in place.
@@ -126,7 +128,9 @@ bool MayWrite(const struct stat& st, const SaveTarget& target, std::string* refu
 // Notes whether the target's folder is a shared one, and its owner.
 void LookAtFolder(SaveTarget& target) {
   struct stat dir {};
-  target.shared = ::stat(FolderOf(target.file).c_str(), &dir) == 0 && Shared(dir);
+  const bool found = ::stat(FolderOf(target.file).c_str(), &dir) == 0;
+  target.shared = found && Shared(dir);
+  target.sticky = found && (dir.st_mode & S_ISVTX);
   target.folderOwner = dir.st_uid;
 }
 
@@ -304,7 +308,11 @@ bool KeepIdentity(int fd, const SaveTarget& target) {
                        ::fchown(fd, static_cast<uid_t>(-1), former.st_gid) == 0;
     static_cast<void>(owned);  // an ordinary user keeps the file as the user's own
   }
-  return ::fchmod(fd, former.st_mode & 07777) == 0;
+  // A set-id bit goes only with the owner or group it names: one the new file does not have is dropped.
+  mode_t mode = former.st_mode & 07777;
+  if (::fstat(fd, &now) != 0 || now.st_uid != former.st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
+  if (::fstat(fd, &now) != 0 || now.st_gid != former.st_gid) mode &= ~static_cast<mode_t>(S_ISGID);
+  return ::fchmod(fd, mode) == 0;
 }
 
 std::string Seconds(int ms) {
@@ -516,13 +524,27 @@ bool MayRewriteInPlace(const SaveTarget& target, std::string& reason) {
   return true;
 }
 
+// Whether the file the save replaces may be renamed over: in a folder with the sticky bit only by the
+// file's owner, the folder's owner, or root (judged with the identity the file system sees).
+bool MayRenameOver(const SaveTarget& target) {
+  if (!target.exists || !target.sticky) return true;
+  const uid_t user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));  // asks, changes nothing
+  return user == 0 || user == target.st.st_uid || user == target.folderOwner;
+}
+
 // Whether a save of a target that FindTarget accepted can begin, decided as Save goes: a new file beside
 // it where its folder takes one; else, and for what a rename would destroy, its contents replaced in
 // place. The save itself may still meet what cannot be known before it (a full disk, a pipe nobody
 // reads). False with the reason.
 bool MayBegin(const SaveTarget& target, std::string& reason) {
   if (!target.InPlace()) {
-    if (Allowed(FolderOf(target.file), W_OK | X_OK)) return true;
+    if (Allowed(FolderOf(target.file), W_OK | X_OK)) {
+      if (!MayRenameOver(target)) {
+        reason = std::strerror(EPERM);  // what the rename over it would meet
+        return false;
+      }
+      return true;
+    }
     const int error = errno;
     // A folder that takes no new file: a file of that name that the user may write is written in place.
     if (error == EACCES || error == EPERM) {
@@ -625,6 +647,14 @@ int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why
     return -1;
   }
   const int fd = ::open(target.file.c_str(), flags | O_NOFOLLOW, 0666);
+  if (fd < 0 && errno == EACCES) {
+    // A system that holds the same rule for files in shared folders refuses the open itself: what
+    // stands there now is looked at, for the reason.
+    struct stat now {};
+    if (::lstat(target.file.c_str(), &now) == 0 && !MayWrite(now, target, &refusal) && why) *why = refusal;
+    errno = EACCES;
+    return -1;
+  }
   if (fd >= 0 && !IsWhatWasSeen(fd, target, refusal)) {
     ::close(fd);
     if (why) *why = refusal;

@@ -242,7 +242,7 @@ int ReadCoreActionHandler::execVyra(bool waitAfterActivation, unsigned char (&ho
     if (m_path.empty()) return kCancelled;
     // Told before the adapter dumps and restarts, not after the capture.
     std::string refusal;
-    if (!ParamFlashCanSave(m_path, &refusal)) return Failed(NoNewFile(m_path, refusal));
+    if (cannotOpenCoreDumpFile(&refusal)) return Failed(NoNewFile(m_path, refusal));
   }
   engine_app::Engine* engine = engine_app::Engine::Current();
   // The dialog may have let the user log in to another adapter meanwhile.

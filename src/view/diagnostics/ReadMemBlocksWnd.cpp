@@ -71,7 +71,8 @@ bool ReadMemBlocksActionHandler::cannotReadHeaderFromInputFile() {
 }
 
 std::string ReadMemBlocksActionHandler::WriteFailure() const {
-  return "cannot write " + m_path + ": " + std::strerror(errno != 0 ? errno : EIO);
+  const int error = errno != 0 ? errno : EIO;  // taken before the text is made, which may set it
+  return "cannot write " + m_path + ": " + std::strerror(error);
 }
 
 void ReadMemBlocksActionHandler::Wrote(const std::string& bytes) {

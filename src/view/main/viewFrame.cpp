@@ -569,8 +569,8 @@ void viewFrame::StartWith(IEngineWrapper* bridge, std::unique_ptr<ITreeItemActio
   m_menuBarHandler->EnableMenuItems(TREE_ITEM_NONE);
 
   m_staHandler = (realEngine && m_engine) ? m_engine->GetAuthStationHandler() : nullptr;
-  // A login's refresh of the station database runs on this thread: a busy window repaints between its
-  // steps (the pump does nothing when none shows or off this thread).
+  // Device commands that wait on this thread let a busy window repaint between their steps (the pump
+  // does nothing when none shows or off this thread; logins wait on a worker while the windows repaint).
   if (realEngine && m_engine) m_engine->SetCallerPump(&BusyWait::Pump);
 
   m_visibleNodes = new VisibleNodesTabHandler(m_gridNodes, bridge);

@@ -163,7 +163,7 @@ bool Screenshot(wxWindow* window, const wxString& file, std::string* why) {
     return write();  // no thread to be had: written here
   }
   if (writing.wait_for(kQuickWrite) != std::future_status::ready) {
-    BusyWait busy("Saving data...");
+    BusyWait busy(window, "Saving data...");
     while (writing.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) BusyWait::Pump();
   }
   return writing.get();

@@ -495,6 +495,33 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          EXPECT_EQ(ModeOf(f + "/shared/out.bin"), 0640u);
          EXPECT_EQ(Names(f + "/shared"), "out.bin");
        }},
+      {"root's file in a shared folder, saved by another user",
+       [](const std::string& f) {
+         // The sticky bit lets nobody but root and the file's owner rename over it: the user may not.
+         EXPECT_EQ(::chmod(f.c_str(), 0755), 0);
+         MakeShared(f + "/shared", 0);
+         OwnedFile(f + "/shared/out.bin", 0, 0666);
+         return f + "/shared/out.bin";
+       },
+       false, "Operation not permitted", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kOld) << "the file was written";
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
+       },
+       0, kOtherUser},
+      {"the folder owner's set-id file in a shared folder",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", kOtherUser);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 06755);
+         return f + "/shared/out.bin";
+       },
+       true, "", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kNew);
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_uid, ::geteuid());
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_mode & 07777, 0755u)
+             << "set-id bits kept without the owner they named";
+       }},
       {"pipe swapped for a file between the look and the open",
        [](const std::string& f) {
          const std::string pipe = f + "/pipe";
