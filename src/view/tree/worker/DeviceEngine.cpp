@@ -6,10 +6,9 @@
 #include "interface/Engine.h"
 
 namespace {
-std::atomic<IDeviceEngine*> g_testEngine{nullptr};
-}  // namespace
 
-namespace {
+std::atomic<IDeviceEngine*> g_testEngine{nullptr};
+
 // The engine the program runs, or null once it has been destroyed (a worker that still runs at the end
 // must not start a new one): every call then fails as when no adapter answers.
 engine_app::Engine* Running() { return engine_app::Engine::Current(); }

@@ -25,7 +25,6 @@
 // application object itself, whose start-up the cases run.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +106,7 @@
 #include "SnifferWnd.h"
 #include "TR069CFGWnd.h"
 #include "TestHWWnd.h"
+#include "ToolkitCall.h"
 #include "TrafficGenWnd.h"
 #include "TR069MasterCFGWnd.h"
 #include "TreeController.h"
@@ -1373,8 +1373,8 @@ class UnderAWindowManager : public AcceptanceRun {
   static unsigned long XidOf(wxWindow* window) {
     using WidgetWindow = void* (*)(void* widget);
     using Xid = unsigned long (*)(void* gdkWindow);
-    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto xid = reinterpret_cast<Xid>(::dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    static const auto widgetWindow = toolkit_call::Find<WidgetWindow>("gtk_widget_get_window");
+    static const auto xid = toolkit_call::Find<Xid>("gdk_x11_window_get_xid");
     void* gdkWindow = widgetWindow && window && window->GetHandle() ? widgetWindow(window->GetHandle()) : nullptr;
     return gdkWindow && xid ? xid(gdkWindow) : 0;
   }

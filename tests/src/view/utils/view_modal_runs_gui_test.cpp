@@ -4,6 +4,8 @@
 // without showing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,12 @@ TEST(ModalRunsGui, BoxDialogAndModalWindowEndWithCancelInnermostFirstAndNoNewBox
       runs.RefuseNew();
       const bool open = runs.EndAll();
       if (++ticks == 1) endAllFoundOpen = open;
+      // A run that does not end holds the toolkit's own loop: the case can only stop the program.
+      if (ticks == 100) {
+        ADD_FAILURE() << "waited 10 s for every run to end with Cancel";
+        std::fflush(stdout);
+        std::abort();
+      }
     });
     main->CallAfter([&] {
       wxTextEntryDialog entry(&window, "Name", "text dialog");
