@@ -77,6 +77,10 @@ test)
         "${stage_free[$i]}"
     done
     printf '  %-28s %4d:%02d\n' "total" $(((SECONDS - all_start) / 60)) $(((SECONDS - all_start) % 60))
+    if [ -n "${fuzz_failed:-}" ] && [ -s "$fuzz_failed" ]; then
+      echo
+      sed 's/^/  /' "$fuzz_failed"
+    fi
     [ "$status" -eq 0 ] || echo "FAILED (exit status $status) in stage: ${failed:-set-up}"
     # Cases that failed after the other cases of their program and passed alone count as passed; each
     # hides a fault of what an earlier case left behind, so the list is shown whatever the outcome.
@@ -143,9 +147,18 @@ test)
     else
       tail -n 60 "$work/log"
       echo "fuzz target $name failed; the input is kept in $work"
+      # Told again at the very end, where a short view of the output still shows it.
+      { echo "fuzz target $name failed; the input is kept in $work:"
+        grep -m 1 -E '^==[0-9]+==ERROR|^SUMMARY|runtime error|ALARM|out-of-memory|deadly signal' "$work/log" || true
+        grep -E '^ +#[0-9]+ ' "$work/log" | head -n 12 || true
+        grep -m 1 -E '^SUMMARY' "$work/log" || true
+        echo; } >>"$fuzz_failed"
       return 1
     fi
   }
+  fuzz_failed=$PWD/build/fuzz-failed.txt
+  : >"$fuzz_failed"
+  export fuzz_failed
   export -f fuzz_one
   shopt -s nullglob
   fuzzers=()
