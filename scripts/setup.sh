@@ -152,6 +152,14 @@ test)
         grep -m 1 -E '^==[0-9]+==ERROR|^SUMMARY|runtime error|ALARM|out-of-memory|deadly signal' "$work/log" || true
         grep -E '^ +#[0-9]+ ' "$work/log" | head -n 12 || true
         grep -m 1 -E '^SUMMARY' "$work/log" || true
+        # A small input is printed whole (base64), so that it can be replayed from this output alone.
+        for unit in "$work"/crash-* "$work"/leak-* "$work"/oom-* "$work"/timeout-* "$work"/slow-unit-*; do
+          [ -f "$unit" ] || continue
+          if [ "$(stat -c %s "$unit")" -le 4096 ]; then
+            echo "input $(basename "$unit"), base64:"
+            base64 -w 100 "$unit"
+          fi
+        done
         echo; } >>"$fuzz_failed"
       return 1
     fi
