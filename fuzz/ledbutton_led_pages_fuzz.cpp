@@ -3,7 +3,7 @@
 // Button, RedezoZazizod Led, Generate New NMK, PLC Link Quality, PLC Link Qty Thresholds, Special
 // Options; the others stand in as in the window), on control wrappers without windows: fill (possibly
 // after an earlier fill of other registers), check, collect as the window does on OK; then fill with
-// the collected set, on the same pages and on fresh ones, and
+// the set the save writes, on the same pages and on fresh ones, and
 // collect again, which must give the same set. The input picks the family, which registers the image
 // holds, the adapter's firmware revision (or none) and every register's value.
 #include <cstddef>
@@ -174,6 +174,13 @@ bool Save(const BtnLedTabs& tabs, const Regs& in, Regs& out) {
   return ButtonRegisterSet::GetUIControlValues(tabs, out);
 }
 
+// What a save writes of the collected set: the bits no page sets keep their stored values, as in the
+// window (no control shows them).
+Regs Written(const BtnLedTabs& tabs, const Regs& stored, Regs collected) {
+  ButtonRegisterSet::KeepBitsNoPageSets(tabs, stored, collected);
+  return collected;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -206,7 +213,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (saved && (stored.*e).present && (first.*e).value != (unfilled.*e).value) std::abort();
   }
   if (saved) {
-    // The image as the save left it: the collected values where it holds them, then filled again.
+    // The image as the save left it: the written values where it holds them, then filled again. (A bit
+    // no page sets, taken from the collected set instead, could turn the page to another layout: a K7
+    // threshold byte of rows the image has no levels for decides which lists the page shows.)
+    first = Written(pages.tabs, stored, first);
     Regs again = stored;
     for (Entry Regs::*e : kEntries)
       if ((again.*e).present) (again.*e).value = (first.*e).value;
@@ -217,6 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const BtnLedTabs* tabs : {&pages.tabs, &fresh.tabs}) {
       Regs second;
       if (!Save(*tabs, again, second)) std::abort();
+      second = Written(*tabs, again, second);
       int k = 0;
       for (Entry Regs::*e : kEntries) {
         if ((again.*e).present && (first.*e).value != (second.*e).value) {
