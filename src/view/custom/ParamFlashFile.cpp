@@ -310,8 +310,9 @@ bool KeepIdentity(int fd, const SaveTarget& target) {
   }
   // A set-id bit goes only with the owner or group it names: one the new file does not have is dropped.
   mode_t mode = former.st_mode & 07777;
-  if (::fstat(fd, &now) != 0 || now.st_uid != former.st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
-  if (::fstat(fd, &now) != 0 || now.st_gid != former.st_gid) mode &= ~static_cast<mode_t>(S_ISGID);
+  const bool known = ::fstat(fd, &now) == 0;
+  if (!known || now.st_uid != former.st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
+  if (!known || now.st_gid != former.st_gid) mode &= ~static_cast<mode_t>(S_ISGID);
   return ::fchmod(fd, mode) == 0;
 }
 
