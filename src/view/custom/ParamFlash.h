@@ -93,9 +93,9 @@ bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<u
 // Saving a file the user named (ParamFlashFile.cpp). Symbolic links are followed to the file they name,
 // folders included, except a link that another user put in a folder every user may write to (a sticky
 // folder such as /tmp): only the user's own links and the folder owner's are followed there, as the
-// kernel's rule for such folders has it; by the same rule a file or pipe there is written only when it
-// is the user's own or the folder owner's. A regular file, or none yet, gets a new file beside it that is
-// renamed over it once every byte is on the disk, keeping the former file's mode and owner (in a shared
+// kernel's rule for such folders has it; by its rule for files a file or pipe in a sticky folder that
+// every user or a group may write to is written only when it is the user's own or the folder owner's. A
+// regular file, or none yet, gets a new file beside it that is renamed over it once every byte is on the disk, keeping the former file's mode and owner (in a shared
 // folder it stays the user's); a failure leaves the former file as it was. What a rename would destroy rather than replace has its contents
 // replaced in place: a pipe or a device (opened without waiting: a pipe nobody reads is refused at once;
 // the whole save into it has a deadline, ParamFlashPipeDeadlineMs) and a file with other names, as does

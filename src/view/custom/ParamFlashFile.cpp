@@ -7,9 +7,10 @@
 // and a file with other names (hard links; a rename would leave the other names on the old contents); so
 // does a file whose folder takes no new file. A file rewritten in place takes the room of its new
 // contents before its first byte changes, and gets its former bytes back when the new ones cannot all be
-// written. A replaced file keeps its mode and, where the process may give it, its owner. In a folder every
-// user may write to, a file or pipe of another user is not written at all, and a replaced file there stays
-// the user's own. What is opened is checked to be what the save looked at before a byte goes into it.
+// written. A replaced file keeps its mode and, where the process may give it, its owner. In a shared
+// folder (sticky, and every user or a group may write to it), a file or pipe of another user is not
+// written at all, and a replaced file there stays the user's own. What is opened is checked to be what
+// the save looked at before a byte goes into it.
 #include "ParamFlash.h"
 
 #include <fcntl.h>
@@ -73,7 +74,7 @@ struct SaveTarget {
   std::string file;
   bool exists = false;
   struct stat st {};
-  bool shared = false;  // its folder is one that every user may write to (see Shared)
+  bool shared = false;  // its folder is one whose files and pipes others may plant (see SharedForFiles)
   bool sticky = false;  // its folder keeps users from removing or renaming over each other's names
   uid_t folderOwner = 0;
   bool Regular() const { return exists && S_ISREG(st.st_mode); }
@@ -93,8 +94,14 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 // A folder that every user may write to and whose sticky bit keeps users from removing each other's
-// names, such as /tmp.
+// names, such as /tmp: the kernel's rule for links holds there.
 bool Shared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH); }
+
+// The same, or a sticky folder that a group may write to (a team's folder): the kernel's rule for files
+// and pipes holds in both, as its strict setting has it (fs.protected_regular=2, fs.protected_fifos=2).
+bool SharedForFiles(const struct stat& folder) {
+  return (folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWOTH | S_IWGRP));
+}
 
 // The kernel's rule for links in such a folder (fs.protected_symlinks): a link there is followed only
 // when it belongs to the user or to the folder's owner. A link planted there by another user would
@@ -109,11 +116,12 @@ bool MayFollow(const struct stat& link, const std::string& folder, std::string* 
   return false;
 }
 
-// The kernel's rule for files and pipes in such a folder (fs.protected_regular, fs.protected_fifos), held
-// whatever the system's own setting, which a save would not meet anyway (it replaces a file beside it or
-// writes into it without creating it): a file or pipe there is written only when it belongs to the user
-// or to the folder's owner. Another user who put it there would otherwise read what was saved into it (an
-// image holds the network keys). False, errno EACCES and the reason, when it is not written.
+// The kernel's rule for files and pipes in such a folder, world- or group-writable (fs.protected_regular,
+// fs.protected_fifos at their strict setting), held whatever the system's own setting, which a save would
+// not meet anyway (it replaces a file beside it or writes into it without creating it): a file or pipe
+// there is written only when it belongs to the user or to the folder's owner. Another user who put it
+// there would otherwise read what was saved into it (an image holds the network keys). False, errno
+// EACCES and the reason, when it is not written.
 bool MayWrite(const struct stat& st, const SaveTarget& target, std::string* refusal) {
   if (!target.shared || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) || st.st_uid == ::geteuid() ||
       st.st_uid == target.folderOwner)
@@ -129,7 +137,7 @@ bool MayWrite(const struct stat& st, const SaveTarget& target, std::string* refu
 void LookAtFolder(SaveTarget& target) {
   struct stat dir {};
   const bool found = ::stat(FolderOf(target.file).c_str(), &dir) == 0;
-  target.shared = found && Shared(dir);
+  target.shared = found && SharedForFiles(dir);
   target.sticky = found && (dir.st_mode & S_ISVTX);
   target.folderOwner = dir.st_uid;
 }

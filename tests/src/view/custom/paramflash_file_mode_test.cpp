@@ -4,7 +4,8 @@
 // link stays a link to the file it names, a pipe or a device stays what it is and gets the bytes, and
 // nothing written whole beside it is left behind. A save that cannot finish leaves the former bytes
 // whole under every name, a pipe's slow reader holds it no longer than its deadline, no link that
-// another user put in a shared folder is followed and no file or pipe of another user there is written.
+// another user put in a shared folder is followed and no file or pipe of another user there (or in a
+// sticky folder a group may write to) is written.
 // Whether a save can begin is told ahead as the save then finds it, and what a save opens is what it
 // looked at, whatever another program put in its stead meanwhile.
 #include <gtest/gtest.h>
@@ -211,10 +212,11 @@ void AsUser(uid_t uid, const std::function<void()>& work) {
   }).join();
 }
 
-// A folder that every user may write to, whose sticky bit keeps them from each other's names (as /tmp).
-void MakeShared(const std::string& folder, uid_t owner) {
+// A folder that every user may write to, whose sticky bit keeps them from each other's names (as /tmp);
+// or, with mode 01775, one that the folder's group may write to.
+void MakeShared(const std::string& folder, uid_t owner, mode_t mode = 01777) {
   EXPECT_EQ(::mkdir(folder.c_str(), 0777), 0);
-  EXPECT_EQ(::chmod(folder.c_str(), 01777), 0);
+  EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
   EXPECT_EQ(::chown(folder.c_str(), owner, owner), 0);
 }
 
@@ -521,6 +523,56 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          EXPECT_EQ(StatOf(f + "/shared/out.bin").st_uid, ::geteuid());
          EXPECT_EQ(StatOf(f + "/shared/out.bin").st_mode & 07777, 0755u)
              << "set-id bits kept without the owner they named";
+       }},
+      {"another user's file in a folder shared by a group",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0, 01775);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 0644);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's file in the shared folder {dir}/shared is not written", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kOld) << "the file was written";
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_uid, kOtherUser);
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
+       }},
+      {"another user's file with a second name in a folder shared by a group",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0, 01775);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 0644, f + "/shared/copy.bin");
+         return f + "/shared/out.bin";
+       },
+       false, "another user's file in the shared folder {dir}/shared is not written", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/copy.bin"), kOld) << "the file was written";
+         EXPECT_EQ(Names(f + "/shared"), "copy.bin out.bin");
+       }},
+      {"another user's set-id file in a folder shared by a group",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0, 01775);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 06755);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's file in the shared folder {dir}/shared is not written", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kOld) << "the file was written";
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_uid, kOtherUser);
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_mode & 07777, 06755u);
+       }},
+      {"another user's pipe in a folder shared by a group",
+       [&reader](const std::string& f) {
+         MakeShared(f + "/shared", 0, 01775);
+         EXPECT_EQ(::mkfifo((f + "/shared/pipe").c_str(), 0622), 0);
+         EXPECT_EQ(::chown((f + "/shared/pipe").c_str(), kOtherUser, kOtherUser), 0);
+         reader = ::open((f + "/shared/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+         return f + "/shared/pipe";
+       },
+       false, "another user's pipe in the shared folder {dir}/shared is not written", "shared",
+       [&reader](const std::string& f) {
+         EXPECT_TRUE(S_ISFIFO(StatOf(f + "/shared/pipe").st_mode)) << "the pipe was replaced";
+         char got[64];
+         EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe's reader got the bytes";
+         ::close(reader);
        }},
       {"pipe swapped for a file between the look and the open",
        [](const std::string& f) {
