@@ -465,13 +465,31 @@ int CreateBeside(const std::string& file, std::string& temp) {
   return -1;
 }
 
+// Whether the file the save replaces may be renamed over: in a folder with the sticky bit only by the
+// file's owner, the folder's owner, or root (judged with the identity the file system sees). False, errno
+// EPERM (what the rename would meet) and the reason.
+bool MayRenameOver(const SaveTarget& target, std::string& reason) {
+  if (!target.exists || !target.sticky) return true;
+  const uid_t user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));  // asks, changes nothing
+  if (user == 0 || user == target.st.st_uid || user == target.folderOwner) return true;
+  reason = "another user's file in the shared folder " + FolderOf(target.file) + " cannot be replaced";
+  errno = EPERM;
+  return false;
+}
+
 // Writes a new file beside the target and renames it over the target; the new file is gone again when
 // anything fails. `refused` tells that the folder took no new file.
-bool ReplaceBeside(const SaveTarget& target, const Contents& c, bool& refused) {
+bool ReplaceBeside(const SaveTarget& target, const Contents& c, bool& refused, std::string& reason) {
   std::string temp;
   const int fd = CreateBeside(target.file, temp);
   if (fd < 0) {
     refused = errno == EACCES || errno == EPERM;
+    return false;
+  }
+  if (!MayRenameOver(target, reason)) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = EPERM;
     return false;
   }
   bool late = false;
@@ -503,7 +521,7 @@ bool Save(const std::string& path, const Contents& c, std::string* why, tE_SaveL
     ok = target.Regular() ? RewriteInPlace(target, c, reason, left) : WriteInto(target, c, reason, left);
   } else if (ok) {
     bool refused = false;
-    ok = ReplaceBeside(target, c, refused);
+    ok = ReplaceBeside(target, c, refused, reason);
     // A folder that takes no new file: a file of that name that the user may write is written in place.
     if (!ok && refused && target.Regular()) ok = RewriteInPlace(target, c, reason, left);
   }
@@ -533,27 +551,13 @@ bool MayRewriteInPlace(const SaveTarget& target, std::string& reason) {
   return true;
 }
 
-// Whether the file the save replaces may be renamed over: in a folder with the sticky bit only by the
-// file's owner, the folder's owner, or root (judged with the identity the file system sees).
-bool MayRenameOver(const SaveTarget& target) {
-  if (!target.exists || !target.sticky) return true;
-  const uid_t user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));  // asks, changes nothing
-  return user == 0 || user == target.st.st_uid || user == target.folderOwner;
-}
-
 // Whether a save of a target that FindTarget accepted can begin, decided as Save goes: a new file beside
 // it where its folder takes one; else, and for what a rename would destroy, its contents replaced in
 // place. The save itself may still meet what cannot be known before it (a full disk, a pipe nobody
 // reads). False with the reason.
 bool MayBegin(const SaveTarget& target, std::string& reason) {
   if (!target.InPlace()) {
-    if (Allowed(FolderOf(target.file), W_OK | X_OK)) {
-      if (!MayRenameOver(target)) {
-        reason = std::strerror(EPERM);  // what the rename over it would meet
-        return false;
-      }
-      return true;
-    }
+    if (Allowed(FolderOf(target.file), W_OK | X_OK)) return MayRenameOver(target, reason);
     const int error = errno;
     // A folder that takes no new file: a file of that name that the user may write is written in place.
     if (error == EACCES || error == EPERM) {

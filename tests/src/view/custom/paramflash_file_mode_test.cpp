@@ -505,7 +505,7 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          OwnedFile(f + "/shared/out.bin", 0, 0666);
          return f + "/shared/out.bin";
        },
-       false, "Operation not permitted", "shared",
+       false, "another user's file in the shared folder {dir}/shared cannot be replaced", "shared",
        [](const std::string& f) {
          EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kOld) << "the file was written";
          EXPECT_EQ(Names(f + "/shared"), "out.bin");
