@@ -196,7 +196,10 @@ TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
     for (const std::string& target : {produced, producedOver}) {
       std::string temp, why;
       const int fd = ParamFlashCreateBeside(target, temp, &why);
-      ASSERT_GE(fd, 0) << why;
+      if (fd < 0) {
+        ADD_FAILURE() << why;  // the watches end below all the same
+        continue;
+      }
       LookBesideAsAnotherUser();
       EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), 3);
       LookBesideAsAnotherUser();
