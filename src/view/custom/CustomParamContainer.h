@@ -147,18 +147,18 @@ class CustomParamContainer {
     return SaveContentToAdaptor(count);
   }
 
-  // Session scripts. InitXMLFile creates a missing file empty (an existing one is left as it is until
-  // the script is closed) and starts the lines with "<session>"; CloseXMLFile ends them with
-  // "</session>" and writes them with CR LF line ends.
+  // Session scripts. InitXMLFile starts the lines with "<session>" (nothing reaches the disk yet: a
+  // missing file stays missing and an existing one as it is until the script is closed); CloseXMLFile
+  // ends them with "</session>" and writes them with CR LF line ends.
   static std::unique_ptr<SessionScriptFile> InitXMLFile(const std::string& path);
   static bool CloseXMLFile(std::unique_ptr<SessionScriptFile> file, std::string* why = nullptr);
   // The supported parameters of the list; on success the count of changes becomes 0. When one cannot
-  // be written nothing is written (a new file stays empty, an existing one keeps its content). A
-  // failure says why in `why` (the writer's reason when the file took nothing).
+  // be written nothing is written (no new file is made, an existing one keeps its content). A failure
+  // says why in `why` (the writer's reason when the file took nothing).
   bool SaveContentToXML(const std::string& path, std::string* why = nullptr);
   // The given parameters in that order (unsupported ones skipped); the count of changes is left. A
   // parameter the container does not hold, or one that cannot be written, fails the save: an existing
-  // file keeps its content, and the empty file this save created is removed. `why` as above.
+  // file keeps its content, and no new file is made. `why` as above.
   bool SaveContentToXML(const std::string& path, const std::vector<t_param>& params, std::string* why = nullptr);
   // Applies a script to every parameter of the list; false, nothing changed, without an image or when
   // the file cannot be read or parsed or its root is not "session", or when a value does not fit its

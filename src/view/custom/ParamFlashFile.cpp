@@ -7,9 +7,11 @@
 // and a file with other names (hard links; a rename would leave the other names on the old contents); so
 // does a file whose folder takes no new file. A file rewritten in place takes the room of its new
 // contents before its first byte changes, and gets its former bytes back when the new ones cannot all be
-// written. A replaced file keeps its mode and, where the process may give it, its owner. In a folder every
-// user may write to, a file or pipe of another user is not written at all, and a replaced file there stays
-// the user's own. What is opened is checked to be what the save looked at before a byte goes into it.
+// written. The file written beside is its owner's alone until it is whole; only then does it take the
+// former file's mode (and, where the process may give it, its owner), or the mode the umask gives a new
+// file. In a shared folder (sticky, and every user or a group may write to it), a file or pipe of another
+// user is not written at all, and a replaced file there stays the user's own. What is opened is checked
+// to be what the save looked at before a byte goes into it.
 #include "ParamFlash.h"
 
 #include <fcntl.h>
@@ -73,7 +75,7 @@ struct SaveTarget {
   std::string file;
   bool exists = false;
   struct stat st {};
-  bool shared = false;  // its folder is one that every user may write to (see Shared)
+  bool shared = false;  // its folder is one whose files and pipes others may plant (see SharedForFiles)
   bool sticky = false;  // its folder keeps users from removing or renaming over each other's names
   uid_t folderOwner = 0;
   bool Regular() const { return exists && S_ISREG(st.st_mode); }
@@ -93,8 +95,14 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 // A folder that every user may write to and whose sticky bit keeps users from removing each other's
-// names, such as /tmp.
+// names, such as /tmp: the kernel's rule for links holds there.
 bool Shared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH); }
+
+// The same, or a sticky folder that a group may write to (a team's folder): the kernel's rule for files
+// and pipes holds in both, as its strict setting has it (fs.protected_regular=2, fs.protected_fifos=2).
+bool SharedForFiles(const struct stat& folder) {
+  return (folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWOTH | S_IWGRP));
+}
 
 // The kernel's rule for links in such a folder (fs.protected_symlinks): a link there is followed only
 // when it belongs to the user or to the folder's owner. A link planted there by another user would
@@ -109,11 +117,12 @@ bool MayFollow(const struct stat& link, const std::string& folder, std::string* 
   return false;
 }
 
-// The kernel's rule for files and pipes in such a folder (fs.protected_regular, fs.protected_fifos), held
-// whatever the system's own setting, which a save would not meet anyway (it replaces a file beside it or
-// writes into it without creating it): a file or pipe there is written only when it belongs to the user
-// or to the folder's owner. Another user who put it there would otherwise read what was saved into it (an
-// image holds the network keys). False, errno EACCES and the reason, when it is not written.
+// The kernel's rule for files and pipes in such a folder, world- or group-writable (fs.protected_regular,
+// fs.protected_fifos at their strict setting), held whatever the system's own setting, which a save would
+// not meet anyway (it replaces a file beside it or writes into it without creating it): a file or pipe
+// there is written only when it belongs to the user or to the folder's owner. Another user who put it
+// there would otherwise read what was saved into it (an image holds the network keys). False, errno
+// EACCES and the reason, when it is not written.
 bool MayWrite(const struct stat& st, const SaveTarget& target, std::string* refusal) {
   if (!target.shared || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) || st.st_uid == ::geteuid() ||
       st.st_uid == target.folderOwner)
@@ -129,7 +138,7 @@ bool MayWrite(const struct stat& st, const SaveTarget& target, std::string* refu
 void LookAtFolder(SaveTarget& target) {
   struct stat dir {};
   const bool found = ::stat(FolderOf(target.file).c_str(), &dir) == 0;
-  target.shared = found && Shared(dir);
+  target.shared = found && SharedForFiles(dir);
   target.sticky = found && (dir.st_mode & S_ISVTX);
   target.folderOwner = dir.st_uid;
 }
@@ -299,7 +308,8 @@ bool WriteAll(int fd, const Contents& c, bool positional, Clock::time_point dead
 
 // Gives the new file the former one's owner (where the process may) and mode. The owner goes first:
 // a change of owner clears the set-id bits the mode may hold. In a shared folder the new file stays the
-// user's: what the user saved is not given to anyone else there.
+// user's: what the user saved is not given to anyone else there. Called once the new file is whole:
+// until then it is its creator's alone (CreateBeside).
 bool KeepIdentity(int fd, const SaveTarget& target) {
   const struct stat& former = target.st;
   struct stat now {};
@@ -314,6 +324,31 @@ bool KeepIdentity(int fd, const SaveTarget& target) {
   if (!known || now.st_uid != former.st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
   if (!known || now.st_gid != former.st_gid) mode &= ~static_cast<mode_t>(S_ISGID);
   return ::fchmod(fd, mode) == 0;
+}
+
+// The process's umask, read without changing it (umask(2) can only be asked by setting it, which would
+// race with every other thread that creates a file meanwhile). False when the system does not tell it.
+bool CurrentUmask(mode_t& mask) {
+  FILE* status = std::fopen("/proc/self/status", "re");
+  if (!status) return false;
+  char line[256];
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, status)) {
+    unsigned value = 0;
+    found = std::sscanf(line, "Umask: %o", &value) == 1;
+    mask = static_cast<mode_t>(value & 0777);
+  }
+  std::fclose(status);
+  return found;
+}
+
+// Gives the whole new file the mode it keeps: the former file's identity (KeepIdentity), or, for a file
+// that did not exist, the mode an ordinary new file gets from the umask. Where the umask cannot be
+// known, the new file stays its owner's alone.
+bool TakeFinalMode(int fd, const SaveTarget& target) {
+  if (target.exists) return KeepIdentity(fd, target);
+  mode_t mask = 0;
+  return !CurrentUmask(mask) || ::fchmod(fd, 0666 & ~mask) == 0;
 }
 
 std::string Seconds(int ms) {
@@ -442,33 +477,76 @@ bool RewriteInPlace(const SaveTarget& target, const Contents& c, std::string& re
   return done(false);
 }
 
-// Creates a new, empty file beside `file`, named after it; its descriptor, or -1 with errno set.
+// The name of a file beside `file`: "<name>.part<pid>-<n>-<random>". A name too long for that to fit the
+// file system's limit on a name (NAME_MAX of its folder) is cut, at a character's start, so that the
+// whole fits: it still begins as the file's name does, and the ending keeps it apart from every other.
+// False, errno ENAMETOOLONG, when not even a byte of the name fits beside that ending.
+bool BesideName(const std::string& file, unsigned n, unsigned long random, std::string& beside) {
+  const std::string ending =
+      ".part" + std::to_string(::getpid()) + "-" + std::to_string(n) + "-" + std::to_string(random);
+  const size_t slash = file.rfind('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const long limit = ::pathconf(FolderOf(file).c_str(), _PC_NAME_MAX);
+  const size_t most = limit > 0 ? static_cast<size_t>(limit) : static_cast<size_t>(NAME_MAX);
+  size_t keep = file.size() - start;
+  if (keep + ending.size() > most) {
+    if (ending.size() >= most) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    keep = most - ending.size();
+    // Not in the middle of a UTF-8 character: its continuation bytes are 10xxxxxx.
+    while (keep > 0 && (static_cast<unsigned char>(file[start + keep]) & 0xC0) == 0x80) --keep;
+    if (keep == 0) keep = most - ending.size();  // not UTF-8 text: bytes are bytes
+  }
+  beside = file.substr(0, start + keep) + ending;
+  return true;
+}
+
+// Creates a new, empty file beside `file`, named after it (BesideName); its descriptor, or -1 with errno
+// set. It is created for its owner alone, so that nobody else opens it while it is written (and keeps
+// reading what goes in later); it takes its final mode once it is whole (TakeFinalMode). The umask
+// itself is never touched (other threads create files meanwhile).
 int CreateBeside(const std::string& file, std::string& temp) {
-  // The mode is given at creation, so the file gets what the process's umask allows, as an ordinary
-  // new file would; the umask itself is never touched (other threads create files meanwhile).
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = file + ".part" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
-           std::to_string(static_cast<unsigned long>(std::random_device{}()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (!BesideName(file, counter.fetch_add(1), static_cast<unsigned long>(std::random_device{}()), temp)) return -1;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
 }
 
+// Whether the file the save replaces may be renamed over: in a folder with the sticky bit only by the
+// file's owner, the folder's owner, or root (judged with the identity the file system sees). False, errno
+// EPERM (what the rename would meet) and the reason.
+bool MayRenameOver(const SaveTarget& target, std::string& reason) {
+  if (!target.exists || !target.sticky) return true;
+  const uid_t user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));  // asks, changes nothing
+  if (user == 0 || user == target.st.st_uid || user == target.folderOwner) return true;
+  reason = "another user's file in the shared folder " + FolderOf(target.file) + " cannot be replaced";
+  errno = EPERM;
+  return false;
+}
+
 // Writes a new file beside the target and renames it over the target; the new file is gone again when
 // anything fails. `refused` tells that the folder took no new file.
-bool ReplaceBeside(const SaveTarget& target, const Contents& c, bool& refused) {
+bool ReplaceBeside(const SaveTarget& target, const Contents& c, bool& refused, std::string& reason) {
   std::string temp;
   const int fd = CreateBeside(target.file, temp);
   if (fd < 0) {
     refused = errno == EACCES || errno == EPERM;
     return false;
   }
+  if (!MayRenameOver(target, reason)) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = EPERM;
+    return false;
+  }
   bool late = false;
-  bool ok = (!target.exists || KeepIdentity(fd, target)) &&
-            WriteAll(fd, c, true, Clock::time_point::max(), late) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, c, true, Clock::time_point::max(), late) && TakeFinalMode(fd, target) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -495,7 +573,7 @@ bool Save(const std::string& path, const Contents& c, std::string* why, tE_SaveL
     ok = target.Regular() ? RewriteInPlace(target, c, reason, left) : WriteInto(target, c, reason, left);
   } else if (ok) {
     bool refused = false;
-    ok = ReplaceBeside(target, c, refused);
+    ok = ReplaceBeside(target, c, refused, reason);
     // A folder that takes no new file: a file of that name that the user may write is written in place.
     if (!ok && refused && target.Regular()) ok = RewriteInPlace(target, c, reason, left);
   }
@@ -525,14 +603,6 @@ bool MayRewriteInPlace(const SaveTarget& target, std::string& reason) {
   return true;
 }
 
-// Whether the file the save replaces may be renamed over: in a folder with the sticky bit only by the
-// file's owner, the folder's owner, or root (judged with the identity the file system sees).
-bool MayRenameOver(const SaveTarget& target) {
-  if (!target.exists || !target.sticky) return true;
-  const uid_t user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));  // asks, changes nothing
-  return user == 0 || user == target.st.st_uid || user == target.folderOwner;
-}
-
 // Whether a save of a target that FindTarget accepted can begin, decided as Save goes: a new file beside
 // it where its folder takes one; else, and for what a rename would destroy, its contents replaced in
 // place. The save itself may still meet what cannot be known before it (a full disk, a pipe nobody
@@ -540,11 +610,14 @@ bool MayRenameOver(const SaveTarget& target) {
 bool MayBegin(const SaveTarget& target, std::string& reason) {
   if (!target.InPlace()) {
     if (Allowed(FolderOf(target.file), W_OK | X_OK)) {
-      if (!MayRenameOver(target)) {
-        reason = std::strerror(EPERM);  // what the rename over it would meet
+      // The name beside it fits however long its own name is, but for a file system that takes hardly
+      // any name: the longest ending is asked for.
+      std::string beside;
+      if (!BesideName(target.file, UINT_MAX, UINT_MAX, beside)) {
+        reason = std::strerror(ENAMETOOLONG);
         return false;
       }
-      return true;
+      return MayRenameOver(target, reason);
     }
     const int error = errno;
     // A folder that takes no new file: a file of that name that the user may write is written in place.
@@ -621,7 +694,7 @@ bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, st
     failure = "cannot write " + path + ": " + (refusal.empty() ? std::strerror(errno) : refusal);
   } else if (!target.InPlace() && FolderOf(temp) == FolderOf(target.file)) {
     // The finished file is the new one: it only takes the former one's identity and its place.
-    if ((target.exists && !KeepIdentity(in, target)) || std::rename(temp.c_str(), target.file.c_str()) != 0)
+    if (!TakeFinalMode(in, target) || std::rename(temp.c_str(), target.file.c_str()) != 0)
       failure = "cannot write " + path + ": " + std::strerror(errno);
   } else {
     RunForCaller([&] { Save(path, Contents{static_cast<uint64_t>(st.st_size), nullptr, in}, &failure, nullptr); });

@@ -4,8 +4,6 @@
 
 #include <tinyxml2.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -252,21 +250,10 @@ bool CustomParam::FitsXML(const SessionScriptIndex& script, std::string& why) co
 
 // --- the container
 
-namespace {
-
-// Whether something stands at the path, asked without opening it: opening a pipe to read it would wait
-// until some program writes into it.
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
-}
-
-}  // namespace
-
 std::unique_ptr<SessionScriptFile> CustomParamContainer::InitXMLFile(const std::string& path) {
-  // A missing file is created empty now, through the shared writer (and so by its rules); an existing one
-  // keeps its content until the script is closed.
-  if (!Exists(path)) ParamFlashWriteFile(path, {}, nullptr);
+  // Nothing reaches the disk before the script is closed: a file that is missing stays so until its
+  // whole script is written, and one that cannot be written leaves no file behind; an existing one keeps
+  // its content until then.
   auto file = std::make_unique<SessionScriptFile>(path);
   file->AddLine("<session>");
   return file;
@@ -315,7 +302,6 @@ bool CustomParamContainer::SaveContentToXML(const std::string& path, const std::
     if (why) *why = "no data is loaded";
     return false;
   }
-  const bool existed = Exists(path);
   std::unique_ptr<SessionScriptFile> file = InitXMLFile(path);
   std::string reason;
   for (const t_param& id : params) {
@@ -334,9 +320,8 @@ bool CustomParamContainer::SaveContentToXML(const std::string& path, const std::
   }
   if (reason.empty() && CloseXMLFile(std::move(file), &reason)) return true;
   if (why) *why = reason;
-  // The script is written whole or not at all, so no partial script can remain; the user's older file
-  // of that name stays as it was. Only the empty file this save created goes.
-  if (!existed) std::remove(path.c_str());
+  // The script is written whole or not at all: the user's older file of that name stays as it was, and
+  // a missing one stays missing.
   return false;
 }
 

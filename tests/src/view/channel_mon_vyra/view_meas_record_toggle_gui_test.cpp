@@ -139,7 +139,8 @@ TEST_F(MeasRecordToggleGui, StatusTextsAndFilesThatCannotBeOpened) {
 
 // The record file follows links as every save does: a link that another user put in a shared folder
 // (sticky, every user may write to it) is not followed, so the file it names keeps its bytes; and, by
-// the same rule, a file of another user there (with a second name or not) is not recorded into.
+// the same rule, a file of another user there (with a second name or not) is not recorded into, nor
+// one in a sticky folder that a group may write to.
 TEST_F(MeasRecordToggleGui, AnotherUsersNamesInASharedFolderAreNotRecordedInto) {
   struct PathUi : public IMeasRecordUi {
     wxString path;
@@ -158,18 +159,21 @@ TEST_F(MeasRecordToggleGui, AnotherUsersNamesInASharedFolderAreNotRecordedInto) 
     const char* second;  // a second name of the victim, or none
     bool link;           // the record path is another user's link to the victim, in the shared folder
     const char* reason;  // {shared}: the shared folder
+    mode_t folder = 01777;
   } cases[] = {
       {"link", "victim.bin", nullptr, true, "another user's link in the shared folder {shared} is not followed"},
       {"file", "shared/r.seq", nullptr, false, "another user's file in the shared folder {shared} is not written"},
       {"file with a second name", "shared/r.seq", "shared/copy.seq", false,
        "another user's file in the shared folder {shared} is not written"},
+      {"file in a folder shared by a group", "shared/r.seq", nullptr, false,
+       "another user's file in the shared folder {shared} is not written", 01775},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::ScratchDir dir;
     const std::string victim = dir.file(c.victim), shared = dir.file("shared");
     ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folder), 0);
     { std::ofstream(victim) << "kept"; }
     ASSERT_EQ(::chown(victim.c_str(), kOther, kOther), 0);
     if (c.second) { ASSERT_EQ(::link(victim.c_str(), dir.file(c.second).c_str()), 0); }

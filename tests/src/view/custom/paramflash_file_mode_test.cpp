@@ -1,12 +1,14 @@
-// The file writers give a new file its mode at creation and never touch the process's umask, which
-// every other thread of the program relies on while it creates files of its own; a save replaces the
-// contents of what the user named, whatever stands there: a file keeps its mode and its other names, a
-// link stays a link to the file it names, a pipe or a device stays what it is and gets the bytes, and
-// nothing written whole beside it is left behind. A save that cannot finish leaves the former bytes
-// whole under every name, a pipe's slow reader holds it no longer than its deadline, no link that
-// another user put in a shared folder is followed and no file or pipe of another user there is written.
-// Whether a save can begin is told ahead as the save then finds it, and what a save opens is what it
-// looked at, whatever another program put in its stead meanwhile.
+// The file writers keep the file they write beside a target their own until it is whole, give it its
+// mode then and never touch the process's umask, which every other thread of the program relies on
+// while it creates files of its own; the name beside a target fits however long the target's own is. A
+// save replaces the contents of what the user named, whatever stands there: a file keeps its mode and
+// its other names, a link stays a link to the file it names, a pipe or a device stays what it is and
+// gets the bytes, and nothing written whole beside it is left behind. A save that cannot finish leaves
+// the former bytes whole under every name, a pipe's slow reader holds it no longer than its deadline, no
+// link that another user put in a shared folder is followed and no file or pipe of another user there
+// (or in a sticky folder a group may write to) is written. Whether a save can begin is told ahead as the
+// save then finds it, and what a save opens is what it looked at, whatever another program put in its
+// stead meanwhile.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -59,6 +61,39 @@ int OpenAfterSwap(const char* path, int flags, va_list args) {
   if (g_swapArmed.load() && path && g_swapAt == path && g_swapArmed.exchange(false)) g_swap();
   return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, perms));
 }
+
+// Another account's look at the files written beside a save's target (their names hold ".part"): while
+// g_watchBeside is set, every pwrite and fchmod of this program first has a thread of another file-system
+// user try to open each of them in g_watchFolder for reading. Opens tried and opens that succeeded are
+// counted. Only the file's owner may open it until it is whole.
+std::atomic<bool> g_watchBeside{false};
+std::string g_watchFolder;
+std::atomic<int> g_besideTries{0}, g_besideOpened{0}, g_besideOtherFailures{0};
+constexpr uid_t kWatcher = 65534;
+
+void LookBesideAsAnotherUser() {
+  if (!g_watchBeside.exchange(false)) return;  // not from the watcher's own calls
+  std::vector<std::string> beside;
+  if (DIR* d = ::opendir(g_watchFolder.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::strstr(e->d_name, ".part")) beside.push_back(g_watchFolder + "/" + e->d_name);
+    ::closedir(d);
+  }
+  std::thread([&beside] {
+    ::setfsuid(kWatcher);
+    for (const std::string& file : beside) {
+      g_besideTries.fetch_add(1);
+      const int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, file.c_str(), O_RDONLY | O_CLOEXEC, 0));
+      if (fd >= 0) {
+        g_besideOpened.fetch_add(1);
+        ::close(fd);
+      } else if (errno != EACCES) {
+        g_besideOtherFailures.fetch_add(1);
+      }
+    }
+  }).join();
+  g_watchBeside = true;
+}
 }  // namespace
 
 // Every umask call of this program comes here first: the ones made while a writer runs are counted.
@@ -76,6 +111,22 @@ extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
     return -1;
   }
   return static_cast<int>(::syscall(SYS_fallocate, fd, mode, offset, length));
+}
+
+// Every pwrite and fchmod call of this program comes here first (LookBesideAsAnotherUser).
+extern "C" ssize_t pwrite(int fd, const void* data, size_t length, off_t offset) {
+  LookBesideAsAnotherUser();
+  return ::syscall(SYS_pwrite64, fd, data, length, offset);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* data, size_t length, off64_t offset) {
+  LookBesideAsAnotherUser();
+  return ::syscall(SYS_pwrite64, fd, data, length, offset);
+}
+
+extern "C" int fchmod(int fd, mode_t mode) {
+  LookBesideAsAnotherUser();
+  return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
 }
 
 // Every open call of this program comes here first (SwapBeforeOpen).
@@ -102,48 +153,107 @@ mode_t ModeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 07777;
 }
 
+// The file beside a target is its owner's alone while it is written, by the writer and by a file written
+// as it is produced (ParamFlashCreateBeside, ParamFlashFinishBeside): another user who opened it then
+// would keep reading what goes into it. Once whole it takes the former file's mode, or the one the umask
+// gives a new file.
 TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
   testsupport::ScratchDir dir;
   const mode_t before = static_cast<mode_t>(::syscall(SYS_umask, 022));
   const std::vector<uint8_t> bytes = {1, 2, 3};
+  // Another user looks at the files beside the targets where that user reaches them.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  bool watch = false;
+  if (::geteuid() == 0) {
+    std::thread([&] {
+      ::setfsuid(kWatcher);
+      watch = ::faccessat(AT_FDCWD, dir.path().c_str(), X_OK, AT_EACCESS) == 0;
+    }).join();
+  }
+  if (!watch) std::printf("the files beside are not looked at: no other user reaches %s\n", dir.path().c_str());
   struct Case {
     mode_t umask;
     mode_t mode;
   } cases[] = {{022, 0644}, {027, 0640}, {002, 0664}, {077, 0600}};
   for (const Case& c : cases) {
+    SCOPED_TRACE("umask " + std::to_string(c.umask));
     ::syscall(SYS_umask, c.umask);
     const std::string fresh = dir.file("fresh" + std::to_string(c.umask) + ".bin");
     const std::string replaced = dir.file("replaced" + std::to_string(c.umask) + ".bin");
+    const std::string produced = dir.file("produced" + std::to_string(c.umask) + ".bin");
+    const std::string producedOver = dir.file("producedover" + std::to_string(c.umask) + ".bin");
     ASSERT_TRUE(ParamFlashWriteFile(replaced, {9}, nullptr));
     ::chmod(replaced.c_str(), 0600);
+    ASSERT_TRUE(ParamFlashWriteFile(producedOver, {9}, nullptr));
+    ::chmod(producedOver.c_str(), 0640);
     g_umaskChanges = 0;
     g_watchUmask = true;
+    g_watchFolder = dir.path();
+    g_besideTries = g_besideOpened = g_besideOtherFailures = 0;
+    g_watchBeside = watch;
     EXPECT_TRUE(ParamFlashWriteFile(fresh, bytes, nullptr));
     EXPECT_TRUE(ParamFlashWriteFile(replaced, bytes, nullptr));
+    for (const std::string& target : {produced, producedOver}) {
+      std::string temp, why;
+      const int fd = ParamFlashCreateBeside(target, temp, &why);
+      if (fd < 0) {
+        ADD_FAILURE() << why;  // the watches end below all the same
+        continue;
+      }
+      LookBesideAsAnotherUser();
+      EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), 3);
+      LookBesideAsAnotherUser();
+      ::close(fd);
+      EXPECT_TRUE(ParamFlashFinishBeside(temp, target, &why)) << why;
+    }
+    g_watchBeside = false;
     g_watchUmask = false;
-    EXPECT_EQ(g_umaskChanges.load(), 0) << "umask " << c.umask;
-    EXPECT_EQ(ModeOf(fresh), c.mode) << "umask " << c.umask;
-    EXPECT_EQ(ModeOf(replaced), 0600u) << "umask " << c.umask;  // a replaced file keeps its mode
-    EXPECT_EQ(testsupport::ReadFile(replaced), std::string("\x01\x02\x03", 3));
+    EXPECT_EQ(g_umaskChanges.load(), 0);
+    EXPECT_EQ(g_besideOpened.load(), 0) << "another user opened a file beside its target before it was whole";
+    EXPECT_EQ(g_besideOtherFailures.load(), 0) << "another user's open failed otherwise than for its rights";
+    if (watch) {
+      EXPECT_GE(g_besideTries.load(), 6) << "the files beside were not looked at";
+    }
+    EXPECT_EQ(ModeOf(fresh), c.mode);
+    EXPECT_EQ(ModeOf(produced), c.mode);
+    EXPECT_EQ(ModeOf(replaced), 0600u);  // a replaced file keeps its mode
+    EXPECT_EQ(ModeOf(producedOver), 0640u);
+    for (const std::string& target : {fresh, replaced, produced, producedOver})
+      EXPECT_EQ(testsupport::ReadFile(target), std::string("\x01\x02\x03", 3)) << target;
   }
   ::syscall(SYS_umask, before);
 }
 
+// Names beside a target begin as the target's name does, in its folder, and fit the file system's limit
+// on a name: a name that leaves no room for the ending is cut, between whole characters.
 TEST(ParamFlashFileMode, NamesBesideTheTargetAreNeverReused) {
   testsupport::ScratchDir dir;
-  const std::string target = dir.file("image.bin");
-  std::vector<std::string> names;
-  std::vector<int> fds;
-  for (int i = 0; i < 20; ++i) {
-    std::string name;
-    const int fd = ParamFlashCreateBeside(target, name);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(name.rfind(target, 0), 0u) << name;  // in the same folder, named after the target
-    for (const std::string& other : names) EXPECT_NE(name, other);
-    names.push_back(name);
-    fds.push_back(fd);
+  const long most = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  std::string accented;  // 250 bytes of two-byte characters
+  while (accented.size() < 250) accented += "\xC3\xA9";
+  for (const std::string& base : {std::string("image.bin"), accented}) {
+    SCOPED_TRACE(std::to_string(base.size()) + "-byte name");
+    const std::string target = dir.file(base);
+    std::vector<std::string> names;
+    std::vector<int> fds;
+    for (int i = 0; i < 20; ++i) {
+      std::string name;
+      const int fd = ParamFlashCreateBeside(target, name);
+      ASSERT_GE(fd, 0) << std::strerror(errno);
+      ASSERT_EQ(name.rfind(dir.path() + "/", 0), 0u) << name;  // in the same folder
+      const std::string own = name.substr(dir.path().size() + 1);
+      EXPECT_LE(static_cast<long>(own.size()), most > 0 ? most : NAME_MAX) << own;
+      const size_t ending = own.rfind(".part");
+      ASSERT_NE(ending, std::string::npos) << own;
+      EXPECT_GE(ending, std::min<size_t>(base.size(), 200)) << own;  // named after the target
+      EXPECT_EQ(base.compare(0, ending, own, 0, ending), 0) << own;
+      EXPECT_TRUE(ending == base.size() || (base[ending] & 0xC0) != 0x80) << "a character was cut: " << own;
+      for (const std::string& other : names) EXPECT_NE(name, other);
+      names.push_back(name);
+      fds.push_back(fd);
+    }
+    for (int fd : fds) ::close(fd);
   }
-  for (int fd : fds) ::close(fd);
   std::string name;
   EXPECT_LT(ParamFlashCreateBeside(dir.file("missing/image.bin"), name), 0);
 }
@@ -187,6 +297,8 @@ struct TargetCase {
 };
 
 const std::string kOld = "old bytes", kNew = "new bytes";
+// A name of 250 bytes, which every common file system takes (up to 255).
+const std::string kLongName = std::string(246, 'n') + ".bin";
 // A user other than the one the tests run as (root), who owns files and links that the cases plant.
 constexpr uid_t kOtherUser = 65534;
 
@@ -211,10 +323,11 @@ void AsUser(uid_t uid, const std::function<void()>& work) {
   }).join();
 }
 
-// A folder that every user may write to, whose sticky bit keeps them from each other's names (as /tmp).
-void MakeShared(const std::string& folder, uid_t owner) {
+// A folder that every user may write to, whose sticky bit keeps them from each other's names (as /tmp);
+// or, with mode 01775, one that the folder's group may write to.
+void MakeShared(const std::string& folder, uid_t owner, mode_t mode = 01777) {
   EXPECT_EQ(::mkdir(folder.c_str(), 0777), 0);
-  EXPECT_EQ(::chmod(folder.c_str(), 01777), 0);
+  EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
   EXPECT_EQ(::chown(folder.c_str(), owner, owner), 0);
 }
 
@@ -503,7 +616,7 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          OwnedFile(f + "/shared/out.bin", 0, 0666);
          return f + "/shared/out.bin";
        },
-       false, "Operation not permitted", "shared",
+       false, "another user's file in the shared folder {dir}/shared cannot be replaced", "shared",
        [](const std::string& f) {
          EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kOld) << "the file was written";
          EXPECT_EQ(Names(f + "/shared"), "out.bin");
@@ -522,6 +635,63 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          EXPECT_EQ(StatOf(f + "/shared/out.bin").st_mode & 07777, 0755u)
              << "set-id bits kept without the owner they named";
        }},
+      {"another user's file in a folder shared by a group",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0, 01775);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 0644);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's file in the shared folder {dir}/shared is not written", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kOld) << "the file was written";
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_uid, kOtherUser);
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
+       }},
+      {"another user's file with a second name in a folder shared by a group",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0, 01775);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 0644, f + "/shared/copy.bin");
+         return f + "/shared/out.bin";
+       },
+       false, "another user's file in the shared folder {dir}/shared is not written", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/copy.bin"), kOld) << "the file was written";
+         EXPECT_EQ(Names(f + "/shared"), "copy.bin out.bin");
+       }},
+      {"another user's set-id file in a folder shared by a group",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0, 01775);
+         OwnedFile(f + "/shared/out.bin", kOtherUser, 06755);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's file in the shared folder {dir}/shared is not written", "shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/shared/out.bin"), kOld) << "the file was written";
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_uid, kOtherUser);
+         EXPECT_EQ(StatOf(f + "/shared/out.bin").st_mode & 07777, 06755u);
+       }},
+      {"another user's pipe in a folder shared by a group",
+       [&reader](const std::string& f) {
+         MakeShared(f + "/shared", 0, 01775);
+         EXPECT_EQ(::mkfifo((f + "/shared/pipe").c_str(), 0622), 0);
+         EXPECT_EQ(::chown((f + "/shared/pipe").c_str(), kOtherUser, kOtherUser), 0);
+         reader = ::open((f + "/shared/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+         return f + "/shared/pipe";
+       },
+       false, "another user's pipe in the shared folder {dir}/shared is not written", "shared",
+       [&reader](const std::string& f) {
+         EXPECT_TRUE(S_ISFIFO(StatOf(f + "/shared/pipe").st_mode)) << "the pipe was replaced";
+         char got[64];
+         EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe's reader got the bytes";
+         ::close(reader);
+       }},
+      {"file of a 250-byte name",
+       [](const std::string& f) {
+         Put(f + "/" + kLongName, kOld);
+         return f + "/" + kLongName;
+       },
+       true, "", kLongName.c_str(),
+       [](const std::string& f) { EXPECT_EQ(testsupport::ReadFile(f + "/" + kLongName), kNew); }},
       {"pipe swapped for a file between the look and the open",
        [](const std::string& f) {
          const std::string pipe = f + "/pipe";

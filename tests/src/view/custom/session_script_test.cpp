@@ -105,26 +105,30 @@ TEST(SessionScriptSave, ListNamingAParameterTheContainerLacksKeepsTheOlderFile) 
 }
 
 // On a full disk and in a folder that refuses files, both saves fail and leave the older script byte
-// for byte, with no temporary file beside it.
+// for byte, with no temporary file beside it; where there was no script, none is left.
 TEST(SessionScriptSave, FailedWriteKeepsTheOlderScript) {
   for (bool (testsupport::SmallDisk::*spoil)() : {&testsupport::SmallDisk::Fill, &testsupport::SmallDisk::MakeReadOnly}) {
     for (bool whole : {true, false}) {
-      LoadedContainer k7(FLASH_TYPE_K7_PARAMCONFIG);
-      ASSERT_TRUE(k7.loaded);
-      ASSERT_TRUE(k7.container.AddParam(global_att));
-      ASSERT_TRUE(k7.container.SetParamValue(global_att, 0x09));
-      testsupport::SmallDisk disk;
-      if (!disk.ok()) GTEST_SKIP() << disk.why();
-      const std::string path = disk.file("session.xml");
-      const std::string older(4053, 'o');
-      Write(path, older);
-      ASSERT_TRUE((disk.*spoil)());
-      SCOPED_TRACE(std::string(spoil == &testsupport::SmallDisk::Fill ? "full disk, " : "read-only, ") +
-                   (whole ? "whole container" : "window list"));
-      EXPECT_FALSE(whole ? k7.container.SaveContentToXML(path) : k7.container.SaveContentToXML(path, {global_att}));
-      EXPECT_EQ(Read(path), older);
-      EXPECT_EQ(disk.Files(), "session.xml");
-      EXPECT_EQ(k7.container.GetNumParamsModified(), 1);  // not saved: still a change
+      for (bool hadOne : {true, false}) {
+        LoadedContainer k7(FLASH_TYPE_K7_PARAMCONFIG);
+        ASSERT_TRUE(k7.loaded);
+        ASSERT_TRUE(k7.container.AddParam(global_att));
+        ASSERT_TRUE(k7.container.SetParamValue(global_att, 0x09));
+        testsupport::SmallDisk disk;
+        if (!disk.ok()) GTEST_SKIP() << disk.why();
+        const std::string path = disk.file("session.xml");
+        const std::string older(4053, 'o');
+        if (hadOne) Write(path, older);
+        ASSERT_TRUE((disk.*spoil)());
+        SCOPED_TRACE(std::string(spoil == &testsupport::SmallDisk::Fill ? "full disk, " : "read-only, ") +
+                     (whole ? "whole container, " : "window list, ") + (hadOne ? "older script" : "no script"));
+        EXPECT_FALSE(whole ? k7.container.SaveContentToXML(path) : k7.container.SaveContentToXML(path, {global_att}));
+        if (hadOne) {
+          EXPECT_EQ(Read(path), older);
+        }
+        EXPECT_EQ(disk.Files(), hadOne ? "session.xml" : "");
+        EXPECT_EQ(k7.container.GetNumParamsModified(), 1);  // not saved: still a change
+      }
     }
   }
 }
