@@ -1089,11 +1089,11 @@ TEST_F(FrameTree, AWindowManagersCloseDuringALoginIsNeverHandledUnderIt) {
   // What the GUI thread found once the close had been handled, the wait still running.
   struct Seen {
     bool taken = false;
-    std::string why;     // the close could not be asked for, or never reached the window
-    bool gone = false;   // the window asked to close was deleted
-    bool shown = false;  // ... still shown
-    bool doomed = false;  // ... to be deleted
-    bool busyShown = false;  // a busy window shown
+    std::string why;         // the close could not be asked for, or never reached the window
+    bool gone = false;       // the window asked to close was deleted
+    bool shown = false;      // ... is still shown
+    bool doomed = false;     // ... is to be deleted
+    bool busyShown = false;  // a busy window is shown
   };
   std::mutex lock;
   std::condition_variable taken;
