@@ -177,7 +177,11 @@ bool TrafficGenWnd::BuildTrafficGeneratorRequest(engine_app::tS_TrafficGenerator
 }
 
 bool TrafficGenWnd::ConnectToNode(const unsigned char (&mac)[6]) {
-  const int login = AuthHelper::GetInstance()->Authenticate(mac);
+  // The login to the peer ends as a Cancel of its prompt once the window has been closed; the way back
+  // to the local adapter is always taken.
+  AuthHelper* auth = AuthHelper::GetInstance();
+  const bool toPeer = std::memcmp(mac, m_local, 6) != 0;
+  const int login = toPeer ? auth->Authenticate(mac, [this] { return m_closeAsked; }) : auth->Authenticate(mac);
   if (login == AuthHelper::kPromptCancelled) m_loginCancelled = true;
   if (login != 1) return false;
   uint8_t now[6];
@@ -213,6 +217,14 @@ wxString TrafficGenWnd::BuildResultMessage(double mbps) {
 }
 
 void TrafficGenWnd::OnButtonStartClick(wxCommandEvent&) {
+  m_starting = true;
+  RunTest();
+  m_starting = false;
+  // A close asked for during the test's waits is carried out now that they are over.
+  if (m_closeAsked) EndModal(GetReturnCode());
+}
+
+void TrafficGenWnd::RunTest() {
   m_result->SetLabel(wxEmptyString);
   engine_app::tS_TrafficGeneratorRequest request;
   if (!BuildTrafficGeneratorRequest(request)) return;
@@ -220,9 +232,10 @@ void TrafficGenWnd::OnButtonStartClick(wxCommandEvent&) {
   std::memcpy(peer, request.mac, 6);
   m_loginCancelled = false;
   if (!GetStats(peer, BEFORE)) {
-    if (!m_loginCancelled) ErrorBox("Cannot read counters before start test");
+    if (!m_loginCancelled && !m_closeAsked) ErrorBox("Cannot read counters before start test");
     return;
   }
+  if (m_closeAsked) return;  // closed while the counters were read: no test is started
   wxString error;
   {
     BusyWait busy("TEST RUNNING");
@@ -259,4 +272,11 @@ void TrafficGenWnd::OnButtonCancelClick(wxCommandEvent&) { EndModal(GetReturnCod
 
 void TrafficGenWnd::OnCheckBoxMaxSpeedClick(wxCommandEvent&) { m_pps->Enable(!m_maxSpeed->GetValue()); }
 
-void TrafficGenWnd::OnClose(wxCloseEvent&) { EndModal(GetReturnCode()); }
+void TrafficGenWnd::OnClose(wxCloseEvent& event) {
+  if (m_starting) {
+    m_closeAsked = true;
+    if (event.CanVeto()) event.Veto();
+    return;
+  }
+  EndModal(GetReturnCode());
+}

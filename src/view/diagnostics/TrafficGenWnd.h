@@ -63,6 +63,12 @@ class TrafficGenWnd : public wxModalWindow {
   engine_app::tS_TrafficGeneratorCounters m_stats[2][2];
   // The user cancelled a device-password prompt of this test's logins: nothing failed to report.
   bool m_loginCancelled = false;
+  // "Start" is being handled (its logins and waits may let the window manager's close through), and the
+  // window was closed meanwhile: the close ends the test's login to the peer as a Cancel of its prompt
+  // does, and is carried out once the handler is done.
+  bool m_starting = false;
+  bool m_closeAsked = false;
+  void RunTest();
 
   wxTextCtrl* m_duration = nullptr;
   wxTextCtrl* m_length = nullptr;

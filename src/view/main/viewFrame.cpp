@@ -487,6 +487,7 @@ void viewFrame::BindHandlers() {
   m_networks->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &viewFrame::OnNetworksItemRightClick, this);
   m_networks->Bind(wxEVT_TREE_SEL_CHANGING, &viewFrame::OnNetworksSelectionChanged, this);
   Bind(wxEVT_CLOSE_WINDOW, &viewFrame::OnClose, this);
+  m_closeLater.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseOnceTheWaitsEnd(); });
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnLiveMeasTimer(); }, static_cast<int>(ID_LIVE_MEAS_TIMER));
 }
 
@@ -727,6 +728,20 @@ void viewFrame::TellNotTaken(const chmon::tS_MeasData& meas, uint64_t count) {
 }
 
 void viewFrame::OnClose(wxCloseEvent& event) {
+  // A close that comes during a wait (the window manager's close reaches the frame through the repaints
+  // of a login that has no busy window) is put off until the code that waited has returned: the frame
+  // and all it owns would be gone under it.
+  if (!BusyWait::MayCloseNow()) {
+    if (event.CanVeto())
+      event.Veto();
+    else
+      m_closeLaterForced = true;
+    constexpr int kCloseCheckMs = 50;
+    if (!m_closeLater.IsRunning()) m_closeLater.Start(kCloseCheckMs);
+    return;
+  }
+  m_closeLater.Stop();
+  m_closeLaterForced = false;
   // Unsaved customisation is lost only when the user agrees; a close that cannot be refused goes on.
   if (event.CanVeto() && !ContinueEvenCustomModifications("Exit")) {
     event.Veto();
@@ -734,6 +749,12 @@ void viewFrame::OnClose(wxCloseEvent& event) {
   }
   Dealloc();
   Destroy();
+}
+
+void viewFrame::CloseOnceTheWaitsEnd() {
+  if (!BusyWait::MayCloseNow()) return;
+  m_closeLater.Stop();
+  Close(m_closeLaterForced);
 }
 
 void viewFrame::OnQuit(wxCommandEvent&) { Close(); }

@@ -434,6 +434,11 @@ class viewFrame : public wxFrame {
   wxMenu m_popup;
   wxWeakRef<CHMViewMeas> m_viewMeas;
   wxTimer m_timer;
+  // A close that came during a wait: looked at again until the code that waited has returned
+  // (BusyWait::MayCloseNow), then carried out; forced when the close asked for could not be refused.
+  wxTimer m_closeLater;
+  bool m_closeLaterForced = false;
+  void CloseOnceTheWaitsEnd();
   // Live records waiting for the GUI thread, and the timer that takes the rest after a slice.
   live_meas::LiveMeasQueue m_liveMeas;
   wxTimer m_liveTimer;

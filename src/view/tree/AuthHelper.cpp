@@ -95,13 +95,16 @@ int AuthHelper::Authenticate(const std::string& mac) {
   return Authenticate(bytes);
 }
 
-int AuthHelper::Authenticate(const unsigned char (&mac)[6]) {
+int AuthHelper::Authenticate(const unsigned char (&mac)[6]) { return Authenticate(mac, nullptr); }
+
+int AuthHelper::Authenticate(const unsigned char (&mac)[6], const std::function<bool()>& ended) {
   ITreeWaits* waits = TreeWaits();
   waits->BusyCursor(true);
   if (pthread_mutex_trylock(&m_loginMutex) != 0) {
     waits->BusyCursor(false);
     return 0;
   }
+  m_ended = ended;
   int result;
   if (IsLocalMACAddress(mac)) {
     result = AuthenticateTVKDefault(mac);
@@ -114,6 +117,7 @@ int AuthHelper::Authenticate(const unsigned char (&mac)[6]) {
     const int tried = AuthenticateMMV1Device(mac);
     result = tried == 1 || tried == kPromptCancelled ? tried : 0;
   }
+  m_ended = nullptr;
   pthread_mutex_unlock(&m_loginMutex);
   waits->BusyCursor(false);
   return result;
@@ -167,7 +171,7 @@ int AuthHelper::AuthenticateDPWBasedMAC(const unsigned char (&mac)[6]) {
 
 int AuthHelper::AuthenticatePromptUser(const unsigned char (&mac)[6]) {
   std::string typed;
-  if (!AskPassword(typed)) return kPromptCancelled;
+  if (LoginEnded() || !AskPassword(typed)) return kPromptCancelled;
   const int result = Login(mac, typed);
   // Kept whatever the adapter answered: the user typed it on purpose.
   m_persistence->SaveDPWinMemory(MacText(mac), typed, false);
@@ -181,26 +185,33 @@ int AuthHelper::AuthenticateMMV1Device(const unsigned char (&mac)[6]) {
   if (!hasSaved && AuthenticateTVKDefault(mac) == 1) return 1;
   if (m_persistence->GetLevel() == PersistenceHelper::PERSISTENCE_NONE) return AuthenticatePromptUser(mac);
 
-  int result;
+  // Each password in turn until one is taken; a login ended meanwhile tries none further and ends as a
+  // Cancel of the prompt ends it.
+  int result = 0;
+  const auto then = [&](int (AuthHelper::*strategy)(const unsigned char (&)[6])) {
+    if (result == 1) return;
+    result = LoginEnded() ? kPromptCancelled : (this->*strategy)(mac);
+  };
   if (hasSaved) {
+    if (LoginEnded()) return kPromptCancelled;  // the saved password is not forgotten untried
     result = Login(mac, saved);
   } else {
     switch (m_persistence->GetDPWGuessLevel()) {
       case PersistenceHelper::GUESS_DEFAULT_THEN_MAC:
-        result = AuthenticateTVKDefault(mac);
-        if (result != 1) result = AuthenticateDPWBasedMAC(mac);
-        if (result != 1) result = AuthenticatePromptUser(mac);
+        then(&AuthHelper::AuthenticateTVKDefault);
+        then(&AuthHelper::AuthenticateDPWBasedMAC);
+        then(&AuthHelper::AuthenticatePromptUser);
         break;
       case PersistenceHelper::GUESS_DEFAULT_ONLY:
-        result = AuthenticateTVKDefault(mac);
-        if (result != 1) result = AuthenticatePromptUser(mac);
+        then(&AuthHelper::AuthenticateTVKDefault);
+        then(&AuthHelper::AuthenticatePromptUser);
         break;
       case PersistenceHelper::GUESS_MAC_ONLY:
-        result = AuthenticateDPWBasedMAC(mac);
-        if (result != 1) result = AuthenticatePromptUser(mac);
+        then(&AuthHelper::AuthenticateDPWBasedMAC);
+        then(&AuthHelper::AuthenticatePromptUser);
         break;
       case PersistenceHelper::GUESS_NONE:
-        result = AuthenticatePromptUser(mac);
+        then(&AuthHelper::AuthenticatePromptUser);
         break;
       default:
         result = 0;

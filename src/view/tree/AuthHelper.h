@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -38,6 +39,10 @@ class AuthHelper {
   // refused); for local and version-2 adapters the engine's refusal code is passed through.
   int Authenticate(const unsigned char (&mac)[6]);
   int Authenticate(const std::string& mac);
+  // The same, for a window that can go away while the login runs: once `ended` holds (asked between
+  // the steps of the login), the login ends as a Cancel of the password prompt ends it: no prompt
+  // shows, no further password is tried, and kPromptCancelled is returned.
+  int Authenticate(const unsigned char (&mac)[6], const std::function<bool()>& ended);
 
   // On the engine bridge's list of discovered stations.
   bool IsLocalMACAddress(const unsigned char (&mac)[6]);
@@ -59,10 +64,13 @@ class AuthHelper {
   AuthHelper& operator=(const AuthHelper&) = delete;
 
   int Login(const unsigned char (&mac)[6], const std::string& password);
+  // The login running has been ended by the one who asked for it.
+  bool LoginEnded() const { return m_ended && m_ended(); }
 
   PersistenceHelper* m_persistence;
   mutable std::mutex m_promptLock;  // the prompt and its context
   PasswordPrompt m_prompt = nullptr;
   void* m_context = nullptr;
   pthread_mutex_t m_loginMutex;  // taken with a try-lock: logins never nest
+  std::function<bool()> m_ended;  // the running login's end, while it runs
 };

@@ -2,6 +2,7 @@
 // while the GUI thread waits for an adapter.
 #include "BusyWait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <system_error>
@@ -19,11 +20,13 @@
 #include <wx/thread.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <X11/Xlib.h>
 
 #include "BoxParent.h"
 #include "ParamFlash.h"
+#include "ToolkitCall.h"
 
 namespace {
 
@@ -104,6 +107,15 @@ class BusyPanel : public wxPanel {
 
 bool OnGuiThread() { return wxTheApp && wxIsMainThread(); }
 
+// How deep in the toolkit's dispatch the GUI thread is: 0 outside any, 1 in the handler of an event its
+// loop dispatched, one more in each loop, dialog or yield run from a handler (GLib's own count: a
+// message box of the toolkit runs a loop of the toolkit's, which the GUI library does not see).
+int DispatchDepth() {
+  using Depth = int (*)();
+  static const Depth depth = toolkit_call::Find<Depth>("g_main_depth");
+  return depth ? depth() : 0;
+}
+
 // Waits until the display server has handled every request sent so far (nothing off X11).
 void SyncWithDisplay() {
   if (Display* display = wxGetX11Display()) XSync(display, False);
@@ -162,8 +174,12 @@ void ReleaseTimer(wxTimer* timer, TimerHold& hold) {
 
 struct BusyWait::Shared {
   int depth = 0;
-  wxFrame* frame = nullptr;
-  BusyPanel* panel = nullptr;
+  int running = 0;  // RunRepainting calls under way
+  // Where the outermost wait's code was called from: the event loop that ran it and the dispatch depth.
+  wxEventLoopBase* waitLoop = nullptr;
+  int waitDepth = 0;
+  wxWeakRef<wxFrame> frame;
+  wxWeakRef<BusyPanel> panel;
   std::unique_ptr<wxWindowDisabler> disabler;
   bool cursor = false;
   wxTimer* frameTimer = nullptr;
@@ -191,6 +207,7 @@ BusyWait::BusyWait(wxWindow* asker, const wxString& message) : BusyWait(message,
 BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable, wxWindow* asker) {
   Shared& s = State();
   if (!OnGuiThread()) return;  // nothing to show without the toolkit's thread
+  WaitBegins();
   m_previousMessage = s.message;
   m_previousDone = s.done;
   m_previousTotal = s.total;
@@ -211,12 +228,18 @@ BusyWait::BusyWait(const wxString& message, unsigned total, bool stoppable, wxWi
   s.frame = new wxFrame(box_parent::For(asker), wxID_ANY, wxEmptyString, wxDefaultPosition,
                         wxDefaultSize, wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT |
                                            wxBORDER_NONE);
-  s.panel = new BusyPanel(s.frame, message);
+  // A close of the busy window (the window manager's close button, Alt+F4) is refused: the window is
+  // destroyed only when its wait ends. Where the work offers "Stop", the close asks it to stop.
+  s.frame->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+    AskStop();
+    if (event.CanVeto()) event.Veto();
+  });
+  s.panel = new BusyPanel(s.frame.get(), message);
   s.panel->SetText(message, 0, total);
   s.frame->SetClientSize(kWindowSize);
   if (stoppable) OfferStop();
   s.frame->CentreOnParent(wxBOTH);
-  s.disabler.reset(new wxWindowDisabler(s.frame));
+  s.disabler.reset(new wxWindowDisabler(s.frame.get()));
   wxBeginBusyCursor();
   s.cursor = true;
   s.frame->Show();
@@ -290,12 +313,35 @@ void BusyWait::OfferStop() {
   if (!s.panel || s.stopOffered) return;
   s.stopOffered = true;
   s.stopRequested = false;
-  s.panel->StopButton()->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-    Shared& state = State();
-    state.stopRequested = true;
-    if (state.panel) state.panel->StopButton()->Disable();  // one press is enough
-  });
+  s.panel->StopButton()->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { AskStop(); });
   s.panel->ShowStop();
+}
+
+void BusyWait::AskStop() {
+  Shared& s = State();
+  if (!s.stopOffered) return;
+  s.stopRequested = true;
+  if (s.panel) s.panel->StopButton()->Disable();  // one press is enough
+}
+
+void BusyWait::WaitBegins() {
+  Shared& s = State();
+  if (s.depth > 0 || s.running > 0) return;
+  s.waitLoop = wxEventLoopBase::GetActive();
+  s.waitDepth = DispatchDepth();
+}
+
+bool BusyWait::MayCloseNow() {
+  if (!OnGuiThread()) return true;
+  const Shared& s = State();
+  if (s.depth > 0 || s.running > 0) return false;
+  wxEventLoopBase* active = wxEventLoopBase::GetActive();
+  if (active && active->IsYielding()) return false;
+  const int depth = DispatchDepth();
+  // Back in the loop that ran the code that waited, no deeper than that code was called from...
+  if (active == s.waitLoop && depth <= std::max(s.waitDepth, 1)) return true;
+  // ...or in the program's main loop with nothing at all on the way.
+  return depth <= 1 && (!active || active == wxTheApp->GetMainLoop());
 }
 
 bool BusyWait::StopRequested() { return State().stopOffered && State().stopRequested; }
@@ -339,6 +385,13 @@ void BusyWait::RunRepainting(const std::function<void()>& work) {
     return;
   }
   Shared& s = State();
+  WaitBegins();
+  // Counted as a wait until it returns (also when the work throws): a close meanwhile is put off.
+  struct Counted {
+    int& running;
+    explicit Counted(int& r) : running(r) { ++running; }
+    ~Counted() { --running; }
+  } counted(s.running);
   // Without a busy window, the frame's timer is held here as a busy window holds it.
   TimerHold hold;
   if (s.depth == 0) hold = HoldTimer(s.frameTimer);

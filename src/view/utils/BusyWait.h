@@ -7,7 +7,8 @@
 // shared writer (ParamFlashWriteFile) is written on a worker thread while they repaint. Scopes nest: an
 // inner one only changes the text, and gives the outer one's back when it ends. Work that can end early
 // offers a "Stop" button in the busy window; the waits then also take the user's clicks, which can reach
-// that window alone (every other one is disabled).
+// that window alone (every other one is disabled). The busy window refuses a close (the window manager's
+// close button, Alt+F4): it goes when its wait ends; where the work offers "Stop", a close is a Stop.
 #pragma once
 
 #include <functional>
@@ -52,6 +53,13 @@ class BusyWait {
   static void RunRepainting(const std::function<void()>& work);
   static bool Active();
 
+  // A window closed during a wait (the window manager's close comes in through the waits' repaints)
+  // would go under the code that waits. False while a wait runs on the GUI thread (a BusyWait, or
+  // RunRepainting), and after it until the GUI thread is back in the event loop that ran the code that
+  // waited with nothing of that code left on its way (no yield, dialog or loop it opened); true off the
+  // GUI thread. A close handler that finds it false puts the close off until it holds.
+  static bool MayCloseNow();
+
   // The main frame's timer: stopped while a BusyWait exists, started again afterwards with its period
   // when it ran before. Null: none.
   static void SetFrameTimer(wxTimer* timer);
@@ -73,6 +81,11 @@ class BusyWait {
   struct Shared;
   static Shared& State();
   static void OfferStop();
+  // The "Stop" offered is asked for (a press of the button, or a close of the busy window).
+  static void AskStop();
+  // A wait begins on the GUI thread: when it is the outermost one, where the code that waits was
+  // called from is noted.
+  static void WaitBegins();
   wxString m_previousMessage;
   unsigned m_previousDone = 0, m_previousTotal = 0;
   bool m_outermost = false;

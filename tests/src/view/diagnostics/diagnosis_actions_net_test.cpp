@@ -34,6 +34,7 @@
 #include "core/transactions/CommandWaits.h"
 #include "src/view/main/frame_custom_net_fixture.h"
 #include "src/view/windows/settings/param_window_driver.h"
+#include "support/close_request.h"
 #include "support/netns_wx_main.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
@@ -540,8 +541,9 @@ TEST_F(DiagnosisActionsNet, ReadMemoryOutputsAndInputEncodings) {
 
 // Read Memory's busy window offers "Stop": pressed while the lines are read, the reads end, the lines
 // read so far are saved in a file that ends with a line marking it incomplete, and the message says so.
-// With the output dialog cancelled nothing is written. While the lines are read the engine's own
-// traffic is muted; a mute the user chose stays.
+// With the output dialog cancelled nothing is written. The busy window closed by the window manager (its
+// close request through the X server, as Alt+F4 sends it) stays and stops the reads as "Stop" does.
+// While the lines are read the engine's own traffic is muted; a mute the user chose stays.
 TEST_F(DiagnosisActionsNet, ReadMemoryStopsOnRequestAndMutesTheEngineWhileItReads) {
   LoginTo(kK3L1);
   const std::string in = dir.file("in.txt"), out = dir.file("out.txt");
@@ -551,18 +553,37 @@ TEST_F(DiagnosisActionsNet, ReadMemoryStopsOnRequestAndMutesTheEngineWhileItRead
   char words[40];
   std::snprintf(words, sizeof words, "%08x %08x ", Pattern(0x1000), Pattern(0x1004));
   const std::string line = std::string("1000:2:") + words + "\r\n";
-  // The user clicks Stop once a few lines are read; the click reaches the button through the waits.
-  bool clicked = false;
+  // The user clicks Stop (or closes the busy window) once a few lines are read; the click and the close
+  // reach the busy window through the waits.
+  const struct {
+    const char* name;
+    bool saved;
+    bool closed;  // the busy window closed instead of "Stop" clicked
+  } ways[] = {{"saved", true, false}, {"output dialog cancelled", false, false}, {"busy window closed", true, true}};
+  bool closing = false, clicked = false, stopAsked = false, busyStayed = false;
   size_t before = 0;
   BusyWait::SetPumpObserverForTesting([&] {
+    // Once the close was taken for a Stop, the busy window is still there.
+    if (clicked && !stopAsked && BusyWait::StopRequested()) {
+      stopAsked = true;
+      wxWindow* busy = BusyWait::WindowForTesting();
+      busyStayed = busy && busy->IsShown();
+    }
     wxWindow* stop = BusyWait::StopButtonForTesting();
     if (stop && !clicked && MemoryReads(kK3L1).size() >= before + 5) {
-      ASSERT_TRUE(ClickThroughTheDisplay(stop)) << "the toolkit made no click";
+      std::string why;
+      if (closing)
+        ASSERT_TRUE(testsupport::AskToClose(wxGetTopLevelParent(stop), &why)) << why;
+      else
+        ASSERT_TRUE(ClickThroughTheDisplay(stop)) << "the toolkit made no click";
       clicked = true;
     }
   });
-  for (bool saved : {true, false}) {
-    SCOPED_TRACE(saved ? "saved" : "output dialog cancelled");
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const bool saved = way.saved;
+    closing = way.closed;
+    stopAsked = busyStayed = false;
     WriteFile(out, "former contents");
     dialogs.paths = {settingstest::Utf8(in)};
     if (saved) dialogs.paths.push_back(settingstest::Utf8(out));
@@ -573,6 +594,7 @@ TEST_F(DiagnosisActionsNet, ReadMemoryStopsOnRequestAndMutesTheEngineWhileItRead
     const size_t read = MemoryReads(kK3L1).size() - before;
     EXPECT_GE(read, 5u);
     EXPECT_LT(read, 400u) << "Stop did not end the reads";
+    EXPECT_TRUE(stopAsked && busyStayed) << "the busy window did not stay and ask for the reads to stop";
     ASSERT_EQ(dialogs.Files().size(), 2u);
     if (!saved) {
       EXPECT_TRUE(dialogs.Boxes().empty());

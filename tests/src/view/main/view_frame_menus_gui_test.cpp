@@ -6,8 +6,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <list>
@@ -21,14 +23,20 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/eventfilter.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
 #include "../channel_mon_vyra/scripted_vyra_actions.h"
 #include "../custom/custom_container_support.h"
@@ -54,9 +62,11 @@
 #include "core/MIBManager.h"
 #include "frame_test_fakes.h"
 #include "frame_tree_nodes.h"
+#include "support/close_request.h"
 #include "support/test_paths.h"
 #include "support/wx_screenshot.h"
 #include "support/wx_test_support.h"
+#include "support/wx_wait.h"
 #include "utils.h"
 #include "viewFrame.h"
 #include "wxModalWindow.h"
@@ -990,6 +1000,241 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
       EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 250)
           << "milliseconds without a repaint in a wait for the adapter";
     }
+  }
+  BusyWait::SetPumpObserverForTesting(nullptr);
+}
+
+// The device-password prompt shown for real, as the user sees it (its dialog runs a loop of its own:
+// windows destroyed meanwhile are deleted there), and answered once it is on the screen: with `typed`,
+// or Cancel when that is empty. Every other box is kept and answered OK without showing.
+class PromptsOnScreen : public wxModalDialogHook {
+ public:
+  explicit PromptsOnScreen(std::string typed) : m_typed(std::move(typed)) {
+    Register();
+    m_answerer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (!m_open || !m_open->IsShownOnScreen()) return;
+      wxTextEntryDialog* prompt = m_open;
+      m_open = nullptr;
+      if (m_typed.empty()) {
+        prompt->EndModal(wxID_CANCEL);
+        return;
+      }
+      prompt->SetValue(wxString::FromUTF8(m_typed.c_str()));
+      prompt->EndModal(wxID_OK);
+    });
+    m_answerer.Start(10);
+  }
+  ~PromptsOnScreen() override {
+    m_answerer.Stop();
+    Unregister();
+  }
+  std::vector<std::string> prompts, boxes;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
+      prompts.push_back(entry->GetTitle().ToStdString());
+      m_open = entry;
+      return wxID_NONE;
+    }
+    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+    boxes.push_back(box ? box->GetMessage().ToStdString() : dialog->GetTitle().ToStdString());
+    return wxID_OK;
+  }
+  void Exit(wxDialog* dialog) override {
+    if (dialog == m_open) m_open = nullptr;
+  }
+
+ private:
+  std::string m_typed;
+  wxTextEntryDialog* m_open = nullptr;
+  wxTimer m_answerer;
+};
+
+// The windows a close event reached, in order.
+class CloseEvents : public wxEventFilter {
+ public:
+  CloseEvents() { wxEvtHandler::AddFilter(this); }
+  ~CloseEvents() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_CLOSE_WINDOW) reached.push_back(event.GetEventObject());
+    return Event_Skip;
+  }
+  bool Reached(const wxObject* window) const {
+    return std::find(reached.begin(), reached.end(), window) != reached.end();
+  }
+  std::vector<wxObject*> reached;
+};
+
+// A window manager's close (the close button of a title bar, Alt+F4: the request sent through the X
+// server) that comes while a login to a version-1 adapter waits for the adapter is never handled under
+// the wait. The adapter refuses every password; the prompt comes right after the fixed phrase, shown for
+// real. The busy window refuses the close before and after the prompt: it stays until its wait ends. The
+// Traffic Generator closed during its login ends the login as a Cancel of the prompt does (no prompt, no
+// box) and closes once the login is over. The main frame closed during a login that has no busy window
+// (the unregister window's "Re-register all") stays whole until the login has ended, then closes in
+// order. A few repaints after the close was handled, still inside the wait, the window asked to close
+// is looked at; the adapter answers only then (at most ten seconds later). The main frame's row comes
+// last: it ends the frame.
+TEST_F(FrameTree, AWindowManagersCloseDuringALoginIsNeverHandledUnderIt) {
+  StartWithTwoAdapters();
+  bridge_.all[1].mmv = engine_app::L2_CONFIG_PROTOCOL_V1;
+  SettingsStore(utils::towxString(AppEnv::GetAppName()), AppEnv::GetVendorName()).Write("guess_level", 3L);
+  RefusedPasswords refused(&bridge_);
+  AuthHelper::GetInstance()->setPasswordPrompt(&DevicePasswordPrompt, nullptr);
+  login_->onLogin = [](const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); };
+  frame_->Show();
+  testsupport::WaitForPainted(frame_, "the main frame");
+
+  // What the GUI thread found once the close had been handled, the wait still running.
+  struct Seen {
+    bool taken = false;
+    std::string why;         // the close could not be asked for, or never reached the window
+    bool gone = false;       // the window asked to close was deleted
+    bool shown = false;      // ... is still shown
+    bool doomed = false;     // ... is to be deleted
+    bool busyShown = false;  // a busy window is shown
+  };
+  std::mutex lock;
+  std::condition_variable taken;
+  int logins = 0, closeAt = 0;  // under lock; the password (1 the fixed phrase) whose wait the close comes in
+  bool closeNow = false, asked = false;
+  int repaintsAfter = 0;
+  Seen seen;
+  wxWeakRef<wxWindow> closed;
+  std::function<wxWindow*()> toClose;
+  CloseEvents closes;
+  refused.engine.login = [&](const uint8_t (&)[6], const std::string&) {
+    std::unique_lock<std::mutex> hold(lock);
+    if (++logins == closeAt) {
+      closeNow = true;
+      if (!taken.wait_for(hold, std::chrono::seconds(10), [&] { return seen.taken; }))
+        seen.why = "the close never reached the window within the wait";
+    }
+    return 2;
+  };
+  BusyWait::SetPumpObserverForTesting([&] {
+    std::lock_guard<std::mutex> hold(lock);
+    if (!closeNow || seen.taken) return;
+    if (!asked) {
+      asked = true;
+      closed = toClose();
+      if (!testsupport::AskToClose(closed, &seen.why)) {
+        seen.taken = true;
+        taken.notify_all();
+      }
+      return;
+    }
+    if (closed && !closes.Reached(closed)) return;
+    if (++repaintsAfter < 3) return;
+    seen.gone = !closed;
+    seen.shown = closed && closed->IsShown();
+    seen.doomed = closed && wxTheApp->IsScheduledForDestruction(closed);
+    wxWindow* busy = BusyWait::WindowForTesting();
+    seen.busyShown = busy && busy->IsShown();
+    seen.taken = true;
+    taken.notify_all();
+  });
+
+  // The prompts the user's action showed (its logins'), counted when the action ends.
+  PromptsOnScreen* prompting = nullptr;
+  size_t actionPrompts = 0;
+  struct Row {
+    const char* name;
+    int closeAt;
+    const char* typed;  // the prompt's answer (empty: Cancel)
+    std::function<wxWindow*()> closed;
+    std::function<void()> run;  // the user's action, and what follows until its end
+    size_t prompts;
+    bool busy;  // the login has a busy window
+  };
+  const std::string two = MacText(2);
+  const Row rows[] = {
+      {"the busy window before the prompt", 1, "", [] { return BusyWait::WindowForTesting(); },
+       [&] { SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(two)); }, 1, true},
+      {"the busy window after the prompt", 2, "typed", [] { return BusyWait::WindowForTesting(); },
+       [&] { SendTreeEvent(wxEVT_TREE_SEL_CHANGING, NodeOf(two)); }, 1, true},
+      {"the Traffic Generator during its login", 1, "",
+       [] {
+         for (wxWindow* w : wxTopLevelWindows)
+           if (dynamic_cast<TrafficGenWnd*>(w)) return w;
+         return static_cast<wxWindow*>(nullptr);
+       },
+       [&] {
+         TrafficGenWnd window(frame_, wxID_ANY);
+         auto* peers = dynamic_cast<wxComboBox*>(window.FindWindow(TrafficGenWnd::ID_COMBOBOX_PEER_NODES));
+         auto* maxSpeed = dynamic_cast<wxCheckBox*>(window.FindWindow(TrafficGenWnd::ID_CHECKBOX_MAX_SPEED));
+         ASSERT_TRUE(peers && maxSpeed);
+         peers->Enable();
+         peers->Append(wxString(two));
+         peers->SetSelection(0);
+         maxSpeed->SetValue(true);
+         window.CallAfter([&window] {
+           wxCommandEvent start(wxEVT_BUTTON, static_cast<int>(TrafficGenWnd::ID_BUTTON_START));
+           start.SetEventObject(window.FindWindow(TrafficGenWnd::ID_BUTTON_START));
+           window.GetEventHandler()->ProcessEvent(start);
+         });
+         testsupport::ModalBound bound("the Traffic Generator closed during its login");
+         window.ShowModal();
+         EXPECT_FALSE(window.IsShown()) << "the Traffic Generator did not close";
+       },
+       0, false},
+      {"the main frame during a login with no busy window", 1, "", [this] { return frame_; },
+       [&] {
+         vyratest::ScriptedVyraActions station;
+         station.authMac = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
+         MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+         for (chmon::ChannelMeasureType type : {chmon::SNR_MEASURE, chmon::FFT_MEASURE}) {
+           MeasHandlerVyra::tS_MeasVyraRegistered r = vyratest::StationRegistration(type, MacText(1));
+           r.targetMac = two;
+           manager->Register(r);
+           ASSERT_NE(r.viewer, nullptr);
+           r.viewer->Hide();  // not looked at here
+         }
+         CHMUnregisterMeasVyra* window = frame_->GetUnregisterMeasVyra();
+         window->Show(true);
+         testsupport::WaitForPainted(window, "the unregister window");
+         wxWindow* button = window->FindWindow(CHMUnregisterMeasVyra::ID_BUTTON3);
+         ASSERT_NE(button, nullptr);
+         wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CHMUnregisterMeasVyra::ID_BUTTON3));
+         click.SetEventObject(button);
+         button->GetEventHandler()->ProcessEvent(click);
+         actionPrompts = prompting->prompts.size();
+         // The close asked for meanwhile is carried out now, in order (withdrawing the registrations
+         // from their adapter asks for its password again).
+         wxWeakRef<wxWindow> frame(frame_);
+         EXPECT_TRUE(testsupport::RunGuiUntil([&] { return !frame; }, std::chrono::seconds(30)))
+             << "the main frame did not close once the login had ended";
+         if (!frame) frame_ = nullptr;
+       },
+       1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      logins = 0;
+      closeAt = row.closeAt;
+      closeNow = asked = false;
+      repaintsAfter = 0;
+      seen = Seen();
+      toClose = row.closed;
+    }
+    PromptsOnScreen prompts(row.typed);
+    prompting = &prompts;
+    actionPrompts = SIZE_MAX;
+    row.run();
+    if (actionPrompts == SIZE_MAX) actionPrompts = prompts.prompts.size();
+    std::lock_guard<std::mutex> hold(lock);
+    ASSERT_TRUE(seen.why.empty()) << seen.why;
+    ASSERT_TRUE(seen.taken) << "no close was asked for: the login never reached the password " << row.closeAt;
+    EXPECT_FALSE(seen.gone) << "the window was deleted under the wait";
+    EXPECT_TRUE(seen.shown && !seen.doomed) << "the window was closed under the wait";
+    EXPECT_EQ(seen.busyShown, row.busy) << "the busy window while the login waited";
+    EXPECT_EQ(actionPrompts, row.prompts) << "device-password prompts";
+    if (row.busy) EXPECT_EQ(BusyWait::WindowForTesting(), nullptr) << "the busy window outlived its wait";
+    for (const std::string& box : prompts.boxes)
+      if (box != "Cannot connect to the Adaptor") ADD_FAILURE() << "a box: " << box;
   }
   BusyWait::SetPumpObserverForTesting(nullptr);
 }
