@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include <wx/toplevel.h>
+
 #include "wxPlotCtrlFrameAMAP.h"
 #include "wxPlotCtrlFrameBL.h"
 #include "wxPlotCtrlFrameBase.h"
@@ -76,6 +78,12 @@ wxPlotCtrlFrameBase* MakeVyraViewer(const MeasHandlerVyra::tS_MeasVyraRegistered
                                     const std::string& targetMac, bool offline) {
   const VyraViewerMaker* maker = MakerOf(registration.type);
   return maker ? (*maker)(registration, targetMac, offline) : nullptr;
+}
+
+void CloseOfflineViewers() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* viewer = dynamic_cast<wxPlotCtrlFrameBase*>(window); viewer && viewer->offline && !viewer->IsBeingDeleted())
+      viewer->Destroy();
 }
 
 void SetVyraViewerMakerForTesting(chmon::ChannelMeasureType type, VyraViewerMaker maker) {
