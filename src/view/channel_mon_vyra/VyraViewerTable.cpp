@@ -81,9 +81,11 @@ wxPlotCtrlFrameBase* MakeVyraViewer(const MeasHandlerVyra::tS_MeasVyraRegistered
 }
 
 void CloseOfflineViewers() {
-  for (wxWindow* window : wxTopLevelWindows)
-    if (auto* viewer = dynamic_cast<wxPlotCtrlFrameBase*>(window); viewer && viewer->offline && !viewer->IsBeingDeleted())
-      viewer->Destroy();
+  // A copy: a frame destroyed at once leaves the list.
+  for (wxWindow* window : wxWindowList(wxTopLevelWindows)) {
+    auto* viewer = dynamic_cast<wxPlotCtrlFrameBase*>(window);
+    if (viewer && viewer->offline && !viewer->IsBeingDeleted()) viewer->Destroy();
+  }
 }
 
 void SetVyraViewerMakerForTesting(chmon::ChannelMeasureType type, VyraViewerMaker maker) {

@@ -1593,8 +1593,8 @@ TEST_P(ProgramEnd, WithItsViewers) {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
     Step("a viewer opened from View Measure", [&] {
       const std::vector<wxWindow*> before = Shown(IsA<wxPlotCtrlFrameBase>);
-      VisitCommand(std::string("end_view_measure_") + request.name, IsA<CHMViewMeasSelect>, frame_->GetToolsMenu(), viewFrame::ID_MENUITEM_VIEWMEAS,
-                   [](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
+      VisitCommand(std::string("end_view_measure_") + request.name, IsA<CHMViewMeasSelect>, frame_->GetToolsMenu(),
+                   viewFrame::ID_MENUITEM_VIEWMEAS, [](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
       WaitFor("the saved-measurement viewer shown", [&] {
         for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
           if (std::find(before.begin(), before.end(), w) == before.end()) viewer = w;
