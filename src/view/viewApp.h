@@ -123,9 +123,10 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   // SIGINT (Ctrl+C in the terminal) and SIGTERM (the session ends): EndOnInterrupt.
   static void OnTerminateSignal(int signal);
   // Ends the program in order whatever is open: every modal run (box, question, file dialog, modal
-  // window) ends with Cancel and no new one shows; once the GUI thread is back in its main loop the
-  // main frame closes, and the shutdown follows as after any close. A run that is not the user's to
-  // end (a device wait, an upgrade) ends on its own: the check repeats until then.
+  // window) ends with Cancel, the innermost first and each once the one inside it has left its loop,
+  // and no new one shows; once the GUI thread is back in its main loop the main frame closes, with the
+  // viewers, and the shutdown follows as after any close. A run that is not the user's to end (a
+  // device wait, an upgrade) ends on its own: the check repeats until then.
   void EndOnInterrupt();
 
   viewApp_MainFrame* m_mainFrame = nullptr;    // owned

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include <wx/toplevel.h>
+
 #include "wxPlotCtrlFrameAMAP.h"
 #include "wxPlotCtrlFrameBL.h"
 #include "wxPlotCtrlFrameBase.h"
@@ -76,6 +78,14 @@ wxPlotCtrlFrameBase* MakeVyraViewer(const MeasHandlerVyra::tS_MeasVyraRegistered
                                     const std::string& targetMac, bool offline) {
   const VyraViewerMaker* maker = MakerOf(registration.type);
   return maker ? (*maker)(registration, targetMac, offline) : nullptr;
+}
+
+void CloseOfflineViewers() {
+  // A copy: a frame destroyed at once leaves the list.
+  for (wxWindow* window : wxWindowList(wxTopLevelWindows)) {
+    auto* viewer = dynamic_cast<wxPlotCtrlFrameBase*>(window);
+    if (viewer && viewer->offline && !viewer->IsBeingDeleted()) viewer->Destroy();
+  }
 }
 
 void SetVyraViewerMakerForTesting(chmon::ChannelMeasureType type, VyraViewerMaker maker) {

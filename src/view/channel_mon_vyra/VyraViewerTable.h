@@ -20,5 +20,9 @@ bool HasVyraViewer(chmon::ChannelMeasureType type);
 wxPlotCtrlFrameBase* MakeVyraViewer(const MeasHandlerVyra::tS_MeasVyraRegistered& registration,
                                     const std::string& targetMac, bool offline);
 
+// Closes every offline viewer (those View Measure opens): no registration keeps them, and they go with the
+// main window. Their destruction follows at the next idle time, as for any closed frame.
+void CloseOfflineViewers();
+
 // Tests put viewers of their own in the table; an empty maker restores the type's own.
 void SetVyraViewerMakerForTesting(chmon::ChannelMeasureType type, VyraViewerMaker maker);

@@ -38,6 +38,7 @@
 #include "ToolkitStyle.h"
 #include "TreeController.h"
 #include "TreeItemActionsHandler.h"
+#include "VyraViewerTable.h"
 #include "common_ui.h"
 #include "interface/Engine.h"
 #include "interface/StaActions.h"
@@ -784,7 +785,7 @@ void viewFrame::Dealloc() {
   if (m_deallocated) return;
   m_deallocated = true;
 
-  // 1. The registration windows.
+  // 1. The registration windows, and the viewers View Measure opened: they go with the main window.
   for (wxWindow* w : {static_cast<wxWindow*>(m_registerVyra), static_cast<wxWindow*>(m_register),
                       static_cast<wxWindow*>(m_unregisterVyra), static_cast<wxWindow*>(m_unregister)})
     if (w) w->Destroy();
@@ -792,6 +793,7 @@ void viewFrame::Dealloc() {
   m_register = nullptr;
   m_unregisterVyra = nullptr;
   m_unregister = nullptr;
+  CloseOfflineViewers();
   viewApp::TraceStep("frame: registration windows deleted");
   // 2. The record file, when recording.
   if (m_started) {

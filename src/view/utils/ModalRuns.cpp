@@ -1,4 +1,5 @@
-// The modal runs of the GUI thread, and their end with Cancel for a program that must end.
+// The modal runs of the GUI thread: their end with Cancel for a program that must end, innermost first,
+// and their place above the windows they disable.
 #include "ModalRuns.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
+#include <wx/thread.h>
 #include <wx/toplevel.h>
 
 #include "wxModalWindow.h"
@@ -65,50 +67,123 @@ void AnswerCancel(void* box) {
 #endif
 }
 
+ModalRuns* g_current = nullptr;  // the program's one object, while it exists
+
 }  // namespace
 
-ModalRuns::ModalRuns() { Register(); }
+ModalRuns::ModalRuns() {
+  Register();
+  wxEvtHandler::AddFilter(this);
+  g_current = this;
+}
 
-ModalRuns::~ModalRuns() { Unregister(); }
+ModalRuns::~ModalRuns() {
+  if (g_current == this) g_current = nullptr;
+  wxEvtHandler::RemoveFilter(this);
+  Unregister();
+}
+
+void ModalRuns::FrameLoopBegins(wxWindow* frame) {
+  if (g_current && frame) g_current->Begin(frame, true);
+}
+
+void ModalRuns::FrameLoopEnded(wxWindow* frame) {
+  if (g_current) g_current->End(frame);
+}
 
 int ModalRuns::Enter(wxDialog* dialog) {
   if (m_refusing) return wxID_CANCEL;
-  m_open.emplace_back(dialog);
+  Begin(dialog, false);
   return wxID_NONE;
 }
 
-void ModalRuns::Exit(wxDialog* dialog) {
-  // The innermost one of them: a dialog closes before the one it was shown from.
-  const auto it =
-      std::find_if(m_open.rbegin(), m_open.rend(), [dialog](const wxWeakRef<wxDialog>& d) { return d == dialog; });
-  if (it != m_open.rend()) m_open.erase(std::next(it).base());
+void ModalRuns::Exit(wxDialog* dialog) { End(dialog); }
+
+void ModalRuns::Begin(wxWindow* window, bool frame) {
+  Prune();
+  Run run;
+  run.window = window;
+  run.frame = frame;
+  wxEventLoopBase* active = wxEventLoopBase::GetActive();
+  run.outer = active;
+  // Shown from within the run around it: from that run's own loop, unless from a wait inside it.
+  if (!m_runs.empty() && active && !active->IsYielding() && active != m_runs.back().outer && !m_runs.back().own)
+    m_runs.back().own = active;
+  for (wxWindow* shown : wxTopLevelWindows)
+    if (shown != window && shown->IsShown()) run.beneath.emplace_back(shown);
+  m_runs.push_back(std::move(run));
+}
+
+void ModalRuns::End(wxWindow* window) {
+  // The innermost one of them: a run ends before the one it was begun from.
+  const auto it = std::find_if(m_runs.rbegin(), m_runs.rend(), [window](const Run& r) { return r.window == window; });
+  if (it != m_runs.rend()) m_runs.erase(std::next(it).base());
+}
+
+bool ModalRuns::Running(const Run& run) {
+  wxWindow* window = run.window;
+  if (!window) return false;
+  if (run.frame) {
+    auto* frame = dynamic_cast<wxModalWindow*>(window);
+    return frame && frame->IsModal();
+  }
+  auto* dialog = static_cast<wxDialog*>(window);
+  return dialog->IsModal() || ToolkitBox(dialog);
+}
+
+void ModalRuns::Prune() {
+  for (Run& run : m_runs)
+    if (Running(run)) run.seen = true;
+  // Gone; or a dialog that never ran (another hook answered it). One that ran and was ended by the
+  // program is leaving its loop: it stays until it has.
+  m_runs.erase(std::remove_if(m_runs.begin(), m_runs.end(),
+                              [](const Run& r) { return !r.window || (!r.frame && !r.seen && !r.asked); }),
+               m_runs.end());
 }
 
 bool ModalRuns::EndAll() {
-  // Only what still shows: a dialog answered by another hook before it showed is never shown.
-  m_open.erase(std::remove_if(m_open.begin(), m_open.end(),
-                              [](const wxWeakRef<wxDialog>& d) { return !d || (!d->IsModal() && !ToolkitBox(d)); }),
-               m_open.end());
-  bool open = !m_open.empty();
-  // A copy, the innermost first: the hook's list changes as the dialogs close.
-  const std::vector<wxWeakRef<wxDialog>> dialogs(m_open.rbegin(), m_open.rend());
-  for (const wxWeakRef<wxDialog>& dialog : dialogs) {
-    if (!dialog) continue;
-    if (dialog->IsModal())
-      dialog->EndModal(wxID_CANCEL);
-    else if (void* box = ToolkitBox(dialog))
+  Prune();
+  if (m_runs.empty()) return false;
+  Run& run = m_runs.back();
+  // Asked already, or ended by the program: it is leaving its loop.
+  if (run.asked || !Running(run)) return true;
+  if (!run.frame) {
+    if (void* box = ToolkitBox(static_cast<wxDialog*>(run.window.get()))) {
+      run.asked = true;
       AnswerCancel(box);
+      return true;
+    }
   }
-  // The modal frames, the last made (the inner ones) first.
-  std::vector<wxModalWindow*> frames;
-  for (wxWindow* window : wxTopLevelWindows)
-    if (auto* frame = dynamic_cast<wxModalWindow*>(window)) frames.insert(frames.begin(), frame);
-  for (wxModalWindow* frame : frames) {
-    if (!frame->IsModal()) continue;
-    open = true;
-    frame->EndModal(wxID_CANCEL);
+  // A loop of the GUI library leaves only from itself, not from a wait inside it: the wait ends first.
+  wxEventLoopBase* active = wxEventLoopBase::GetActive();
+  if (!active || active->IsYielding()) return true;
+  if (run.frame) {
+    run.asked = true;
+    static_cast<wxModalWindow*>(run.window.get())->EndModal(wxID_CANCEL);
+    return true;
   }
-  return open;
+  // A dialog's loop must be the one running: the GUI thread is not still in one shown from it.
+  if (active == run.outer || (run.own && active != run.own)) return true;
+  run.asked = true;
+  static_cast<wxDialog*>(run.window.get())->EndModal(wxID_CANCEL);
+  return true;
+}
+
+int ModalRuns::FilterEvent(wxEvent& event) {
+  if (event.GetEventType() != wxEVT_ACTIVATE || !wxIsMainThread() || !static_cast<wxActivateEvent&>(event).GetActive())
+    return Event_Skip;
+  auto* activated = dynamic_cast<wxWindow*>(event.GetEventObject());
+  if (!activated) return Event_Skip;
+  // The innermost run that still runs: a window it disabled is on top now.
+  for (auto it = m_runs.rbegin(); it != m_runs.rend(); ++it) {
+    if (it->asked || !Running(*it)) continue;
+    wxWindow* run = it->window;
+    const bool beneath = std::any_of(it->beneath.begin(), it->beneath.end(),
+                                     [activated](const wxWeakRef<wxWindow>& w) { return w == activated; });
+    if (run != activated && beneath) run->Raise();
+    break;
+  }
+  return Event_Skip;
 }
 
 bool ModalRuns::InMainLoop() {

@@ -1,9 +1,18 @@
 // ModalRuns: the modal runs of the GUI thread, for a program that must end whatever the user has open
-// (an interrupt from the terminal or the session). It knows the dialogs shown modally (every message
-// box, question and file or text dialog: the toolkit's modal-dialog hook tells it) and the modal
-// frames (wxModalWindow), and ends them all with Cancel; from then on a dialog about to be shown is
-// answered Cancel at once instead. Cancel is the answer that changes nothing: no question is taken as
-// a Yes, no file is chosen.
+// (an interrupt from the terminal or the session), and whose boxes and modal windows stay above what
+// they disable. It knows the dialogs shown modally (every message box, question and file or text
+// dialog: the toolkit's modal-dialog hook tells it) and the modal frames (wxModalWindow tells it), in
+// the order they nest.
+//
+// Ending: every run ends with Cancel, the innermost first, and the one around it only once the inner
+// one has left its loop (a loop that is not the one the GUI thread runs cannot be left); from then on a
+// dialog about to be shown is answered Cancel at once instead. Cancel is the answer that changes
+// nothing: no question is taken as a Yes, no file is chosen.
+//
+// Stacking: a window that a run disables (one that was shown when the run began) and that becomes the
+// active window all the same (the user clicked it, and the window manager raised it) brings the run
+// back on top, with the window it belongs to: the program never seems to hang behind a window that
+// takes no click.
 //
 // GUI thread only. The one object lives from the program's start-up to its shutdown.
 #pragma once
@@ -11,10 +20,13 @@
 #include <vector>
 
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/weakref.h>
 
-class ModalRuns : public wxModalDialogHook {
+class wxEventLoopBase;
+
+class ModalRuns : public wxModalDialogHook, public wxEventFilter {
  public:
   ModalRuns();
   ~ModalRuns() override;
@@ -25,20 +37,46 @@ class ModalRuns : public wxModalDialogHook {
   void RefuseNew() { m_refusing = true; }
   bool Refusing() const { return m_refusing; }
 
-  // Asks every open dialog and every running modal frame to end with Cancel, the innermost first; each
-  // leaves its loop once the GUI thread gets back to it. True when one was open.
+  // Ends the open runs with Cancel, one at a time: asks the innermost one to end once its own loop is
+  // the one the GUI thread is in (a wait inside it ends first); the run around it is asked by a later
+  // call, once the inner one has left its loop. True while a run is open: call again (from a timer, so
+  // that the GUI thread gets back to the loops) until it returns false.
   bool EndAll();
 
   // The GUI thread runs its main loop itself: no modal loop, dialog or yield is on its way between.
   static bool InMainLoop();
 
+  // A modal frame (wxModalWindow) tells that its loop starts, and that it has ended.
+  static void FrameLoopBegins(wxWindow* frame);
+  static void FrameLoopEnded(wxWindow* frame);
+
  protected:
   int Enter(wxDialog* dialog) override;
   void Exit(wxDialog* dialog) override;
+  int FilterEvent(wxEvent& event) override;
 
  private:
-  // The dialogs shown and not yet closed, the outermost first. Weak: a hook that answers a dialog
-  // before it shows leaves no call of Exit, and the dialog may be gone.
-  std::vector<wxWeakRef<wxDialog>> m_open;
+  struct Run {
+    // Weak: a hook that answers a dialog before it shows leaves no call of Exit, and the dialog may be gone.
+    wxWeakRef<wxWindow> window;
+    bool frame = false;  // a modal frame; else a dialog
+    // The loop the GUI thread ran as the run began, and the run's own loop once known (a run shown from
+    // within this one was shown from it).
+    wxEventLoopBase* outer = nullptr;
+    wxEventLoopBase* own = nullptr;
+    bool seen = false;   // seen running (a dialog answered by another hook never runs)
+    bool asked = false;  // asked to end with Cancel
+    // The windows shown as it began: it disables them.
+    std::vector<wxWeakRef<wxWindow>> beneath;
+  };
+
+  void Begin(wxWindow* window, bool frame);
+  void End(wxWindow* window);
+  // Runs that are gone, or that never ran, are forgotten; those running are marked seen.
+  void Prune();
+  static bool Running(const Run& run);
+
+  // The runs that have begun and not left their loops, the outermost first.
+  std::vector<Run> m_runs;
   bool m_refusing = false;
 };

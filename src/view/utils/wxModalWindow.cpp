@@ -10,6 +10,7 @@
 #endif
 
 #include "BoxParent.h"
+#include "ModalRuns.h"
 #include "common_ui.h"
 
 namespace {
@@ -70,6 +71,7 @@ wxModalWindow::wxModalWindow(wxWindow* parent, int id, const wxString& title, co
 
 wxModalWindow::~wxModalWindow() {
   box_parent::LeaveModal(this);
+  ModalRuns::FrameLoopEnded(this);
   delete m_windowDisabler;  // a window destroyed while modal still gives the others back
   m_windowDisabler = nullptr;
   delete m_eventLoop;
@@ -113,7 +115,9 @@ int wxModalWindow::ShowModal() {
 
   if (!m_eventLoop) m_eventLoop = new wxGUIEventLoop();
   m_loopRunning = true;
+  ModalRuns::FrameLoopBegins(this);
   m_eventLoop->Run();
+  ModalRuns::FrameLoopEnded(this);
   m_loopRunning = false;
   return m_returnCode;
 }

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <chrono>
 #include <deque>
 #include <cstdio>
@@ -1280,11 +1281,14 @@ class UnderAWindowManager : public AcceptanceRun {
   // Runs `trigger`, in which a box whose text begins with `box` comes on the screen: once the window
   // manager has it on top and has given it the input focus, it is answered with Return (its default
   // button). While it shows, it must belong to the window titled `userIn` and stand above it, and that
-  // window above the main frame.
-  void AnswerOnScreen(const std::string& box, const std::string& userIn, const std::function<void()>& trigger) {
+  // window above the main frame. With `clickOn`, the box on top is first left for a click with the
+  // pointer, as a user's, on a visible part of the window of that title (one the box disables): the box
+  // must come back on top with the input focus, above `userIn`, before it is answered.
+  void AnswerOnScreen(const std::string& box, const std::string& userIn, const std::function<void()>& trigger,
+                      const std::string& clickOn = std::string()) {
     dialogs_.shownForReal = {box};
-    bool seen = false, gaveUp = false;
-    std::vector<testsupport::ManagedWindow> stack;
+    bool seen = false, gaveUp = false, clicked = clickOn.empty();
+    std::vector<testsupport::ManagedWindow> stack, afterClick;
     Clock::time_point shown{};
     wxTimer answerer;
     answerer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -1296,6 +1300,16 @@ class UnderAWindowManager : public AcceptanceRun {
       if (!seen) {
         const int at = Level(stacked, dialog->GetCaption().ToStdString(wxConvUTF8), true);
         if (at >= 0 && at + 1 == static_cast<int>(stacked.size()) && testsupport::HasInputFocus(stacked[at].id)) {
+          if (!clicked) {
+            clicked = true;
+            const int target = Level(stacked, clickOn);
+            std::string why;
+            if (target < 0 || !testsupport::ClickOnVisiblePart(stacked[target].id, &why))
+              ADD_FAILURE() << "no click on \"" << clickOn << "\" while the box showed: " << why << " "
+                            << testsupport::StackingText(stacked);
+            afterClick = testsupport::StackingOrder();
+            return;
+          }
           seen = true;
           stack = stacked;
           wxUIActionSimulator().Char(WXK_RETURN);
@@ -1305,10 +1319,20 @@ class UnderAWindowManager : public AcceptanceRun {
       if (now - shown > 60s || now >= testsupport::CaseDeadline()) {
         // The box is taken off the screen so that the case goes on.
         ADD_FAILURE() << "the box \"" << box << "\" "
-                      << (seen ? "stayed after Return" : "never stood on top with the input focus") << ": "
-                      << testsupport::StackingText(stacked);
+                      << (seen ? "stayed after Return"
+                               : clickOn.empty() ? "never stood on top with the input focus"
+                                                 : "never stood on top with the input focus again after a click on \"" +
+                                                       clickOn + "\" (right after it: " +
+                                                       testsupport::StackingText(afterClick) + ")")
+                      << ": " << testsupport::StackingText(stacked);
         gaveUp = true;
-        dialog->Show(false);
+        // The toolkit's own box runs a loop of the toolkit's: a response ends it.
+        using DialogResponse = void (*)(void* dialog, int response);
+        static const auto respond = toolkit_call::Find<DialogResponse>("gtk_dialog_response");
+        if (respond && dialog->GetHandle())
+          respond(dialog->GetHandle(), -5);  // GTK_RESPONSE_OK
+        else
+          dialog->Show(false);
       }
     });
     answerer.Start(20);
@@ -1503,6 +1527,16 @@ TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
           << "the busy window belongs to another window: " << testsupport::StackingText(busyStack);
       EXPECT_LT(Level(busyStack, FrameTitle()), viewerAt) << testsupport::StackingText(busyStack);
       ExpectAboveTheFrame(viewerTitle, viewer, "wm_viewer_after_scan");
+      // The viewer's boxes disable the main frame: a click on it, as a user's, leaves the viewer and its
+      // box above it, the box with the input focus, whichever box it is.
+      dialogs_.files.push_back({unreadable, vyra_view::kFilterCsv});
+      AnswerOnScreen("Measure file is corrupted", viewerTitle, [&] { SendMenu(viewer, ID_VIEWER_LOAD_FILE); },
+                     FrameTitle());
+      ExpectAboveTheFrame(viewerTitle, viewer, "wm_viewer_after_frame_clicked_under_unreadable_file_box");
+      MeasHandlerVyra::GetInstance()->SetMeasSnapshotDir(wxString::FromUTF8((home_ + "/no_such_folder").c_str()));
+      AnswerOnScreen("Cannot save the screenshot", viewerTitle,
+                     [&] { SendMenu(viewer, ID_VIEWER_TAKE_SCREENSHOT); }, FrameTitle());
+      ExpectAboveTheFrame(viewerTitle, viewer, "wm_viewer_after_frame_clicked_under_screenshot_box");
       viewer->Close(true);
     });
     SwitchTo(simnet::ProgramNetwork::TR069Entity());
@@ -1525,6 +1559,78 @@ TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
     });
   });
 }
+
+// The program ends with its main window, whichever way it is asked to, and the viewers View Measure
+// opened (no registration keeps them) go with it: one opened, the program is asked to end, and its main
+// loop must end by itself, every window gone. A program that goes on is told after 60 s, its windows
+// then closed so that the case ends.
+struct EndRequest {
+  const char* name;
+  void (*ask)(viewFrame* frame);
+};
+
+void PrintTo(const EndRequest& request, std::ostream* out) { *out << request.name; }
+
+class ProgramEnd : public AcceptanceRun, public ::testing::WithParamInterface<EndRequest> {};
+
+TEST_P(ProgramEnd, WithItsViewers) {
+  const EndRequest& request = GetParam();
+  wxWindow* viewer = nullptr;
+  Clock::time_point asked{};
+  wxTimer bound;
+  bound.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (Clock::now() - asked < 60s && Clock::now() < testsupport::CaseDeadline()) return;
+    bound.Stop();
+    std::string open;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown())
+        open += " \"" + top->GetTitle().ToStdString(wxConvUTF8) + "\"";
+    ADD_FAILURE() << "the program went on 60 s after it was asked to end (" << request.name << "), with:" << open;
+    for (wxWindow* w : wxWindowList(wxTopLevelWindows)) w->Destroy();
+    wxTheApp->ExitMainLoop();
+  });
+  frame_->CallAfter([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    Step("a viewer opened from View Measure", [&] {
+      const std::vector<wxWindow*> before = Shown(IsA<wxPlotCtrlFrameBase>);
+      VisitCommand(std::string("end_view_measure_") + request.name, IsA<CHMViewMeasSelect>, frame_->GetToolsMenu(),
+                   viewFrame::ID_MENUITEM_VIEWMEAS, [](wxWindow* w) { ChooseOrigin(w, "HVTK7A"); });
+      WaitFor("the saved-measurement viewer shown", [&] {
+        for (wxWindow* w : Shown(IsA<wxPlotCtrlFrameBase>))
+          if (std::find(before.begin(), before.end(), w) == before.end()) viewer = w;
+        return viewer != nullptr;
+      });
+    });
+    // After a failure before it, the program is still ended, by a close that cannot be refused.
+    bool requested = false;
+    Step(std::string("the program asked to end: ") + request.name, [&] {
+      request.ask(frame_);
+      requested = true;
+    });
+    if (!requested)
+      if (viewFrame* f = Frame()) f->Close(true);
+    asked = Clock::now();
+    bound.Start(100);
+  });
+  {
+    testsupport::WaitingFor naming("the program's main loop to end with its main window and its viewer");
+    wxTheApp->OnRun();
+  }
+  bound.Stop();
+  frame_ = nullptr;
+  EXPECT_NE(viewer, nullptr) << "no viewer was opened";
+  EXPECT_TRUE(DestroyWatch(viewer).Gone()) << "the viewer outlived the program's main loop";
+  EXPECT_EQ(Frame(), nullptr) << "the main frame outlived the program's main loop";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acceptance, ProgramEnd,
+    ::testing::Values(
+        // The session ends (or kill): the program's own handler ends whatever is open, then closes.
+        EndRequest{"Sigterm", [](viewFrame*) { ::kill(::getpid(), SIGTERM); }},
+        // The main window's close box (the window manager's close: it may be refused).
+        EndRequest{"CloseBox", [](viewFrame* frame) { frame->Close(false); }}),
+    [](const ::testing::TestParamInfo<EndRequest>& info) { return std::string(info.param.name); });
 
 // The live measurement viewers: each entry of the Measurements Panel registered on the local adapter as
 // a user does (the type picked, the peer typed, the period the panel proposes for the type), its viewer

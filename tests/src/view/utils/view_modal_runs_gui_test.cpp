@@ -1,21 +1,31 @@
 // The modal runs a program ends before it closes, on a real display: the toolkit's own message box
 // shown from a text dialog shown from a modal window all end with Cancel when asked, the innermost
 // first, each loop left as the program gets back to it; from then on a box asked for answers Cancel
-// without showing.
+// without showing. A table of nested runs of every kind (a password prompt over a save file dialog
+// among them) ends the same way on a real SIGTERM, as the program ends on one.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
 
 #include "ModalRuns.h"
+#include "support/test_paths.h"
+#include "support/wx_test_support.h"
 #include "wxModalWindow.h"
 
 namespace {
@@ -90,5 +100,140 @@ TEST(ModalRunsGui, BoxDialogAndModalWindowEndWithCancelInnermostFirstAndNoNewBox
   main->Destroy();
   wxTheApp->ProcessIdle();
 }
+
+// One kind of modal run.
+enum class RunKind { kModalWindow, kTextDialog, kFileDialog, kToolkitBox };
+
+const char* NameOf(RunKind kind) {
+  switch (kind) {
+    case RunKind::kModalWindow:
+      return "modal window";
+    case RunKind::kTextDialog:
+      return "text dialog";
+    case RunKind::kFileDialog:
+      return "file dialog";
+    case RunKind::kToolkitBox:
+      return "box";
+  }
+  return "?";
+}
+
+// Runs shown one from within the other, the outermost first (shown from the main frame).
+struct Nesting {
+  const char* name;
+  std::vector<RunKind> runs;
+};
+
+// What the program's SIGTERM does (viewApp): no new box, then the runs end, again and again from a
+// timer until none is left.
+ModalRuns* g_runs = nullptr;
+wxTimer* g_ending = nullptr;
+void OnTerminate(int) {
+  g_runs->RefuseNew();
+  if (!g_ending->IsRunning()) g_ending->Start(20);
+}
+
+class ModalRunsGuiOnSigterm : public ::testing::TestWithParam<Nesting> {};
+
+TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
+  const Nesting& nesting = GetParam();
+  testsupport::ScratchDir scratch;
+  // The file dialog keeps its settings in memory: no settings service runs here.
+  ::setenv("GSETTINGS_BACKEND", "memory", 1);
+  wxFrame* main = new wxFrame(nullptr, wxID_ANY, "main");
+  main->Show();
+  wxTheApp->SetTopWindow(main);
+  const int assertsBefore = testsupport::WxAssertCount();
+  {
+    ModalRuns runs;
+    wxTimer ending;
+    g_runs = &runs;
+    g_ending = &ending;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    ending.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      runs.EndAll();
+      // A run that does not end holds a loop nobody else leaves: the case can only stop the program.
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "waited 60 s for every run of \"" << nesting.name << "\" to end with Cancel";
+        std::fflush(stdout);
+        std::abort();
+      }
+    });
+    ASSERT_TRUE(wxTheApp->SetSignalHandler(SIGTERM, &OnTerminate));
+    // The signal comes once the innermost run is in its loop: the timer is served from there.
+    wxTimer signal;
+    signal.Bind(wxEVT_TIMER, [](wxTimerEvent&) { ::kill(::getpid(), SIGTERM); });
+
+    std::vector<std::string> ended;
+    std::vector<int> codes;
+    wxWindow* current = main;  // the run the GUI thread is in
+    std::function<void(size_t)> show = [&](size_t level) {
+      const RunKind kind = nesting.runs[level];
+      wxWindow* parent = current;
+      // The next run is shown from within this one's loop; the signal comes in the innermost one's.
+      if (level + 1 < nesting.runs.size())
+        main->CallAfter([&, level] { show(level + 1); });
+      else
+        signal.StartOnce(50);
+      int code = 0;
+      switch (kind) {
+        case RunKind::kModalWindow: {
+          wxModalWindow window(parent, wxID_ANY, "modal window");
+          current = &window;
+          code = window.ShowModal();
+          break;
+        }
+        case RunKind::kTextDialog: {
+          wxTextEntryDialog entry(parent, "Please enter the password", "Device Password");
+          current = &entry;
+          code = entry.ShowModal();
+          break;
+        }
+        case RunKind::kFileDialog: {
+          wxFileDialog dialog(parent, "Save measure data", wxString::FromUTF8(scratch.path().c_str()), "record.csv",
+                              "CSV files (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+          current = &dialog;
+          code = dialog.ShowModal();
+          break;
+        }
+        case RunKind::kToolkitBox: {
+          wxMessageDialog box(parent, "Something to say", "box", wxOK | wxICON_WARNING);
+          current = &box;
+          code = box.ShowModal();
+          break;
+        }
+      }
+      current = parent;
+      ended.push_back(NameOf(kind));
+      codes.push_back(code);
+    };
+    show(0);
+    ending.Stop();
+    wxTheApp->SetSignalHandler(SIGTERM, SIG_DFL);
+    g_runs = nullptr;
+    g_ending = nullptr;
+
+    std::vector<std::string> innermostFirst;
+    for (auto it = nesting.runs.rbegin(); it != nesting.runs.rend(); ++it) innermostFirst.push_back(NameOf(*it));
+    EXPECT_EQ(ended, innermostFirst);
+    for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], wxID_CANCEL) << ended[i];
+    EXPECT_FALSE(runs.EndAll()) << "a run is still open";
+    EXPECT_TRUE(main->IsEnabled());
+  }
+  EXPECT_EQ(testsupport::WxAssertCount(), assertsBefore) << "a loop was asked to end from another one";
+  wxTheApp->SetTopWindow(nullptr);
+  main->Destroy();
+  wxTheApp->ProcessIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nestings, ModalRunsGuiOnSigterm,
+    ::testing::Values(
+        // A login started while a save dialog is open asks for the password over it.
+        Nesting{"PasswordPromptOverASaveFileDialog", {RunKind::kFileDialog, RunKind::kTextDialog}},
+        Nesting{"ModalWindowOverAFileDialog", {RunKind::kFileDialog, RunKind::kModalWindow}},
+        Nesting{"BoxOverAPromptOverAFileDialogOfAModalWindow",
+                {RunKind::kModalWindow, RunKind::kFileDialog, RunKind::kTextDialog, RunKind::kToolkitBox}}),
+    [](const ::testing::TestParamInfo<Nesting>& info) { return std::string(info.param.name); });
 
 }  // namespace
