@@ -7,7 +7,8 @@
 // up holding the producers back instead of the memory growing, a stop that records still coming do not
 // hold back, a full disk that ends the recording with the file cut back to its last whole record,
 // everything queued written before Stop returns, records offered as they came kept by the recording's
-// rule or settled by the GUI thread in their place, and a disk slower than the flood: records left out,
+// rule or settled by the GUI thread in their place, and so records lost before they came (counted where
+// they would have been when kept), and a disk slower than the flood: records left out,
 // told once, and their count written where they would have been; fed through the channel monitor's own
 // queue onto a file written at a pace slower than the flood, every record sent is in the file or marked
 // there, and the thread that gives them is held no longer than the writer's allowance in all).
