@@ -1,5 +1,7 @@
 // Cost of decoding channel-monitor payloads into measurement records, per payload kind and for a
-// mix, beside a plain copy of the same payload bytes (the floor any handler pays to queue them).
+// mix, beside a plain copy of the same payload bytes (the floor any handler pays to queue them) and the
+// naming of the records a payload gives without decoding their values (what the receiving thread pays
+// for an indication the measurement handler's full queue drops).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -72,6 +74,21 @@ void Decode(benchmark::State& state, std::vector<const Bytes*> payloads) {
       benchmark::Counter(static_cast<double>(state.iterations() * payloads.size()), benchmark::Counter::kIsRate);
 }
 
+void Names(benchmark::State& state, std::vector<const Bytes*> payloads) {
+  chmon::BoundaryLengths lengths;
+  int64_t records = 0;
+  for (auto _ : state) {
+    for (const Bytes* p : payloads) {
+      auto out = chmon::MeasDecoder::RecordNames(p->data(), p->size(), kSource, lengths);
+      records += static_cast<int64_t>(out.size());
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.counters["payloads/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * payloads.size()), benchmark::Counter::kIsRate);
+}
+
 // The same payloads copied into a freshly allocated buffer each, as a queue of received indications does.
 void Copy(benchmark::State& state, std::vector<const Bytes*> payloads) {
   size_t bytes = 0;
@@ -95,9 +112,11 @@ const bool kRegistered = [] {
     mix.push_back(&s.payload);
     benchmark::RegisterBenchmark(("BM_Decode/" + s.name).c_str(), Decode, std::vector<const Bytes*>{&s.payload});
     benchmark::RegisterBenchmark(("BM_Copy/" + s.name).c_str(), Copy, std::vector<const Bytes*>{&s.payload});
+    benchmark::RegisterBenchmark(("BM_RecordNames/" + s.name).c_str(), Names, std::vector<const Bytes*>{&s.payload});
   }
   benchmark::RegisterBenchmark("BM_Decode/mix", Decode, mix);
   benchmark::RegisterBenchmark("BM_Copy/mix", Copy, mix);
+  benchmark::RegisterBenchmark("BM_RecordNames/mix", Names, mix);
   return true;
 }();
 

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the Pensa payload decoder (K3 adapters) as one indication body; the records the
-// body is named to give, left undecoded, must be those the decoder gives whenever it gives any.
+// body is named to give, left undecoded, must be those the decoder gives (none when it gives none).
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   double s = 0;
   const std::vector<chmon::tS_MeasData> records =
       decoder.Decode(body.data(), body.size(), source, chmon::DecodeFamily::Pensa);
-  if (!records.empty() &&
-      !chmon::SameMeasurements(
-          chmon::MeasDecoder::RecordNames(body.data(), body.size(), source, chmon::DecodeFamily::Pensa), records))
+  chmon::BoundaryLengths lengths;  // not the Pensa decoder's: untouched
+  if (!chmon::SameMeasurements(
+          chmon::MeasDecoder::RecordNames(body.data(), body.size(), source, lengths, chmon::DecodeFamily::Pensa),
+          records))
     std::abort();
   for (const chmon::tS_MeasData& r : records) {
     s += r.band + r.type + r.rx_gain + r.family + r.chip_id + r.MC.size();

@@ -2,8 +2,10 @@
 // across payloads (boundary-list lengths per remote adapter) meets malformed input too.
 //
 // Input: records [len lo][len hi][len bytes]; each body is decoded with its first byte forced to
-// 0xFF. Every field of every record is read, and the records the body is named to give, left
-// undecoded, must be those the decoder gives whenever it gives any.
+// 0xFF. Every field of every record is read. The records the body is named to give, left undecoded,
+// must be those the decoder gives (none when it gives none), with the boundary-list lengths kept beside
+// the decoder as the measurement handler keeps them for the indications it drops; those lengths, kept
+// by naming each body or only noting it (as for a queued indication), must stay those of the decoder.
 #include <cstddef>
 #include <cstdlib>
 #include <cstdint>
@@ -42,6 +44,7 @@ void Touch(const chmon::tS_MeasData& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   chmon::MeasDecoder decoder;
+  chmon::BoundaryLengths named, noted;
   const uint8_t source[6] = {0x02, 0, 0, 0, 0, 1};
   size_t pos = 0;
   while (pos + 2 <= size) {
@@ -52,12 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> body(data + pos, data + pos + len);
     pos += len;
     if (!body.empty()) body[0] = 0xFF;
+    const std::vector<chmon::tS_MeasData> names =
+        chmon::MeasDecoder::RecordNames(body.data(), body.size(), source, named, chmon::DecodeFamily::Vyra);
+    chmon::MeasDecoder::NoteLengths(body.data(), body.size(), noted, chmon::DecodeFamily::Vyra);
     const std::vector<chmon::tS_MeasData> records =
         decoder.Decode(body.data(), body.size(), source, chmon::DecodeFamily::Vyra);
-    if (!records.empty() &&
-        !chmon::SameMeasurements(
-            chmon::MeasDecoder::RecordNames(body.data(), body.size(), source, chmon::DecodeFamily::Vyra), records))
-      std::abort();
+    if (!chmon::SameMeasurements(names, records)) std::abort();
+    if (named != decoder.Vyra().BoundaryVectorLengths() || noted != named) std::abort();
     for (const chmon::tS_MeasData& r : records) Touch(r);
   }
   return 0;

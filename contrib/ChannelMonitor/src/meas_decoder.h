@@ -35,13 +35,19 @@ class MeasDecoder {
   std::vector<tS_MeasData> Decode(const uint8_t* payload, size_t length, const uint8_t* source_mac,
                                   DecodeFamily family = DecodeFamily::ByFirstByte);
 
-  // The records an indication gives, read from its header alone, without their values and without the
-  // decoders' state, each with auth_node set: what an indication left undecoded stands for. They name
-  // their measurements as Decode's records do (family, type, band, auth_node, MC, interval, path,
-  // angle). A payload that its decoder then finds damaged gives no record, and still gives its names
-  // here; an empty payload and a kind that is not decoded give none.
+  // The records Decode gives for an indication, named without their values, each with auth_node set:
+  // what an indication left undecoded stands for. They name their measurements as Decode's records do
+  // (family, type, band, auth_node, MC, interval, path, angle); found from the payload's header, sizes
+  // and counts without decoding the values. None for a payload its decoder refuses (damaged or too
+  // short), an empty payload and a kind that is not decoded. `lengths` stand for the Vyra decoder's
+  // boundary-list lengths at that point and are updated as Decode updates them.
   static std::vector<tS_MeasData> RecordNames(const uint8_t* payload, size_t length, const uint8_t* source_mac,
+                                              BoundaryLengths& lengths,
                                               DecodeFamily family = DecodeFamily::ByFirstByte);
+  // Updates `lengths` as Decode updates the Vyra decoder's boundary-list lengths for the indication,
+  // without naming its records.
+  static void NoteLengths(const uint8_t* payload, size_t length, BoundaryLengths& lengths,
+                          DecodeFamily family = DecodeFamily::ByFirstByte);
 
   const ProcessPensaMeas& Pensa() const { return m_pensa; }
   ProcessVyraMeas& Vyra() { return m_vyra; }

@@ -12,10 +12,11 @@ namespace {
 
 constexpr size_t kMacSize = 6;
 
-// Counts the records of a dropped indication among those lost after the same queued one, by measurement.
+// Counts the records a dropped indication would have given among those lost after the same queued one,
+// by measurement; `lengths` are the decoder's at that point, and updated as the decoder would have.
 void CountLost(std::vector<std::pair<tS_MeasData, uint64_t>>& lost, const uint8_t* data, uint32_t length,
-               const uint8_t* mac) {
-  for (tS_MeasData& name : MeasDecoder::RecordNames(data, length, mac)) {
+               const uint8_t* mac, BoundaryLengths& lengths) {
+  for (tS_MeasData& name : MeasDecoder::RecordNames(data, length, mac, lengths)) {
     auto same = [&name](const std::pair<tS_MeasData, uint64_t>& l) { return SameMeasurement(l.first, name); };
     auto at = std::find_if(lost.begin(), lost.end(), same);
     if (at == lost.end() && lost.size() >= MeasHandler::kLostNamesMax) {
@@ -61,11 +62,15 @@ void MeasHandler::HandleReceive(const uint8_t* data, uint32_t length, const uint
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop) return;
     if (m_queue.size() >= m_capacity) {
-      // Told after the last one queued, where its records would have come.
+      // Told after the last one queued, where its records would have come; what the decoder would have
+      // remembered from it, it takes on there.
       ++m_dropped;
-      CountLost(m_queue.back().lostAfter, data, length, mac);
+      Item& last = m_queue.back();
+      CountLost(last.lostAfter, data, length, mac, m_lengths);
+      last.lengthsAfter = m_lengths;
       return;
     }
+    MeasDecoder::NoteLengths(data, length, m_lengths);
     m_queue.push_back(std::move(item));
   }
   m_ready.notify_one();
@@ -90,6 +95,7 @@ void MeasHandler::Run() {
     // picks Vyra or Pensa by the payload's first byte and stamps auth_node.
     std::vector<tS_MeasData> records =
         m_decoder.Decode(item.bytes.data() + kMacSize, item.bytes.size() - kMacSize, item.bytes.data());
+    if (item.lengthsAfter) m_decoder.Vyra().SetBoundaryVectorLengths(*item.lengthsAfter);
     for (const tS_MeasData& record : records) {
       if (m_stop) return;
       if (m_notifier) m_notifier->ChannelMeasureRecv(record);

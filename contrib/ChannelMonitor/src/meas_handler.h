@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -23,6 +24,8 @@ class MeasHandler {
   // Indications waiting beyond this are dropped: a flood of indications must not grow the queue
   // without bound while the handler thread decodes. Each is counted, and the records it would have
   // given are told to the notifier (RecordsLost) in their place: after the indication queued before it.
+  // What the decoder would have remembered from a dropped indication (the boundary-list length of a
+  // filtered SNR, which the alternate SNR of that adapter needs) it takes on there all the same.
   static constexpr size_t kDefaultQueueCapacity = 512;
   // Measurements whose lost records are told by name after one queued indication; the records of
   // further ones are told without a name.
@@ -56,6 +59,8 @@ class MeasHandler {
   struct Item {
     std::vector<uint8_t> bytes;  // the source MAC address, then the body
     std::vector<std::pair<tS_MeasData, uint64_t>> lostAfter;
+    // Once one was dropped after it: the decoder's boundary-list lengths as those dropped leave them.
+    std::optional<BoundaryLengths> lengthsAfter;
   };
   void Run();
 
@@ -65,6 +70,9 @@ class MeasHandler {
   mutable std::mutex m_mutex;
   std::condition_variable m_ready;  // counts queued indications, like a semaphore
   std::deque<Item> m_queue;
+  // The decoder's boundary-list lengths as the indications received so far leave them, queued or dropped
+  // (guarded by m_mutex): what a dropped indication would have given depends on them.
+  BoundaryLengths m_lengths;
   std::atomic<bool> m_stop{false};
   std::atomic<uint64_t> m_dropped{0};
   std::thread m_thread;  // last: starts once everything it uses exists

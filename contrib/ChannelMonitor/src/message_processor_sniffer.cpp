@@ -59,11 +59,10 @@ void MessageProcessorSniffer::ProcessFc(const uint8_t* fc, bool long_form, tS_Sn
   }
 }
 
-bool MessageProcessorSniffer::ProcessMessage(const PayloadReader& payload, tS_MeasData& record) const {
+bool MessageProcessorSniffer::Count(const PayloadReader& payload, tS_SnifferData& counters) {
   // The entry count at byte 12 is part of the header; the length must cover exactly the rest.
   if (!payload.has(0, kFirstEntry)) return false;
   if (payload.le16(kLengthField) != payload.size() - 12) return false;
-  tS_SnifferData counters;
   const unsigned entries = payload.u8(kEntryCount);
   BudgetReader in(payload, kFirstEntry, payload.size() >= 14 ? payload.size() - 14 : 0);
   for (unsigned e = 0; e < entries; ++e) {
@@ -86,6 +85,17 @@ bool MessageProcessorSniffer::ProcessMessage(const PayloadReader& payload, tS_Me
       return false;  // invalid entry kind: the whole report is dropped
     }
   }
+  return true;
+}
+
+bool MessageProcessorSniffer::Whole(const PayloadReader& payload) {
+  tS_SnifferData counters;
+  return Count(payload, counters);
+}
+
+bool MessageProcessorSniffer::ProcessMessage(const PayloadReader& payload, tS_MeasData& record) const {
+  tS_SnifferData counters;
+  if (!Count(payload, counters)) return false;
   record.type = SNIFFER_MEASURE;
   record.snifferData = counters;
   record.SecRecv = static_cast<uint32_t>(clock());

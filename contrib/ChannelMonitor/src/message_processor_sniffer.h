@@ -25,10 +25,14 @@ class MessageProcessorSniffer {
   // Fills record from one sniffer payload; false (record unusable) when the message length does not
   // match the payload or an entry kind is invalid.
   bool ProcessMessage(const PayloadReader& payload, tS_MeasData& record) const;
+  // Whether ProcessMessage takes the payload (its length matches, every entry kind is valid).
+  static bool Whole(const PayloadReader& payload);
 
  private:
   static void ProcessFc(const uint8_t* fc, bool long_form, tS_SnifferData& counters);
   static void DataReceived(uint32_t length, uint32_t tmi, tS_SnifferData& counters);
+  // Counts the entries of a report; false when the report is not usable.
+  static bool Count(const PayloadReader& payload, tS_SnifferData& counters);
 };
 
 }  // namespace chmon

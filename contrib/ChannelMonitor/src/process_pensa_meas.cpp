@@ -103,9 +103,14 @@ void ProcessPensaMeas::RecordNames(std::vector<tS_MeasData>& records, const uint
   const PayloadReader payload(data, size);
   if (!payload.has(0, kSamples)) return;
   const uint8_t kind_byte = payload.u8(kKindByte);
+  const Band band = (kind_byte & 1) ? MX : HPAV;
+  // Each kind's decoder takes a payload of its layout's size whole, and refuses a shorter one.
+  const size_t sizes[3][2] = {{kSnrHpavSize, kSnrMxSize}, {kCfrHpavSize, kCfrMxSize}, {kFftHpavSize, kFftMxSize}};
+  const unsigned kind = (kind_byte >> 1) & 3;
+  if (kind > 2 || !payload.has(0, sizes[kind][band == MX ? 1 : 0])) return;
   const auto named = [&](ChannelMeasureType type) {
     tS_MeasData r;
-    r.band = (kind_byte & 1) ? MX : HPAV;
+    r.band = band;
     r.type = type;
     r.MC = GetMacAddress(payload);
     r.family = kFamilyPensa;
@@ -113,7 +118,7 @@ void ProcessPensaMeas::RecordNames(std::vector<tS_MeasData>& records, const uint
     r.chip_id = kChipHVTK3A;
     records.push_back(std::move(r));
   };
-  switch ((kind_byte >> 1) & 3) {
+  switch (kind) {
     case 0:
       named(SNR_MEASURE);
       break;

@@ -39,8 +39,8 @@ class ProcessPensaMeas {
     ProcessMeasure(records, payload.data(), payload.size());
   }
 
-  // The records one payload gives, named from its header alone, without their values (type, MC, band
-  // and family as ProcessMeasure sets them), whether or not its samples can be decoded.
+  // The records ProcessMeasure gives for one payload, named without their values (type, MC, band and
+  // family as ProcessMeasure sets them), found from its header and size: none for a payload it refuses.
   static void RecordNames(std::vector<tS_MeasData>& records, const uint8_t* payload, size_t size);
 
   // Expanded HomePlug AV tone mask: entry n (carrier 74 + n) is 1 when the carrier is masked.

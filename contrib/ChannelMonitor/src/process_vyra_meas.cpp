@@ -80,6 +80,17 @@ bool ProcessVyraMeas::CreateHPAV11SNRVector(std::vector<tS_MeasSingleValue>& ser
   return true;
 }
 
+size_t ProcessVyraMeas::UsedHpav11Carriers() {
+  static const size_t used = [] {
+    const std::vector<uint8_t>& mask = ProcessPensaMeas::HPAVToneMask();
+    size_t n = 0;
+    for (size_t k = 0; k < static_cast<size_t>(kHpav11Carriers); ++k)
+      if (k < mask.size() && mask[k] == 0) ++n;
+    return n;
+  }();
+  return used;
+}
+
 void ProcessVyraMeas::ProcessMeasure(std::vector<tS_MeasData>& records, const uint8_t* data, size_t size) {
   PayloadReader p(data, size);
   if (!p.has(0, 2)) return;  // no firmware code
@@ -146,10 +157,44 @@ void ProcessVyraMeas::ProcessMeasure(std::vector<tS_MeasData>& records, const ui
   }
 }
 
-void ProcessVyraMeas::RecordNames(std::vector<tS_MeasData>& out, const uint8_t* data, size_t size) {
+bool ProcessVyraMeas::Decodes(const PayloadReader& p, const BoundaryLengths& lengths, int& found) {
+  found = -1;
+  if (!p.has(0, 2)) return false;  // no firmware code
+  switch (p.u8(1)) {
+    case DATADUMP_SNR_FILT:
+      return SNRfiltDecodes(SNR_FILT_MEASURE, p, lengths, found);
+    case DATADUMP_SNR_ALTER:
+      return SNRfiltDecodes(SNR_ALTER_MEASURE, p, lengths, found);
+    case DATADUMP_SNR_VARIANCE:
+      return SNRVarDecodes(p);
+    case DATADUMP_BLER:
+    case DATADUMP_FLR_STATS:
+    case DATADUMP_OVERVIEW:
+    case DATADUMP_DATA:
+    case DATADUMP_AMAP:
+      return StatisticsDecodes(p.u8(1), p);
+    case DATADUMP_SNIFFER:
+      return MessageProcessorSniffer::Whole(p);
+    default:  // the per-carrier series; a code not decoded gives nothing
+      return CarrierSeriesDecodes(p.u8(1), p);
+  }
+}
+
+void ProcessVyraMeas::NoteLengths(const uint8_t* data, size_t size, BoundaryLengths& lengths) {
   const PayloadReader p(data, size);
-  if (!p.has(0, 2)) return;  // no firmware code
-  // A byte past the end reads as 0: such a payload decodes to nothing, its names still say what it was.
+  // Only a filtered-SNR payload without its own list length has its length found and remembered.
+  if (!p.has(0, 10) || p.u8(1) != DATADUMP_SNR_FILT || (p.u8(9) & 0x20)) return;
+  int found = -1;
+  if (SNRfiltDecodes(SNR_FILT_MEASURE, p, lengths, found) && found >= 0)
+    lengths.Register(p, static_cast<size_t>(found));
+}
+
+void ProcessVyraMeas::RecordNames(std::vector<tS_MeasData>& out, const uint8_t* data, size_t size,
+                                  BoundaryLengths& lengths) {
+  const PayloadReader p(data, size);
+  int found = -1;
+  if (!Decodes(p, lengths, found)) return;  // the decoder gives nothing
+  if (found >= 0) lengths.Register(p, static_cast<size_t>(found));
   const auto byte = [&p](size_t at) { return p.u8(at); };
   const auto field = [&p](unsigned f) { return static_cast<uint8_t>(GetHeaderField(p, f)); };
   const auto named = [&p](ChannelMeasureType type, uint8_t interval, uint8_t path) {

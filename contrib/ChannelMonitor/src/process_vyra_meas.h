@@ -51,11 +51,33 @@ extern const uint16_t ProcessVyraMeasBLERSize50Hz[9];
 extern const uint16_t ProcessVyraMeasBLEROffset60Hz[9];
 extern const uint16_t ProcessVyraMeasBLERSize60Hz[9];
 
+// The boundary-list lengths that the filtered-SNR decoder found in payloads that do not carry theirs,
+// per remote adapter: 8 adapters at most, each in the slot it took first, never forgotten. The alternate
+// SNR payloads of an adapter that do not carry their length take the one remembered for it.
+class BoundaryLengths {
+ public:
+  static constexpr size_t kSlots = 8;
+  // Remembers the length for the payload's remote adapter (bytes 2 to 7); nothing when 8 other
+  // adapters took the slots.
+  void Register(const PayloadReader& payload, size_t length);
+  // -1 when no length is remembered for the payload's remote adapter.
+  int Get(const PayloadReader& payload) const;
+  bool operator==(const BoundaryLengths& other) const;
+  bool operator!=(const BoundaryLengths& other) const { return !(*this == other); }
+
+ private:
+  struct Slot {
+    uint8_t mac[6] = {};
+    int length = -1;  // none
+  };
+  std::array<Slot, kSlots> m_slots{};
+};
+
 class ProcessVyraMeas {
  public:
   static constexpr size_t kHeaderEnd = 28;  // first data byte of the table-driven layouts
   static constexpr size_t kBoundaryTableSize = 64;
-  static constexpr size_t kRegistrySlots = 8;
+  static constexpr size_t kRegistrySlots = BoundaryLengths::kSlots;
   static constexpr size_t kBler50HzSize = 1764;
   static constexpr size_t kBler60HzSize = 1096;
   static constexpr size_t kOverviewMinSize = 300;
@@ -70,10 +92,17 @@ class ProcessVyraMeas {
     ProcessMeasure(records, payload.data(), payload.size());
   }
 
-  // The records one payload gives, named from its header alone, without their values (type, MC,
-  // interval, path, angle, band and family as ProcessMeasure sets them), whether or not the rest of the
-  // payload can be decoded; no decoder state is used. What an indication left undecoded stands for.
-  static void RecordNames(std::vector<tS_MeasData>& records, const uint8_t* payload, size_t size);
+  // The records ProcessMeasure gives for one payload, named without their values (type, MC, interval,
+  // path, angle, band and family as ProcessMeasure sets them): none for a payload it refuses. Found from
+  // the payload's header, sizes and counts, without decoding the values: what an indication left
+  // undecoded stands for. `lengths` are the boundary-list lengths the decoder holds at that point (as the
+  // payloads before this one left them); they are updated as ProcessMeasure updates its own. As a
+  // decoder that has the HomePlug AV tone mask decodes (the measurement handler's).
+  static void RecordNames(std::vector<tS_MeasData>& records, const uint8_t* payload, size_t size,
+                          BoundaryLengths& lengths);
+  // Updates `lengths` as ProcessMeasure updates its own boundary-list lengths for this payload (only a
+  // filtered-SNR payload without its own list length that decodes changes them), without naming records.
+  static void NoteLengths(const uint8_t* payload, size_t size, BoundaryLengths& lengths);
 
   // The remote adapter named by data and amplitude-map records, which measure no link.
   static const char kPlaceholderMac[];
@@ -88,21 +117,24 @@ class ProcessVyraMeas {
 
   // Boundary-list length search of filtered-SNR payloads that do not carry it.
   static size_t FindBoundaryVectorLength(const PayloadReader& payload, bool hpav20);
-  void RegisterBoundaryVectorLength(const PayloadReader& payload, size_t length);
+  void RegisterBoundaryVectorLength(const PayloadReader& payload, size_t length) {
+    m_registry.Register(payload, length);
+  }
   // -1 when the payload's remote adapter has no slot.
-  int GetRegisteredBoundaryVectorLength(const PayloadReader& payload) const;
+  int GetRegisteredBoundaryVectorLength(const PayloadReader& payload) const { return m_registry.Get(payload); }
+  // All of them: as decoding left them, or taken on from elsewhere (the payloads that were not decoded).
+  const BoundaryLengths& BoundaryVectorLengths() const { return m_registry; }
+  void SetBoundaryVectorLengths(const BoundaryLengths& lengths) { m_registry = lengths; }
 
   const std::array<uint16_t, kBoundaryTableSize>& BoundaryCarriers() const { return m_boundaryCarriers; }
 
  private:
-  struct RegistrySlot {
-    uint8_t mac[6] = {};
-    int length = -1;  // none
-  };
-
   // Common fields of a Vyra record: band 0, family 2, generation 2, chip 8, MC from bytes 2-7.
   static tS_MeasData NewRecord(ChannelMeasureType type, const PayloadReader& payload);
   bool IsMasked(size_t n) const { return m_pensa == nullptr || m_pensa->IsMasked(n); }
+  // The carriers of the HomePlug AV 1.1 band outside the tone mask (917): the bytes that
+  // CreateHPAV11SNRVector takes, with the mask of ProcessPensaMeas.
+  static size_t UsedHpav11Carriers();
   // Expands one byte per used carrier of the HomePlug AV 1.1 band (917 bytes from offset) over
   // the 1155 carriers; false when the payload does not hold them.
   bool CreateHPAV11SNRVector(std::vector<tS_MeasSingleValue>& series, const PayloadReader& payload,
@@ -127,9 +159,20 @@ class ProcessVyraMeas {
   bool ProcessAMAP(std::vector<tS_MeasData>& out, const PayloadReader& p) const;
   bool ProcessSniffer(std::vector<tS_MeasData>& out, const PayloadReader& p);
 
+  // Whether the decoder of the payload's code gives its records, found from the header, sizes and counts
+  // (and the walks that decide them) without their values; each beside its decoder, kept in step with it.
+  // `lengths`: the boundary-list lengths at that point; `found`: the length the filtered-SNR decoder
+  // remembers for the payload's remote adapter when it decodes, -1 when none.
+  static bool Decodes(const PayloadReader& p, const BoundaryLengths& lengths, int& found);
+  static bool CarrierSeriesDecodes(uint8_t code, const PayloadReader& p);
+  static bool SNRfiltDecodes(ChannelMeasureType type, const PayloadReader& p, const BoundaryLengths& lengths,
+                             int& found);
+  static bool SNRVarDecodes(const PayloadReader& p);
+  static bool StatisticsDecodes(uint8_t code, const PayloadReader& p);
+
   const ProcessPensaMeas* m_pensa;
   std::array<uint16_t, kBoundaryTableSize> m_boundaryCarriers{};
-  std::array<RegistrySlot, kRegistrySlots> m_registry{};
+  BoundaryLengths m_registry;
   MessageProcessorSniffer m_sniffer;
 };
 

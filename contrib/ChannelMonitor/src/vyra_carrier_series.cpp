@@ -46,6 +46,43 @@ class ElementReader {
   bool m_overrun = false;
 };
 
+// Walks one path's elements over carriers 74 to `last`: run(from, count, bits) for each run of carriers
+// that load the same bits, in carrier order. False when the elements end before the last carrier.
+template <typename Run>
+bool WalkBitLoading(ElementReader& elements, size_t last, unsigned lb_shift, unsigned ext_shift, Run run) {
+  unsigned s = lb_shift;
+  size_t group = size_t{1} << s;
+  bool extended = false;
+  size_t c = kFirstCarrier;
+  size_t k = 0;
+  unsigned v = elements.at(0);
+  while (c + group <= last) {
+    const unsigned u = elements.at(k + 1);
+    if (elements.overrun()) return false;  // the elements end before the last carrier
+    if (u <= 8) {
+      run(c, group, BitsOf(v));
+      c += group;
+      k += 1;
+      v = u;
+    } else {  // escape: u AND 7 single carriers, then the value after the escape
+      const unsigned single = u & 7;
+      run(c, single, BitsOf(v));
+      c += single;
+      v = elements.at(k + 2);
+      k += 2;
+    }
+    if (!extended && c > static_cast<size_t>(kLastHpav11Carrier)) {
+      extended = true;
+      s = ext_shift;
+      group = size_t{1} << s;
+    }
+  }
+  if (elements.overrun()) return false;
+  // An escape run may already have passed the last carrier.
+  run(c, c <= last ? last + 1 - c : 0, BitsOf(v));
+  return true;
+}
+
 // A second record with the same fields as `first` and its own series (the series of `first` is
 // not copied on the way).
 tS_MeasData Sibling(tS_MeasData& first, std::vector<tS_MeasSingleValue>&& values) {
@@ -282,43 +319,13 @@ bool ProcessVyraMeas::ProcessBL(std::vector<tS_MeasData>& out, const PayloadRead
       ElementReader elements(p, kData + path * S, S);
       tS_MeasData r = proto;
       r.path = static_cast<uint8_t>(path);
-      unsigned s = lb_shift;
-      size_t group = size_t{1} << s;
-      bool extended = false;
-      size_t c = kFirstCarrier;
-      size_t k = 0;
-      unsigned v = elements.at(0);
-      const auto add = [&](size_t count, unsigned bits) {
-        for (size_t i = 0; i < count; ++i) r.values.push_back({CarrierToMHz(c + i), static_cast<double>(bits)});
-      };
-      while (c + group <= last) {
-        const unsigned u = elements.at(k + 1);
-        if (elements.overrun()) return false;  // the elements end before the last carrier
-        if (u <= 8) {
-          add(group, BitsOf(v));
-          bps += BitsOf(v) << s;
-          c += group;
-          k += 1;
-          v = u;
-        } else {  // escape: u AND 7 single carriers, then the value after the escape
-          const unsigned run = u & 7;
-          add(run, BitsOf(v));
-          bps += run * BitsOf(v);
-          c += run;
-          v = elements.at(k + 2);
-          k += 2;
-        }
-        if (!extended && c > static_cast<size_t>(kLastHpav11Carrier)) {
-          extended = true;
-          s = ext_shift;
-          group = size_t{1} << s;
-        }
-      }
-      if (elements.overrun()) return false;
-      // An escape run may already have passed the last carrier.
-      const size_t rest = c <= last ? last + 1 - c : 0;
-      add(rest, BitsOf(v));
-      bps += static_cast<uint32_t>(rest) * BitsOf(v);
+      const bool whole =
+          WalkBitLoading(elements, last, lb_shift, ext_shift, [&](size_t from, size_t count, unsigned bits) {
+            for (size_t i = 0; i < count; ++i)
+              r.values.push_back({CarrierToMHz(from + i), static_cast<double>(bits)});
+            bps += static_cast<uint32_t>(count) * bits;
+          });
+      if (!whole) return false;
       records.push_back(std::move(r));
     }
   }
@@ -419,6 +426,80 @@ bool ProcessVyraMeas::ProcessPrecodingFilt(std::vector<tS_MeasData>& out, const 
   out.push_back(std::move(theta));
   out.push_back(std::move(phi_record));
   return true;
+}
+
+bool ProcessVyraMeas::CarrierSeriesDecodes(uint8_t code, const PayloadReader& p) {
+  // The table-driven layouts: the samples their data size promises, and for the HomePlug AV 1.1 layout
+  // one sample for every carrier outside the tone mask.
+  const auto table_layout = [&p](size_t data_bytes, size_t hpav11_bytes) {
+    return p.has(kHeaderEnd, data_bytes) &&
+           (GetHeaderField(p, MEAS_FIELD_IS_HPAV20) != 0 || p.has(kHeaderEnd, hpav11_bytes));
+  };
+  switch (code) {
+    case DATADUMP_SNR:
+      return p.has(0, kHeaderEnd) && table_layout(GetHeaderField(p, MEAS_FIELD_DATA_BITS) >> 3, UsedHpav11Carriers());
+    case DATADUMP_CFR: {
+      if (!p.has(0, kHeaderEnd)) return false;
+      const size_t width = GetHeaderField(p, MEAS_FIELD_CFR_WIDTH) == 1 ? 4 : 2;
+      return table_layout(GetHeaderField(p, MEAS_FIELD_DATA_BITS) >> 3, kHpav11UsedCarriers * width);
+    }
+    case DATADUMP_FFT:
+    case DATADUMP_FFT_NATURAL:
+      return p.has(0, kHeaderEnd) && p.has(kHeaderEnd, 4 * size_t{GetHeaderField(p, MEAS_FIELD_DATA_BITS) >> 5});
+    case DATADUMP_PRCD:
+      return p.has(0, kHeaderEnd) &&
+             table_layout(2 * size_t{GetHeaderField(p, MEAS_FIELD_DATA_BITS) >> 4}, 2 * kHpav11UsedCarriers);
+    case DATADUMP_BL_RX:
+    case DATADUMP_BL_TX: {
+      constexpr size_t kData = 16;
+      if (!p.has(0, kData)) return false;
+      const uint8_t flags = p.u8(10);
+      const size_t S = ((size_t{p.le16(8)} + 7) >> 3) * 4;
+      if (!p.has(kData, S)) return false;
+      if (!(flags & 0x04)) return 2 * S >= UsedHpav11Carriers();  // an element for every carrier outside the mask
+      const size_t last = p.le16(12);
+      if (last < static_cast<size_t>(kFirstCarrier)) return false;
+      const bool mimo = (flags & 0x08) != 0;
+      if (mimo && !p.has(kData, 2 * S)) return false;
+      const bool no_grouping = (flags & 0x80) != 0;
+      const unsigned lb_shift = no_grouping ? 0 : tonemapboss_grp_size_bl_lb_shift[flags & 3];
+      const unsigned ext_shift = no_grouping ? 0 : tonemapboss_grp_size_bl_ext_shift[flags & 3];
+      for (size_t path = 0; path < (mimo ? 2u : 1u); ++path) {
+        ElementReader elements(p, kData + path * S, S);
+        if (!WalkBitLoading(elements, last, lb_shift, ext_shift, [](size_t, size_t, unsigned) {})) return false;
+      }
+      return true;
+    }
+    case DATADUMP_PRECO_TM_RX:
+    case DATADUMP_PRECO_TM_TX: {
+      constexpr size_t kData = 16;
+      if (!p.has(0, kData)) return false;
+      const size_t m = p.le16(8);
+      const size_t last = p.le16(12);
+      if (!p.has(kData, 4 * ((12 * m + 31) / 32)) || last < static_cast<size_t>(kFirstCarrier)) return false;
+      BitReader bits(p, kData, BitReader::kByteUnits);
+      return WalkPrecodingGroups(last, p.u8(10) & 3, [&bits](size_t, size_t) {
+        bits.next(5);
+        bits.next(7);
+        return !bits.overrun();
+      });
+    }
+    case DATADUMP_PRCD_FILT: {
+      constexpr size_t kData = 14;
+      if (!p.has(0, kData)) return false;
+      const size_t m = p.le16(10);
+      const size_t last = p.le16(12);
+      if (!p.has(kData, (22 * m) >> 3) || last < static_cast<size_t>(kFirstCarrier)) return false;
+      BitReader bits(p, kData, BitReader::kWordUnits);
+      return WalkPrecodingGroups(last, p.u8(9) & 3, [&bits](size_t, size_t) {
+        bits.next(11);
+        bits.next(11);
+        return !bits.overrun();
+      });
+    }
+    default:  // 3 (LLR), 4 (COV) and codes above 20 are not decoded
+      return false;
+  }
 }
 
 }  // namespace chmon

@@ -29,12 +29,12 @@ size_t ProcessVyraMeas::FindBoundaryVectorLength(const PayloadReader& payload, b
   return kDefaultBoundaryBytes;
 }
 
-void ProcessVyraMeas::RegisterBoundaryVectorLength(const PayloadReader& payload, size_t length) {
+void BoundaryLengths::Register(const PayloadReader& payload, size_t length) {
   if (!payload.has(kMacAt, 6)) return;
   uint8_t mac[6];
   for (size_t i = 0; i < 6; ++i) mac[i] = payload.u8(kMacAt + i);
   static const uint8_t kZero[6] = {};
-  for (RegistrySlot& slot : m_registry) {
+  for (Slot& slot : m_slots) {
     const bool same = std::memcmp(slot.mac, mac, 6) == 0;
     const bool free_slot = slot.length < 0 && std::memcmp(slot.mac, kZero, 6) == 0;
     if (same || free_slot) {
@@ -46,13 +46,68 @@ void ProcessVyraMeas::RegisterBoundaryVectorLength(const PayloadReader& payload,
   // All slots belong to other adapters: the length is not remembered.
 }
 
-int ProcessVyraMeas::GetRegisteredBoundaryVectorLength(const PayloadReader& payload) const {
+int BoundaryLengths::Get(const PayloadReader& payload) const {
   if (!payload.has(kMacAt, 6)) return -1;
   uint8_t mac[6];
   for (size_t i = 0; i < 6; ++i) mac[i] = payload.u8(kMacAt + i);
-  for (const RegistrySlot& slot : m_registry)
+  for (const Slot& slot : m_slots)
     if (std::memcmp(slot.mac, mac, 6) == 0) return slot.length;
   return -1;
+}
+
+bool BoundaryLengths::operator==(const BoundaryLengths& other) const {
+  for (size_t i = 0; i < kSlots; ++i)
+    if (m_slots[i].length != other.m_slots[i].length || std::memcmp(m_slots[i].mac, other.m_slots[i].mac, 6) != 0)
+      return false;
+  return true;
+}
+
+// What ProcessSNRfilt checks before it reads a value, in the same order; what it reads after that
+// stays inside the payload.
+bool ProcessVyraMeas::SNRfiltDecodes(ChannelMeasureType type, const PayloadReader& p, const BoundaryLengths& lengths,
+                                     int& found) {
+  found = -1;
+  if (!p.has(0, 10)) return false;
+  const uint8_t flags = p.u8(9);
+  const bool hpav20 = (flags & 0x04) != 0;
+  const bool mimo = (flags & 0x08) != 0;
+  size_t counts_at;
+  int found_here = -1;
+  if (flags & 0x20) {
+    if (!p.has(10, 1)) return false;
+    const size_t listed_carriers = p.u8(10);
+    if (listed_carriers > kBoundaryTableSize) return false;
+    counts_at = 11 + 2 * listed_carriers;
+  } else if (type == SNR_FILT_MEASURE) {
+    const size_t list_bytes = FindBoundaryVectorLength(p, hpav20);
+    counts_at = 10 + list_bytes;
+    found_here = static_cast<int>(list_bytes);
+  } else {
+    const int registered = lengths.Get(p);
+    if (registered < 0) return false;
+    counts_at = 10 + static_cast<size_t>(registered);
+  }
+  if (!p.has(counts_at, 4)) return false;
+  const size_t n_active = p.le16(counts_at);
+  const size_t nb_groups = p.le16(counts_at + 2);
+  if (n_active > static_cast<size_t>(kLastHpav20Carrier) || nb_groups > n_active) return false;
+  const size_t values_at = counts_at + 6;
+  if (!hpav20) {
+    // CreateHPAV11SNRVector takes a byte for every carrier outside the tone mask.
+    if (!p.has(values_at, nb_groups) || !p.has(values_at, UsedHpav11Carriers())) return false;
+  } else if (!p.has(values_at, (mimo ? 2 : 1) * nb_groups)) {
+    return false;
+  }
+  found = found_here;
+  return true;
+}
+
+bool ProcessVyraMeas::SNRVarDecodes(const PayloadReader& p) {
+  constexpr size_t kBoundaries = 12;
+  if (!p.has(0, kBoundaries)) return false;
+  const size_t m = p.u8(9);
+  const size_t paths = (p.u8(8) & 0x02) ? 2 : 1;
+  return p.has(kBoundaries + 2 * m, paths * m) && m != 0 && p.le16(10) >= static_cast<size_t>(kFirstCarrier);
 }
 
 bool ProcessVyraMeas::ProcessSNRfilt(ChannelMeasureType type, std::vector<tS_MeasData>& out,

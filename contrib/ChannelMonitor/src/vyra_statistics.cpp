@@ -287,4 +287,28 @@ bool ProcessVyraMeas::ProcessAMAP(std::vector<tS_MeasData>& out, const PayloadRe
   return true;
 }
 
+bool ProcessVyraMeas::StatisticsDecodes(uint8_t code, const PayloadReader& p) {
+  switch (code) {
+    case DATADUMP_BLER:  // one of the two layouts, whole
+      return p.size() == kBler50HzSize || p.size() == kBler60HzSize;
+    case DATADUMP_FLR_STATS:
+      return p.has(0, 14) && p.has(14, 6 * size_t{p.le16(12)});
+    case DATADUMP_OVERVIEW:
+      return p.has(0, kOverviewMinSize);
+    case DATADUMP_DATA:
+      return p.has(0, 5) && p.has(5, p.le16(2));
+    case DATADUMP_AMAP: {
+      constexpr size_t kCodes = 8;
+      if (!p.has(0, kCodes)) return false;
+      const size_t a = p.le16(2), e = p.le16(4), d = p.le16(6);
+      if (p.size() != a + 2 * d + kCodes || a < ((7 * e) >> 3)) return false;
+      BitReader codes(p, kCodes, BitReader::kByteUnits);
+      for (size_t i = 0; i < e && !codes.overrun(); ++i) codes.next(7);
+      return !codes.overrun();
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace chmon

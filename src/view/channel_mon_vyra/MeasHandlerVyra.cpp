@@ -457,6 +457,9 @@ void MeasHandlerVyra::ShowMeas(const chmon::tS_MeasData& meas, bool live) {
 }
 
 void MeasHandlerVyra::NoteNotTaken(const chmon::tS_MeasData& meas, uint64_t count) {
+  // Records of the measurement lost before they came wait undecided in the record file's writer when no
+  // registration kept them then: as their viewers are told, they are kept or not, as a record is.
+  writer->SettleLost(meas, !AcceptingPositions(registrations, meas).empty());
   for (wxPlotCtrlFrameBase* viewer : ShownViewersOf(meas)) viewer->NoteRecordsNotTaken(count);
 }
 

@@ -89,7 +89,8 @@ class MeasHandlerVyra {
   // Viewers that drew and wait for their turn to paint, in turn order.
   size_t ViewersWaitingToPaint() const { return paintsWaiting.size(); }
   // Tells every accepting registration's viewer (shown again when hidden) that `count` records of the
-  // measurement `meas` names could not be taken.
+  // measurement `meas` names could not be taken; the record file's writer keeps those lost before they came
+  // that wait for a registration, or lets them go.
   void NoteNotTaken(const chmon::tS_MeasData& meas, uint64_t count);
   // Copies of the registrations that accept the record, in list order.
   std::vector<tS_MeasVyraRegistered> AcceptMeas(const chmon::tS_MeasData& meas) const;

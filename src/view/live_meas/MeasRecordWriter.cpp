@@ -191,6 +191,10 @@ bool MeasRecordWriter::MakeRoom(size_t bytes) {
 
 bool MeasRecordWriter::LeaveOut(const chmon::tS_MeasData& record, uint64_t count) {
   m_missing += count;
+  return Tell(record, count);
+}
+
+bool MeasRecordWriter::Tell(const chmon::tS_MeasData& record, uint64_t count) {
   m_counts.missing += count;
   auto same = std::find_if(m_notRecorded.begin(), m_notRecorded.end(), [&](const auto& notice) {
     return chmon::SameMeasurement(notice.first, record);
@@ -209,7 +213,19 @@ void MeasRecordWriter::LeaveOutLost(const chmon::tS_MeasData& name, uint64_t cou
   Lock lock(m_mutex);
   const uint64_t recording = m_recording;
   if (!Open(recording)) return;
-  if (!name.auth_node.empty() && !(m_rule && m_rule(name))) return;
+  if (!name.auth_node.empty() && !(m_rule && m_rule(name))) {
+    // No registration keeps them yet; one listed since may (the adapter answered and sent before the
+    // panel listed it): they wait in their place, as an offered record does, and like one are not kept
+    // when there is no room for them.
+    Record named = std::make_shared<const chmon::tS_MeasData>(MeasurementOf(name));
+    const size_t bytes = RecordBytes(*named);
+    if (!MakeRoom(bytes)) return;
+    m_waiting.push_back(Pending{std::move(named), std::string(), bytes, m_missing, false, count});
+    m_missing = 0;
+    ++m_undecided;
+    m_bytes += bytes;
+    return;
+  }
   // Marked before the next record queued: where the lost ones would have been.
   m_counts.lost += count;
   NotRecordedNotice notice = LeaveOut(name, count) ? m_onNotRecorded : nullptr;
@@ -222,7 +238,7 @@ std::deque<MeasRecordWriter::Pending>::iterator MeasRecordWriter::Drop(std::dequ
   m_bytes -= at->bytes;
   if (!at->kept) {
     --m_undecided;
-    ++m_counts.notKept;
+    if (!at->lost) ++m_counts.notKept;
   }
   at = m_waiting.erase(at);
   if (at != m_waiting.end())
@@ -232,18 +248,61 @@ std::deque<MeasRecordWriter::Pending>::iterator MeasRecordWriter::Drop(std::dequ
   return at;
 }
 
+bool MeasRecordWriter::KeepLost(std::deque<Pending>::iterator& at) {
+  const Record name = at->record;
+  const uint64_t count = at->lost;
+  at->missingBefore += count;
+  at = Drop(at);
+  m_counts.lost += count;
+  return Tell(*name, count);
+}
+
 void MeasRecordWriter::SetRule(Rule rule) {
+  NotRecordedNotice notice;
+  uint64_t recording = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rule = std::move(rule);
     if (!m_rule || m_undecided == 0) return;
-    for (Pending& w : m_waiting)
-      if (!w.kept && m_rule(*w.record)) {
-        w.kept = true;
+    bool tell = false;
+    for (auto at = m_waiting.begin(); at != m_waiting.end();) {
+      if (at->kept || !m_rule(*at->record)) {
+        ++at;
+      } else if (at->lost) {
+        tell = KeepLost(at) || tell;
+      } else {
+        at->kept = true;
         --m_undecided;
+        ++at;
       }
+    }
+    if (tell) notice = m_onNotRecorded;
+    recording = m_recording;
   }
   m_changed.notify_all();
+  if (notice) notice(recording);
+}
+
+void MeasRecordWriter::SettleLost(const chmon::tS_MeasData& name, bool kept) {
+  NotRecordedNotice notice;
+  uint64_t recording = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_undecided == 0) return;
+    bool tell = false;
+    for (auto at = m_waiting.begin(); at != m_waiting.end();) {
+      if (at->kept || !at->lost || !chmon::SameMeasurement(*at->record, name))
+        ++at;
+      else if (kept)
+        tell = KeepLost(at) || tell;
+      else
+        at = Drop(at);
+    }
+    if (tell) notice = m_onNotRecorded;
+    recording = m_recording;
+  }
+  m_changed.notify_all();
+  if (notice) notice(recording);
 }
 
 void MeasRecordWriter::Settle(const chmon::tS_MeasData* record, bool kept) {

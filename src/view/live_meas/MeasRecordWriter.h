@@ -97,8 +97,13 @@ class MeasRecordWriter {
   // program lost before they reached the writer (their indications were not decoded in time): while
   // recording, when the rule keeps them, counted as left out where they would have been and told with
   // their measurement. A name without auth_node names no measurement: counted, as they may have been
-  // the recording's.
+  // the recording's. Lost records the rule does not keep yet wait undecided in their place, as an offered
+  // record does: a new rule that keeps them counts them there; else SettleLost, or the GUI thread handing
+  // on a later record without them, decides.
   void LeaveOutLost(const chmon::tS_MeasData& name, uint64_t count);
+  // The GUI thread told the lost records of the measurement `name` names, and their registrations kept them
+  // or not: the lost records of that measurement still undecided are counted in their place (kept) or not.
+  void SettleLost(const chmon::tS_MeasData& name, bool kept);
   // The GUI thread handed the offered record on and its registrations kept it or not. The undecided
   // records offered before it that it did not hand on (it could not take them) are not kept. Nothing
   // for a record not waiting here.
@@ -136,6 +141,7 @@ class MeasRecordWriter {
     size_t bytes = 0;
     uint64_t missingBefore = 0;  // records left out just before this one
     bool kept = true;            // false: undecided
+    uint64_t lost = 0;           // not 0: no record, but this many lost ones of the measurement `record` names
   };
   using Lock = std::unique_lock<std::mutex>;
 
@@ -151,6 +157,11 @@ class MeasRecordWriter {
   // Kept records left out: counted for the file's marker and for their measurement's viewers. True when
   // the notice is to be called.
   bool LeaveOut(const chmon::tS_MeasData& record, uint64_t count = 1);
+  // Counted for the marker where they are (the caller places them) and told: see LeaveOut.
+  bool Tell(const chmon::tS_MeasData& record, uint64_t count);
+  // Undecided lost records that a registration keeps: counted where they wait (before the entry after
+  // them), the entry let go. True when the notice is to be called.
+  bool KeepLost(std::deque<Pending>::iterator& at);
   bool Open(uint64_t recording) const;
   // Holds the giving thread until the record fits (true), at most for what is left of the allowance.
   bool WaitForRoom(Lock& lock, uint64_t recording, size_t bytes);

@@ -71,10 +71,11 @@ TEST(ChmonDecoder, ToneMaskIsShared) {
   EXPECT_TRUE(decoder.Pensa().IsMasked(5000));
 }
 
-// What an indication left undecoded stands for: read from its header alone, the records its decoder gives,
-// of the same measurements (family, type, band, sender, remote adapter, interval, path, angle), for every
-// kind the decoders read (a MIMO layout gives a record per path); none for a kind they do not read or a
-// payload too short to name its kind.
+// What an indication left undecoded stands for: read from its header, sizes and counts, the records its
+// decoder gives, of the same measurements (family, type, band, sender, remote adapter, interval, path,
+// angle), for every kind the decoders read (a MIMO layout gives a record per path); none for a kind they
+// do not read, a payload too short to name its kind, or one its decoder refuses as damaged (it held no
+// record).
 TEST(ChmonDecoder, RecordNamesOfAnIndicationAreThoseOfTheRecordsItsDecoderGives) {
   using simadapter::SimCarrierIndications;
   using simadapter::SimSnrIndications;
@@ -120,7 +121,9 @@ TEST(ChmonDecoder, RecordNamesOfAnIndicationAreThoseOfTheRecordsItsDecoderGives)
     SCOPED_TRACE(c.what);
     MeasDecoder decoder;
     const std::vector<tS_MeasData> records = decoder.Decode(c.payload.data(), c.payload.size(), kSource);
-    const std::vector<tS_MeasData> names = MeasDecoder::RecordNames(c.payload.data(), c.payload.size(), kSource);
+    BoundaryLengths lengths;
+    const std::vector<tS_MeasData> names =
+        MeasDecoder::RecordNames(c.payload.data(), c.payload.size(), kSource, lengths);
     ASSERT_EQ(records.size(), c.records);
     ASSERT_EQ(names.size(), c.records);
     for (size_t i = 0; i < names.size(); ++i) {
@@ -133,6 +136,12 @@ TEST(ChmonDecoder, RecordNamesOfAnIndicationAreThoseOfTheRecordsItsDecoderGives)
       EXPECT_TRUE(names[i].values.empty());
     }
   }
+  const auto cut = [](Bytes payload) {
+    payload.pop_back();
+    return payload;
+  };
+  Bytes moreRuns = simadapter::SimStatsIndications::Flr(remote, 232, 0);
+  moreRuns[12] = static_cast<uint8_t>(moreRuns[12] + 1);
   const Case none[] = {
       {"LLR, not decoded", VyraCommon(DATADUMP_LLR).get(), 0},
       {"a code past the last", VyraCommon(21).get(), 0},
@@ -140,9 +149,24 @@ TEST(ChmonDecoder, RecordNamesOfAnIndicationAreThoseOfTheRecordsItsDecoderGives)
       {"Pensa kind 3", PensaPayload(0x06, 0, Bytes(64, 0)), 0},
       {"Pensa shorter than its header", Bytes(27, 0), 0},
       {"nothing", Bytes(), 0},
+      {"SNR one sample short", cut(SimSnrIndications::Snr(remote, 1, simadapter::SimSnrKind::Sound, 300, 0, 2).payload),
+       0},
+      {"filtered SNR one value short",
+       cut(SimSnrIndications::Filtered(remote, SimSnrIndications::kFiltCode, 300, 0, 1).payload), 0},
+      {"alternate SNR without its list length, none known for its adapter",
+       VyraSnrFiltPayload(17, 1, 0x04, {1228, 1300}, 3454, 700, Bytes(700, 40)), 0},
+      {"bit loading whose elements end before its last carrier",
+       VyraBitLoadingPayload(6, 0x04 | 0x80, 0, 1228, {std::vector<uint8_t>(8, 2)}), 0},
+      {"FLR counting more runs than it holds", moreRuns, 0},
+      {"BLER of neither layout's size", cut(simadapter::SimStatsIndications::Bler(remote, false, 0)), 0},
+      {"sniffer report with an entry of no known kind", VyraSnifferPayload({Bytes{3}}), 0},
+      {"Pensa SNR one sample short", PensaPayload(0x00, 0x08, Bytes(916, 0x40)), 0},
   };
   for (const Case& c : none) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(MeasDecoder::RecordNames(c.payload.data(), c.payload.size(), kSource).empty());
+    MeasDecoder decoder;
+    ASSERT_TRUE(decoder.Decode(c.payload.data(), c.payload.size(), kSource).empty());
+    BoundaryLengths lengths;
+    EXPECT_TRUE(MeasDecoder::RecordNames(c.payload.data(), c.payload.size(), kSource, lengths).empty());
   }
 }

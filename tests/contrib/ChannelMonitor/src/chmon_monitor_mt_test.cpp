@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -61,6 +62,12 @@ class RecordingNotifier : public chmon::INotifier {
   bool WaitFor(size_t count) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_records.size() >= count; });
+  }
+  bool WaitForDelivered(const std::string& what) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(20), [&] {
+      return std::find(m_delivered.begin(), m_delivered.end(), what) != m_delivered.end();
+    });
   }
   std::vector<tS_MeasData> Records() {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -223,41 +230,71 @@ TEST_F(ChmonMonitor, EmptyOrNullIndicationsQueueNothing) {
 
 // The indications that find the queue full are dropped, counted, and the records they would have given
 // told where they would have come: after the records of the last one queued, by measurement; the next
-// indication queued comes after them.
+// indication queued comes after them. A dropped indication that its decoder would have refused held no
+// record: none is counted for it. What the decoder would have kept from a dropped one (the boundary-list
+// length that a filtered SNR without its own is found to have, which its adapter's alternate SNR needs)
+// it keeps all the same: the alternate SNR that comes after decodes.
 TEST_F(ChmonMonitor, FullQueueDropsAndTellsTheRestInTheirPlace) {
-  chmon::MeasHandler handler(&m_notifier, 4);
+  using Indications = std::vector<std::pair<Bytes, const uint8_t*>>;
   const Bytes pensa = PensaSnrPayload(), data = VyraDataPayload();
-  const auto receive = [&handler](const Bytes& body, const uint8_t* mac) {
-    handler.HandleReceive(body.data(), static_cast<uint32_t>(body.size()), mac);
+  const Bytes pensaCut(pensa.begin(), pensa.end() - 1);
+  Bytes flrMoreRuns = VyraFlrPayload();
+  flrMoreRuns[12] = static_cast<uint8_t>(flrMoreRuns[12] + 1);  // counts a run it does not hold
+  // HomePlug AV 2.0 filtered and alternate SNR of one path without their own list length: the decoder
+  // finds it in the filtered one and keeps it for the alternate one of the same remote adapter.
+  const Bytes filt = chmon_test::VyraSnrFiltPayload(10, 1, 0x04, {1228, 1300}, 3454, 700, Bytes(700, 40));
+  const Bytes alter = chmon_test::VyraSnrFiltPayload(17, 1, 0x04, {1228, 1300}, 3454, 700, Bytes(700, 40));
+  struct Case {
+    const char* what;
+    Indications dropped;  // come while the queue is full
+    Indications after;    // come once there is room again
+    std::vector<std::string> expected;  // after the records of the first one and the four queued
   };
-  m_notifier.Hold();
-  receive(pensa, kStationA);
-  ASSERT_TRUE(m_notifier.WaitFor(1));  // the thread is now inside the first delivery
-  for (int i = 0; i < 4; ++i) receive(pensa, kStationB);
-  for (int i = 0; i < 3; ++i) receive(data, kStationC);  // dropped
-  for (int i = 0; i < 2; ++i) receive(pensa, kStationB);  // dropped
-  receive(data, kStationB);                               // dropped
-  EXPECT_EQ(4u, handler.QueuedCount());
-  EXPECT_EQ(6u, handler.DroppedCount());
-  m_notifier.Release();
-  ASSERT_TRUE(m_notifier.WaitFor(5));
-  receive(pensa, kStationC);  // room again
-  ASSERT_TRUE(m_notifier.WaitFor(6));
-  const std::vector<std::string> expected = {
-      "SNR_MEASURE of 00:0b:3b:00:00:0a",
-      "SNR_MEASURE of 00:0b:3b:00:00:0b",
-      "SNR_MEASURE of 00:0b:3b:00:00:0b",
-      "SNR_MEASURE of 00:0b:3b:00:00:0b",
-      "SNR_MEASURE of 00:0b:3b:00:00:0b",
-      "lost 3 DATA_CURVE_MEASURE of 00:0b:3b:00:00:0c",
-      "lost 3 DATA_HISTO_MEASURE of 00:0b:3b:00:00:0c",
-      "lost 3 DATA_LOG_MEASURE of 00:0b:3b:00:00:0c",
-      "lost 2 SNR_MEASURE of 00:0b:3b:00:00:0b",
-      "lost 1 DATA_CURVE_MEASURE of 00:0b:3b:00:00:0b",
-      "lost 1 DATA_HISTO_MEASURE of 00:0b:3b:00:00:0b",
-      "lost 1 DATA_LOG_MEASURE of 00:0b:3b:00:00:0b",
-      "SNR_MEASURE of 00:0b:3b:00:00:0c"};
-  EXPECT_EQ(m_notifier.Delivered(), expected);
+  const Case cases[] = {
+      {"data and SNR of two stations",
+       {{data, kStationC}, {data, kStationC}, {data, kStationC}, {pensa, kStationB}, {pensa, kStationB},
+        {data, kStationB}},
+       {{pensa, kStationC}},
+       {"lost 3 DATA_CURVE_MEASURE of 00:0b:3b:00:00:0c", "lost 3 DATA_HISTO_MEASURE of 00:0b:3b:00:00:0c",
+        "lost 3 DATA_LOG_MEASURE of 00:0b:3b:00:00:0c", "lost 2 SNR_MEASURE of 00:0b:3b:00:00:0b",
+        "lost 1 DATA_CURVE_MEASURE of 00:0b:3b:00:00:0b", "lost 1 DATA_HISTO_MEASURE of 00:0b:3b:00:00:0b",
+        "lost 1 DATA_LOG_MEASURE of 00:0b:3b:00:00:0b", "SNR_MEASURE of 00:0b:3b:00:00:0c"}},
+      {"damaged ones held no record",
+       {{pensaCut, kStationC}, {flrMoreRuns, kStationC}, {data, kStationB}},
+       {{pensa, kStationC}},
+       {"lost 1 DATA_CURVE_MEASURE of 00:0b:3b:00:00:0b", "lost 1 DATA_HISTO_MEASURE of 00:0b:3b:00:00:0b",
+        "lost 1 DATA_LOG_MEASURE of 00:0b:3b:00:00:0b", "SNR_MEASURE of 00:0b:3b:00:00:0c"}},
+      {"alternate SNR after its adapter's dropped filtered SNR",
+       // The first alternate SNR comes before any length is known: it held no record.
+       {{alter, kStationC}, {filt, kStationC}, {alter, kStationC}},
+       {{alter, kStationC}, {pensa, kStationC}},
+       {"lost 1 SNR_FILT_MEASURE of 00:0b:3b:00:00:0c", "lost 1 SNR_ALTER_MEASURE of 00:0b:3b:00:00:0c",
+        "SNR_ALTER_MEASURE of 00:0b:3b:00:00:0c", "SNR_MEASURE of 00:0b:3b:00:00:0c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingNotifier notifier;
+    chmon::MeasHandler handler(&notifier, 4);
+    const auto receive = [&handler](const Bytes& body, const uint8_t* mac) {
+      handler.HandleReceive(body.data(), static_cast<uint32_t>(body.size()), mac);
+    };
+    notifier.Hold();
+    receive(pensa, kStationA);
+    ASSERT_TRUE(notifier.WaitFor(1)) << "waited for the thread to be inside the first delivery";
+    for (int i = 0; i < 4; ++i) receive(pensa, kStationB);
+    for (const auto& ind : c.dropped) receive(ind.first, ind.second);
+    EXPECT_EQ(4u, handler.QueuedCount());
+    EXPECT_EQ(c.dropped.size(), handler.DroppedCount());
+    notifier.Release();
+    ASSERT_TRUE(notifier.WaitFor(5)) << "waited for the records of the queued ones";
+    for (const auto& ind : c.after) receive(ind.first, ind.second);  // room again
+    std::vector<std::string> expected = {"SNR_MEASURE of 00:0b:3b:00:00:0a"};
+    expected.insert(expected.end(), 4, "SNR_MEASURE of 00:0b:3b:00:00:0b");
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    // The last one's record comes whatever the others gave.
+    EXPECT_TRUE(notifier.WaitForDelivered("SNR_MEASURE of 00:0b:3b:00:00:0c")) << "waited for the last one's record";
+    EXPECT_EQ(notifier.Delivered(), expected);
+  }
 }
 
 // Drops of more measurements than are told by name after one indication: the others are told without a

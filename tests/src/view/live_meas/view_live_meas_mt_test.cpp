@@ -7,7 +7,8 @@
 // up holding the producers back instead of the memory growing, a stop that records still coming do not
 // hold back, a full disk that ends the recording with the file cut back to its last whole record,
 // everything queued written before Stop returns, records offered as they came kept by the recording's
-// rule or settled by the GUI thread in their place, and a disk slower than the flood: records left out,
+// rule or settled by the GUI thread in their place, and so records lost before they came (counted where
+// they would have been when kept), and a disk slower than the flood: records left out,
 // told once, and their count written where they would have been; fed through the channel monitor's own
 // queue onto a file written at a pace slower than the flood, every record sent is in the file or marked
 // there, and the thread that gives them is held no longer than the writer's allowance in all).
@@ -552,6 +553,65 @@ TEST(MeasRecordWriter, OfferedRecordsKeptByTheRuleOrSettledInTheirPlace) {
   const MeasRecordWriter::Counts counts = writer.GetCounts();
   EXPECT_EQ(counts.written, 5u);
   EXPECT_EQ(counts.notKept, 2u) << "z and w";
+  EXPECT_EQ(counts.bytes, 0u);
+}
+
+// Records lost before they reached the writer that the recording's rule does not keep as they are told
+// wait undecided in their place, holding the later records back, as an offered record does: a new rule
+// (a registration listed just after the loss) keeps them, and so does the GUI thread settling them kept;
+// settled not kept they are let go. Those kept are counted where they would have been, and told once.
+TEST(MeasRecordWriter, LostRecordsOfNoRegistrationYetWaitInTheirPlace) {
+  testsupport::ScratchDir dir;
+  const std::string path = dir.file("record.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  MeasRecordWriter writer(MeasRecordWriter::kUnbounded, MeasRecordWriter::kBytesMax, MeasRecordWriter::kHoldMax);
+  const auto of = [](std::initializer_list<const char*> remotes) {
+    const std::vector<std::string> kept(remotes.begin(), remotes.end());
+    return [kept](const chmon::tS_MeasData& r) { return std::find(kept.begin(), kept.end(), r.MC) != kept.end(); };
+  };
+  writer.SetRule(of({"a"}));
+  std::atomic<int> told{0};
+  writer.Start(file, {}, [&](uint64_t) { ++told; });
+  const auto lost = [](const char* remote) { return *Meas(chmon::SNR_MEASURE, remote, 0, 0); };
+  writer.Offer(Meas(chmon::SNR_MEASURE, "a", 0, 0), "10:00:00; 03/05/21");
+  writer.LeaveOutLost(lost("y"), 2);  // its registration is listed next
+  writer.Offer(Meas(chmon::SNR_MEASURE, "a", 0, 1), "10:00:01; 03/05/21");
+  writer.LeaveOutLost(lost("v"), 3);  // no registration for it when the GUI thread tells it
+  writer.Offer(Meas(chmon::SNR_MEASURE, "a", 0, 2), "10:00:02; 03/05/21");
+  writer.LeaveOutLost(lost("u"), 4);  // a registration had it when the GUI thread told it
+  writer.Offer(Meas(chmon::SNR_MEASURE, "a", 0, 3), "10:00:03; 03/05/21");
+  EXPECT_EQ(writer.GetCounts().lost, 0u) << "undecided";
+  writer.SetRule(of({"a", "y"}));
+  EXPECT_EQ(told.load(), 1);
+  writer.SettleLost(lost("v"), false);
+  writer.SettleLost(lost("u"), true);
+  EXPECT_EQ(told.load(), 1) << "told once until taken";
+  const auto notRecorded = writer.TakeNotRecorded();
+  ASSERT_EQ(notRecorded.size(), 2u);
+  EXPECT_EQ(notRecorded[0].first.MC, "y");
+  EXPECT_EQ(notRecorded[0].second, 2u);
+  EXPECT_EQ(notRecorded[1].first.MC, "u");
+  EXPECT_EQ(notRecorded[1].second, 4u);
+  writer.LeaveOutLost(lost("w"), 5);  // undecided at the stop: not the recording's
+  EXPECT_EQ(writer.Stop(), 0);
+  std::fclose(file);
+
+  std::vector<std::string> lines;
+  const std::string text = testsupport::ReadFile(path);
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (line.rfind("rx_gain;", 0) == 0 || line.rfind("missing_records;", 0) == 0) lines.push_back(line);
+    at = end + 1;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"rx_gain;0", "missing_records;2", "rx_gain;1", "rx_gain;2",
+                                             "missing_records;4", "rx_gain;3"}));
+  const MeasRecordWriter::Counts counts = writer.GetCounts();
+  EXPECT_EQ(counts.written, 4u);
+  EXPECT_EQ(counts.lost, 6u);
+  EXPECT_EQ(counts.missing, 6u);
+  EXPECT_EQ(counts.notKept, 0u) << "no record offered was let go";
   EXPECT_EQ(counts.bytes, 0u);
 }
 

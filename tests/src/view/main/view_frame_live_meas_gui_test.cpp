@@ -664,7 +664,8 @@ class LoggedInServices : public MeasVyraManagerServices {
 // told where they would have come: the viewers of their measurement say them as records not taken, on
 // either path (records of no registration are not said), a measurement that could not be named on the
 // status bar; while recording, those a registration accepts are counted in the record file where they
-// would have been, and said as not recorded.
+// would have been, and said as not recorded, also when the registration is listed just after the loss
+// (the adapter answered and sent before the panel listed it).
 TEST_F(LiveMeasThroughTheFrame, LostRecordsAreSaidByTheirViewersAndMarkedInTheRecordFile) {
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
   const Viewers v = RegisterBoth();
@@ -696,6 +697,17 @@ TEST_F(LiveMeasThroughTheFrame, LostRecordsAreSaidByTheirViewersAndMarkedInTheRe
   otherAdapter.auth_node = "00:0b:3c:00:00:07";
   chmon::tS_MeasData unnamed;
   unnamed.family = chmon::kFamilyVyra;
+  // The FLR measurement of the link to adapter 3, registered once its records were lost.
+  MeasHandlerVyra::tS_MeasVyraRegistered late = vyratest::StationRegistration(chmon::FLR_STATS_MEASURE, MacText(3));
+  chmon::tS_MeasData lateName = Vyra(chmon::FLR_STATS_MEASURE, 0);
+  lateName.MC = MacText(3);
+  const auto lateViewerSays = [&]() -> wxString {
+    std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
+    manager->GetRegisteredMeasures(regs);
+    for (const auto& r : regs)
+      if (r.remoteMac == MacText(3) && r.viewer) return r.viewer->GetStatusBar()->GetStatusText(0);
+    return "no viewer";
+  };
   struct Case {
     const char* what;
     chmon::tS_MeasData name;
@@ -703,6 +715,7 @@ TEST_F(LiveMeasThroughTheFrame, LostRecordsAreSaidByTheirViewersAndMarkedInTheRe
     std::function<wxString()> said;  // where it is said
     const char* text;
     bool stopRecordingFirst = false;
+    std::function<void()> thenListed = nullptr;  // before the GUI thread takes the notice
   };
   const Case cases[] = {
       {"the FLR measurement, recording", Vyra(chmon::FLR_STATS_MEASURE, 0), 3,
@@ -713,6 +726,9 @@ TEST_F(LiveMeasThroughTheFrame, LostRecordsAreSaidByTheirViewersAndMarkedInTheRe
       {"a measurement of no registration: nothing to say", otherAdapter, 5,
        [&] { return viewer->GetStatusBar()->GetStatusText(0); },
        "Listening.. - 3 records could not be taken - 3 records could not be recorded"},
+      {"a measurement whose registration is listed just after the loss", lateName, 2, lateViewerSays,
+       "Listening.. - 2 records could not be taken - 2 records could not be recorded", false,
+       [&] { manager->Register(late); }},
       {"the FLR measurement, no longer recording", Vyra(chmon::FLR_STATS_MEASURE, 0), 1,
        [&] { return viewer->GetStatusBar()->GetStatusText(0); },
        "Listening.. - 4 records could not be taken - 3 records could not be recorded", true},
@@ -727,6 +743,7 @@ TEST_F(LiveMeasThroughTheFrame, LostRecordsAreSaidByTheirViewersAndMarkedInTheRe
     }
     std::thread engine([&] { frame_->OnRecordsLost(c.name, c.count); });
     engine.join();
+    if (c.thenListed) c.thenListed();
     FromEngine({flrOf(++i)});
     ASSERT_TRUE(AllHandedOn());
     EXPECT_TRUE(vyratest::RunUntil([&] { return c.said() == c.text; })) << c.said();
@@ -736,7 +753,9 @@ TEST_F(LiveMeasThroughTheFrame, LostRecordsAreSaidByTheirViewersAndMarkedInTheRe
   for (std::string line; std::getline(text, line);)
     if (line.rfind("totalRxSACK;", 0) == 0 || line.rfind("missing_records;", 0) == 0) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"totalRxSACK;0", "missing_records;3", "totalRxSACK;1",
-                                             "totalRxSACK;2", "totalRxSACK;3"}));
+                                             "totalRxSACK;2", "totalRxSACK;3", "missing_records;2",
+                                             "totalRxSACK;4"}));
+  manager->UnRegister(late);
   manager->UnRegister(flr);
   viewMeasuresManager::GetInstance()->UnRegister(k3);
 }
