@@ -63,7 +63,9 @@
 //                           (the viewers' drawing of the largest records adds most of it)
 //   left_at_stop            records still waiting for the disk when recording stopped (once the monitor
 //                           had passed every record on)
-//   stop_ms                 how long the stop took (writing them)
+//   stop_ms                 how long the stop took (writing them; with press_stop 1, the user presses the
+//                           busy window's Stop as soon as it is offered)
+//   left_out_at_stop        of those, the records the stop left out (counted on the file's last line)
 //   disk_share              the disk's pace as a share of the bytes the flood writes
 // The main frame is made over a scripted engine bridge and a scripted station; needs a display (run it
 // under xvfb-run -s "-screen 0 1920x1200x24").
@@ -93,6 +95,7 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include "BusyWait.h"
 #include "MeasHandlerVyra.h"
 #include "SettingsStore.h"
 #include "files/meas_csv_file.h"
@@ -566,6 +569,7 @@ void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
   const size_t samples = static_cast<size_t>(state.range(0));
   const int perSecond = static_cast<int>(state.range(1));
   const double diskBytes = static_cast<double>(state.range(2)) * 1000;
+  const bool pressStop = state.range(3) == 1;
   const int seconds = 20;
   const int indications = perSecond * seconds;
   const uint8_t station[6] = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x01};  // the scripted station
@@ -608,7 +612,7 @@ void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
     const size_t i = static_cast<size_t>(r.values[0].y);
     if (i < sentAt.size()) lags.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt[i]).count());
   });
-  double held = 0, stop = 0, recorded = 0, marked = 0, leftAtStop = 0;
+  double held = 0, stop = 0, recorded = 0, marked = 0, leftAtStop = 0, leftOutAtStop = 0;
   uint64_t lostInQueue = 0;
   FrameNotifier notifier(frame, sentAt);
   for (auto _ : state) {
@@ -655,9 +659,20 @@ void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
           if (recording && (shown || late)) {
             recording = false;
             leftAtStop = static_cast<double>(manager->RecordCounts().waiting);
+            const uint64_t missing = manager->RecordCounts().missing;
+            if (pressStop)
+              BusyWait::SetPumpObserverForTesting([] {
+                wxWindow* button = BusyWait::StopButtonForTesting();
+                if (!button || !button->IsEnabled()) return;
+                wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+                press.SetEventObject(button);
+                button->GetEventHandler()->ProcessEvent(press);
+              });
             const auto stopStart = Clock::now();
             manager->SetMeasRecordFile(nullptr);
             stop = std::chrono::duration<double, std::milli>(Clock::now() - stopStart).count();
+            BusyWait::SetPumpObserverForTesting(nullptr);
+            leftOutAtStop = static_cast<double>(manager->RecordCounts().missing - missing);
           }
           if (!recording) loop.Exit();
         });
@@ -690,6 +705,7 @@ void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
   state.counters["live_lag_median_ms"] = lags.empty() ? 0 : lags[lags.size() / 2];
   state.counters["left_at_stop"] = leftAtStop;
   state.counters["stop_ms"] = stop;
+  state.counters["left_out_at_stop"] = leftOutAtStop;
   state.counters["disk_share"] = diskBytes > 0 ? diskBytes / floodBytes : 0;
   frame->SetMeasurementReceiver(nullptr);
   frame->Dealloc();
@@ -697,11 +713,12 @@ void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
   wxTheApp->ProcessPendingEvents();
 }
 BENCHMARK(BM_LiveRecordsOntoASlowDisk)
-    ->ArgNames({"samples", "per_second", "disk_kb_s"})
-    ->Args({23900, 40, 0})
-    ->Args({23900, 40, 2000})
-    ->Args({500, 200, 0})
-    ->Args({500, 200, 4600})
+    ->ArgNames({"samples", "per_second", "disk_kb_s", "press_stop"})
+    ->Args({23900, 40, 0, 0})
+    ->Args({23900, 40, 2000, 0})
+    ->Args({23900, 40, 2000, 1})
+    ->Args({500, 200, 0, 0})
+    ->Args({500, 200, 4600, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

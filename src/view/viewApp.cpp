@@ -26,6 +26,7 @@
 #include "AuthHelper.h"
 #include "BoxParent.h"
 #include "DeploymentManager.h"
+#include "EndRequest.h"
 #include "InterfaceReport.h"
 #include "ModalRuns.h"
 #include "ParamModelErrors.h"
@@ -117,6 +118,7 @@ bool viewApp::OnInit() {
   m_fatal = false;
   m_interrupted = false;
   m_interruptClosedFrame = false;
+  end_request::Clear();
   // 1. Names: the settings store is kept under both.
   SetAppName("Corvanta");
   SetVendorName("Halvetic");
@@ -367,6 +369,8 @@ void viewApp::EndOnInterrupt() {
   if (m_shutDown || m_interruptClosedFrame) return;
   if (!m_interrupted) {
     m_interrupted = true;
+    // A wait that can leave out what is left (the record file's last writes) ends now.
+    end_request::Ask();
     TraceStep("interrupt: modal runs end");
     if (m_modalRuns) m_modalRuns->RefuseNew();
   }

@@ -18,6 +18,7 @@
 #include "CHMCapInProgress.h"
 #include "CHMReUnregisterMeasVyraBase.h"
 #include "DeploymentManager.h"
+#include "EndRequest.h"
 #include "MeasRecordWriter.h"
 #include "PaintHold.h"
 #include "StatusBarHelper.h"
@@ -36,11 +37,15 @@ std::mutex s_writerLock;
 std::shared_ptr<live_meas::MeasRecordWriter> s_writer;
 size_t s_recordBytesMax = live_meas::MeasRecordWriter::kBytesMax;
 std::chrono::milliseconds s_recordHoldMax = live_meas::MeasRecordWriter::kHoldMax;
-// A stop that has written for this long shows that it is still writing.
+// A stop that has written for this long shows that it is still writing; one that has written for the
+// longer one offers to leave the rest out ("Stop").
 constexpr auto kStopQuietFor = std::chrono::milliseconds(200);
+constexpr auto kStopOfferAfter = std::chrono::seconds(3);
 constexpr int kDone = 1;
 MeasHandlerVyra::AdapterLogin s_login;
 MeasHandlerVyra::Clock s_clock;
+const void* s_feedOwner = nullptr;
+MeasHandlerVyra::WaitFeed s_feed;
 
 std::chrono::steady_clock::time_point Now() { return s_clock ? s_clock() : std::chrono::steady_clock::now(); }
 
@@ -177,12 +182,25 @@ void MeasHandlerVyra::SetMeasRecordFile(FILE* file) {
 
 void MeasHandlerVyra::StopRecording() {
   // Every record kept is written before the file is closed; a disk that takes its time shows it, and
-  // how much is left.
+  // how much is left. One that takes long may be left: the user's Stop, or the program's end, leaves out
+  // what is left (counted in the file), and the stop does not wait for the write under way.
   std::unique_ptr<BusyWait> busy;
   unsigned total = 0, shownLeft = 0;
-  const auto quietUntil = std::chrono::steady_clock::now() + kStopQuietFor;
+  bool fed = false, stoppable = false, leftOut = false;
+  const auto start = std::chrono::steady_clock::now();
   const int error = writer->Stop([&] {
-    if (!wxTheApp || (!busy && std::chrono::steady_clock::now() < quietUntil)) return;
+    if (end_request::Asked()) {
+      leftOut = true;
+      return false;
+    }
+    if (!wxTheApp) return true;
+    // The viewers go on taking the records that come meanwhile; only the record file is waited for.
+    if (s_feed) {
+      fed = true;
+      s_feed(true);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!busy && now < start + kStopQuietFor) return true;
     // The records written of those that were left when the window came: "12 of 170".
     const unsigned left = static_cast<unsigned>(std::min<size_t>(writer->GetCounts().waiting, UINT_MAX));
     if (!busy) {
@@ -192,10 +210,22 @@ void MeasHandlerVyra::StopRecording() {
       busy->SetProgress(total - std::min(left, total), total);
     }
     shownLeft = left;
+    if (!stoppable && now >= start + kStopOfferAfter) {
+      stoppable = true;
+      BusyWait::OfferStop();
+    }
     BusyWait::Pump();
+    if (stoppable && BusyWait::StopRequested()) leftOut = true;
+    return !leftOut;
   });
+  // Written to the end: the count reaches its total before the window goes.
+  if (busy && !error && !leftOut) busy->SetProgress(total, total);
   busy.reset();
-  if (error) TellRecordFailure(error);
+  if (fed && s_feed) s_feed(false);
+  if (error)
+    TellRecordFailure(error);
+  else if (leftOut)
+    TellNotRecorded();
 }
 
 void MeasHandlerVyra::TellNotRecorded() {
@@ -466,6 +496,17 @@ void MeasHandlerVyra::NoteNotTaken(const chmon::tS_MeasData& meas, uint64_t coun
 void MeasHandlerVyra::SetAdapterLogin(AdapterLogin login) { s_login = std::move(login); }
 
 void MeasHandlerVyra::SetClockForTesting(Clock clock) { s_clock = std::move(clock); }
+
+void MeasHandlerVyra::SetLiveFeedForWaits(const void* owner, WaitFeed feed) {
+  s_feedOwner = owner;
+  s_feed = std::move(feed);
+}
+
+void MeasHandlerVyra::ForgetLiveFeedForWaits(const void* owner) {
+  if (s_feedOwner != owner) return;
+  s_feedOwner = nullptr;
+  s_feed = nullptr;
+}
 
 void MeasHandlerVyra::SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds holdMax) {
   s_recordBytesMax = bytesMax ? bytesMax : live_meas::MeasRecordWriter::kBytesMax;

@@ -143,6 +143,12 @@ class MeasHandlerVyra {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
   // Null restores the steady clock.
   static void SetClockForTesting(Clock clock);
+  // The live records that come while a stop of the recording waits for the record file's disk go on to
+  // their viewers: `feed` is called on the GUI thread every few milliseconds during that wait (true), and
+  // once after it (false). The main frame (`owner`) sets it and forgets it as it goes.
+  using WaitFeed = std::function<void(bool waiting)>;
+  static void SetLiveFeedForWaits(const void* owner, WaitFeed feed);
+  static void ForgetLiveFeedForWaits(const void* owner);
   // Tests: the bounds of the record file's writer of the managers made from now on (what the records
   // waiting for the disk may hold, the allowance of the hold for room); 0 bytes restores the program's.
   static void SetRecordBoundsForTesting(size_t bytesMax, std::chrono::milliseconds holdMax);
@@ -166,7 +172,10 @@ class MeasHandlerVyra {
   // Hands the registrations, as they are now, to the record file's writer as the rule of what it keeps.
   void PublishRegistrations();
   // Stops the writer (every queued record written; when that takes a while, under a busy window that
-  // counts the records written of those that were left); tells the user when an append failed.
+  // counts the records written of those that were left, and the viewers go on taking the live records);
+  // tells the user when an append failed. Once it has waited a while the busy window offers Stop, which
+  // leaves the rest out, as the program's end does: they are counted in the file after the last record
+  // written, and said as records not recorded.
   void StopRecording();
   // The writer left records out: the viewers of their measurements say how many (the status bar, for a
   // measurement no viewer shows any more).

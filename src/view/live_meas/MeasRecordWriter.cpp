@@ -1,11 +1,13 @@
 // The record file's writer thread.
 #include "MeasRecordWriter.h"
 
+#include <fcntl.h>
 #include <stdio_ext.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include "files/meas_csv_file.h"
@@ -34,6 +36,48 @@ bool AppendMarked(FILE* file, uint64_t missingBefore, const chmon::tS_MeasData* 
   return false;
 }
 
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The same through a descriptor: the lines are made in memory, then written with no stdio stream
+// between (none that the program's end would flush into a disk that has stopped).
+bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* record, const std::string& date) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* memory = ::open_memstream(&text, &size);
+  if (!memory) return false;
+  bool made = AppendMarked(memory, missingBefore, record, date);
+  int e = errno;
+  if (std::fclose(memory) != 0 && made) {
+    made = false;
+    e = errno;
+  }
+  if (!made) {
+    std::free(text);
+    errno = e ? e : EIO;
+    return false;
+  }
+  const off_t start = ::lseek(fd, 0, SEEK_CUR);
+  const bool written = WriteAll(fd, text, size);
+  e = errno;
+  std::free(text);
+  if (written) return true;
+  if (start >= 0 && ::ftruncate(fd, start) == 0) (void)::lseek(fd, start, SEEK_SET);
+  errno = e ? e : EIO;
+  return false;
+}
+
 }  // namespace
 
 bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::string& date) {
@@ -58,12 +102,23 @@ MeasRecordWriter::~MeasRecordWriter() {
   }
   m_changed.notify_all();
   if (m_thread.joinable()) m_thread.join();
+  if (m_fd >= 0) ::close(m_fd);
 }
 
 uint64_t MeasRecordWriter::Start(FILE* file, FailureNotice onFailure, NotRecordedNotice onNotRecorded) {
   Stop();
-  std::lock_guard<std::mutex> lock(m_mutex);
+  // What the caller wrote before goes first; from now on the writer's thread writes through a
+  // descriptor of its own.
+  int fd = -1, failed = 0;
+  if (file) {
+    std::fflush(file);
+    errno = 0;
+    fd = ::fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) failed = errno ? errno : EBADF;
+  }
+  Lock lock(m_mutex);
   m_file = file;
+  m_fd = fd;
   m_onFailure = std::move(onFailure);
   m_onNotRecorded = std::move(onNotRecorded);
   m_error = 0;
@@ -74,8 +129,19 @@ uint64_t MeasRecordWriter::Start(FILE* file, FailureNotice onFailure, NotRecorde
   // Each recording starts with the whole allowance.
   m_holdAt = std::chrono::steady_clock::now();
   if (m_holdMax != kNoWaitLimit) m_holdLeft = m_holdMax;
-  if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
-  return ++m_recording;
+  if (!m_thread.joinable()) {
+    m_lane = std::make_shared<Lane>();
+    m_thread = std::thread([this, lane = m_lane] { Run(lane); });
+  }
+  const uint64_t recording = ++m_recording;
+  if (failed) {
+    // No descriptor to write with: the recording fails as an append that failed.
+    m_error = failed;
+    FailureNotice notice = m_onFailure;
+    lock.unlock();
+    if (notice) notice(recording, failed);
+  }
+  return recording;
 }
 
 bool MeasRecordWriter::Open(uint64_t recording) const {
@@ -335,7 +401,44 @@ std::vector<std::pair<chmon::tS_MeasData, uint64_t>> MeasRecordWriter::TakeNotRe
   return taken;
 }
 
-int MeasRecordWriter::Stop(const std::function<void()>& whileWaiting) {
+bool MeasRecordWriter::LeaveTheRest(Lock& lock) {
+  bool tell = false;
+  uint64_t marker = 0;
+  for (const Pending& w : m_waiting) {
+    marker += w.missingBefore;
+    m_bytes -= w.bytes;
+    if (w.record && w.kept && LeaveOut(*w.record)) tell = true;
+  }
+  m_waiting.clear();
+  m_undecided = 0;
+  marker += m_missing;
+  m_missing = 0;
+  if (m_error) return tell;  // a failed append ended the recording: nothing more is written
+  if (m_busy) {
+    // The write under way may never end: its thread is let go, to finish it and mark the rest alone.
+    const std::shared_ptr<Lane> lane = m_lane;
+    lock.unlock();
+    std::lock_guard<std::mutex> held(lane->mutex);
+    lock.lock();
+    if (m_busy && m_lane == lane) {
+      lane->released = true;
+      lane->missingAfter = marker;
+      marker = 0;
+      m_released.push_back(lane);
+      m_lane.reset();
+      m_thread.detach();
+      m_busy = false;
+      m_fd = -1;  // the thread's now: it closes it
+      m_bytes = 0;
+    }
+  }
+  // No write under way (any more): the count is written on its own, as a record is.
+  if (marker && m_error == 0) m_waiting.push_back(Pending{nullptr, std::string(), 0, marker, true});
+  m_changed.notify_all();
+  return tell;
+}
+
+int MeasRecordWriter::Stop(const std::function<bool()>& whileWaiting) {
   Lock lock(m_mutex);
   if (!m_file) return 0;
   // What is kept is written; what comes from now on is not (records that keep coming cannot hold the
@@ -353,13 +456,21 @@ int MeasRecordWriter::Stop(const std::function<void()>& whileWaiting) {
   if (whileWaiting) {
     while (!m_changed.wait_for(lock, kWhileWaitingEvery, done)) {
       lock.unlock();
-      whileWaiting();
+      const bool goOn = whileWaiting();
+      lock.lock();
+      if (goOn || done() || !LeaveTheRest(lock)) continue;
+      const NotRecordedNotice notice = m_onNotRecorded;
+      const uint64_t recording = m_recording;
+      lock.unlock();
+      if (notice) notice(recording);
       lock.lock();
     }
   } else {
     m_changed.wait(lock, done);
   }
   const int error = m_error;
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
   m_file = nullptr;
   m_onFailure = nullptr;
   m_onNotRecorded = nullptr;
@@ -383,10 +494,17 @@ MeasRecordWriter::Counts MeasRecordWriter::GetCounts() const {
   counts.waiting = static_cast<size_t>(std::count_if(m_waiting.begin(), m_waiting.end(),
                                                      [](const Pending& w) { return w.record && w.kept; })) +
                    (m_busy ? 1 : 0);
+  // The records whose write a stop left under way.
+  for (const std::shared_ptr<Lane>& lane : m_released) {
+    const int outcome = lane->outcome.load();
+    if (outcome == Lane::kWriting) ++counts.waiting;
+    if (outcome == Lane::kWritten) ++counts.written;
+    if (outcome == Lane::kFailed) ++counts.missing;
+  }
   return counts;
 }
 
-void MeasRecordWriter::Run() {
+void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
   Lock lock(m_mutex);
   for (;;) {
     // An undecided record holds the ones behind it back: the file keeps the order they came in.
@@ -399,18 +517,33 @@ void MeasRecordWriter::Run() {
     }
     Pending next = std::move(m_waiting.front());
     m_waiting.pop_front();
-    FILE* file = m_file;
+    const int fd = m_fd;
     const uint64_t recording = m_recording;
     m_busy = true;
     lock.unlock();
     m_changed.notify_all();  // room for a waiting Append
-    // Only this thread writes to the file while it is recording; Stop waits until it is done.
-    const bool written = file && AppendMarked(file, next.missingBefore, next.record.get(), next.date);
-    const int error = written ? 0 : (file ? errno : EBADF);
+    // Only this thread writes to the file while it is recording; Stop waits until it is done, or lets
+    // it go.
+    const bool written = fd >= 0 && AppendMarked(fd, next.missingBefore, next.record.get(), next.date);
+    const int error = written ? 0 : (fd >= 0 ? errno : EBADF);
     const bool wasRecord = next.record != nullptr;
+    const uint64_t missingBefore = next.missingBefore;
     const size_t bytes = next.bytes;
     next = Pending{};
-    lock.lock();
+    {
+      std::unique_lock<std::mutex> held(lane->mutex);
+      if (lane->released) {
+        // The stop waits no more: the count of the records left out follows this write (and what it
+        // failed to write), and the descriptor is this thread's to close. The writer may be gone.
+        lane->outcome = !wasRecord ? Lane::kNoRecord : written ? Lane::kWritten : Lane::kFailed;
+        const uint64_t marker = lane->missingAfter + (written ? 0 : missingBefore + (wasRecord ? 1 : 0));
+        held.unlock();
+        if (marker && fd >= 0) (void)AppendMarked(fd, marker, nullptr, std::string());
+        if (fd >= 0) ::close(fd);
+        return;
+      }
+      lock.lock();
+    }
     m_bytes -= bytes;
     if (written) {
       if (wasRecord) ++m_counts.written;

@@ -1,7 +1,7 @@
 // The record file's writer: the records to keep are appended, in the order they came, on a thread of its
 // own, so that a record of a hundred kilobytes costs the thread that received it a queue entry, not a
 // write. The file stays the caller's: it is opened and closed outside, and only appended to between
-// Start and Stop.
+// Start and Stop (but for a write that a stop left under way, see below).
 //
 // A recording takes its records from the thread that receives them, whatever the GUI thread is doing:
 // Offer keeps a record when the recording's rule (its registrations) accepts it as it comes. A record
@@ -18,8 +18,14 @@
 // spends an allowance that comes back slowly; once it is spent (a disk slower than the flood), records
 // are left out until the queue has drained by half, and the file says, where they would have been, how
 // many are missing. Records the program lost before they reached the writer are counted the same way.
+//
+// The file is written through a descriptor of the writer's own (a duplicate of the file's), never on the
+// caller's thread: a stop that waits no longer for a disk that has stopped leaves the write under way to
+// the writer's thread, which then adds the count of the records left out after it and closes its
+// descriptor when that write ends, on its own (a new recording gets a thread of its own meanwhile).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -115,8 +122,11 @@ class MeasRecordWriter {
   // Writes every record kept so far (records given meanwhile are not taken; undecided ones are not
   // kept), and the count of records left out after the last one, then stops using the file. 0 when every
   // append succeeded, else the errno of the one that failed. Nothing to do (0) while not recording.
-  // `whileWaiting`, when given, is called every few milliseconds while the writes go on.
-  int Stop(const std::function<void()>& whileWaiting = nullptr);
+  // `whileWaiting`, when given, is called every few milliseconds while the writes go on; once it returns
+  // false the stop waits no longer: the records still waiting are left out (told as such), and their
+  // count follows the record being written, written by the writer's thread once that write ends (a
+  // disk that has stopped may never take it).
+  int Stop(const std::function<bool()>& whileWaiting = nullptr);
   bool Recording() const;
 
   struct Counts {
@@ -127,7 +137,7 @@ class MeasRecordWriter {
                               // in the file
     uint64_t lost = 0;        // of those, records lost before they reached the writer (LeaveOutLost)
     std::chrono::steady_clock::duration held{};  // how long the threads giving records were held for room
-    size_t waiting = 0;       // records waiting now to be written (and the one being written)
+    size_t waiting = 0;       // records waiting now to be written (and those being written)
     size_t mostWaiting = 0;   // the most records that waited at once
     size_t bytes = 0;         // what the records waiting (and the one being written) hold now
     size_t mostBytes = 0;     // the most they ever held at once
@@ -144,8 +154,20 @@ class MeasRecordWriter {
     uint64_t lost = 0;           // not 0: no record, but this many lost ones of the measurement `record` names
   };
   using Lock = std::unique_lock<std::mutex>;
+  // A thread of the writer: what it finishes alone once a stop has let it go in the middle of a write.
+  struct Lane {
+    enum Outcome : int { kWriting, kWritten, kFailed, kNoRecord };
+    std::mutex mutex;               // taken before m_mutex, by the thread once its write has ended
+    bool released = false;          // the writer no longer waits for it: it touches the writer no more
+    uint64_t missingAfter = 0;      // records left out after the write under way: marked after it
+    std::atomic<int> outcome{kWriting};  // of the record whose write was under way
+  };
 
-  void Run();
+  void Run(const std::shared_ptr<Lane>& lane);
+  // Stopping: the kept records still waiting are left out and counted; their count is written after the
+  // record being written (the writer's thread, let go, writes it once its write ends) or on its own. True
+  // when the notice of records left out is to be called.
+  bool LeaveTheRest(Lock& lock);
   // Queues a record (kept, or by the rule) when it finds room; see Offer and Append.
   void Enqueue(Record record, std::string date, bool byRule);
   bool Fits(size_t bytes) const;
@@ -185,6 +207,7 @@ class MeasRecordWriter {
   bool m_notRecordedTold = false;
   Rule m_rule;
   FILE* m_file = nullptr;
+  int m_fd = -1;  // the recording's own descriptor of the file
   FailureNotice m_onFailure;
   NotRecordedNotice m_onNotRecorded;
   uint64_t m_recording = 0;
@@ -194,6 +217,8 @@ class MeasRecordWriter {
   bool m_quit = false;
   Counts m_counts;
   std::thread m_thread;
+  std::shared_ptr<Lane> m_lane;                    // the thread's
+  std::vector<std::shared_ptr<Lane>> m_released;   // threads let go in the middle of a write
 };
 
 // Appends one record as a CSV record dated `date`; on failure cuts the file back to where the record

@@ -3,8 +3,10 @@
 #include "BusyWait.h"
 #include "viewFrame.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include <wx/busyinfo.h>
 #include <wx/grid.h>
@@ -497,6 +499,7 @@ viewFrame::~viewFrame() {
   m_liveTimer.Stop();
   m_timer.Stop();
   BusyWait::ForgetFrameTimer(&m_timer);
+  MeasHandlerVyra::ForgetLiveFeedForWaits(this);
   if (viewApp* app = viewApp::Get()) app->FrameGone(this);
   // Destroyed without Dealloc (the program ended another way): nothing that AppEngineStarted built
   // may outlive the frame, and the status-bar helper must not outlive the bar.
@@ -597,6 +600,8 @@ void viewFrame::StartWith(IEngineWrapper* bridge, std::unique_ptr<ITreeItemActio
 
   // Registrations made on other adapters are withdrawn on their own adapter: the manager logs in there.
   MeasHandlerVyra::SetAdapterLogin([](const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); });
+  // The viewers go on taking live records while a stop of the recording waits for the disk.
+  MeasHandlerVyra::SetLiveFeedForWaits(this, [this](bool waiting) { FeedLiveMeasInWait(waiting); });
   m_registerVyra = new CHMRegisterMeasVyra(MeasHandlerVyra::GetInstance(), this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   m_register = new CHMRegisterMeas(viewMeasuresManager::GetInstance(), this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
   m_unregisterVyra =
@@ -654,10 +659,31 @@ void viewFrame::OnLiveMeasTimer() {
   DrainLiveMeas();
 }
 
+void viewFrame::FeedLiveMeasInWait(bool waiting) {
+  if (!waiting) {
+    for (wxWeakRef<wxWindow>& window : m_shownInWait)
+      if (window) window->Enable();
+    m_shownInWait.clear();
+    return;
+  }
+  if (m_closing || m_draining || !m_livePacer.Free()) return;
+  std::vector<wxWindow*> shown;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (window->IsShown()) shown.push_back(window);
+  m_feedingInWait = true;
+  DrainLiveMeas();
+  m_feedingInWait = false;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (window->IsShown() && window->IsEnabled() && std::find(shown.begin(), shown.end(), window) == shown.end()) {
+      window->Disable();
+      m_shownInWait.emplace_back(window);
+    }
+}
+
 void viewFrame::DrainLiveMeas() {
   if (m_closing || m_draining) return;
   // Not in the middle of a device wait (its repaints may run this timer): after it.
-  if (BusyWait::Active()) {
+  if (BusyWait::Active() && !m_feedingInWait) {
     m_liveTimer.StartOnce(kLiveGapMs);
     return;
   }
@@ -805,6 +831,7 @@ void viewFrame::Dealloc() {
   viewApp::TraceStep("frame: recording stopped");
   // 3. From here on queued measurements and timer ticks do nothing.
   m_closing = true;
+  MeasHandlerVyra::ForgetLiveFeedForWaits(this);
   m_liveMeas.Close();
   m_liveTimer.Stop();
   BusyWait::ForgetFrameTimer(&m_timer);

@@ -221,8 +221,14 @@ class viewFrame : public wxFrame {
   // one left. The next slice comes after kLiveGapMs, or, when the loop stayed away longer (the
   // repaints), after as long again (at most kLiveRestMaxMs): the windows repaint and take input in
   // between however fast records come and however long the viewers take to paint. Not while a device
-  // wait runs (it comes back after, with everything that came meanwhile).
+  // wait runs (it comes back after, with everything that came meanwhile), but for the stop of a
+  // recording, which only waits for the record file (FeedLiveMeasInWait).
   void DrainLiveMeas();
+  // GUI thread, while a stop of the recording waits for the disk (`waiting`), every few milliseconds: the
+  // next slice of the records waiting, paced as outside the wait. A viewer the user had closed, shown
+  // again by its record, takes no input until the wait is over, as the windows the wait disabled; then
+  // (`waiting` false) it does.
+  void FeedLiveMeasInWait(bool waiting);
   // GUI thread: records came while none waited; they are shown at once unless a slice is being paced.
   void OnLiveMeasWake();
   void OnLiveMeasTimer();
@@ -444,6 +450,8 @@ class viewFrame : public wxFrame {
   wxTimer m_liveTimer;
   live_meas::LivePacer m_livePacer{std::chrono::milliseconds(kLiveGapMs), std::chrono::milliseconds(kLiveRestMaxMs)};
   bool m_draining = false;
+  bool m_feedingInWait = false;                  // FeedLiveMeasInWait hands records on
+  std::vector<wxWeakRef<wxWindow>> m_shownInWait;  // the windows it showed again, kept disabled
   // The live record being handed on (OnCHMeasRecv settles this one for the record file); null otherwise.
   const live_meas::LiveMeasQueue::Entry* m_handing = nullptr;
   uint64_t m_unnamedTold = 0;  // refused records told on the status bar

@@ -300,8 +300,8 @@ void BusyWait::SetMessage(const wxString& message) {
 void BusyWait::SetProgress(unsigned done, unsigned total) {
   Shared& s = State();
   if (!OnGuiThread() || s.depth == 0) return;
-  // A count that appears (or changes its total) is drawn at once, before the work goes on.
-  if (total != s.total) s.lastPump = Clock::time_point{};
+  // A count that appears (or changes its total, or reaches it) is drawn at once, before the work goes on.
+  if (total != s.total || (total != 0 && done == total && s.done != done)) s.lastPump = Clock::time_point{};
   s.done = done;
   s.total = total;
   if (s.panel) s.panel->SetText(s.message, done, total);

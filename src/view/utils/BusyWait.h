@@ -34,11 +34,15 @@ class BusyWait {
   BusyWait& operator=(const BusyWait&) = delete;
 
   void SetMessage(const wxString& message);
-  // Shows "<done> of <total>" under the message (total 0: no count) and repaints.
+  // Shows "<done> of <total>" under the message (total 0: no count) and repaints (at once when the count
+  // appears or reaches its total).
   void SetProgress(unsigned done, unsigned total);
   // The "Stop" button of a stoppable scope was pressed (it stays offered, and this true, until the
   // outermost scope ends). The work asks between its steps and ends itself.
   static bool StopRequested();
+  // Offers the "Stop" button from now on, in the busy window that shows (work that can end early once it
+  // has waited a while). GUI thread; nothing while no BusyWait exists.
+  static void OfferStop();
 
   // Lets the busy window and the disabled windows repaint (paint and size events only: no user input,
   // no queued calls). At most once every few milliseconds; nothing without a running toolkit, off the
@@ -80,7 +84,6 @@ class BusyWait {
  private:
   struct Shared;
   static Shared& State();
-  static void OfferStop();
   // The "Stop" offered is asked for (a press of the button, or a close of the busy window).
   static void AskStop();
   // A wait begins on the GUI thread: when it is the outermost one, where the code that waits was

@@ -341,7 +341,9 @@ TEST_F(VyraManagerGui, RecordsTheDiskCouldNotTakeAreSaidAndCountedInTheFile) {
 }
 
 // A stop with much left to write on a slow disk (a pipe read at some 200 KB a second once the busy window
-// shows) says how much: the busy window counts the records written of those left when it came.
+// shows) says how much: the busy window counts the records written of those left when it came, rising
+// to their total before it goes (where it starts depends on how far the disk got before the first
+// repaint).
 TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
   manager->Register(snr);
@@ -387,8 +389,10 @@ TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
   ASSERT_TRUE(shown) << "no busy window";
   EXPECT_EQ(manager->RecordsWritten(), 8u);
   ASSERT_GE(counts.size(), 2u) << "the count did not move";
-  EXPECT_EQ(counts.front(), "0 of 8") << "the record being written and the seven waiting";
+  for (const std::string& count : counts)
+    EXPECT_EQ(count.substr(count.find(" of ")), " of 8") << "the record being written and the seven waiting";
   for (size_t i = 1; i < counts.size(); ++i) EXPECT_LT(std::stoi(counts[i - 1]), std::stoi(counts[i])) << counts[i];
+  EXPECT_EQ(counts.back(), "8 of 8") << "the count did not reach the total";
 }
 
 TEST_F(VyraManagerGui, RequestMaskIsTheOrOfOneCodeOnOneAdapter) {

@@ -11,7 +11,8 @@
 // they would have been when kept), and a disk slower than the flood: records left out,
 // told once, and their count written where they would have been; fed through the channel monitor's own
 // queue onto a file written at a pace slower than the flood, every record sent is in the file or marked
-// there, and the thread that gives them is held no longer than the writer's allowance in all).
+// there, and the thread that gives them is held no longer than the writer's allowance in all; a stop
+// that leaves the rest returns without waiting for the disk, also one that has stopped).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -692,24 +693,53 @@ TEST(MeasRecordWriter, RecordsLeftOutAreCountedWhereTheyWouldHaveBeen) {
 }
 
 // Reads a pipe at a steady pace (bytes a second), as a disk slower than the flood takes what is written
-// to it, until the writing end is closed.
+// to it, until the writing end is closed. The disk may stop (Pause): it takes nothing more until
+// Resume, or until a minute has passed (a writer that wrongly waits for it is then released, and the
+// case fails on what it checks).
 class PacedReader {
  public:
   PacedReader(int fd, double bytesPerSecond)
       : m_thread([this, fd, bytesPerSecond] {
           const auto start = std::chrono::steady_clock::now();
           char buffer[4096];
-          for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+          for (;;) {
+            {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (m_paused && !m_changed.wait_until(lock, m_rescueAt, [this] { return !m_paused; })) m_paused = false;
+            }
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
             received.append(buffer, static_cast<size_t>(n));
             std::this_thread::sleep_until(start + std::chrono::duration<double>(received.size() / bytesPerSecond));
           }
         }) {}
+  void Pause() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_paused = true;
+    m_rescueAt = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  }
+  void Resume() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_paused = false;
+    }
+    m_changed.notify_all();
+  }
+  // Stopped still (not resumed, nor rescued).
+  bool Paused() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paused;
+  }
   std::string Join() {
     m_thread.join();
     return received;
   }
 
  private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_paused = false;
+  std::chrono::steady_clock::time_point m_rescueAt{};
   std::string received;
   std::thread m_thread;
 };
@@ -749,7 +779,11 @@ class RecordingNotifier : public chmon::INotifier {
 // monitor's thread is held for room no longer than the writer's allowance in all (which comes back slowly:
 // so much more over the flood's time), however the disk frees room record by record. What waits for the
 // disk and the allowance are scaled down from the program's; a row that overflows the monitor's queue
-// while its thread is held has the lost indications' records counted too.
+// while its thread is held has the lost indications' records counted too. A stop that leaves the rest
+// (the user's Stop, the program's end) returns without waiting for the disk, even one that has stopped
+// in the middle of a write: the records still waiting are counted on the file's last line, which the
+// writer's thread writes after that write once the disk takes it; a new recording meanwhile is written
+// at once.
 TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInTheFileOrMarked) {
   const uint8_t sender[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
   // Data indications: three records of as many samples as the indication carries.
@@ -766,6 +800,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     size_t queueCapacity;  // the channel monitor's queue
     size_t recordsWaiting;  // what may wait for the disk, in records
     bool overflows;         // indications are lost in the monitor's queue
+    bool leaveTheRest = false;   // the stop leaves out what still waits
+    bool diskStops = false;      // the disk stops when the flood has passed, until the stop is over
   };
   const Case cases[] = {
       {"large data records, the disk at a fifth of the flood", data(4000), 40, 80, 0.2,
@@ -773,6 +809,10 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       {"small data records at a high rate, the disk at 70 % of the flood", data(200), 200, 400, 0.7,
        chmon::MeasHandler::kDefaultQueueCapacity, 30, false},
       {"the monitor's queue overflows while its thread is held", data(200), 200, 400, 0.3, 16, 30, true},
+      {"the stop leaves the rest on the slow disk", data(4000), 40, 80, 0.2,
+       chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true},
+      {"the disk stops, the stop leaves the rest", data(4000), 40, 80, 0.2,
+       chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true},
   };
   const auto kHold = std::chrono::milliseconds(300);
   for (const Case& c : cases) {
@@ -825,10 +865,50 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
           << "waited for every indication to be decoded or told lost";
     }
     const auto span = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(writer.Stop(), 0);
+    if (c.diskStops) disk.Pause();
+    // The stop leaves the rest at its first look, if asked: the records written by then, and what waited.
+    MeasRecordWriter::Counts atTheLook;
+    bool looked = false;
+    EXPECT_EQ(writer.Stop([&] {
+      if (!looked) atTheLook = writer.GetCounts();
+      looked = true;
+      return !c.leaveTheRest;
+    }),
+              0);
+    const MeasRecordWriter::Counts afterTheStop = writer.GetCounts();
+    uint64_t writtenElsewhere = 0;  // by the recording that follows
+    if (c.leaveTheRest) {
+      ASSERT_TRUE(looked);
+      ASSERT_GE(atTheLook.waiting, 4u) << "the disk kept up: the stop had little to leave";
+      // At most the write under way at the look, and the one begun as it ended, were over when the stop
+      // returned.
+      EXPECT_LE(afterTheStop.written, atTheLook.written + 2) << "the stop waited for the records it was to leave";
+    }
+    if (c.diskStops) {
+      EXPECT_TRUE(disk.Paused()) << "the stop returned only once the disk took the file again";
+      // The write under way waits for the disk still: a new recording goes on, through a thread of its own.
+      testsupport::ScratchDir dir;
+      const std::string next = dir.file("next.seq");
+      FILE* nextFile = std::fopen(next.c_str(), "w");
+      ASSERT_NE(nextFile, nullptr);
+      writer.Start(nextFile, {});
+      writer.Append(Meas(chmon::SNR_MEASURE, "next", 0, 0));
+      EXPECT_EQ(writer.Stop(), 0);
+      std::fclose(nextFile);
+      EXPECT_EQ(Remotes(testsupport::ReadFile(next)), std::vector<std::string>{"next"});
+      writtenElsewhere = 1;
+    }
     std::fclose(file);
+    disk.Resume();
     const std::string received = disk.Join();
     ::close(fds[0]);
+    if (c.leaveTheRest) {
+      // The records left are counted on the file's last line.
+      const size_t last = received.rfind('\n', received.size() - 2);
+      const std::string tail = received.substr(last == std::string::npos ? 0 : last + 1);
+      EXPECT_EQ(tail.rfind("missing_records;", 0), 0u) << tail.substr(0, 40);
+      EXPECT_GE(tail.size() > 16 ? std::stoull(tail.substr(16)) : 0, 1u);
+    }
 
     uint64_t inFile = 0, marked = 0;
     for (size_t at = 0; at < received.size();) {
@@ -841,7 +921,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     EXPECT_EQ(inFile + marked, sent) << inFile << " in the file, " << marked << " marked";
     EXPECT_GT(marked, 0u) << "the disk kept up: the case shows nothing";
     const MeasRecordWriter::Counts counts = writer.GetCounts();
-    EXPECT_EQ(counts.written, inFile);
+    EXPECT_EQ(counts.written, inFile + writtenElsewhere);
     EXPECT_EQ(counts.missing, marked);
     EXPECT_EQ(counts.lost, notifier.lostRecords.load());
     EXPECT_EQ(counts.lost > 0, c.overflows) << counts.lost << " records lost in the monitor's queue";

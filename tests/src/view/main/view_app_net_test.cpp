@@ -3,12 +3,14 @@
 // screenshots, the whole customisation path (load, a script's change, save, restart, read back), the
 // ordered shutdown, a second instance refused while the real program runs (and the
 // real program ending in order on SIGTERM, and on Ctrl+C with a message box open), fatal errors from other threads ending the program through
-// the fatal-error box, live measurements crossing to the GUI thread as copies, and the capture rights.
+// the fatal-error box, live measurements crossing to the GUI thread as copies, the stop of a recording
+// on a slow or stopped disk ended by Stop or SIGTERM, and the capture rights.
 //
 // This program has a main() of its own: it enters the namespace first, then starts wxWidgets with the
 // application object itself, whose start-up the tests run.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,7 +19,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,8 +51,11 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
+#include "../channel_mon_vyra/scripted_vyra_actions.h"
 #include "AppEnv.h"
+#include "BusyWait.h"
 #include "IEngineWrapper.h"
 #include "InterfaceReport.h"
 #include "LocalInterfaces.h"
@@ -78,6 +86,7 @@
 #include "viewApp.h"
 #include "viewFrame.h"
 #include "wxAppErrorHandler.h"
+#include "wxChartCtrlFrameFLR.h"
 
 namespace {
 
@@ -1133,6 +1142,227 @@ TEST_F(ViewAppNet, CtrlCWithAMessageBoxOpenEndsTheProgramInOrder) {
   EXPECT_FALSE(Exists(lock));
   EXPECT_FALSE(boxShown());
   EXPECT_EQ(SavedEnableAdapters(), before);
+}
+
+// The record file's disk, as a pipe: slow (it takes 16 KiB every 50 ms), or stopped (it takes nothing),
+// until Release; then it takes everything until the file's last writer has closed it. It releases itself
+// at `rescueAt`: a program that wrongly waits for it is then let go, and the case fails on what it checks.
+class PipeDisk {
+ public:
+  PipeDisk(bool stopped, Clock::time_point rescueAt) : m_rescueAt(rescueAt) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    m_read = fds[0];
+    m_file = ::fdopen(fds[1], "w");
+    m_thread = std::thread([this, stopped] { Take(stopped); });
+  }
+  ~PipeDisk() {
+    Release();
+    if (m_thread.joinable()) m_thread.join();
+    if (m_read >= 0) ::close(m_read);
+  }
+  PipeDisk(const PipeDisk&) = delete;
+  PipeDisk& operator=(const PipeDisk&) = delete;
+
+  // The writing end, for the program to record into (it closes it).
+  FILE* file() const { return m_file; }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_released = true;
+    }
+    m_changed.notify_all();
+  }
+  // Released by the rescue, not by the case.
+  bool Rescued() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_rescued;
+  }
+  // Everything written, once every writer has closed the pipe.
+  std::string Received() {
+    Release();
+    if (m_thread.joinable()) m_thread.join();
+    return m_bytes;
+  }
+
+ private:
+  void Take(bool stopped) {
+    char chunk[16384];
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_released) {
+          const auto next = stopped ? m_rescueAt : std::min(m_rescueAt, Clock::now() + 50ms);
+          m_changed.wait_until(lock, next, [this] { return m_released; });
+          if (!m_released && Clock::now() >= m_rescueAt) m_released = m_rescued = true;
+          if (!m_released && stopped) continue;
+        }
+      }
+      const ssize_t n = ::read(m_read, chunk, sizeof chunk);
+      if (n <= 0) return;
+      m_bytes.append(chunk, static_cast<size_t>(n));
+    }
+  }
+
+  const Clock::time_point m_rescueAt;
+  int m_read = -1;
+  FILE* m_file = nullptr;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_released = false, m_rescued = false;
+  std::string m_bytes;
+  std::thread m_thread;
+};
+
+// The user stops the recording of a registration's records while its disk is slow, or has stopped: the
+// stop waits only for the record file, its viewer takes the records that come meanwhile, and once the
+// stop has waited a while its busy window offers Stop. Stop, or SIGTERM (the program then ends in
+// order), ends the wait while the disk is still slow or stopped: the records left are counted on the
+// file's last line, after the record being written once the disk takes it, so that every record is in
+// the file or counted there; the viewer says how many could not be recorded. A viewer the user had
+// closed is shown again by its next record, and takes no input until the wait is over.
+TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermAndFeedsTheViewers) {
+  struct Case {
+    const char* what;
+    bool diskStopped;
+    bool sigterm;  // else Stop
+    bool viewerClosed = false;  // before the stop
+  };
+  const Case cases[] = {
+      {"a slow disk, Stop, the viewer closed", false, false, true},
+      {"a disk that has stopped, Stop", true, false},
+      {"a slow disk, SIGTERM", false, true},
+      {"a disk that has stopped, SIGTERM", true, true},
+  };
+  const char kTarget[] = "00:0b:3c:00:00:01";  // the scripted station's
+  const char kRemote[] = "00:0b:3c:00:00:0a";
+  const auto flr = [&](int number) {
+    chmon::tS_MeasData r;
+    r.family = chmon::kFamilyVyra;
+    r.type = chmon::FLR_STATS_MEASURE;
+    r.auth_node = kTarget;
+    r.MC = kRemote;
+    r.totalRxSACK = static_cast<uint16_t>(number);
+    for (std::vector<double>* series : {&r.lostSOF, &r.lostSACK, &r.estimatedLostSACK}) series->assign(2000, 1.5);
+    return r;  // some 100 KB written
+  };
+  constexpr int kRecorded = 60;  // some 20 s of the slow disk
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto deadline = Clock::now() + 120s;
+    PipeDisk disk(c.diskStopped, deadline - 30s);
+    ASSERT_NE(disk.file(), nullptr);
+    vyratest::ScriptedVyraActions station;
+    SetArgs({"corvanta"});
+    ASSERT_TRUE(app_->OnInit());
+    MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
+    MeasHandlerVyra::tS_MeasVyraRegistered reg = vyratest::StationRegistration(chmon::FLR_STATS_MEASURE, kRemote);
+    manager->Register(reg);
+    std::vector<MeasHandlerVyra::tS_MeasVyraRegistered> regs;
+    manager->GetRegisteredMeasures(regs);
+    ASSERT_EQ(regs.size(), 1u);
+    wxWeakRef<wxChartCtrlFrameFLR> viewer(dynamic_cast<wxChartCtrlFrameFLR*>(regs[0].viewer));
+    ASSERT_TRUE(viewer);
+    manager->SetMeasRecordFile(disk.file());
+    chmon::INotifier* fromMonitor = engine_app::EngineTestAccess::Impl(engine_app::Engine::Current());
+    std::thread([&] {
+      for (int i = 0; i < kRecorded; ++i) fromMonitor->ChannelMeasureRecv(flr(i));
+    }).join();
+
+    // Once the stop shows its busy window, records keep coming.
+    std::atomic<bool> feeding{false};
+    std::thread feeder;
+    int shownBefore = -1;
+    bool fed = false, acted = false, stopEnded = false, rescuedFirst = false, inputDuringTheWait = false;
+    uint64_t told = 0;
+    BusyWait::SetPumpObserverForTesting([&] {
+      if (!BusyWait::WindowForTesting() || !viewer) return;
+      if (shownBefore < 0) {
+        shownBefore = viewer->GetMeasCount();
+        feeding = true;
+        feeder = std::thread([&] {
+          for (int i = 0; feeding; ++i) {
+            fromMonitor->ChannelMeasureRecv(flr(1000 + i % 1000));
+            std::this_thread::sleep_for(10ms);
+          }
+        });
+      }
+      fed = fed || viewer->GetMeasCount() > shownBefore;
+      if (fed && (!viewer->IsShown() || viewer->IsEnabled())) inputDuringTheWait = true;
+      if (!fed || acted) return;
+      if (c.sigterm) {
+        acted = true;
+        ::kill(::getpid(), SIGTERM);
+      } else if (wxWindow* stop = BusyWait::StopButtonForTesting()) {
+        acted = true;
+        wxCommandEvent press(wxEVT_BUTTON, stop->GetId());
+        press.SetEventObject(stop);
+        stop->GetEventHandler()->ProcessEvent(press);
+      }
+    });
+    viewFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    const int rc = RunMainLoop(
+        [&] {
+          if (stopEnded) return true;  // SIGTERM: the program ends by itself
+          if (!viewer || viewer->GetMeasCount() < kRecorded) return true;
+          if (c.viewerClosed) {
+            viewer->Close();
+            if (viewer->IsShown()) ADD_FAILURE() << "the viewer did not hide";
+          }
+          // The user stops the recording ("Start/Stop Measure Record...").
+          wxCommandEvent record(wxEVT_MENU, static_cast<int>(viewFrame::ID_MENUITEM_RECORD));
+          frame->ProcessWindowEvent(record);
+          stopEnded = true;
+          if (viewer && !(viewer->IsShown() && viewer->IsEnabled()))
+            ADD_FAILURE() << "the viewer is not shown and enabled after the stop";
+          rescuedFirst = disk.Rescued();
+          feeding = false;
+          if (viewer) told = viewer->recordsNotRecorded;
+          if (c.sigterm && acted) return true;
+          if (c.sigterm) ADD_FAILURE() << "no SIGTERM sent: the viewer took no record during the stop";
+          frame->Close(true);
+          return false;
+        },
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+    BusyWait::SetPumpObserverForTesting(nullptr);
+    feeding = false;
+    if (feeder.joinable()) feeder.join();
+    const std::string received = disk.Received();
+    const std::vector<std::string> steps = Steps();
+    app_->ShutDown();
+
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(stopEnded) << "the recording was not stopped";
+    EXPECT_TRUE(fed) << "the viewer took no record while the stop waited";
+    EXPECT_FALSE(inputDuringTheWait) << "the viewer, shown while the stop waited, was enabled";
+    EXPECT_TRUE(acted) << (c.sigterm ? "no SIGTERM was sent" : "Stop was not offered");
+    EXPECT_FALSE(rescuedFirst) << "the stop waited until the disk took the file";
+    if (c.sigterm)
+      EXPECT_NE(std::find(steps.begin(), steps.end(), "interrupt: main frame closes"), steps.end())
+          << "the program did not end on SIGTERM";
+    // The records in the file, in order from the first, and the count of the others on its last line.
+    std::vector<int> numbers;
+    std::vector<uint64_t> marks;
+    bool markLast = false;
+    std::istringstream text(received);
+    for (std::string line; std::getline(text, line);) {
+      if (line.rfind("totalRxSACK;", 0) == 0) {
+        numbers.push_back(std::stoi(line.substr(12)));
+        markLast = false;
+      } else if (line.rfind("missing_records;", 0) == 0) {
+        marks.push_back(std::stoull(line.substr(16)));
+        markLast = true;
+      }
+    }
+    for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i)) << "in the file";
+    EXPECT_EQ(marks.size(), 1u) << "the count of the records left out";
+    EXPECT_TRUE(markLast);
+    const uint64_t marked = marks.empty() ? 0 : marks.back();
+    EXPECT_GE(marked, 1u);
+    EXPECT_EQ(numbers.size() + marked, static_cast<size_t>(kRecorded)) << numbers.size() << " in the file";
+    if (!c.sigterm) EXPECT_EQ(told, marked) << "what the viewer says could not be recorded";
+  }
 }
 
 TEST_F(ViewAppNet, FatalErrorOnAnotherThreadShowsTheBoxAndEndsTheProgram) {
