@@ -225,10 +225,10 @@ void MeasHandlerVyra::StopRecording() {
   if (error)
     TellRecordFailure(error);
   else if (leftOut)
-    TellNotRecorded();
+    leftOutAtStop += TellNotRecorded();
 }
 
-void MeasHandlerVyra::TellNotRecorded() {
+uint64_t MeasHandlerVyra::TellNotRecorded() {
   uint64_t unshown = 0;
   for (const auto& notice : writer->TakeNotRecorded()) {
     const std::vector<wxPlotCtrlFrameBase*> viewers = ShownViewersOf(notice.first);
@@ -237,6 +237,7 @@ void MeasHandlerVyra::TellNotRecorded() {
   }
   if (unshown)
     StatusBar_SetStatusText(wxString::FromUTF8(("Recording: " + live_meas::NotRecordedText(unshown)).c_str()));
+  return unshown;
 }
 
 void MeasHandlerVyra::OnRecordFailed(uint64_t number, int error) {

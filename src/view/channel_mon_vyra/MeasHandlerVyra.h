@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -113,6 +114,9 @@ class MeasHandlerVyra {
   // the user is told on the status bar and in a box (also when the failure is found as recording stops).
   void SetMeasRecordFile(FILE* file);
   FILE* GetMeasRecordFile() const { return recordFile; }
+  // Records the last stop of the recording left out that no viewer shows any more (a later status text
+  // says it again, so that "Recording Stopped" does not hide it); 0 after it is taken.
+  uint64_t TakeLeftOutAtStop() { return std::exchange(leftOutAtStop, 0); }
   // Records appended to record files, and records queued to be appended at most at once.
   uint64_t RecordsWritten() const;
   size_t MostRecordsWaiting() const;
@@ -178,8 +182,8 @@ class MeasHandlerVyra {
   // written, and said as records not recorded.
   void StopRecording();
   // The writer left records out: the viewers of their measurements say how many (the status bar, for a
-  // measurement no viewer shows any more).
-  void TellNotRecorded();
+  // measurement no viewer shows any more); returns the count the status bar took.
+  uint64_t TellNotRecorded();
   // The writer found a failed append while recording `recordingNumber`: recording stops, the user is told.
   void OnRecordFailed(uint64_t recordingNumber, int error);
   static void TellRecordFailure(int error);
@@ -192,6 +196,7 @@ class MeasHandlerVyra {
   IDeploymentManager* deploymentManager = nullptr;
   std::string authMacText;
   FILE* recordFile = nullptr;
+  uint64_t leftOutAtStop = 0;  // see TakeLeftOutAtStop
   std::shared_ptr<live_meas::MeasRecordWriter> writer;  // appends the accepted records to recordFile
   uint64_t recordingNumber = 0;            // the writer's number of the recording into recordFile
   const uint64_t serial;                   // tells this manager's failure notices from an earlier one's

@@ -67,10 +67,14 @@ FILE* OpenRecordFile(const std::string& path, std::string& why) {
 bool ToggleMeasRecording(MeasHandlerVyra& manager, IMeasRecordUi& ui) {
   if (FILE* file = manager.GetMeasRecordFile()) {
     manager.SetMeasRecordFile(nullptr);
+    // What the stop left out that no viewer says any more stays said beside it.
+    const uint64_t leftOut = manager.TakeLeftOutAtStop();
     // Every record was flushed as it came; a close that still fails is told all the same.
     if (std::fclose(file) != 0)
       ui.ShowStatus(wxString::Format("Recording Stopped: the record file refused a write (%s)",
                                      wxString::FromUTF8(std::strerror(errno))));
+    else if (leftOut)
+      ui.ShowStatus(wxString::FromUTF8(("Recording Stopped: " + live_meas::NotRecordedText(leftOut)).c_str()));
     else
       ui.ShowStatus("Recording Stopped");
     return false;

@@ -22,7 +22,9 @@
 #include <wx/weakref.h>
 
 #include "BusyWait.h"
+#include "EndRequest.h"
 #include "MeasHandlerVyra.h"
+#include "MeasRecordToggle.h"
 #include "gui_wait.h"
 #include "scripted_vyra_actions.h"
 #include "support/small_disk.h"
@@ -393,6 +395,38 @@ TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
     EXPECT_EQ(count.substr(count.find(" of ")), " of 8") << "the record being written and the seven waiting";
   for (size_t i = 1; i < counts.size(); ++i) EXPECT_LT(std::stoi(counts[i - 1]), std::stoi(counts[i])) << counts[i];
   EXPECT_EQ(counts.back(), "8 of 8") << "the count did not reach the total";
+}
+
+// A stop that leaves records out (here the program's end, asked while the disk has stopped) of a
+// measurement that has no viewer any more says so on the status bar, also in the text that tells the
+// recording stopped.
+TEST_F(VyraManagerGui, RecordsAStopLeftOutWithNoViewerShownAreSaidWhereTheStopIsTold) {
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+  manager->Register(snr);
+  int fds[2];
+  FILE* file = OnePagePipe(fds);
+  ASSERT_NE(file, nullptr);
+  manager->SetMeasRecordFile(file);
+  chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
+  big.values.assign(400, {1.8, -3});  // about 8 KiB written: the first record alone fills the pipe
+  for (int i = 0; i < 4; ++i) manager->OnMeasDataRecv(big);
+  manager->UnRegister(snr);  // its viewer goes with it
+
+  struct StatusUi : public IMeasRecordUi {
+    std::vector<std::string> shown;
+    bool AskRecordPath(wxString&) override { return false; }
+    void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+  } ui;
+  end_request::Ask();
+  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+  end_request::Clear();
+  std::string received;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_EQ(ui.shown.back(), "Recording Stopped: 3 records could not be recorded");
+  EXPECT_EQ(received.substr(received.rfind("\n", received.size() - 2) + 1), "missing_records;3\n");
 }
 
 TEST_F(VyraManagerGui, RequestMaskIsTheOrOfOneCodeOnOneAdapter) {
