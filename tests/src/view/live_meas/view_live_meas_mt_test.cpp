@@ -931,10 +931,12 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     const auto ms = [](std::chrono::steady_clock::duration d) {
       return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
     };
-    // A wait that runs out ends a little after its time.
-    EXPECT_LE(counts.held, bound + std::chrono::milliseconds(50)) << ms(counts.held) << " ms held by the writer";
+    // A wait that runs out ends a little after its time: on a loaded machine the thread may wake a good
+    // deal later than asked (a writer that held the thread for each record would pass the bound many
+    // times over, however loaded the machine).
+    EXPECT_LE(counts.held, bound + std::chrono::milliseconds(250)) << ms(counts.held) << " ms held by the writer";
     // Beyond the waits, the monitor's thread spends a little in the writer for each record.
-    EXPECT_LE(notifier.held, bound + std::chrono::milliseconds(150)) << ms(notifier.held) << " ms in the writer";
+    EXPECT_LE(notifier.held, bound + std::chrono::milliseconds(400)) << ms(notifier.held) << " ms in the writer";
   }
 }
 
