@@ -107,6 +107,18 @@ class VyraManagerGui : public ::testing::Test {
     if (::fcntl(fds[1], F_SETPIPE_SZ, 4096) < 0) return nullptr;
     return ::fdopen(fds[1], "w");
   }
+  // Records into a one-page pipe (OnePagePipe) `count` SNR records of `snr` of about 8 KiB each, the first
+  // of which alone fills the pipe; the record file, null if it could not be made.
+  FILE* BigSnrRecordsIntoAPipe(Reg& snr, int (&fds)[2], int count) {
+    manager->Register(snr);
+    FILE* file = OnePagePipe(fds);
+    if (!file) return nullptr;
+    manager->SetMeasRecordFile(file);
+    chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
+    big.values.assign(400, {1.8, -3});
+    for (int i = 0; i < count; ++i) manager->OnMeasDataRecv(big);
+    return file;
+  }
 
   int asserts = testsupport::WxAssertCount();
   vyratest::ScriptedVyraActions sta;
@@ -348,14 +360,9 @@ TEST_F(VyraManagerGui, RecordsTheDiskCouldNotTakeAreSaidAndCountedInTheFile) {
 // repaint).
 TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
-  manager->Register(snr);
   int fds[2];
-  FILE* file = OnePagePipe(fds);
+  FILE* file = BigSnrRecordsIntoAPipe(snr, fds, 8);
   ASSERT_NE(file, nullptr);
-  manager->SetMeasRecordFile(file);
-  chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
-  big.values.assign(400, {1.8, -3});  // about 8 KiB written: the first record alone fills the pipe
-  for (int i = 0; i < 8; ++i) manager->OnMeasDataRecv(big);
 
   // The disk takes the file once the busy window shows (or after a minute without it: the stop then ends,
   // and the case fails).
@@ -402,14 +409,9 @@ TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
 // recording stopped.
 TEST_F(VyraManagerGui, RecordsAStopLeftOutWithNoViewerShownAreSaidWhereTheStopIsTold) {
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
-  manager->Register(snr);
   int fds[2];
-  FILE* file = OnePagePipe(fds);
+  FILE* file = BigSnrRecordsIntoAPipe(snr, fds, 4);  // one in the pipe, three waiting
   ASSERT_NE(file, nullptr);
-  manager->SetMeasRecordFile(file);
-  chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
-  big.values.assign(400, {1.8, -3});  // about 8 KiB written: the first record alone fills the pipe
-  for (int i = 0; i < 4; ++i) manager->OnMeasDataRecv(big);
   manager->UnRegister(snr);  // its viewer goes with it
 
   struct StatusUi : public IMeasRecordUi {

@@ -124,6 +124,7 @@
 #include "n2/l2_layer.h"
 #include "src/view/windows/settings/param_window_driver.h"
 #include "support/case_watchdog.h"
+#include "support/close_request.h"
 #include "support/netns.h"
 #include "support/private_display.h"
 #include "support/window_manager.h"
@@ -1393,16 +1394,6 @@ class UnderAWindowManager : public AcceptanceRun {
     });
   }
 
-  // The X window of a shown top-level window (GDK's own calls, from the toolkit already loaded).
-  static unsigned long XidOf(wxWindow* window) {
-    using WidgetWindow = void* (*)(void* widget);
-    using Xid = unsigned long (*)(void* gdkWindow);
-    static const auto widgetWindow = toolkit_call::Find<WidgetWindow>("gtk_widget_get_window");
-    static const auto xid = toolkit_call::Find<Xid>("gdk_x11_window_get_xid");
-    void* gdkWindow = widgetWindow && window && window->GetHandle() ? widgetWindow(window->GetHandle()) : nullptr;
-    return gdkWindow && xid ? xid(gdkWindow) : 0;
-  }
-
   static wxImage ScreenImage() {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
@@ -1513,7 +1504,7 @@ TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
       BusyWait::SetShownObserverForTesting([&](wxWindow* busy) {
         EXPECT_TRUE(testsupport::ManagerCaughtUp()) << "the window manager did not answer while the busy window showed";
         busyStack = testsupport::StackingOrder();
-        busyId = XidOf(busy);
+        busyId = testsupport::XWindowOf(busy);
       });
       dialogs_.files.push_back({noMac, vyra_view::kFilterSeq});
       AnswerOnScreen("Measure file is corrupted", viewerTitle, [&] { SendMenu(viewer, ID_VIEWER_LOAD_FILE); });
