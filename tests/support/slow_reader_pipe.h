@@ -1,7 +1,9 @@
 // A named pipe whose reader is slow: it holds the read end open from the start (so a writer that opens
-// the pipe without waiting gets it), takes nothing for a while, then reads everything until the writer
-// closes its end. The pipe holds one page only, so a writer of more than that waits on the reader for
-// the whole pause: a save that writes on the thread that must repaint a window holds that window so long.
+// the pipe without waiting gets it), takes nothing for a while once the writer's first bytes are in the
+// pipe, then reads everything until the writer closes its end. The pipe holds one page only, so a writer
+// of more than that waits on the reader for the whole pause, however late it comes: a save that writes
+// on the thread that must repaint a window holds that window so long. WriterHeld tells when the writer
+// was kept: from its first bytes to its close.
 #pragma once
 
 #include <fcntl.h>
@@ -46,11 +48,34 @@ class SlowReaderPipe {
     m_changed.wait_for(lock, bound, [this] { return m_closed; });
     return m_bytes;
   }
+  // From the moment the writer's first bytes were seen in the pipe to the moment its close was seen
+  // (after Received; both the same time point until then).
+  struct Span {
+    std::chrono::steady_clock::time_point from, to;
+  };
+  Span WriterHeld() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_held;
+  }
 
  private:
   void Read(std::chrono::milliseconds pause) {
+    // The pause begins once the writer's first bytes wait in the pipe (before any writer, the pipe
+    // reports nothing; a writer gone without a byte, only its hang-up).
+    for (;;) {
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stop) return;
+      }
+      pollfd p{m_fd, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0) {
+        if (p.revents & POLLIN) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
     {
       std::unique_lock<std::mutex> lock(m_mutex);
+      m_held.from = m_held.to = std::chrono::steady_clock::now();
       if (m_changed.wait_for(lock, pause, [this] { return m_stop; })) return;
     }
     char chunk[65536];
@@ -75,6 +100,7 @@ class SlowReaderPipe {
     }
     {
       std::lock_guard<std::mutex> lock(m_mutex);
+      m_held.to = std::chrono::steady_clock::now();
       m_closed = true;
     }
     m_changed.notify_all();
@@ -88,6 +114,7 @@ class SlowReaderPipe {
   bool m_stop = false;
   bool m_closed = false;
   std::string m_bytes;
+  Span m_held;
   std::thread m_reader;
 };
 

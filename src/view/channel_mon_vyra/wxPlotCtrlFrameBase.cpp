@@ -327,9 +327,12 @@ void wxPlotCtrlFrameBase::SaveToFile(const chmon::tS_MeasData& meas, const wxStr
   std::string error;
   bool saved = false;
   {
-    // Written on a worker while the busy window repaints: a pipe whose reader is slow holds no window.
+    // Formatted and written on a worker while the busy window repaints: a pipe whose reader is slow, or
+    // a large record, holds no window. The worker gets a copy of the record and touches no window.
     BusyWait busy(this, "Saving data...");
-    saved = vyra_view::SaveRecordToPath(std::string(path.fn_str()), filter, meas, error);
+    BusyWait::RunRepainting([&saved, &error, target = std::string(path.fn_str()), filter, record = meas] {
+      saved = vyra_view::SaveRecordToPath(target, filter, record, error);
+    });
   }
   // The chosen file could not be written: say so, rather than let the user believe the data are kept.
   if (!saved) wxMessageBox(wxString::FromUTF8(error.c_str()) + "\n" + path, message, wxOK | wxICON_EXCLAMATION, this);

@@ -23,6 +23,42 @@ std::string FileNameOf(const std::string& path) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
+// A copy of an image's bytes.
+std::vector<uint8_t> BytesOf(const ParamFlash& image) {
+  unsigned char* buffer = nullptr;
+  unsigned int size = 0;
+  std::vector<uint8_t> bytes;
+  if (image.save(buffer, size)) bytes.assign(buffer, buffer + size);
+  delete[] buffer;
+  return bytes;
+}
+
+// One member of a package being saved: its extracted file, its path inside the package, and the image
+// written over it first (none: the member goes as it was extracted).
+struct PackageMember {
+  std::string file, name;
+  const std::vector<uint8_t>* image;
+};
+
+// Writes the images over their members, then the package of every member at path; false with the reason.
+// Files only: it may run on any thread.
+bool WritePackage(const std::string& path, const std::vector<PackageMember>& members, std::time_t now,
+                  std::string& why) {
+  TvkPackageWriter writer;
+  for (const PackageMember& m : members) {
+    // After a failure the members stay: the user may try another folder.
+    if (m.image && !ParamFlashWriteFile(m.file, *m.image, &why)) return false;
+    std::vector<uint8_t> bytes;
+    // A member whose file is gone (an earlier save removed it) would be missing from the package.
+    if (!ParamFlashReadFile(m.file, kTarMaxMemberSize, bytes, &why)) return false;
+    if (!writer.AddMember(FileNameOf(m.name), bytes, now)) {
+      why = "the member " + m.name + " cannot be put in a package";
+      return false;
+    }
+  }
+  return ParamFlashWriteFile(path, writer.Finish(), &why);
+}
+
 // The window's parameters in list order: which block holds each, and whether it is an IPv4 address.
 struct TR069Row {
   t_param param;
@@ -344,7 +380,7 @@ bool TR069CFGHelper::SaveToL2(bool flag, const std::vector<t_param>& params) {
   return SaveToL2(flag, left);
 }
 
-bool TR069CFGHelper::SaveToTVK(const std::string& path, std::string* why) {
+bool TR069CFGHelper::SaveToTVK(const std::string& path, std::string* why, ParamFlashWaitRunner run) {
   auto refuse = [why](const std::string& text) {
     if (why) *why = text;
     return false;
@@ -353,35 +389,41 @@ bool TR069CFGHelper::SaveToTVK(const std::string& path, std::string* why) {
   if (m_membersRemoved) return refuse("the package loaded was saved once already: load it again to save it anew");
   if (m_extracted.empty()) return refuse("no package is loaded");
   if (!GetUIValues()) return refuse("no data is loaded");
-  TvkPackageWriter writer;
-  const std::time_t now = std::time(nullptr);
+  // The window's values are in the images now: the files are written from copies of them.
+  const std::vector<uint8_t> bytesA = BytesOf(*m_imageA), bytesB = BytesOf(*m_imageB);
+  std::vector<PackageMember> members;
   for (size_t i = 0; i < m_extracted.size(); ++i) {
-    const std::string& file = m_extracted[i];
     const std::string& name = m_extractedNames[i];
-    bool ok = true;
-    if (Contains(name, "tr069cfg"))
-      ok = m_imageA->save(file, why);
-    else if (Contains(name, "tr069bcfg"))
-      ok = m_imageB->save(file, why);
-    std::vector<uint8_t> bytes;
-    // A member whose file is gone (an earlier save removed it) would be missing from the package.
-    ok = ok && ParamFlashReadFile(file, kTarMaxMemberSize, bytes, why);
-    if (ok && !writer.AddMember(FileNameOf(name), bytes, now))
-      return refuse("the member " + name + " cannot be put in a package");
-    if (!ok) return false;  // the members stay: the user may try another folder
+    const std::vector<uint8_t>* image = Contains(name, "tr069cfg")    ? &bytesA
+                                        : Contains(name, "tr069bcfg") ? &bytesB
+                                                                      : nullptr;
+    members.push_back({m_extracted[i], name, image});
   }
-  if (!ParamFlashWriteFile(path, writer.Finish(), why)) return false;
+  const std::time_t now = std::time(nullptr);
+  bool written = false;
+  std::string reason;
+  const auto work = [&] { written = WritePackage(path, members, now, reason); };
+  run ? run(work) : work();
+  if (!written) return refuse(reason);
   for (const std::string& file : m_extracted) ::unlink(file.c_str());
   m_membersRemoved = true;
   return true;
 }
 
-bool TR069CFGHelper::SaveToCastelor(const std::string& path, std::string* why) {
+bool TR069CFGHelper::SaveToCastelor(const std::string& path, std::string* why, ParamFlashWaitRunner run) {
   if (m_kindA != FLASH_TYPE_K4_FULL_A || m_kindB != FLASH_TYPE_K4_FULL_B || !GetUIValues()) {
     if (why) *why = "no full flash image is loaded";
     return false;
   }
-  return m_imageA->mergeAndSave(path, m_imageB.get(), kFullImageBlockB, kBlockSize, why);
+  // The merge reads the images alone, which stay as they are while the caller waits.
+  const ParamFlash& a = *m_imageA;
+  const ParamFlash* b = m_imageB.get();
+  bool saved = false;
+  std::string reason;
+  const auto work = [&] { saved = a.mergeAndSave(path, b, kFullImageBlockB, kBlockSize, &reason); };
+  run ? run(work) : work();
+  if (!saved && why) *why = reason;
+  return saved;
 }
 
 TR069CFGCustomParam* TR069CFGHelper::GetCustomParam(t_param param) const {

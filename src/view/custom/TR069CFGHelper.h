@@ -107,10 +107,13 @@ class TR069CFGHelper {
   // renamed over it. False, nothing written, when a member file is gone (a package is never written
   // without its members). The members are removed once a package was written; after a failure they
   // stay for another try. A failure says why in `why`.
-  bool SaveToTVK(const std::string& path, std::string* why = nullptr);
+  // The saves below take the window's values here, then hand the files' work to `run` (null: done
+  // here), which may run it on another thread while the caller waits: that work touches no window and
+  // only reads what nothing changes meanwhile (copies of the images, or the images themselves).
+  bool SaveToTVK(const std::string& path, std::string* why = nullptr, ParamFlashWaitRunner run = nullptr);
   // Image A's full flash image with the 4,096 bytes at 0x1F2000 from image B; only after a full flash
   // image load. A failure says why in `why`.
-  bool SaveToCastelor(const std::string& path, std::string* why = nullptr);
+  bool SaveToCastelor(const std::string& path, std::string* why = nullptr, ParamFlashWaitRunner run = nullptr);
 
   TR069CFGCustomParam* GetCustomParam(t_param param) const;
   const ParamFlash* Image(bool blockB) const { return blockB ? m_imageB.get() : m_imageA.get(); }

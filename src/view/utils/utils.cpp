@@ -139,6 +139,7 @@ bool Screenshot(wxWindow* window, const wxString& file, std::string* why) {
   if (!window) return refuse("no window to take");
   wxSize size = window->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return refuse("the window shows nothing to take");
+  // The picture is taken here, from the window as it shows (the busy window must not be in it).
   wxClientDC source(window);
   wxBitmap bitmap(size.x, size.y);
   {
@@ -146,21 +147,28 @@ bool Screenshot(wxWindow* window, const wxString& file, std::string* why) {
     target.Blit(0, 0, size.x, size.y, &source, 0, 0);
   }
   if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
-  wxMemoryOutputStream jpeg;
-  if (!bitmap.ConvertToImage().SaveFile(jpeg, wxBITMAP_TYPE_JPEG)) return refuse("the picture could not be made");
-  std::vector<uint8_t> bytes(jpeg.GetLength());
-  if (!bytes.empty()) jpeg.CopyTo(bytes.data(), bytes.size());
-  // Saved as every file the user names: the picture's folder is the user's choice. The picture is taken
-  // first (the busy window must not be in it), then written on a worker: a file that takes it at once
-  // shows nothing more; one that keeps it waiting (a slow disk, a pipe whose reader is slow) is waited
-  // for under the busy window, which repaints meanwhile.
+  // Its data are its own (no other image shares them): the worker below alone uses them until it ends.
+  const wxImage picture = bitmap.ConvertToImage();
+  // Saved as every file the user names: the picture's folder is the user's choice. It is made a JPEG
+  // and written on a worker that touches no window: a file that takes it at once shows nothing more;
+  // one that keeps it waiting (a slow disk, a pipe whose reader is slow) is waited for under the busy
+  // window, which repaints meanwhile.
   const std::string path(file.fn_str());
-  const auto write = [&path, &bytes, why] { return ParamFlashWriteFile(path, bytes, why); };
+  const auto write = [&path, why](const wxImage& image) {
+    wxMemoryOutputStream jpeg;
+    if (!image.IsOk() || !image.SaveFile(jpeg, wxBITMAP_TYPE_JPEG)) {
+      if (why) *why = "the picture could not be made";
+      return false;
+    }
+    std::vector<uint8_t> bytes(jpeg.GetLength());
+    if (!bytes.empty()) jpeg.CopyTo(bytes.data(), bytes.size());
+    return ParamFlashWriteFile(path, bytes, why);
+  };
   std::future<bool> writing;
   try {
-    writing = std::async(std::launch::async, write);
+    writing = std::async(std::launch::async, [&write, &picture] { return write(picture); });
   } catch (const std::system_error&) {
-    return write();  // no thread to be had: written here
+    return write(picture);  // no thread to be had: made and written here
   }
   if (writing.wait_for(kQuickWrite) != std::future_status::ready) {
     BusyWait busy(window, "Saving data...");

@@ -40,8 +40,9 @@ wxString GetAppVersionInfo();
 void Now(wxString& out);
 std::string FormatTimeStamp(const std::tm& when);
 
-// Copies the window's client area into a bitmap and saves it to file as JPEG; a write that takes long
-// shows the busy window, which repaints until it ends. False with the reason when no picture was saved.
+// Copies the window's client area into a bitmap and saves it to file as JPEG, made and written on a
+// worker; when that takes long the busy window shows, which repaints until it ends. False with the
+// reason when no picture was saved.
 bool Screenshot(wxWindow* window, const wxString& file, std::string* why = nullptr);
 // Screenshot of a window's own menu item: a picture that could not be saved is told in a box of that
 // window, with the reason.

@@ -664,10 +664,10 @@ bool TR069CFGWnd::SaveTVK(const wxString& path) {
   bool saved = false;
   std::string why;
   {
-    // The file is written on a worker while the busy window repaints: a pipe whose reader is slow, or a
-    // slow disk, holds no window.
+    // The cells are taken here; the package is built and written on a worker while the busy window
+    // repaints: a pipe whose reader is slow, or a slow disk, holds no window.
     BusyWait busy("Please wait...");
-    saved = m_helper && m_helper->SaveToTVK(FilePath(path), &why);
+    saved = m_helper && m_helper->SaveToTVK(FilePath(path), &why, &BusyWait::RunRepainting);
   }
   m_pending.clear();
   if (!saved) FailureBox(WithReason(kSaveTVKFailed, why));
@@ -680,7 +680,7 @@ bool TR069CFGWnd::SaveCastelor(const wxString& path) {
   std::string why;
   {
     BusyWait busy("Please wait...");
-    saved = m_helper && m_helper->SaveToCastelor(FilePath(path), &why);
+    saved = m_helper && m_helper->SaveToCastelor(FilePath(path), &why, &BusyWait::RunRepainting);
   }
   m_pending.clear();
   if (!saved) FailureBox(WithReason(kSaveBinimgFailed, why));

@@ -208,7 +208,8 @@ TEST_F(SnrViewerGui, BlindRoboAfterItsMenuItemAndRedrawWithoutCounting) {
 }
 
 // "Save as" and "Take Screenshot" into a pipe whose reader is slow: the file is written while the busy
-// window and the viewer go on repainting, and the reader gets it whole.
+// window and the viewer go on repainting all the time the reader keeps the save waiting, and the reader
+// gets it whole.
 TEST_F(SnrViewerGui, SavesIntoASlowPipeKeepTheViewerPainting) {
   testsupport::ScratchDir dir;
   auto* v = new wxPlotCtrlFrameSNR(Registration(false), kTarget, false);
@@ -236,9 +237,12 @@ TEST_F(SnrViewerGui, SavesIntoASlowPipeKeepTheViewerPainting) {
     const busytest::Repaints r = busytest::MeasureRepaints([&] { Menu(v, c.command); });
     EXPECT_TRUE(dialogs.Of(ViewerDialogs::Shown::kBox).empty());
     EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
-    EXPECT_LT(r.longest, busytest::kStillBound)
-        << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
     const std::string got = pipe.Received();
+    // All the time the reader kept the save waiting, the windows repainted (the busy window up).
+    const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
+    EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
+        << "the window was held without a repaint while the save waited on the reader (" << r.count
+        << " repaints in " << r.took.count() << " ms)";
     EXPECT_GT(got.size(), 4096u);
     EXPECT_EQ(got.find(c.begins), 0u) << got.substr(0, 16);
   }

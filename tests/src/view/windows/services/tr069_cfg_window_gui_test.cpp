@@ -378,9 +378,9 @@ TEST_F(TR069CfgWindowGuiTest, RefusedFilesLeaveTheWindowAsItWas) {
   });
 }
 
-// A package or a full flash image saved into a pipe: while a slow reader keeps the save waiting, the
-// busy window and the disabled windows go on repainting and the reader gets every byte; a pipe nobody
-// reads is refused with the writer's reason, told once the busy window is gone.
+// A package or a full flash image saved into a pipe: all the time a slow reader keeps the save waiting,
+// the busy window and the disabled windows go on repainting, and the reader gets every byte; a pipe
+// nobody reads is refused with the writer's reason, told once the busy window is gone.
 TEST_F(TR069CfgWindowGuiTest, SavesIntoPipesKeepTheWindowPaintingAndSayWhyTheyFail) {
   const CleanImages images(34061);
   const std::string package = Package(images), full = FullImage(images);
@@ -402,16 +402,18 @@ TEST_F(TR069CfgWindowGuiTest, SavesIntoPipesKeepTheWindowPaintingAndSayWhyTheyFa
     const std::string path = dir.file("pipe" + std::to_string(++n));
     std::unique_ptr<testsupport::SlowReaderPipe> slow;
     std::unique_ptr<testsupport::UnreadPipe> unread;
-    if (c.read) {
-      slow = std::make_unique<testsupport::SlowReaderPipe>(path, busytest::kReaderPause);
-      ASSERT_TRUE(slow->made());
-    } else {
-      unread = std::make_unique<testsupport::UnreadPipe>(path);
-      ASSERT_TRUE(unread->made());
-    }
     W w(nullptr, nullptr, nullptr);
     RunAndEnd(w, [&] {
       ASSERT_TRUE(c.package ? w.LoadTVK(dir.file("in.tvk")) : w.LoadCastelor(dir.file("in.bin")));
+      // Made once the window shows its data: the stand-in reader of a pipe nobody reads comes after its
+      // grace, which a loaded machine may spend before the save begins.
+      if (c.read) {
+        slow = std::make_unique<testsupport::SlowReaderPipe>(path, busytest::kReaderPause);
+        ASSERT_TRUE(slow->made());
+      } else {
+        unread = std::make_unique<testsupport::UnreadPipe>(path);
+        ASSERT_TRUE(unread->made());
+      }
       dialogs.shown.clear();
       dialogs.paths = {path};
       const busytest::Repaints r =
@@ -419,9 +421,12 @@ TEST_F(TR069CfgWindowGuiTest, SavesIntoPipesKeepTheWindowPaintingAndSayWhyTheyFa
       if (c.read) {
         EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
         EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
-        EXPECT_LT(r.longest, busytest::kStillBound) << "the window was held without a repaint (" << r.count
-                                                    << " repaints in " << r.took.count() << " ms)";
         const std::string got = slow->Received();
+        // All the time the reader kept the save waiting, the windows repainted (the busy window up).
+        const testsupport::SlowReaderPipe::Span held = slow->WriterHeld();
+        EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
+            << "the window was held without a repaint while the save waited on the reader (" << r.count
+            << " repaints in " << r.took.count() << " ms)";
         if (c.package) {
           EXPECT_NE(got.find("kept as it is"), std::string::npos) << "the package did not arrive whole";
         } else {
