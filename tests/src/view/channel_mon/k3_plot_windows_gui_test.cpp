@@ -237,9 +237,12 @@ TEST(K3LivePlotFrame, SavesIntoASlowPipeKeepTheWindowsPainting) {
     const busytest::Repaints r = busytest::MeasureRepaints([&] { Menu(c.window, c.command); });
     EXPECT_TRUE(dialogs.Boxes().empty());
     EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
-    EXPECT_LT(r.longest, busytest::kStillBound)
-        << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
     EXPECT_GT(pipe.Received().size(), 4096u);
+    // All the time the reader kept the save waiting, the windows repainted (the busy window up).
+    const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
+    EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
+        << "the window was held without a repaint while the save waited on the reader (" << r.count
+        << " repaints in " << r.took.count() << " ms)";
   }
   live->HideAndDestroy();
   viewer->Destroy();

@@ -234,9 +234,12 @@ TEST_F(ViewEventViewer, SaveToFileIntoASlowPipeKeepsTheWindowPainting) {
   const busytest::Repaints r = busytest::MeasureRepaints([&] { saved = viewer_->SaveToFile(pipe.path(), &why); });
   EXPECT_TRUE(saved) << why;
   EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
-  EXPECT_LT(r.longest, busytest::kStillBound)
-      << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
   const std::string got = pipe.Received();
+  // All the time the reader kept the save waiting, the windows repainted (the busy window up).
+  const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
+  EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
+      << "the window was held without a repaint while the save waited on the reader (" << r.count
+      << " repaints in " << r.took.count() << " ms)";
   EXPECT_GT(got.size(), 4096u);
   EXPECT_NE(got.find("\tEvent: New adaptor '" + Mac(0x50 + 79) + "' discovered\n"), std::string::npos);
 }

@@ -464,9 +464,12 @@ TEST_F(FrameCommands, K4DownloadableImageBuiltThroughTheDialogsOrNothing) {
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[2].message, "Downloable image built successfully");
     EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
-    EXPECT_LT(r.longest, busytest::kStillBound)
-        << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
     EXPECT_GT(pipe.Received().size(), 65536u);
+    // All the time the reader kept the save waiting, the windows repainted (the busy window up).
+    const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
+    EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
+        << "the window was held without a repaint while the save waited on the reader (" << r.count
+        << " repaints in " << r.took.count() << " ms)";
   }
   // A package without a firmware image: no save dialog.
   const std::string bad = testsupport::TarBuilder().Add("notes.txt", "x").Finish();

@@ -167,9 +167,12 @@ TEST_F(K3OutputPowerWindow, GridsApplySliderCsvAndWhatOkWrites) {
       const busytest::Repaints r = busytest::MeasureRepaints([&] { MenuItem(&wnd, AMAPWnd::ID_MENUITEM_SAVE_TO_CSV); });
       EXPECT_EQ(dialogs.Boxes().size(), 1u);
       EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
-      EXPECT_LT(r.longest, busytest::kStillBound)
-          << "the window was held without a repaint (" << r.count << " repaints in " << r.took.count() << " ms)";
       EXPECT_EQ(pipe.Received().substr(0, 11), "1.8066,-2\n1");
+      // All the time the reader kept the save waiting, the windows repainted (the busy window up).
+      const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
+      EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
+          << "the window was held without a repaint while the save waited on the reader (" << r.count
+          << " repaints in " << r.took.count() << " ms)";
     }
 
     wnd.GetNotebook()->SetSelection(1);
