@@ -67,6 +67,33 @@ void AnswerCancel(void* box) {
 #endif
 }
 
+// Brings the window back on top with the input focus. A window manager that keeps windows from taking
+// the focus from the one the user acted in last judges the request by its time: a request dated before
+// the user's click (the toolkit dates it by the last event the program read, which on a busy machine
+// can come before that click) is refused. It is dated by the display server's clock, read now, so that it
+// comes after whatever the user did that made the disabled window active.
+void BringBack(wxWindow* window) {
+#ifdef __WXGTK__
+  using WidgetWindow = void* (*)(void* widget);
+  using TypeOf = unsigned long (*)();
+  using ServerTime = unsigned (*)(void* gdkWindow);
+  using PresentWithTime = void (*)(void* gtkWindow, unsigned time);
+  static const auto widgetWindow = toolkit_call::Find<WidgetWindow>("gtk_widget_get_window");
+  static const auto x11WindowType = toolkit_call::Find<TypeOf>("gdk_x11_window_get_type");
+  static const auto serverTime = toolkit_call::Find<ServerTime>("gdk_x11_get_server_time");
+  static const auto present = toolkit_call::Find<PresentWithTime>("gtk_window_present_with_time");
+  const Calls& gtk = TheCalls();
+  void* widget = window->GetHandle();
+  void* gdkWindow = widget && widgetWindow ? widgetWindow(widget) : nullptr;
+  if (gdkWindow && x11WindowType && serverTime && present && gtk.isA &&
+      gtk.isA(gdkWindow, x11WindowType())) {
+    present(widget, serverTime(gdkWindow));
+    return;
+  }
+#endif
+  window->Raise();
+}
+
 ModalRuns* g_current = nullptr;  // the program's one object, while it exists
 
 }  // namespace
@@ -180,7 +207,7 @@ int ModalRuns::FilterEvent(wxEvent& event) {
     wxWindow* run = it->window;
     const bool beneath = std::any_of(it->beneath.begin(), it->beneath.end(),
                                      [activated](const wxWeakRef<wxWindow>& w) { return w == activated; });
-    if (run != activated && beneath) run->Raise();
+    if (run != activated && beneath) BringBack(run);
     break;
   }
   return Event_Skip;
