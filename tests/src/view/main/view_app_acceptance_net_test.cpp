@@ -1279,6 +1279,17 @@ class UnderAWindowManager : public AcceptanceRun {
   }
   std::string FrameTitle() const { return frame_->GetTitle().ToStdString(wxConvUTF8); }
 
+  // The main frame fills the screen, as many users keep it: the windows centred on it leave parts of it
+  // to click on.
+  void Maximise() {
+    Step("the main frame maximised", [&] {
+      frame_->Maximize();
+      WaitFor("the main frame maximised", [&] {
+        return frame_->IsMaximized() && frame_->GetSize().x >= wxGetClientDisplayRect().width - 20;
+      });
+    });
+  }
+
   // Runs `trigger`, in which a box whose text begins with `box` comes on the screen: once the window
   // manager has it on top and has given it the input focus, it is answered with Return (its default
   // button). While it shows, it must belong to the window titled `userIn` and stand above it, and that
@@ -1409,14 +1420,7 @@ class UnderAWindowManager : public AcceptanceRun {
 TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
-    // The main frame fills the screen, as many users keep it: the windows centred on it leave parts of it
-    // to click on.
-    Step("the main frame maximised", [&] {
-      frame_->Maximize();
-      WaitFor("the main frame maximised", [&] {
-        return frame_->IsMaximized() && frame_->GetSize().x >= wxGetClientDisplayRect().width - 20;
-      });
-    });
+    Maximise();
     LoadFromAdapter(simnet::ProgramNetwork::Local());
     const std::string amapTitle = "Amplitude Map K7 family";
     VisitCommand("wm_amap_k7", IsA<AMAPK7Wnd>, frame_->GetCustomisationMenu(), viewFrame::ID_MENUITEM_AMAPK7,
@@ -1455,6 +1459,16 @@ TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
                    ClickAndExpectAbove(FrameTitle(), {amapTitle}, amap, "wm_amap_k7_frame_clicked");
                    CloseWindow(amap);
                  });
+  });
+}
+
+// The same for the windows of the diagnostics, of the settings and of Remote Management: a case of its
+// own, so that on a loaded machine each has the whole of its case's time.
+TEST_F(UnderAWindowManager, ToolWindowsAndTheirBoxesStayAboveTheMainFrame) {
+  RunProgram([&] {
+    Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
+    Maximise();
+    LoadFromAdapter(simnet::ProgramNetwork::Local());
     // Windows of the diagnostics and of the settings: a click on the main frame leaves each above it.
     struct Launcher {
       const char* name;
@@ -1473,6 +1487,33 @@ TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
         ClickAndExpectAbove(FrameTitle(), {title}, w, std::string(l.name) + "_frame_clicked");
         CloseWindow(w);
       });
+    SwitchTo(simnet::ProgramNetwork::TR069Entity());
+    const std::string remoteTitle = "Remote Management";
+    VisitCommand("wm_remote_management", IsA<TR069CFGWnd>, nullptr, viewFrame::ID_MENUITEM_TR69, [&](wxWindow* w) {
+      auto* remote = static_cast<TR069CFGWnd*>(w);
+      Click(remote->Button(TR069CFGWnd::ID_BUTTON6));
+      ASSERT_EQ(remote->LoadedSource(), TR069CFGWnd::SOURCE_ADAPTOR);
+      // An edited value: the URL, selected and typed.
+      wxGrid* server = remote->Grid(TR069CFGWnd::GRID_MGMTSERVER);
+      server->SetGridCursor(0, 1);
+      server->SetCellValue(0, 1, "http://acs.example:7547/");
+      const size_t restarts = net_.restarts().Restarts(simnet::ProgramNetwork::TR069Entity());
+      AnswerOnScreen("New settings will take effect after restart the adapter.", remoteTitle,
+                     [&] { Click(remote->Button(TR069CFGWnd::ID_BUTTON7)); });
+      EXPECT_EQ(net_.restarts().Restarts(simnet::ProgramNetwork::TR069Entity()), restarts + 1) << "Yes restarts it";
+      ExpectAboveTheFrame(remoteTitle, w, "wm_remote_management_after_question");
+      ClickAndExpectAbove(FrameTitle(), {remoteTitle}, w, "wm_remote_management_frame_clicked");
+      CloseWindow(w);
+    });
+  });
+}
+
+// A saved-measurement viewer's boxes and busy window belong to the viewer, and stay above the main frame
+// they disable: a case of its own, so that on a loaded machine the windows of the case above have the
+// whole of their case's time.
+TEST_F(UnderAWindowManager, AViewersBoxesStayAboveTheMainFrameTheyDisable) {
+  RunProgram([&] {
+    Maximise();
     // A saved-measurement viewer: the box of a file it cannot read, the busy window of a long sequence
     // file's scan and the box that says it holds no remote MAC belong to the viewer.
     Step("wm_viewer", [&] {
@@ -1529,24 +1570,6 @@ TEST_F(UnderAWindowManager, BoxesOfAModalWindowKeepItAboveTheMainFrame) {
                      [&] { SendMenu(viewer, ID_VIEWER_TAKE_SCREENSHOT); }, FrameTitle());
       ExpectAboveTheFrame(viewerTitle, viewer, "wm_viewer_after_frame_clicked_under_screenshot_box");
       viewer->Close(true);
-    });
-    SwitchTo(simnet::ProgramNetwork::TR069Entity());
-    const std::string remoteTitle = "Remote Management";
-    VisitCommand("wm_remote_management", IsA<TR069CFGWnd>, nullptr, viewFrame::ID_MENUITEM_TR69, [&](wxWindow* w) {
-      auto* remote = static_cast<TR069CFGWnd*>(w);
-      Click(remote->Button(TR069CFGWnd::ID_BUTTON6));
-      ASSERT_EQ(remote->LoadedSource(), TR069CFGWnd::SOURCE_ADAPTOR);
-      // An edited value: the URL, selected and typed.
-      wxGrid* server = remote->Grid(TR069CFGWnd::GRID_MGMTSERVER);
-      server->SetGridCursor(0, 1);
-      server->SetCellValue(0, 1, "http://acs.example:7547/");
-      const size_t restarts = net_.restarts().Restarts(simnet::ProgramNetwork::TR069Entity());
-      AnswerOnScreen("New settings will take effect after restart the adapter.", remoteTitle,
-                     [&] { Click(remote->Button(TR069CFGWnd::ID_BUTTON7)); });
-      EXPECT_EQ(net_.restarts().Restarts(simnet::ProgramNetwork::TR069Entity()), restarts + 1) << "Yes restarts it";
-      ExpectAboveTheFrame(remoteTitle, w, "wm_remote_management_after_question");
-      ClickAndExpectAbove(FrameTitle(), {remoteTitle}, w, "wm_remote_management_frame_clicked");
-      CloseWindow(w);
     });
   });
 }
