@@ -72,6 +72,12 @@ std::vector<std::string> Remotes(const std::string& text) {
   return out;
 }
 
+// A recording's rule that keeps the records of these remotes.
+std::function<bool(const chmon::tS_MeasData&)> KeptOf(std::initializer_list<const char*> remotes) {
+  const std::vector<std::string> kept(remotes.begin(), remotes.end());
+  return [kept](const chmon::tS_MeasData& r) { return std::find(kept.begin(), kept.end(), r.MC) != kept.end(); };
+}
+
 // Takes what waits: (type, seq) of the records, and (seq of the measurement's record, count) of the
 // notices as (-1 - count, seq).
 std::vector<std::pair<int, int>> TakeAll(LiveMeasQueue& queue, std::vector<std::string>* dates = nullptr) {
@@ -527,11 +533,7 @@ TEST(MeasRecordWriter, OfferedRecordsKeptByTheRuleOrSettledInTheirPlace) {
   FILE* file = std::fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);
   MeasRecordWriter writer(MeasRecordWriter::kUnbounded, MeasRecordWriter::kBytesMax, MeasRecordWriter::kHoldMax);
-  const auto of = [](std::initializer_list<const char*> remotes) {
-    const std::vector<std::string> kept(remotes.begin(), remotes.end());
-    return [kept](const chmon::tS_MeasData& r) { return std::find(kept.begin(), kept.end(), r.MC) != kept.end(); };
-  };
-  writer.SetRule(of({"a"}));
+  writer.SetRule(KeptOf({"a"}));
   writer.Start(file, {});
   std::vector<Record> offered;
   for (const char* remote : {"a", "x", "a", "y", "z", "a"}) {
@@ -539,7 +541,7 @@ TEST(MeasRecordWriter, OfferedRecordsKeptByTheRuleOrSettledInTheirPlace) {
     writer.Offer(offered.back(), "10:00:0" + std::to_string(offered.size() - 1) + "; 03/05/21");
   }
   writer.Settle(offered[1].get(), true);  // x: its registration was listed after it came
-  writer.SetRule(of({"a", "y"}));         // y: a registration listed since keeps it
+  writer.SetRule(KeptOf({"a", "y"}));     // y: a registration listed since keeps it
   writer.Settle(offered[5].get(), true);  // the GUI thread handed the last one on, z never
   writer.Offer(Meas(chmon::SNR_MEASURE, "w", 0, 6), "10:00:06; 03/05/21");  // undecided at the stop
   EXPECT_EQ(writer.Stop(), 0);
@@ -567,11 +569,7 @@ TEST(MeasRecordWriter, LostRecordsOfNoRegistrationYetWaitInTheirPlace) {
   FILE* file = std::fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);
   MeasRecordWriter writer(MeasRecordWriter::kUnbounded, MeasRecordWriter::kBytesMax, MeasRecordWriter::kHoldMax);
-  const auto of = [](std::initializer_list<const char*> remotes) {
-    const std::vector<std::string> kept(remotes.begin(), remotes.end());
-    return [kept](const chmon::tS_MeasData& r) { return std::find(kept.begin(), kept.end(), r.MC) != kept.end(); };
-  };
-  writer.SetRule(of({"a"}));
+  writer.SetRule(KeptOf({"a"}));
   std::atomic<int> told{0};
   writer.Start(file, {}, [&](uint64_t) { ++told; });
   const auto lost = [](const char* remote) { return *Meas(chmon::SNR_MEASURE, remote, 0, 0); };
@@ -583,7 +581,7 @@ TEST(MeasRecordWriter, LostRecordsOfNoRegistrationYetWaitInTheirPlace) {
   writer.LeaveOutLost(lost("u"), 4);  // a registration had it when the GUI thread told it
   writer.Offer(Meas(chmon::SNR_MEASURE, "a", 0, 3), "10:00:03; 03/05/21");
   EXPECT_EQ(writer.GetCounts().lost, 0u) << "undecided";
-  writer.SetRule(of({"a", "y"}));
+  writer.SetRule(KeptOf({"a", "y"}));
   EXPECT_EQ(told.load(), 1);
   writer.SettleLost(lost("v"), false);
   writer.SettleLost(lost("u"), true);

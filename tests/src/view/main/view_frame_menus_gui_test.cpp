@@ -829,6 +829,17 @@ TEST_F(FrameTree, ModifiedAdapterParametersAskBeforeAnotherAdapterAndNoChangesNo
   }
 }
 
+// The user clicks "Re-Register All" in the unregister window, shown and drawn first.
+void ClickReRegisterAll(CHMUnregisterMeasVyra* window) {
+  window->Show(true);
+  testsupport::WaitForPainted(window, "the unregister window");
+  wxWindow* button = window->FindWindow(CHMUnregisterMeasVyra::ID_BUTTON3);
+  ASSERT_NE(button, nullptr);
+  wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CHMUnregisterMeasVyra::ID_BUTTON3));
+  click.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(click);
+}
+
 // The device-password prompt as the main-frame owner registers it.
 bool DevicePasswordPrompt(void*, std::string& out) {
   wxString entered;
@@ -960,13 +971,7 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
          }
          // The user clicks in a window already drawn.
          CHMUnregisterMeasVyra* window = frame_->GetUnregisterMeasVyra();
-         window->Show(true);
-         testsupport::WaitForPainted(window, "the unregister window");
-         wxWindow* button = window->FindWindow(CHMUnregisterMeasVyra::ID_BUTTON3);
-         ASSERT_NE(button, nullptr);
-         wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CHMUnregisterMeasVyra::ID_BUTTON3));
-         click.SetEventObject(button);
-         button->GetEventHandler()->ProcessEvent(click);
+         ClickReRegisterAll(window);
          window->Hide();
          for (const MeasHandlerVyra::tS_MeasVyraRegistered& r : listed) manager->UnRegister(r);
        }},
@@ -1192,13 +1197,7 @@ TEST_F(FrameTree, AWindowManagersCloseDuringALoginIsNeverHandledUnderIt) {
            r.viewer->Hide();  // not looked at here
          }
          CHMUnregisterMeasVyra* window = frame_->GetUnregisterMeasVyra();
-         window->Show(true);
-         testsupport::WaitForPainted(window, "the unregister window");
-         wxWindow* button = window->FindWindow(CHMUnregisterMeasVyra::ID_BUTTON3);
-         ASSERT_NE(button, nullptr);
-         wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CHMUnregisterMeasVyra::ID_BUTTON3));
-         click.SetEventObject(button);
-         button->GetEventHandler()->ProcessEvent(click);
+         ClickReRegisterAll(window);
          actionPrompts = prompting->prompts.size();
          // The close asked for meanwhile is carried out now, in order (withdrawing the registrations
          // from their adapter asks for its password again).
