@@ -336,7 +336,7 @@ bool CurrentUmask(mode_t& mask) {
   while (!found && std::fgets(line, sizeof line, status)) {
     unsigned value = 0;
     found = std::sscanf(line, "Umask: %o", &value) == 1;
-    mask = static_cast<mode_t>(value & 0777);
+    if (found) mask = static_cast<mode_t>(value & 0777);
   }
   std::fclose(status);
   return found;

@@ -23,16 +23,6 @@ std::string FileNameOf(const std::string& path) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-// A copy of an image's bytes.
-std::vector<uint8_t> BytesOf(const ParamFlash& image) {
-  unsigned char* buffer = nullptr;
-  unsigned int size = 0;
-  std::vector<uint8_t> bytes;
-  if (image.save(buffer, size)) bytes.assign(buffer, buffer + size);
-  delete[] buffer;
-  return bytes;
-}
-
 // One member of a package being saved: its extracted file, its path inside the package, and the image
 // written over it first (none: the member goes as it was extracted).
 struct PackageMember {
@@ -390,7 +380,8 @@ bool TR069CFGHelper::SaveToTVK(const std::string& path, std::string* why, ParamF
   if (m_extracted.empty()) return refuse("no package is loaded");
   if (!GetUIValues()) return refuse("no data is loaded");
   // The window's values are in the images now: the files are written from copies of them.
-  const std::vector<uint8_t> bytesA = BytesOf(*m_imageA), bytesB = BytesOf(*m_imageB);
+  const std::vector<uint8_t> bytesA = m_imageA->getParamConfigBinary().data,
+                             bytesB = m_imageB->getParamConfigBinary().data;
   std::vector<PackageMember> members;
   for (size_t i = 0; i < m_extracted.size(); ++i) {
     const std::string& name = m_extractedNames[i];

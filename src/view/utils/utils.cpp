@@ -154,9 +154,9 @@ bool Screenshot(wxWindow* window, const wxString& file, std::string* why) {
   // one that keeps it waiting (a slow disk, a pipe whose reader is slow) is waited for under the busy
   // window, which repaints meanwhile.
   const std::string path(file.fn_str());
-  const auto write = [&path, why](const wxImage& image) {
+  const auto write = [&path, &picture, why] {
     wxMemoryOutputStream jpeg;
-    if (!image.IsOk() || !image.SaveFile(jpeg, wxBITMAP_TYPE_JPEG)) {
+    if (!picture.IsOk() || !picture.SaveFile(jpeg, wxBITMAP_TYPE_JPEG)) {
       if (why) *why = "the picture could not be made";
       return false;
     }
@@ -166,9 +166,9 @@ bool Screenshot(wxWindow* window, const wxString& file, std::string* why) {
   };
   std::future<bool> writing;
   try {
-    writing = std::async(std::launch::async, [&write, &picture] { return write(picture); });
+    writing = std::async(std::launch::async, write);
   } catch (const std::system_error&) {
-    return write(picture);  // no thread to be had: made and written here
+    return write();  // no thread to be had: made and written here
   }
   if (writing.wait_for(kQuickWrite) != std::future_status::ready) {
     BusyWait busy(window, "Saving data...");
