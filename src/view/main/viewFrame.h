@@ -396,6 +396,8 @@ class viewFrame : public wxFrame {
   static const char* const kToolsTitle;
   static const char* const kCustomisationTitle;
   wxTimer& GetTimer() { return m_timer; }
+  // The timer that looks again at a close put off by a wait (see OnClose).
+  const wxTimer& GetCloseCheckTimer() const { return m_closeLater; }
   // The live records on their way to the viewers (pushed, taken, refused, waiting, the bytes held).
   live_meas::LiveMeasQueue::Counts GetLiveMeasCounts() const { return m_liveMeas.GetCounts(); }
   // Tests: a smaller bound on what the live records hold.

@@ -7,6 +7,7 @@
 #include <future>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -175,9 +176,23 @@ void ReleaseTimer(wxTimer* timer, TimerHold& hold) {
 struct BusyWait::Shared {
   int depth = 0;
   int running = 0;  // RunRepainting calls under way
-  // Where the outermost wait's code was called from: the event loop that ran it and the dispatch depth.
-  wxEventLoopBase* waitLoop = nullptr;
-  int waitDepth = 0;
+  // Where the code of an outermost wait was called from: the event loop that ran it and the dispatch
+  // depth. The latest one's, and each one's for as long as its code may still be on the GUI thread's
+  // way: a box that code opened after its wait can run further waits (a timer's), which must not let a
+  // put-off close through under it.
+  struct WaitedFrom {
+    wxEventLoopBase* loop = nullptr;
+    int depth = 0;
+    // The GUI thread is no deeper in the toolkit's dispatch than where the code was called from: a
+    // handler dispatched there now is not nested in that code (whatever loop runs it), which has
+    // returned. Code called outside any dispatch (before the main loop) has returned once its own loop
+    // dispatches again.
+    bool Returned(wxEventLoopBase* active, int now) const {
+      return now <= std::max(depth, 1) && (depth >= 1 || active == loop);
+    }
+  };
+  WaitedFrom latest;
+  std::vector<WaitedFrom> notReturned;
   wxWeakRef<wxFrame> frame;
   wxWeakRef<BusyPanel> panel;
   std::unique_ptr<wxWindowDisabler> disabler;
@@ -327,21 +342,33 @@ void BusyWait::AskStop() {
 void BusyWait::WaitBegins() {
   Shared& s = State();
   if (s.depth > 0 || s.running > 0) return;
-  s.waitLoop = wxEventLoopBase::GetActive();
-  s.waitDepth = DispatchDepth();
+  s.latest = {wxEventLoopBase::GetActive(), DispatchDepth()};
+  ForgetReturnedWaits(s.latest.loop, s.latest.depth);
+  s.notReturned.push_back(s.latest);
+}
+
+bool BusyWait::ForgetReturnedWaits(wxEventLoopBase* active, int depth) {
+  Shared& s = State();
+  // In the program's main loop with nothing at all on the way: every code that waited has returned.
+  const bool mainLoop = depth <= 1 && (!active || active == wxTheApp->GetMainLoop());
+  if (mainLoop) s.notReturned.clear();
+  s.notReturned.erase(std::remove_if(s.notReturned.begin(), s.notReturned.end(),
+                                     [&](const Shared::WaitedFrom& w) { return w.Returned(active, depth); }),
+                      s.notReturned.end());
+  return mainLoop;
 }
 
 bool BusyWait::MayCloseNow() {
   if (!OnGuiThread()) return true;
-  const Shared& s = State();
+  Shared& s = State();
   if (s.depth > 0 || s.running > 0) return false;
   wxEventLoopBase* active = wxEventLoopBase::GetActive();
   if (active && active->IsYielding()) return false;
   const int depth = DispatchDepth();
-  // Back in the loop that ran the code that waited, no deeper than that code was called from...
-  if (active == s.waitLoop && depth <= std::max(s.waitDepth, 1)) return true;
-  // ...or in the program's main loop with nothing at all on the way.
-  return depth <= 1 && (!active || active == wxTheApp->GetMainLoop());
+  const bool mainLoop = ForgetReturnedWaits(active, depth);
+  // Every code that waited has returned, and the GUI thread is where the latest one was called from, or
+  // in the program's main loop.
+  return s.notReturned.empty() && (mainLoop || s.latest.Returned(active, depth));
 }
 
 bool BusyWait::StopRequested() { return State().stopOffered && State().stopRequested; }

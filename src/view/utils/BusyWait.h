@@ -16,6 +16,7 @@
 
 #include <wx/string.h>
 
+class wxEventLoopBase;
 class wxTimer;
 class wxWindow;
 
@@ -60,8 +61,9 @@ class BusyWait {
   // A window closed during a wait (the window manager's close comes in through the waits' repaints)
   // would go under the code that waits. False while a wait runs on the GUI thread (a BusyWait, or
   // RunRepainting), and after it until the GUI thread is back in the event loop that ran the code that
-  // waited with nothing of that code left on its way (no yield, dialog or loop it opened); true off the
-  // GUI thread. A close handler that finds it false puts the close off until it holds.
+  // waited with nothing of that code left on its way (no yield, box, dialog or loop it opened), for
+  // every code that waited: waits that run inside a box such code opened (a timer's) do not make up for
+  // it. True off the GUI thread. A close handler that finds it false puts the close off until it holds.
   static bool MayCloseNow();
 
   // The main frame's timer: stopped while a BusyWait exists, started again afterwards with its period
@@ -89,6 +91,9 @@ class BusyWait {
   // A wait begins on the GUI thread: when it is the outermost one, where the code that waits was
   // called from is noted.
   static void WaitBegins();
+  // Forgets the waits whose code has returned, judged from where the GUI thread is now; true when it is
+  // in the program's main loop with nothing on its way.
+  static bool ForgetReturnedWaits(wxEventLoopBase* active, int depth);
   wxString m_previousMessage;
   unsigned m_previousDone = 0, m_previousTotal = 0;
   bool m_outermost = false;

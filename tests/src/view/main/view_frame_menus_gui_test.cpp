@@ -26,6 +26,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -57,6 +58,7 @@
 #include "TestHWWnd.h"
 #include "TrafficGenWnd.h"
 #include "TreeController.h"
+#include "ToolkitCall.h"
 #include "TreeItem.h"
 #include "common_ui.h"
 #include "core/MIBManager.h"
@@ -1011,7 +1013,8 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
 
 // The device-password prompt shown for real, as the user sees it (its dialog runs a loop of its own:
 // windows destroyed meanwhile are deleted there), and answered once it is on the screen: with `typed`,
-// or Cancel when that is empty. Every other box is kept and answered OK without showing.
+// or Cancel when that is empty. Every other box is kept and answered OK without showing, but for the
+// first one that begins with `showBox`: it is shown for real (OpenBox) and left for the test to answer.
 class PromptsOnScreen : public wxModalDialogHook {
  public:
   explicit PromptsOnScreen(std::string typed) : m_typed(std::move(typed)) {
@@ -1044,16 +1047,53 @@ class PromptsOnScreen : public wxModalDialogHook {
     }
     auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
     boxes.push_back(box ? box->GetMessage().ToStdString() : dialog->GetTitle().ToStdString());
+    if (!showBox.empty() && boxes.back().rfind(showBox, 0) == 0) {
+      showBox.clear();
+      m_box = dialog;
+      return wxID_NONE;
+    }
     return wxID_OK;
   }
   void Exit(wxDialog* dialog) override {
     if (dialog == m_open) m_open = nullptr;
+    if (dialog == m_box) m_box = nullptr;
   }
+
+ public:
+  std::string showBox;
+  // The box shown for real while it runs, else null.
+  wxDialog* OpenBox() const { return m_box; }
 
  private:
   std::string m_typed;
   wxTextEntryDialog* m_open = nullptr;
+  wxDialog* m_box = nullptr;
   wxTimer m_answerer;
+};
+
+// Answers a box of the toolkit's with OK: its loop is the toolkit's own, which a response ends.
+void AnswerToolkitBox(wxDialog* box) {
+  using DialogResponse = void (*)(void* dialog, int response);
+  static const auto respond = toolkit_call::Find<DialogResponse>("gtk_dialog_response");
+  if (respond && box->GetHandle())
+    respond(box->GetHandle(), -5);  // GTK_RESPONSE_OK
+  else
+    box->EndModal(wxID_OK);
+}
+
+// Counts the ticks of a timer, as its event reaches the GUI thread.
+class TimerTicks : public wxEventFilter {
+ public:
+  explicit TimerTicks(const wxTimer& timer) : m_timer(&timer) { wxEvtHandler::AddFilter(this); }
+  ~TimerTicks() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_TIMER && &static_cast<wxTimerEvent&>(event).GetTimer() == m_timer) ++ticks;
+    return Event_Skip;
+  }
+  int ticks = 0;
+
+ private:
+  const wxTimer* m_timer;
 };
 
 // The windows a close event reached, in order.
@@ -1079,17 +1119,30 @@ class CloseEvents : public wxEventFilter {
 // box) and closes once the login is over. The main frame closed during a login that has no busy window
 // (the unregister window's "Re-register all") stays whole until the login has ended, then closes in
 // order. A few repaints after the close was handled, still inside the wait, the window asked to close
-// is looked at; the adapter answers only then (at most ten seconds later). The main frame's row comes
-// last: it ends the frame.
+// is looked at; the adapter answers only then (at most ten seconds later). A login that fails shows its
+// box while the code that waited is still running under it: the close put off is not carried out inside
+// that box, also once a timer has run a wait of its own there (as the frame's timer logs in to an
+// adapter when none is logged in), but once that code has returned. The main frame's rows come last:
+// each ends the frame (the next one starts it again).
 TEST_F(FrameTree, AWindowManagersCloseDuringALoginIsNeverHandledUnderIt) {
-  StartWithTwoAdapters();
-  bridge_.all[1].mmv = engine_app::L2_CONFIG_PROTOCOL_V1;
+  // The frame, shown; again for a row after one that ended it.
+  const auto startFrame = [this] {
+    if (!frame_) {
+      frame_ = new viewFrame(nullptr, wxID_ANY);
+      login_ = new SinkLogin(&allLogins_);
+      started_ = false;
+    }
+    StartWithTwoAdapters();
+    bridge_.all[1].mmv = engine_app::L2_CONFIG_PROTOCOL_V1;
+    login_->onLogin = [](const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); };
+    // The login helper goes with the frame that ended: the new one is given the prompt again.
+    AuthHelper::GetInstance()->setPasswordPrompt(&DevicePasswordPrompt, nullptr);
+    frame_->Show();
+    testsupport::WaitForPainted(frame_, "the main frame");
+  };
+  startFrame();
   SettingsStore(utils::towxString(AppEnv::GetAppName()), AppEnv::GetVendorName()).Write("guess_level", 3L);
   RefusedPasswords refused(&bridge_);
-  AuthHelper::GetInstance()->setPasswordPrompt(&DevicePasswordPrompt, nullptr);
-  login_->onLogin = [](const std::string& mac) { return AuthHelper::GetInstance()->Authenticate(mac); };
-  frame_->Show();
-  testsupport::WaitForPainted(frame_, "the main frame");
 
   // What the GUI thread found once the close had been handled, the wait still running.
   struct Seen {
@@ -1151,7 +1204,8 @@ TEST_F(FrameTree, AWindowManagersCloseDuringALoginIsNeverHandledUnderIt) {
     std::function<wxWindow*()> closed;
     std::function<void()> run;  // the user's action, and what follows until its end
     size_t prompts;
-    bool busy;  // the login has a busy window
+    bool busy;               // the login has a busy window
+    std::string box = "";    // the box that the failed login shows, besides "Cannot connect to the Adaptor"
   };
   const std::string two = MacText(2);
   const Row rows[] = {
@@ -1207,6 +1261,71 @@ TEST_F(FrameTree, AWindowManagersCloseDuringALoginIsNeverHandledUnderIt) {
          if (!frame) frame_ = nullptr;
        },
        1, false},
+      {"the main frame during a login that fails, with a timer's wait in its box", 1, "typed",
+       [this] { return frame_; },
+       [&] {
+         startFrame();  // the row before ended it
+         vyratest::ScriptedVyraActions station;
+         station.authMac = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
+         MeasHandlerVyra::tS_MeasVyraRegistered r = vyratest::StationRegistration(chmon::SNR_MEASURE, MacText(1));
+         r.targetMac = two;
+         MeasHandlerVyra::GetInstance()->Register(r);
+         ASSERT_NE(r.viewer, nullptr);
+         r.viewer->Hide();  // not looked at here
+         const std::string box = "Could not authenticate " + two;
+         prompting->showBox = box;
+         // The box of the failed login stays open: a timer waits inside it, then, once the close put off
+         // has been looked at again twice since, the frame is looked at and the user answers the box.
+         wxWeakRef<wxWindow> frame(frame_);
+         TimerTicks checks(frame_->GetCloseCheckTimer());
+         int phase = 0, checksAfterTheWait = 0;
+         bool aliveInTheBox = false, aliveAsTheHandlerReturned = false, returned = false;
+         wxTimer inTheBox;
+         inTheBox.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+           wxDialog* open = prompting->OpenBox();
+           if (!open || phase == 2) return;
+           if (phase == 0) {
+             phase = 1;
+             {
+               BusyWait wait("Connecting to the adapter...");
+               BusyWait::SleepMs(40);
+             }
+             checksAfterTheWait = checks.ticks;
+             return;
+           }
+           const bool alive = frame && !frame->IsBeingDeleted() && !wxTheApp->IsScheduledForDestruction(frame);
+           if (alive && checks.ticks < checksAfterTheWait + 2) return;
+           phase = 2;
+           aliveInTheBox = alive;
+           AnswerToolkitBox(open);
+         });
+         inTheBox.Start(20);
+         // The user's click comes from the event loop, as the program's own does: the handler runs inside
+         // the loop's dispatch, and the box inside the handler.
+         wxGUIEventLoop loop;
+         CHMUnregisterMeasVyra* window = frame_->GetUnregisterMeasVyra();
+         window->CallAfter([&, window] {
+           ClickReRegisterAll(window);
+           actionPrompts = prompting->prompts.size();
+           aliveAsTheHandlerReturned = frame && !frame->IsBeingDeleted() && !wxTheApp->IsScheduledForDestruction(frame);
+           returned = true;
+         });
+         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         wxTimer untilClosed;
+         untilClosed.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+           if ((returned && !frame) || std::chrono::steady_clock::now() > end) loop.Exit();
+         });
+         untilClosed.Start(20);
+         loop.Run();
+         untilClosed.Stop();
+         inTheBox.Stop();
+         EXPECT_EQ(phase, 2) << "the box \"" << box << "\" was not shown, or not answered";
+         EXPECT_TRUE(aliveInTheBox) << "the close put off was carried out inside the box of the code that waited";
+         EXPECT_TRUE(returned && aliveAsTheHandlerReturned) << "the frame was gone when the handler returned";
+         EXPECT_FALSE(frame) << "the main frame did not close once the handler had returned";
+         if (!frame) frame_ = nullptr;
+       },
+       1, false, "Could not authenticate"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1233,7 +1352,8 @@ TEST_F(FrameTree, AWindowManagersCloseDuringALoginIsNeverHandledUnderIt) {
     EXPECT_EQ(actionPrompts, row.prompts) << "device-password prompts";
     if (row.busy) EXPECT_EQ(BusyWait::WindowForTesting(), nullptr) << "the busy window outlived its wait";
     for (const std::string& box : prompts.boxes)
-      if (box != "Cannot connect to the Adaptor") ADD_FAILURE() << "a box: " << box;
+      if (box != "Cannot connect to the Adaptor" && (row.box.empty() || box.rfind(row.box, 0) != 0))
+        ADD_FAILURE() << "a box: " << box;
   }
   BusyWait::SetPumpObserverForTesting(nullptr);
 }
