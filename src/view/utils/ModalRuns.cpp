@@ -67,6 +67,43 @@ void AnswerCancel(void* box) {
 #endif
 }
 
+// A question the toolkit asks on its own from within a run (the file chooser's "A file named ... already
+// exists. Do you want to replace it?"): a modal dialog of the toolkit's that is shown and that no window
+// of the GUI library's stands for, `known` being their widgets. Its loop is the toolkit's, inside the
+// run's: it ends with a response. Null when none shows.
+void* ToolkitQuestion(const std::vector<void*>& known) {
+#ifdef __WXGTK__
+  // GLib's list cell (glib/glist.h).
+  struct List {
+    void* data;
+    List* next;
+    List* prev;
+  };
+  using Toplevels = List* (*)();
+  using FreeList = void (*)(List* list);
+  using Flag = int (*)(void* widget);
+  static const auto toplevels = toolkit_call::Find<Toplevels>("gtk_window_list_toplevels");
+  static const auto freeList = toolkit_call::Find<FreeList>("g_list_free");
+  static const auto visible = toolkit_call::Find<Flag>("gtk_widget_get_visible");
+  static const auto modal = toolkit_call::Find<Flag>("gtk_window_get_modal");
+  const Calls& gtk = TheCalls();
+  if (!toplevels || !freeList || !visible || !modal || !gtk.Found()) return nullptr;
+  void* question = nullptr;
+  List* all = toplevels();
+  for (List* at = all; at && !question; at = at->next) {
+    void* window = at->data;
+    if (window && gtk.isA(window, gtk.dialogType()) && visible(window) && modal(window) &&
+        std::find(known.begin(), known.end(), window) == known.end())
+      question = window;
+  }
+  freeList(all);
+  return question;
+#else
+  (void)known;
+  return nullptr;
+#endif
+}
+
 // Brings the window back on top with the input focus. A window manager that keeps windows from taking
 // the focus from the one the user acted in last judges the request by its time: a request dated before
 // the user's click (the toolkit dates it by the last event the program read, which on a busy machine
@@ -171,6 +208,11 @@ void ModalRuns::Prune() {
 bool ModalRuns::EndAll() {
   Prune();
   if (m_runs.empty()) return false;
+  // A question of the toolkit's own shows inside the innermost run: it ends first.
+  if (void* question = OpenToolkitQuestion()) {
+    AnswerCancel(question);
+    return true;
+  }
   Run& run = m_runs.back();
   // Asked already, or ended by the program: it is leaving its loop.
   if (run.asked || !Running(run)) return true;
@@ -211,6 +253,14 @@ int ModalRuns::FilterEvent(wxEvent& event) {
     break;
   }
   return Event_Skip;
+}
+
+void* ModalRuns::OpenToolkitQuestion() const {
+  std::vector<void*> known;
+  for (wxWindow* window : wxTopLevelWindows) known.push_back(window->GetHandle());
+  for (const Run& run : m_runs)
+    if (wxWindow* window = run.window) known.push_back(window->GetHandle());
+  return ToolkitQuestion(known);
 }
 
 bool ModalRuns::InMainLoop() {

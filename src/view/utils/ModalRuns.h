@@ -4,9 +4,10 @@
 // dialog: the toolkit's modal-dialog hook tells it) and the modal frames (wxModalWindow tells it), in
 // the order they nest.
 //
-// Ending: every run ends with Cancel, the innermost first, and the one around it only once the inner
-// one has left its loop (a loop that is not the one the GUI thread runs cannot be left); from then on a
-// dialog about to be shown is answered Cancel at once instead. Cancel is the answer that changes
+// Ending: every run ends with Cancel, the innermost first (a question the toolkit asks on its own inside
+// a run, such as a file chooser's before it replaces a file, first of all), and the one around it only
+// once the inner one has left its loop (a loop that is not the one the GUI thread runs cannot be left);
+// from then on a dialog about to be shown is answered Cancel at once instead. Cancel is the answer that changes
 // nothing: no question is taken as a Yes, no file is chosen.
 //
 // Stacking: a window that a run disables (one that was shown when the run began) and that becomes the
@@ -45,6 +46,11 @@ class ModalRuns : public wxModalDialogHook, public wxEventFilter {
 
   // The GUI thread runs its main loop itself: no modal loop, dialog or yield is on its way between.
   static bool InMainLoop();
+
+  // The question the toolkit shows on its own from within a run (a file chooser's "... already exists.
+  // Do you want to replace it?"), which no window of the GUI library stands for; null when none shows.
+  // EndAll answers it Cancel before the run it shows in.
+  void* OpenToolkitQuestion() const;
 
   // A modal frame (wxModalWindow) tells that its loop starts, and that it has ended.
   static void FrameLoopBegins(wxWindow* frame);

@@ -2,7 +2,8 @@
 // shown from a text dialog shown from a modal window all end with Cancel when asked, the innermost
 // first, each loop left as the program gets back to it; from then on a box asked for answers Cancel
 // without showing. A table of nested runs of every kind (a password prompt over a save file dialog
-// among them) ends the same way on a real SIGTERM, as the program ends on one.
+// among them, and the file chooser's own question before it replaces a file) ends the same way on a
+// real SIGTERM, as the program ends on one.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include <wx/timer.h>
 
 #include "ModalRuns.h"
+#include "ToolkitCall.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "wxModalWindow.h"
@@ -101,8 +104,9 @@ TEST(ModalRunsGui, BoxDialogAndModalWindowEndWithCancelInnermostFirstAndNoNewBox
   wxTheApp->ProcessIdle();
 }
 
-// One kind of modal run.
-enum class RunKind { kModalWindow, kTextDialog, kFileDialog, kToolkitBox };
+// One kind of modal run. The toolkit's own question is the file chooser's before it replaces a file: the
+// user presses Save on the name of a file that exists, in the file dialog shown around it.
+enum class RunKind { kModalWindow, kTextDialog, kFileDialog, kToolkitBox, kOverwriteQuestion };
 
 const char* NameOf(RunKind kind) {
   switch (kind) {
@@ -114,6 +118,8 @@ const char* NameOf(RunKind kind) {
       return "file dialog";
     case RunKind::kToolkitBox:
       return "box";
+    case RunKind::kOverwriteQuestion:
+      return "overwrite question";
   }
   return "?";
 }
@@ -163,9 +169,27 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
     // The signal comes once the innermost run is in its loop: the timer is served from there.
     wxTimer signal;
     signal.Bind(wxEVT_TIMER, [](wxTimerEvent&) { ::kill(::getpid(), SIGTERM); });
-
+    // The file the save dialog names, which the toolkit asks before it replaces.
+    const std::string existing = scratch.file("record.csv");
+    std::ofstream(existing) << "kept";
+    // The toolkit's question comes in a loop of its own some time after Save: the signal comes once it
+    // shows, and the question has ended once it is gone again.
+    bool questionShown = false;
+    wxTimer question;
     std::vector<std::string> ended;
     std::vector<int> codes;
+    question.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      const bool shows = runs.OpenToolkitQuestion() != nullptr;
+      if (shows && !questionShown) {
+        questionShown = true;
+        ::kill(::getpid(), SIGTERM);
+      } else if (!shows && questionShown) {
+        question.Stop();
+        ended.push_back(NameOf(RunKind::kOverwriteQuestion));
+        codes.push_back(wxID_CANCEL);
+      }
+    });
+
     wxWindow* current = main;  // the run the GUI thread is in
     std::function<void(size_t)> show = [&](size_t level) {
       const RunKind kind = nesting.runs[level];
@@ -173,10 +197,19 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
       // The next run is shown from within this one's loop; the signal comes in the innermost one's.
       if (level + 1 < nesting.runs.size())
         main->CallAfter([&, level] { show(level + 1); });
-      else
+      else if (kind != RunKind::kOverwriteQuestion)
         signal.StartOnce(50);
       int code = 0;
       switch (kind) {
+        case RunKind::kOverwriteQuestion: {
+          // Save pressed in the file dialog around it.
+          using DialogResponse = void (*)(void* dialog, int response);
+          static const auto respond = toolkit_call::Find<DialogResponse>("gtk_dialog_response");
+          ASSERT_TRUE(respond && parent->GetHandle());
+          question.Start(20);
+          respond(parent->GetHandle(), -3);  // GTK_RESPONSE_ACCEPT
+          return;
+        }
         case RunKind::kModalWindow: {
           wxModalWindow window(parent, wxID_ANY, "modal window");
           current = &window;
@@ -209,6 +242,7 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
     };
     show(0);
     ending.Stop();
+    question.Stop();
     wxTheApp->SetSignalHandler(SIGTERM, SIG_DFL);
     g_runs = nullptr;
     g_ending = nullptr;
@@ -218,6 +252,7 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
     EXPECT_EQ(ended, innermostFirst);
     for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], wxID_CANCEL) << ended[i];
     EXPECT_FALSE(runs.EndAll()) << "a run is still open";
+    EXPECT_EQ(testsupport::ReadFile(existing), "kept") << "the file was replaced";
     EXPECT_TRUE(main->IsEnabled());
   }
   EXPECT_EQ(testsupport::WxAssertCount(), assertsBefore) << "a loop was asked to end from another one";
@@ -233,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
         Nesting{"PasswordPromptOverASaveFileDialog", {RunKind::kFileDialog, RunKind::kTextDialog}},
         Nesting{"ModalWindowOverAFileDialog", {RunKind::kFileDialog, RunKind::kModalWindow}},
         Nesting{"BoxOverAPromptOverAFileDialogOfAModalWindow",
-                {RunKind::kModalWindow, RunKind::kFileDialog, RunKind::kTextDialog, RunKind::kToolkitBox}}),
+                {RunKind::kModalWindow, RunKind::kFileDialog, RunKind::kTextDialog, RunKind::kToolkitBox}},
+        // The user pressed Save on a file that exists: the toolkit asks whether to replace it.
+        Nesting{"TheChoosersOverwriteQuestionOverASaveDialog", {RunKind::kFileDialog, RunKind::kOverwriteQuestion}}),
     [](const ::testing::TestParamInfo<Nesting>& info) { return std::string(info.param.name); });
 
 }  // namespace
