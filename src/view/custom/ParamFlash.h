@@ -91,10 +91,10 @@ bool ReadFileWithin(const std::string& path, uint64_t maxSize, std::vector<uint8
 // ReadFileWithin for images and the other bounded inputs: "<path> is larger than an image can be".
 bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why);
 // Saving a file the user named (ParamFlashFile.cpp). Symbolic links are followed to the file they name,
-// folders included, except a link that another user put in a folder every user may write to (a sticky
-// folder such as /tmp): only the user's own links and the folder owner's are followed there, as the
-// kernel's rule for such folders has it; by its rule for files a file or pipe in a sticky folder that
-// every user or a group may write to is written only when it is the user's own or the folder owner's. A
+// folders included, except a link that another user put in a sticky folder that every user (such as
+// /tmp) or a group may write to: only the user's own links and the folder owner's are followed there, as
+// the kernel's rule for such folders has it; by its rule for files a file or pipe in such a folder is
+// written only when it is the user's own or the folder owner's. A
 // regular file, or none yet, gets a new file beside it, its owner's alone while it is written, that is
 // renamed over it once every byte is on the disk, keeping the former file's mode and owner (in a shared
 // folder it stays the user's) or taking the mode the umask gives a new file; a failure leaves the former

@@ -1,11 +1,11 @@
 // Saving a file the user named. The bytes go to a new file beside it, which is renamed over it once every
 // byte is on the disk: a full disk, a size limit or a crash leaves the former file as it was. Symbolic
 // links are followed to the file they name, which is the one replaced; a link that another user put in a
-// folder every user may write to (a sticky one such as /tmp) is not followed, as the kernel's rule for
-// such folders has it, whatever the system's own setting. What a rename would not replace but destroy gets its
-// contents replaced in place instead: a pipe or a device (a rename would put a plain file in its stead)
-// and a file with other names (hard links; a rename would leave the other names on the old contents); so
-// does a file whose folder takes no new file. A file rewritten in place takes the room of its new
+// shared folder (sticky, and every user or a group may write to it, such as /tmp) is not followed, as the
+// kernel's rule for such folders has it, whatever the system's own setting. What a rename would not
+// replace but destroy gets its contents replaced in place instead: a pipe or a device (a rename would put
+// a plain file in its stead) and a file with other names (hard links; a rename would leave the other
+// names on the old contents); so does a file whose folder takes no new file. A file rewritten in place takes the room of its new
 // contents before its first byte changes, and gets its former bytes back when the new ones cannot all be
 // written. The file written beside is its owner's alone until it is whole; only then does it take the
 // former file's mode (and, where the process may give it, its owner), or the mode the umask gives a new
@@ -94,24 +94,23 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A folder that every user may write to and whose sticky bit keeps users from removing each other's
-// names, such as /tmp: the kernel's rule for links holds there.
-bool Shared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH); }
-
-// The same, or a sticky folder that a group may write to (a team's folder): the kernel's rule for files
-// and pipes holds in both, as its strict setting has it (fs.protected_regular=2, fs.protected_fifos=2).
+// A folder whose sticky bit keeps users from removing each other's names and that every user (such as
+// /tmp) or a group (a team's folder) may write to: others may plant links, files and pipes there. The
+// kernel's rules for such folders hold in both, as its strict setting has it (fs.protected_regular=2,
+// fs.protected_fifos=2).
 bool SharedForFiles(const struct stat& folder) {
   return (folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWOTH | S_IWGRP));
 }
 
-// The kernel's rule for links in such a folder (fs.protected_symlinks): a link there is followed only
-// when it belongs to the user or to the folder's owner. A link planted there by another user would
-// otherwise lead a save onto a file of the planter's choosing. False, errno EACCES and the reason, when
-// it is not followed.
+// The kernel's rule for links in a sticky folder every user may write to (fs.protected_symlinks), held
+// in one a group may write to as well, as for files and pipes: a link there is followed only when it
+// belongs to the user or to the folder's owner. A link planted there by another user (or a member of
+// the group) would otherwise lead a save onto a file of the planter's choosing. False, errno EACCES and
+// the reason, when it is not followed.
 bool MayFollow(const struct stat& link, const std::string& folder, std::string* refusal) {
   struct stat dir {};
   if (::stat(folder.c_str(), &dir) != 0) return false;
-  if (!Shared(dir) || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid) return true;
+  if (!SharedForFiles(dir) || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid) return true;
   if (refusal) *refusal = "another user's link in the shared folder " + folder + " is not followed";
   errno = EACCES;
   return false;

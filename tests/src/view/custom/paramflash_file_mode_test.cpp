@@ -4,9 +4,9 @@
 // save replaces the contents of what the user named, whatever stands there: a file keeps its mode and
 // its other names, a link stays a link to the file it names, a pipe or a device stays what it is and
 // gets the bytes, and nothing written whole beside it is left behind. A save that cannot finish leaves
-// the former bytes whole under every name, a pipe's slow reader holds it no longer than its deadline, no
-// link that another user put in a shared folder is followed and no file or pipe of another user there
-// (or in a sticky folder a group may write to) is written. Whether a save can begin is told ahead as the
+// the former bytes whole under every name, a pipe's slow reader holds it no longer than its deadline, and
+// no link that another user put in a shared folder (sticky, and every user or a group may write to it)
+// is followed nor any file or pipe of another user there written. Whether a save can begin is told ahead as the
 // save then finds it, and what a save opens is what it looked at, whatever another program put in its
 // stead meanwhile.
 #include <gtest/gtest.h>
@@ -684,6 +684,36 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          char got[64];
          EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe's reader got the bytes";
          ::close(reader);
+       }},
+      {"a group member's link in a folder shared by a group, to the member's own file",
+       [](const std::string& f) {
+         OwnedFile(f + "/own.bin", kOtherUser, 0644);
+         MakeShared(f + "/shared", 0, 01775);
+         LinkOf("../own.bin", f + "/shared/out.bin", kOtherUser);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's link in the shared folder {dir}/shared is not followed", "own.bin shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/own.bin"), kOld) << "the link was followed";
+         EXPECT_EQ(StatOf(f + "/own.bin").st_uid, kOtherUser);
+         EXPECT_TRUE(S_ISLNK(StatOf(f + "/shared/out.bin", false).st_mode)) << "the link was replaced";
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
+       }},
+      {"a group member's link in a folder shared by a group, to the member's pipe",
+       [&reader](const std::string& f) {
+         EXPECT_EQ(::mkfifo((f + "/pipe").c_str(), 0622), 0);
+         EXPECT_EQ(::chown((f + "/pipe").c_str(), kOtherUser, kOtherUser), 0);
+         reader = ::open((f + "/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+         MakeShared(f + "/shared", 0, 01775);
+         LinkOf("../pipe", f + "/shared/out.bin", kOtherUser);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's link in the shared folder {dir}/shared is not followed", "pipe shared",
+       [&reader](const std::string& f) {
+         char got[64];
+         EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe's reader got the bytes";
+         ::close(reader);
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
        }},
       {"file of a 250-byte name",
        [](const std::string& f) {
