@@ -62,6 +62,7 @@ const char kReplacedMeanwhile[] = "it was replaced while it was being saved";
 const char kUnreadable[] = "it cannot be read, so its contents could not be kept while it is written in place";
 const char kTooLarge[] = "it is too large to keep its contents while it is written in place";
 const char kNoNewFile[] = "its folder does not take new files";
+const char kSocket[] = "it is a socket, not a file";
 
 // The new contents: `size` bytes, in memory or in a finished file (read at their offsets).
 struct Contents {
@@ -157,8 +158,9 @@ bool ReadLink(const std::string& file, std::string& link) {
 
 // Follows the symbolic links of every name in the path, folders included (at most 40 of them, as the
 // system does), each one only as MayFollow allows, and looks at what stands at its end. False with errno
-// set (and the reason when a link was not followed or what stands there is not written, MayWrite) when a
-// link cannot be read, is not followed or the chain does not end.
+// set (and the reason when a link was not followed or was replaced meanwhile, or what stands there is a
+// socket or is not written, MayWrite) when a link cannot be read, is not followed or the chain does not
+// end.
 bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusal = nullptr) {
   std::string file = path;
   size_t checked = 0;  // the names before this position are no links
@@ -188,7 +190,15 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
     }
     const std::string folder = FolderOf(name);
     std::string link;
-    if (!MayFollow(st, folder, refusal) || !ReadLink(name, link)) return false;
+    if (!MayFollow(st, folder, refusal)) return false;
+    if (!ReadLink(name, link)) {
+      // No link stands there any more: it was swapped for another name since it was looked at.
+      if (errno == EINVAL) {
+        if (refusal) *refusal = kReplacedMeanwhile;
+        errno = ESTALE;
+      }
+      return false;
+    }
     // A relative link names its target from the link's own folder.
     const std::string rest = file.substr(end);
     if (!link.empty() && link[0] == '/') {
@@ -203,6 +213,12 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
   LookAtFolder(target);
   if (::lstat(file.c_str(), &target.st) != 0) return errno == ENOENT;
   target.exists = true;
+  // A socket takes no bytes as a file or a pipe does (open(2) refuses it), whoever put it there.
+  if (S_ISSOCK(target.st.st_mode)) {
+    if (refusal) *refusal = kSocket;
+    errno = ENXIO;
+    return false;
+  }
   return MayWrite(target.st, target, refusal);
 }
 

@@ -16,8 +16,10 @@
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,21 +46,29 @@ namespace {
 std::atomic<int> g_umaskChanges{0};
 std::atomic<bool> g_watchUmask{false};
 std::atomic<bool> g_noRoomAhead{false};
-// Another program's move between a save's look and its open: the first open of g_swapAt runs g_swap.
+// Another program's move between a save's look and its open, or its reading of a link: the first open or
+// readlink of g_swapAt, past the first g_swapPasses of them, runs g_swap.
 std::atomic<bool> g_swapArmed{false};
+std::atomic<int> g_swapPasses{0};
 std::string g_swapAt;
 std::function<void()> g_swap;
 
-void SwapBeforeOpen(const std::string& path, std::function<void()> swap) {
+void SwapBeforeOpen(const std::string& path, std::function<void()> swap, int passes = 0) {
   g_swapAt = path;
   g_swap = std::move(swap);
+  g_swapPasses = passes;
   g_swapArmed = true;
+}
+
+void SwapIfDue(const char* path) {
+  if (g_swapArmed.load() && path && g_swapAt == path && g_swapPasses.fetch_sub(1) <= 0 && g_swapArmed.exchange(false))
+    g_swap();
 }
 
 int OpenAfterSwap(const char* path, int flags, va_list args) {
   const bool mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
   const unsigned perms = mode ? va_arg(args, unsigned) : 0u;
-  if (g_swapArmed.load() && path && g_swapAt == path && g_swapArmed.exchange(false)) g_swap();
+  SwapIfDue(path);
   return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, perms));
 }
 
@@ -144,6 +154,12 @@ extern "C" int open64(const char* path, int flags, ...) {
   const int fd = OpenAfterSwap(path, flags, args);
   va_end(args);
   return fd;
+}
+
+// Every readlink call of this program comes here first (SwapBeforeOpen).
+extern "C" ssize_t readlink(const char* path, char* link, size_t size) {
+  SwapIfDue(path);
+  return ::syscall(SYS_readlinkat, AT_FDCWD, path, link, size);
 }
 
 namespace {
@@ -349,6 +365,18 @@ bool Reaches(uid_t user, const std::string& folder) {
 void LinkOf(const std::string& target, const std::string& link, uid_t owner) {
   EXPECT_EQ(::symlink(target.c_str(), link.c_str()), 0);
   EXPECT_EQ(::lchown(link.c_str(), owner, owner), 0);
+}
+
+// A socket of `owner` bound at the path (it stays there once closed).
+void SocketOf(const std::string& path, uid_t owner) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+  EXPECT_EQ(::lchown(path.c_str(), owner, owner), 0);
 }
 
 // A program that reads a pipe slowly: at most 4 KiB every tenth of a second, until it is stopped.
@@ -738,6 +766,43 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          EXPECT_EQ(testsupport::ReadFile(f + "/pipe"), kOld) << "the file put in the pipe's stead was written";
        },
        0, 0, true},
+      {"link swapped for a file between its look and its reading",
+       [](const std::string& f) {
+         const std::string link = f + "/link.bin";
+         Put(f + "/real.bin", kOld);
+         EXPECT_EQ(::symlink("real.bin", link.c_str()), 0);
+         // The check ahead reads the link as it stands; the save meets the swap.
+         SwapBeforeOpen(link, [link] {
+           ::unlink(link.c_str());
+           Put(link, kOld);
+         }, 1);
+         return link;
+       },
+       false, "it was replaced while it was being saved", "link.bin real.bin",
+       [](const std::string& f) {
+         EXPECT_FALSE(g_swapArmed.load()) << "the save never read the link";
+         EXPECT_EQ(testsupport::ReadFile(f + "/real.bin"), kOld) << "the link's former file was written";
+         EXPECT_EQ(testsupport::ReadFile(f + "/link.bin"), kOld) << "the file put in the link's stead was written";
+       },
+       0, 0, true},
+      {"socket",
+       [](const std::string& f) {
+         SocketOf(f + "/sock", 0);
+         return f + "/sock";
+       },
+       false, "it is a socket, not a file", "sock",
+       [](const std::string& f) { EXPECT_TRUE(S_ISSOCK(StatOf(f + "/sock").st_mode)) << "the socket was replaced"; }},
+      {"another user's socket in a shared folder",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0);
+         SocketOf(f + "/shared/sock", kOtherUser);
+         return f + "/shared/sock";
+       },
+       false, "it is a socket, not a file", "shared",
+       [](const std::string& f) {
+         EXPECT_TRUE(S_ISSOCK(StatOf(f + "/shared/sock").st_mode)) << "the socket was replaced";
+         EXPECT_EQ(Names(f + "/shared"), "sock");
+       }},
       {"file with a second name that the user may write but not read",
        [](const std::string& f) {
          EXPECT_EQ(::chmod(f.c_str(), 0755), 0);
