@@ -91,21 +91,21 @@ bool ReadFileWithin(const std::string& path, uint64_t maxSize, std::vector<uint8
 // ReadFileWithin for images and the other bounded inputs: "<path> is larger than an image can be".
 bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<uint8_t>& bytes, std::string* why);
 // Saving a file the user named (ParamFlashFile.cpp). Symbolic links are followed to the file they name,
-// folders included, except a link that another user put in a folder every user may write to (a sticky
-// folder such as /tmp): only the user's own links and the folder owner's are followed there, as the
-// kernel's rule for such folders has it; by its rule for files a file or pipe in a sticky folder that
-// every user or a group may write to is written only when it is the user's own or the folder owner's. A
-// regular file, or none yet, gets a new file beside it, its owner's alone while it is written, that is
-// renamed over it once every byte is on the disk, keeping the former file's mode and owner (in a shared
-// folder it stays the user's) or taking the mode the umask gives a new file; a failure leaves the former
-// file as it was. The name beside it is cut short where the file's own name leaves no room for its
-// ending. What a rename would destroy rather than replace has its contents replaced in place: a pipe or
-// a device (opened without waiting: a pipe nobody reads is refused at once; the whole save into it has a
-// deadline, ParamFlashPipeDeadlineMs) and a file with other names, as does a file whose folder takes no
-// new file. A file written in place is refused untouched past the size
-// limit, takes the room of its new contents before its first byte changes, and gets its former bytes
-// back when the rest cannot be written. Whatever is opened is first checked to be what the save looked
-// at (not, say, a file put in the stead of a pipe meanwhile).
+// folders included, except a link that another user put in a sticky folder that every user (such as
+// /tmp) or a group may write to: only the user's own links and the folder owner's are followed there, as
+// the kernel's rule for such folders has it; by its rule for files a file or pipe in such a folder is
+// written only when it is the user's own or the folder owner's. A regular file, or none yet, gets a new
+// file beside it, its owner's alone while it is written, that is renamed over it once every byte is on
+// the disk, keeping the former file's mode, ACL and owner (in a shared folder it stays the user's) or
+// taking the mode and ACL an ordinary new file of its folder gets (from the umask, or from the folder's
+// default ACL); a failure leaves the former file as it was. The name beside it is cut short where the
+// file's own name leaves no room for its ending. What a rename would destroy rather than replace has its
+// contents replaced in place: a pipe or a device (opened without waiting: a pipe nobody reads is refused
+// at once; the whole save into it has a deadline, ParamFlashPipeDeadlineMs) and a file with other names,
+// as does a file whose folder takes no new file. A socket is refused. A file written in place is refused
+// untouched past the size limit, takes the room of its new contents before its first byte changes, and
+// gets its former bytes back when the rest cannot be written. Whatever is opened is first checked to be
+// what the save looked at (not, say, a file put in the stead of a pipe meanwhile).
 
 // What a failed save left where it was aimed.
 enum tE_SaveLeft {
@@ -123,8 +123,8 @@ bool ParamFlashWriteFile(const std::string& path, const std::vector<uint8_t>& by
 // could not begin (ParamFlashCanSave). Where that folder takes no new file but the file of that name may
 // be written, the new file is made in the temporary folder instead. ParamFlashFinishBeside then puts the
 // finished and closed file in place as ParamFlashWriteFile would put its bytes (giving it the former
-// file's mode, or the one the umask gives a new file), and removes it whatever happens; false with a
-// reason.
+// file's mode and ACL, or those an ordinary new file of its folder gets), and removes it whatever
+// happens; false with a reason.
 int ParamFlashCreateBeside(const std::string& path, std::string& temp, std::string* why = nullptr);
 bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, std::string* why);
 // Whether a save of path can begin, decided as the writer then goes: its links may be followed, what

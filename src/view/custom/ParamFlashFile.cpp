@@ -1,25 +1,30 @@
 // Saving a file the user named. The bytes go to a new file beside it, which is renamed over it once every
 // byte is on the disk: a full disk, a size limit or a crash leaves the former file as it was. Symbolic
 // links are followed to the file they name, which is the one replaced; a link that another user put in a
-// folder every user may write to (a sticky one such as /tmp) is not followed, as the kernel's rule for
-// such folders has it, whatever the system's own setting. What a rename would not replace but destroy gets its
-// contents replaced in place instead: a pipe or a device (a rename would put a plain file in its stead)
-// and a file with other names (hard links; a rename would leave the other names on the old contents); so
-// does a file whose folder takes no new file. A file rewritten in place takes the room of its new
+// shared folder (sticky, and every user or a group may write to it, such as /tmp) is not followed, as the
+// kernel's rule for such folders has it, whatever the system's own setting. What a rename would not
+// replace but destroy gets its contents replaced in place instead: a pipe or a device (a rename would put
+// a plain file in its stead) and a file with other names (hard links; a rename would leave the other
+// names on the old contents); so does a file whose folder takes no new file. A file rewritten in place takes the room of its new
 // contents before its first byte changes, and gets its former bytes back when the new ones cannot all be
 // written. The file written beside is its owner's alone until it is whole; only then does it take the
-// former file's mode (and, where the process may give it, its owner), or the mode the umask gives a new
-// file. In a shared folder (sticky, and every user or a group may write to it), a file or pipe of another
-// user is not written at all, and a replaced file there stays the user's own. What is opened is checked
-// to be what the save looked at before a byte goes into it.
+// former file's mode and ACL (and, where the process may give it, its owner), or the mode and ACL that an
+// ordinary new file of its folder gets (from the umask, or from the folder's default ACL). In a shared
+// folder, a file or pipe of another user is not written at all, and a replaced file there stays the
+// user's own. A socket is not written. What is opened is checked to be what the save looked at before a
+// byte goes into it.
 #include "ParamFlash.h"
 
+#include <endian.h>
 #include <fcntl.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -62,6 +68,7 @@ const char kReplacedMeanwhile[] = "it was replaced while it was being saved";
 const char kUnreadable[] = "it cannot be read, so its contents could not be kept while it is written in place";
 const char kTooLarge[] = "it is too large to keep its contents while it is written in place";
 const char kNoNewFile[] = "its folder does not take new files";
+const char kSocket[] = "it is a socket, not a file";
 
 // The new contents: `size` bytes, in memory or in a finished file (read at their offsets).
 struct Contents {
@@ -94,24 +101,23 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A folder that every user may write to and whose sticky bit keeps users from removing each other's
-// names, such as /tmp: the kernel's rule for links holds there.
-bool Shared(const struct stat& folder) { return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH); }
-
-// The same, or a sticky folder that a group may write to (a team's folder): the kernel's rule for files
-// and pipes holds in both, as its strict setting has it (fs.protected_regular=2, fs.protected_fifos=2).
+// A folder whose sticky bit keeps users from removing each other's names and that every user (such as
+// /tmp) or a group (a team's folder) may write to: others may plant links, files and pipes there. The
+// kernel's rules for such folders hold in both, as its strict setting has it (fs.protected_regular=2,
+// fs.protected_fifos=2).
 bool SharedForFiles(const struct stat& folder) {
   return (folder.st_mode & S_ISVTX) && (folder.st_mode & (S_IWOTH | S_IWGRP));
 }
 
-// The kernel's rule for links in such a folder (fs.protected_symlinks): a link there is followed only
-// when it belongs to the user or to the folder's owner. A link planted there by another user would
-// otherwise lead a save onto a file of the planter's choosing. False, errno EACCES and the reason, when
-// it is not followed.
+// The kernel's rule for links in a sticky folder every user may write to (fs.protected_symlinks), held
+// in one a group may write to as well, as for files and pipes: a link there is followed only when it
+// belongs to the user or to the folder's owner. A link planted there by another user (or a member of
+// the group) would otherwise lead a save onto a file of the planter's choosing. False, errno EACCES and
+// the reason, when it is not followed.
 bool MayFollow(const struct stat& link, const std::string& folder, std::string* refusal) {
   struct stat dir {};
   if (::stat(folder.c_str(), &dir) != 0) return false;
-  if (!Shared(dir) || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid) return true;
+  if (!SharedForFiles(dir) || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid) return true;
   if (refusal) *refusal = "another user's link in the shared folder " + folder + " is not followed";
   errno = EACCES;
   return false;
@@ -158,8 +164,9 @@ bool ReadLink(const std::string& file, std::string& link) {
 
 // Follows the symbolic links of every name in the path, folders included (at most 40 of them, as the
 // system does), each one only as MayFollow allows, and looks at what stands at its end. False with errno
-// set (and the reason when a link was not followed or what stands there is not written, MayWrite) when a
-// link cannot be read, is not followed or the chain does not end.
+// set (and the reason when a link was not followed or was replaced meanwhile, or what stands there is a
+// socket or is not written, MayWrite) when a link cannot be read, is not followed or the chain does not
+// end.
 bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusal = nullptr) {
   std::string file = path;
   size_t checked = 0;  // the names before this position are no links
@@ -189,7 +196,15 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
     }
     const std::string folder = FolderOf(name);
     std::string link;
-    if (!MayFollow(st, folder, refusal) || !ReadLink(name, link)) return false;
+    if (!MayFollow(st, folder, refusal)) return false;
+    if (!ReadLink(name, link)) {
+      // No link stands there any more: it was swapped for another name since it was looked at.
+      if (errno == EINVAL) {
+        if (refusal) *refusal = kReplacedMeanwhile;
+        errno = ESTALE;
+      }
+      return false;
+    }
     // A relative link names its target from the link's own folder.
     const std::string rest = file.substr(end);
     if (!link.empty() && link[0] == '/') {
@@ -204,6 +219,12 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
   LookAtFolder(target);
   if (::lstat(file.c_str(), &target.st) != 0) return errno == ENOENT;
   target.exists = true;
+  // A socket takes no bytes as a file or a pipe does (open(2) refuses it), whoever put it there.
+  if (S_ISSOCK(target.st.st_mode)) {
+    if (refusal) *refusal = kSocket;
+    errno = ENXIO;
+    return false;
+  }
   return MayWrite(target.st, target, refusal);
 }
 
@@ -306,10 +327,41 @@ bool WriteAll(int fd, const Contents& c, bool positional, Clock::time_point dead
   return WriteSpan(fd, c, from, c.size, positional, deadline, late);
 }
 
-// Gives the new file the former one's owner (where the process may) and mode. The owner goes first:
-// a change of owner clears the set-id bits the mode may hold. In a shared folder the new file stays the
-// user's: what the user saved is not given to anyone else there. Called once the new file is whole:
-// until then it is its creator's alone (CreateBeside).
+// The POSIX ACLs as extended attributes: a file's access ACL, and a folder's default ACL, from which the
+// kernel makes the access ACL and mode of every new file in it (in the umask's stead).
+const char kAccessAcl[] = "system.posix_acl_access";
+const char kDefaultAcl[] = "system.posix_acl_default";
+
+// Reads an extended attribute through `get` (getxattr(2)'s way: its size asked with no room given, then
+// its bytes) into `value`, left empty when there is none or the file system keeps none. False with errno
+// set when it cannot be read.
+bool ReadAttribute(const std::function<ssize_t(void* value, size_t size)>& get, std::string& value) {
+  value.clear();
+  for (;;) {
+    const ssize_t size = get(nullptr, 0);
+    if (size < 0) return errno == ENODATA || errno == EOPNOTSUPP;
+    value.resize(static_cast<size_t>(size));
+    const ssize_t got = get(&value[0], value.size());
+    if (got >= 0) {
+      value.resize(static_cast<size_t>(got));
+      return true;
+    }
+    if (errno != ERANGE) return false;  // else it grew since its size was asked: asked again
+  }
+}
+
+// Gives the file the access ACL (none when it is empty), then the mode, which chmod(2) puts into the
+// ACL's entries of the owner, the mask and the others as well.
+bool GiveAclAndMode(int fd, const std::string& acl, mode_t mode) {
+  const bool given = acl.empty() ? ::fremovexattr(fd, kAccessAcl) == 0 || errno == ENODATA || errno == EOPNOTSUPP
+                                 : ::fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0;
+  return given && ::fchmod(fd, mode) == 0;
+}
+
+// Gives the new file the former one's owner (where the process may), mode and access ACL. The owner goes
+// first: a change of owner clears the set-id bits the mode may hold. In a shared folder the new file
+// stays the user's: what the user saved is not given to anyone else there. Called once the new file is
+// whole: until then it is its creator's alone (CreateBeside).
 bool KeepIdentity(int fd, const SaveTarget& target) {
   const struct stat& former = target.st;
   struct stat now {};
@@ -323,7 +375,15 @@ bool KeepIdentity(int fd, const SaveTarget& target) {
   const bool known = ::fstat(fd, &now) == 0;
   if (!known || now.st_uid != former.st_uid) mode &= ~static_cast<mode_t>(S_ISUID);
   if (!known || now.st_gid != former.st_gid) mode &= ~static_cast<mode_t>(S_ISGID);
-  return ::fchmod(fd, mode) == 0;
+  // The former file's ACL, or its having none, goes with its mode: the new file took an ACL from its
+  // folder's default one, whose named users the former file may never have let in (the mode alone would
+  // open the mask to them). An ACL that cannot be read is not carried over.
+  std::string acl;
+  const auto get = [&target](void* value, size_t size) {
+    return ::lgetxattr(target.file.c_str(), kAccessAcl, value, size);
+  };
+  if (!ReadAttribute(get, acl)) acl.clear();
+  return GiveAclAndMode(fd, acl, mode);
 }
 
 // The process's umask, read without changing it (umask(2) can only be asked by setting it, which would
@@ -342,13 +402,89 @@ bool CurrentUmask(mode_t& mask) {
   return found;
 }
 
-// Gives the whole new file the mode it keeps: the former file's identity (KeepIdentity), or, for a file
-// that did not exist, the mode an ordinary new file gets from the umask. Where the umask cannot be
-// known, the new file stays its owner's alone.
+// The mode and access ACL (empty: none) that the kernel gives a file made with mode 0666 in a folder of
+// this default ACL: the default's entries, the owner's cut to the mode's owner bits, the mask's (the
+// owning group's where there is no mask) to its group bits and the others' to its other bits; the mode
+// holds what those three entries then allow. A default ACL of those three entries alone gives the mode
+// and no ACL. False when the bytes are no ACL.
+bool FromDefaultAcl(const std::string& defaults, mode_t& mode, std::string& acl) {
+  // A header of the version (le32), then entries of a tag (le16), the permissions (le16) and an id (le32).
+  constexpr size_t kHeader = 4, kEntry = 8;
+  if (defaults.size() < kHeader || (defaults.size() - kHeader) % kEntry != 0) return false;
+  uint32_t version = 0;
+  std::memcpy(&version, defaults.data(), sizeof version);
+  if (le32toh(version) != POSIX_ACL_XATTR_VERSION) return false;
+  acl = defaults;
+  const auto field = [&acl](size_t at) {
+    uint16_t value = 0;
+    std::memcpy(&value, &acl[at], sizeof value);
+    return static_cast<mode_t>(le16toh(value));
+  };
+  // Cuts an entry's permissions to the given ones; what is left.
+  const auto cut = [&acl, &field](size_t entry, mode_t allowed) {
+    const mode_t left = field(entry + 2) & allowed & 07;
+    const uint16_t value = htole16(static_cast<uint16_t>(left));
+    std::memcpy(&acl[entry + 2], &value, sizeof value);
+    return left;
+  };
+  mode_t bits = 0666;
+  size_t group = 0, mask = 0;
+  bool extended = false;  // named users or groups, and the mask that goes with them
+  for (size_t at = kHeader; at < acl.size(); at += kEntry) {
+    switch (field(at)) {
+      case ACL_USER_OBJ: bits = (bits & ~static_cast<mode_t>(0700)) | (cut(at, bits >> 6) << 6); break;
+      case ACL_OTHER: bits = (bits & ~static_cast<mode_t>(07)) | cut(at, bits); break;
+      case ACL_GROUP_OBJ: group = at; break;
+      case ACL_MASK: mask = at; extended = true; break;
+      case ACL_USER:
+      case ACL_GROUP: extended = true; break;
+      default: return false;
+    }
+  }
+  if (!mask && !group) return false;
+  const size_t groupClass = mask ? mask : group;
+  bits = (bits & ~static_cast<mode_t>(070)) | (cut(groupClass, bits >> 3) << 3);
+  mode = bits;
+  if (!extended) acl.clear();
+  return true;
+}
+
+// The mode and access ACL (empty: none) that an ordinary new file of the folder gets, as open(2) with
+// O_CREAT and mode 0666 makes it there: from the umask, or from the folder's default ACL in the umask's
+// stead. The kernel answers itself for a file made there without a name and never linked in (it goes
+// with its descriptor); where the file system makes none, the folder's default ACL is applied as the
+// kernel applies it, or the umask where the folder has none. False when none of these can be known.
+bool NewFileIdentity(const std::string& folder, mode_t& mode, std::string& acl) {
+  const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (probe >= 0) {
+    struct stat st {};
+    const auto get = [probe](void* value, size_t size) { return ::fgetxattr(probe, kAccessAcl, value, size); };
+    const bool known = ::fstat(probe, &st) == 0 && ReadAttribute(get, acl);
+    ::close(probe);
+    mode = st.st_mode & 07777;
+    return known;
+  }
+  std::string defaults;
+  const auto get = [&folder](void* value, size_t size) {
+    return ::getxattr(folder.c_str(), kDefaultAcl, value, size);
+  };
+  if (!ReadAttribute(get, defaults)) return false;
+  if (!defaults.empty()) return FromDefaultAcl(defaults, mode, acl);
+  acl.clear();
+  mode_t mask = 0;
+  if (!CurrentUmask(mask)) return false;
+  mode = 0666 & ~mask;
+  return true;
+}
+
+// Gives the whole new file the identity it keeps: the former file's (KeepIdentity), or, for a file that
+// did not exist, the mode and ACL an ordinary new file of its folder gets (NewFileIdentity). Where those
+// cannot be known, the new file stays its owner's alone.
 bool TakeFinalMode(int fd, const SaveTarget& target) {
   if (target.exists) return KeepIdentity(fd, target);
-  mode_t mask = 0;
-  return !CurrentUmask(mask) || ::fchmod(fd, 0666 & ~mask) == 0;
+  mode_t mode = 0;
+  std::string acl;
+  return !NewFileIdentity(FolderOf(target.file), mode, acl) || GiveAclAndMode(fd, acl, mode);
 }
 
 std::string Seconds(int ms) {

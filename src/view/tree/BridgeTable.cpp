@@ -1,5 +1,7 @@
 #include "BridgeTable.h"
 
+#include <algorithm>
+
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -11,6 +13,11 @@
 const long BridgeTable::ID_GRID1 = wxNewId();
 const long BridgeTable::ID_PANEL1 = wxNewId();
 const long BridgeTable::ID_TIMER = wxNewId();
+
+namespace {
+// The window never opens smaller: its title, the column's label and a few rows show in it.
+const wxSize kLeastClientSize(260, 180);
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(BridgeTable, wxModalWindow)
   EVT_TIMER(BridgeTable::ID_TIMER, BridgeTable::OnTimer)
@@ -33,9 +40,9 @@ BridgeTable::BridgeTable(wxWindow* parent, IEngineWrapper* engine, int id, const
 void BridgeTable::Build(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size) {
   Create(parent, id, "Bridge Table", pos, size, wxDEFAULT_FRAME_STYLE);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  auto* panel = new wxPanel(this, ID_PANEL1);
+  m_panel = new wxPanel(this, ID_PANEL1);
   auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-  m_grid = new wxGrid(panel, ID_GRID1);
+  m_grid = new wxGrid(m_panel, ID_GRID1);
   m_grid->CreateGrid(0, 1);
   m_grid->SetSelectionMode(wxGrid::wxGridSelectCells);
   m_grid->SetColLabelValue(0, "Bridged destination");
@@ -43,15 +50,15 @@ void BridgeTable::Build(wxWindow* parent, int id, const wxPoint& pos, const wxSi
   m_grid->EnableGridLines(true);
   m_grid->SetRowLabelSize(1);
   panelSizer->Add(m_grid, 1, wxALL | wxEXPAND, 5);
-  panel->SetSizer(panelSizer);
-  panelSizer->Fit(panel);
-  sizer->Add(panel, 1, wxEXPAND);
+  m_panel->SetSizer(panelSizer);
+  sizer->Add(m_panel, 1, wxEXPAND);
   SetSizer(sizer);
-  sizer->Fit(this);
-  Centre();
 
+  // The least size first: the rows that Update lists then grow the window to show them.
+  SetClientSize(kLeastClientSize);
   m_timer.SetOwner(this, ID_TIMER);
   Update();
+  CentreOnParent();
   m_timer.Start(kRefreshPeriodMs, wxTIMER_CONTINUOUS);
   common_ui::SetWindowIcon(this);
 }
@@ -80,6 +87,19 @@ void BridgeTable::Update() {
     m_grid->AutoSizeColumn(0);
   }
   m_grid->Fit();
+  ShowEveryRow();
+}
+
+void BridgeTable::ShowEveryRow() {
+  m_grid->InvalidateBestSize();
+  m_panel->InvalidateBestSize();
+  m_panel->Layout();
+  const wxSize best = m_panel->GetBestSize();
+  const wxSize now = GetClientSize();
+  const wxSize screen = wxGetDisplaySize();
+  const wxSize wanted(std::min(std::max(now.x, best.x), screen.x * 9 / 10),
+                      std::min(std::max(now.y, best.y), screen.y * 9 / 10));
+  if (wanted != now) SetClientSize(wanted);
 }
 
 void BridgeTable::OnTimer(wxTimerEvent&) { Update(); }

@@ -11,6 +11,7 @@
 
 class IEngineWrapper;
 class wxGrid;
+class wxPanel;
 
 class BridgeTable : public wxModalWindow {
  public:
@@ -28,6 +29,7 @@ class BridgeTable : public wxModalWindow {
   ~BridgeTable() override;
 
   // Refills the list from the authenticated adapter; an adapter that cannot be read leaves it empty.
+  // The window grows to show every row.
   void Update() override;
 
   // The bridged addresses of the authenticated adapter in its table's order; empty when there is no
@@ -39,11 +41,15 @@ class BridgeTable : public wxModalWindow {
 
  private:
   void Build(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size);
+  // Grows the window to show the column and every row where the screen allows; never shrinks what the
+  // user set.
+  void ShowEveryRow();
   void OnTimer(wxTimerEvent& event);
   void OnClose(wxCloseEvent& event);
 
   wxTimer m_timer;
   wxGrid* m_grid = nullptr;
+  wxPanel* m_panel = nullptr;
   IEngineWrapper* m_engine = nullptr;
 
   wxDECLARE_EVENT_TABLE();

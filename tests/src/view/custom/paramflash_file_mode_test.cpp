@@ -1,23 +1,30 @@
 // The file writers keep the file they write beside a target their own until it is whole, give it its
-// mode then and never touch the process's umask, which every other thread of the program relies on
-// while it creates files of its own; the name beside a target fits however long the target's own is. A
-// save replaces the contents of what the user named, whatever stands there: a file keeps its mode and
-// its other names, a link stays a link to the file it names, a pipe or a device stays what it is and
-// gets the bytes, and nothing written whole beside it is left behind. A save that cannot finish leaves
-// the former bytes whole under every name, a pipe's slow reader holds it no longer than its deadline, no
-// link that another user put in a shared folder is followed and no file or pipe of another user there
-// (or in a sticky folder a group may write to) is written. Whether a save can begin is told ahead as the
-// save then finds it, and what a save opens is what it looked at, whatever another program put in its
-// stead meanwhile.
+// mode and ACL then (the former file's, or those an ordinary new file of its folder gets) and never touch
+// the process's umask, which every other thread of the program relies on while it creates files of its
+// own; the name beside a target fits however long the target's own is. A save replaces the contents of
+// what the user named, whatever stands there: a file keeps its mode and its other names, a link stays a
+// link to the file it names, a pipe or a device stays what it is and gets the bytes, a socket is refused,
+// and nothing written whole beside it is left behind. A save that cannot finish leaves the former bytes
+// whole under every name, a pipe's slow reader holds it no longer than its deadline, and no link that
+// another user put in a shared folder (sticky, and every user or a group may write to it) is followed
+// nor any file or pipe of another user there written. Whether a save can begin is told ahead as the save
+// then finds it, and what a save opens is what it looked at, whatever another program put in its stead
+// meanwhile.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <endian.h>
 #include <fcntl.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,34 +51,54 @@ namespace {
 std::atomic<int> g_umaskChanges{0};
 std::atomic<bool> g_watchUmask{false};
 std::atomic<bool> g_noRoomAhead{false};
-// Another program's move between a save's look and its open: the first open of g_swapAt runs g_swap.
+// While set, a file without a name (O_TMPFILE) is refused as by a file system that makes none.
+std::atomic<bool> g_noUnnamedFiles{false};
+// Another program's move between a save's look and its open, or its reading of a link: the first open or
+// readlink of g_swapAt, past the first g_swapPasses of them, runs g_swap.
 std::atomic<bool> g_swapArmed{false};
+std::atomic<int> g_swapPasses{0};
 std::string g_swapAt;
 std::function<void()> g_swap;
 
-void SwapBeforeOpen(const std::string& path, std::function<void()> swap) {
+void SwapBeforeOpen(const std::string& path, std::function<void()> swap, int passes = 0) {
   g_swapAt = path;
   g_swap = std::move(swap);
+  g_swapPasses = passes;
   g_swapArmed = true;
+}
+
+void SwapIfDue(const char* path) {
+  if (g_swapArmed.load() && path && g_swapAt == path && g_swapPasses.fetch_sub(1) <= 0 && g_swapArmed.exchange(false))
+    g_swap();
 }
 
 int OpenAfterSwap(const char* path, int flags, va_list args) {
   const bool mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
   const unsigned perms = mode ? va_arg(args, unsigned) : 0u;
-  if (g_swapArmed.load() && path && g_swapAt == path && g_swapArmed.exchange(false)) g_swap();
+  SwapIfDue(path);
+  if (g_noUnnamedFiles.load() && (flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, perms));
 }
 
 // Another account's look at the files written beside a save's target (their names hold ".part"): while
-// g_watchBeside is set, every pwrite and fchmod of this program first has a thread of another file-system
-// user try to open each of them in g_watchFolder for reading. Opens tried and opens that succeeded are
+// g_watchBeside is set, every pwrite of this program, and the first call after one that gives a file its
+// final mode or ACL (fchmod, fsetxattr, fremovexattr), first has a thread of another file-system user
+// try to open each of them in g_watchFolder for reading. Opens tried and opens that succeeded are
 // counted. Only the file's owner may open it until it is whole.
 std::atomic<bool> g_watchBeside{false};
 std::string g_watchFolder;
 std::atomic<int> g_besideTries{0}, g_besideOpened{0}, g_besideOtherFailures{0};
+std::atomic<bool> g_writtenSinceLook{false};  // bytes went in since the look before a final mode or ACL
 constexpr uid_t kWatcher = 65534;
 
-void LookBesideAsAnotherUser() {
+void LookBesideAsAnotherUser(bool beforeFinalMode = false) {
+  if (!beforeFinalMode)
+    g_writtenSinceLook = true;
+  else if (!g_writtenSinceLook.exchange(false))
+    return;  // looked at before its final mode already
   if (!g_watchBeside.exchange(false)) return;  // not from the watcher's own calls
   std::vector<std::string> beside;
   if (DIR* d = ::opendir(g_watchFolder.c_str())) {
@@ -113,7 +140,8 @@ extern "C" int fallocate(int fd, int mode, off_t offset, off_t length) {
   return static_cast<int>(::syscall(SYS_fallocate, fd, mode, offset, length));
 }
 
-// Every pwrite and fchmod call of this program comes here first (LookBesideAsAnotherUser).
+// Every pwrite, fchmod, fsetxattr and fremovexattr call of this program comes here first
+// (LookBesideAsAnotherUser).
 extern "C" ssize_t pwrite(int fd, const void* data, size_t length, off_t offset) {
   LookBesideAsAnotherUser();
   return ::syscall(SYS_pwrite64, fd, data, length, offset);
@@ -125,8 +153,18 @@ extern "C" ssize_t pwrite64(int fd, const void* data, size_t length, off64_t off
 }
 
 extern "C" int fchmod(int fd, mode_t mode) {
-  LookBesideAsAnotherUser();
+  LookBesideAsAnotherUser(true);
   return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
+}
+
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+  LookBesideAsAnotherUser(true);
+  return static_cast<int>(::syscall(SYS_fsetxattr, fd, name, value, size, flags));
+}
+
+extern "C" int fremovexattr(int fd, const char* name) {
+  LookBesideAsAnotherUser(true);
+  return static_cast<int>(::syscall(SYS_fremovexattr, fd, name));
 }
 
 // Every open call of this program comes here first (SwapBeforeOpen).
@@ -146,6 +184,12 @@ extern "C" int open64(const char* path, int flags, ...) {
   return fd;
 }
 
+// Every readlink call of this program comes here first (SwapBeforeOpen).
+extern "C" ssize_t readlink(const char* path, char* link, size_t size) {
+  SwapIfDue(path);
+  return ::syscall(SYS_readlinkat, AT_FDCWD, path, link, size);
+}
+
 namespace {
 
 mode_t ModeOf(const std::string& path) {
@@ -153,10 +197,40 @@ mode_t ModeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 07777;
 }
 
+// The file's access ACL as the kernel keeps it ("" when it has none).
+std::string AclOf(const std::string& path) {
+  char value[1024];
+  const ssize_t n = ::getxattr(path.c_str(), "system.posix_acl_access", value, sizeof value);
+  return n > 0 ? std::string(value, static_cast<size_t>(n)) : std::string();
+}
+
+// One entry of a POSIX ACL: its tag (ACL_USER_OBJ, ...), permissions (rwx as 4, 2, 1) and the user or
+// group a named entry names.
+struct AclEntry {
+  uint16_t tag;
+  uint16_t perm;
+  uint32_t id = ACL_UNDEFINED_ID;
+};
+
+// Gives the folder the default ACL (as the "system.posix_acl_default" attribute holds it), which the
+// kernel applies to every file made in it in the umask's stead. False when its file system keeps none.
+bool SetDefaultAcl(const std::string& folder, const std::vector<AclEntry>& entries) {
+  std::string bytes;
+  const auto put = [&bytes](auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  put(htole32(POSIX_ACL_XATTR_VERSION));
+  for (const AclEntry& e : entries) {
+    put(htole16(e.tag));
+    put(htole16(e.perm));
+    put(htole32(e.id));
+  }
+  return ::setxattr(folder.c_str(), "system.posix_acl_default", bytes.data(), bytes.size(), 0) == 0;
+}
+
 // The file beside a target is its owner's alone while it is written, by the writer and by a file written
 // as it is produced (ParamFlashCreateBeside, ParamFlashFinishBeside): another user who opened it then
-// would keep reading what goes into it. Once whole it takes the former file's mode, or the one the umask
-// gives a new file.
+// would keep reading what goes into it. Once whole it takes the former file's mode and ACL (or its
+// having none), or the mode and ACL that an ordinary new file of its folder gets from the umask or from
+// the folder's default ACL, whether or not the file system makes files without a name.
 TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
   testsupport::ScratchDir dir;
   const mode_t before = static_cast<mode_t>(::syscall(SYS_umask, 022));
@@ -171,24 +245,58 @@ TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
     }).join();
   }
   if (!watch) std::printf("the files beside are not looked at: no other user reaches %s\n", dir.path().c_str());
+  // A user that a folder's default ACL lets read its new files.
+  constexpr uint32_t kNamed = 65533;
+  const std::vector<AclEntry> othersOut = {{ACL_USER_OBJ, 7}, {ACL_GROUP_OBJ, 0}, {ACL_OTHER, 0}};
+  const std::vector<AclEntry> naming = {
+      {ACL_USER_OBJ, 7}, {ACL_USER, 5, kNamed}, {ACL_GROUP_OBJ, 5}, {ACL_MASK, 5}, {ACL_OTHER, 0}};
   struct Case {
     mode_t umask;
-    mode_t mode;
-  } cases[] = {{022, 0644}, {027, 0640}, {002, 0664}, {077, 0600}};
+    mode_t mode;                          // of a new file
+    std::vector<AclEntry> defaults = {};  // the folder's default ACL, if any
+    bool noUnnamedFiles = false;          // the file system makes no file without a name
+    bool formerWithoutAcl = false;        // the files saved over have no ACL of their own
+  } cases[] = {{022, 0644},
+               {027, 0640},
+               {002, 0664},
+               {077, 0600},
+               {022, 0600, othersOut},
+               {022, 0640, naming},
+               {022, 0640, naming, true},
+               {022, 0640, naming, false, true}};
+  int row = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE("umask " + std::to_string(c.umask));
+    const std::string folder = dir.file("row" + std::to_string(++row));
+    SCOPED_TRACE(std::to_string(row) + ": umask " + std::to_string(c.umask) + ", default ACL of " +
+                 std::to_string(c.defaults.size()) + " entries" + (c.noUnnamedFiles ? ", no unnamed files" : "") +
+                 (c.formerWithoutAcl ? ", former files without an ACL" : ""));
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    if (!c.defaults.empty() && !SetDefaultAcl(folder, c.defaults)) {
+      std::printf("skipped row %d: no ACL on %s (%s)\n", row, folder.c_str(), std::strerror(errno));
+      continue;
+    }
     ::syscall(SYS_umask, c.umask);
-    const std::string fresh = dir.file("fresh" + std::to_string(c.umask) + ".bin");
-    const std::string replaced = dir.file("replaced" + std::to_string(c.umask) + ".bin");
-    const std::string produced = dir.file("produced" + std::to_string(c.umask) + ".bin");
-    const std::string producedOver = dir.file("producedover" + std::to_string(c.umask) + ".bin");
+    const std::string fresh = folder + "/fresh.bin";
+    const std::string replaced = folder + "/replaced.bin";
+    const std::string produced = folder + "/produced.bin";
+    const std::string producedOver = folder + "/producedover.bin";
     ASSERT_TRUE(ParamFlashWriteFile(replaced, {9}, nullptr));
     ::chmod(replaced.c_str(), 0600);
     ASSERT_TRUE(ParamFlashWriteFile(producedOver, {9}, nullptr));
     ::chmod(producedOver.c_str(), 0640);
+    if (c.formerWithoutAcl) {
+      for (const std::string& former : {replaced, producedOver})
+        EXPECT_EQ(::removexattr(former.c_str(), "system.posix_acl_access"), 0) << former;
+    }
+    const std::string replacedAcl = AclOf(replaced), producedOverAcl = AclOf(producedOver);
+    // What an ordinary new file of the folder gets.
+    const std::string ordinary = folder + "/ordinary.bin";
+    ::close(::open(ordinary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    g_noUnnamedFiles = c.noUnnamedFiles;
     g_umaskChanges = 0;
     g_watchUmask = true;
-    g_watchFolder = dir.path();
+    g_watchFolder = folder;
     g_besideTries = g_besideOpened = g_besideOtherFailures = 0;
     g_watchBeside = watch;
     EXPECT_TRUE(ParamFlashWriteFile(fresh, bytes, nullptr));
@@ -208,16 +316,22 @@ TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
     }
     g_watchBeside = false;
     g_watchUmask = false;
+    g_noUnnamedFiles = false;
     EXPECT_EQ(g_umaskChanges.load(), 0);
     EXPECT_EQ(g_besideOpened.load(), 0) << "another user opened a file beside its target before it was whole";
     EXPECT_EQ(g_besideOtherFailures.load(), 0) << "another user's open failed otherwise than for its rights";
     if (watch) {
       EXPECT_GE(g_besideTries.load(), 6) << "the files beside were not looked at";
     }
-    EXPECT_EQ(ModeOf(fresh), c.mode);
-    EXPECT_EQ(ModeOf(produced), c.mode);
-    EXPECT_EQ(ModeOf(replaced), 0600u);  // a replaced file keeps its mode
+    EXPECT_EQ(ModeOf(ordinary), c.mode);
+    for (const std::string& made : {fresh, produced}) {
+      EXPECT_EQ(ModeOf(made), c.mode) << made;
+      EXPECT_EQ(AclOf(made), AclOf(ordinary)) << made << " got another ACL than an ordinary new file";
+    }
+    EXPECT_EQ(ModeOf(replaced), 0600u);  // a replaced file keeps its mode and ACL
     EXPECT_EQ(ModeOf(producedOver), 0640u);
+    EXPECT_EQ(AclOf(replaced), replacedAcl) << "the replaced file's ACL changed";
+    EXPECT_EQ(AclOf(producedOver), producedOverAcl) << "the replaced file's ACL changed";
     for (const std::string& target : {fresh, replaced, produced, producedOver})
       EXPECT_EQ(testsupport::ReadFile(target), std::string("\x01\x02\x03", 3)) << target;
   }
@@ -349,6 +463,18 @@ bool Reaches(uid_t user, const std::string& folder) {
 void LinkOf(const std::string& target, const std::string& link, uid_t owner) {
   EXPECT_EQ(::symlink(target.c_str(), link.c_str()), 0);
   EXPECT_EQ(::lchown(link.c_str(), owner, owner), 0);
+}
+
+// A socket of `owner` bound at the path (it stays there once closed).
+void SocketOf(const std::string& path, uid_t owner) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+  EXPECT_EQ(::lchown(path.c_str(), owner, owner), 0);
 }
 
 // A program that reads a pipe slowly: at most 4 KiB every tenth of a second, until it is stopped.
@@ -685,6 +811,36 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe's reader got the bytes";
          ::close(reader);
        }},
+      {"a group member's link in a folder shared by a group, to the member's own file",
+       [](const std::string& f) {
+         OwnedFile(f + "/own.bin", kOtherUser, 0644);
+         MakeShared(f + "/shared", 0, 01775);
+         LinkOf("../own.bin", f + "/shared/out.bin", kOtherUser);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's link in the shared folder {dir}/shared is not followed", "own.bin shared",
+       [](const std::string& f) {
+         EXPECT_EQ(testsupport::ReadFile(f + "/own.bin"), kOld) << "the link was followed";
+         EXPECT_EQ(StatOf(f + "/own.bin").st_uid, kOtherUser);
+         EXPECT_TRUE(S_ISLNK(StatOf(f + "/shared/out.bin", false).st_mode)) << "the link was replaced";
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
+       }},
+      {"a group member's link in a folder shared by a group, to the member's pipe",
+       [&reader](const std::string& f) {
+         EXPECT_EQ(::mkfifo((f + "/pipe").c_str(), 0622), 0);
+         EXPECT_EQ(::chown((f + "/pipe").c_str(), kOtherUser, kOtherUser), 0);
+         reader = ::open((f + "/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+         MakeShared(f + "/shared", 0, 01775);
+         LinkOf("../pipe", f + "/shared/out.bin", kOtherUser);
+         return f + "/shared/out.bin";
+       },
+       false, "another user's link in the shared folder {dir}/shared is not followed", "pipe shared",
+       [&reader](const std::string& f) {
+         char got[64];
+         EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe's reader got the bytes";
+         ::close(reader);
+         EXPECT_EQ(Names(f + "/shared"), "out.bin");
+       }},
       {"file of a 250-byte name",
        [](const std::string& f) {
          Put(f + "/" + kLongName, kOld);
@@ -708,6 +864,43 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          EXPECT_EQ(testsupport::ReadFile(f + "/pipe"), kOld) << "the file put in the pipe's stead was written";
        },
        0, 0, true},
+      {"link swapped for a file between its look and its reading",
+       [](const std::string& f) {
+         const std::string link = f + "/link.bin";
+         Put(f + "/real.bin", kOld);
+         EXPECT_EQ(::symlink("real.bin", link.c_str()), 0);
+         // The check ahead reads the link as it stands; the save meets the swap.
+         SwapBeforeOpen(link, [link] {
+           ::unlink(link.c_str());
+           Put(link, kOld);
+         }, 1);
+         return link;
+       },
+       false, "it was replaced while it was being saved", "link.bin real.bin",
+       [](const std::string& f) {
+         EXPECT_FALSE(g_swapArmed.load()) << "the save never read the link";
+         EXPECT_EQ(testsupport::ReadFile(f + "/real.bin"), kOld) << "the link's former file was written";
+         EXPECT_EQ(testsupport::ReadFile(f + "/link.bin"), kOld) << "the file put in the link's stead was written";
+       },
+       0, 0, true},
+      {"socket",
+       [](const std::string& f) {
+         SocketOf(f + "/sock", 0);
+         return f + "/sock";
+       },
+       false, "it is a socket, not a file", "sock",
+       [](const std::string& f) { EXPECT_TRUE(S_ISSOCK(StatOf(f + "/sock").st_mode)) << "the socket was replaced"; }},
+      {"another user's socket in a shared folder",
+       [](const std::string& f) {
+         MakeShared(f + "/shared", 0);
+         SocketOf(f + "/shared/sock", kOtherUser);
+         return f + "/shared/sock";
+       },
+       false, "it is a socket, not a file", "shared",
+       [](const std::string& f) {
+         EXPECT_TRUE(S_ISSOCK(StatOf(f + "/shared/sock").st_mode)) << "the socket was replaced";
+         EXPECT_EQ(Names(f + "/shared"), "sock");
+       }},
       {"file with a second name that the user may write but not read",
        [](const std::string& f) {
          EXPECT_EQ(::chmod(f.c_str(), 0755), 0);

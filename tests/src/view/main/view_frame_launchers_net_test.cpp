@@ -4,14 +4,16 @@
 // engine. Each parameter window opens over the frame's helper of its kind, with its initial controls
 // before anything is loaded and with the loaded image's values after a load from an adapter of its
 // family (the image is in the controls before the user sees the window), and is gone when the command
-// returns. The plain launchers open their windows; "View Measure..." shows the frame's own viewer for
-// a K3 measurement and the dialog's viewer for a K7 one. Every window's picture is kept.
+// returns. The plain launchers open their windows (the Bridge Table centred on the frame, showing its
+// every row); "View Measure..." shows the frame's own viewer for a K3 measurement and the dialog's
+// viewer for a K7 one. Every window's picture is kept.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include "frame_custom_net_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -280,6 +282,23 @@ TEST_F(FrameLaunchersNet, EachParameterWindowOpensOnItsHelperWithInitialControls
   }
 }
 
+// What of the Bridge Table the user cannot see: its column label, or a row outside the grid's cells or
+// the window's client area ("" when all of it shows).
+std::string HiddenOfBridgeTable(const BridgeTable* table) {
+  const wxGrid* grid = table->Grid();
+  const wxRect client(table->ClientToScreen(wxPoint(0, 0)), table->GetClientSize());
+  const wxRect label = grid->GetGridColLabelWindow()->GetScreenRect();
+  if (label.IsEmpty() || !client.Contains(label)) return "the column label";
+  const wxWindow* cells = grid->GetGridWindow();
+  const wxRect shown = wxRect(cells->ClientToScreen(wxPoint(0, 0)), cells->GetClientSize()).Intersect(client);
+  for (int row = 0; row < grid->GetNumberRows(); ++row) {
+    wxRect cell = grid->CellToRect(row, 0);
+    cell.SetPosition(cells->ClientToScreen(grid->CalcScrolledPosition(cell.GetPosition())));
+    if (!shown.Contains(cell)) return "row " + std::to_string(row) + " of " + std::to_string(grid->GetNumberRows());
+  }
+  return "";
+}
+
 // The sniffer dialog's preselected action: 0 register, 1 unregister.
 int SnifferAction(wxWindow* window) {
   auto* box = dynamic_cast<wxRadioBox*>(window->FindWindow(static_cast<long>(SnifferWnd::ID_RADIOBOX_ACTION)));
@@ -295,7 +314,26 @@ TEST_F(FrameLaunchersNet, PlainLaunchersOpenTheirWindows) {
     std::function<void(wxWindow*)> check;  // what the window got from the launcher
   };
   const Plain plain[] = {
-      {viewFrame::ID_MENUITEM_BRG_TABLE, "bridge_table", IsA<BridgeTable>, frame->GetToolsMenu(), nullptr},
+      // Opened centred on the frame with its column and every row in sight; rows learnt later grow it.
+      {viewFrame::ID_MENUITEM_BRG_TABLE, "bridge_table", IsA<BridgeTable>, frame->GetToolsMenu(),
+       [this](wxWindow* w) {
+         auto* table = static_cast<BridgeTable*>(w);
+         EXPECT_GT(table->Grid()->GetNumberRows(), 0) << "no bridged address listed";
+         const wxPoint centre = table->GetScreenRect().GetPosition() + table->GetSize() / 2;
+         const wxPoint frameCentre = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
+         EXPECT_LE(std::abs(centre.x - frameCentre.x), 2) << "not centred on the frame";
+         EXPECT_LE(std::abs(centre.y - frameCentre.y), 2) << "not centred on the frame";
+         EXPECT_TRUE(WaitFor([&] { return HiddenOfBridgeTable(table).empty(); }, 10s))
+             << "waited for every row to show; hidden: " << HiddenOfBridgeTable(table);
+         std::vector<Mac> learnt;
+         for (uint8_t i = 1; i <= 12; ++i) learnt.push_back({0x02, 0xBB, 0, 0, 0, i});
+         segments_[0]->network->SetBridged(learnt);
+         wxTimerEvent tick(table->RefreshTimer());
+         table->GetEventHandler()->ProcessEvent(tick);
+         EXPECT_EQ(table->Grid()->GetNumberRows(), 12);
+         EXPECT_TRUE(WaitFor([&] { return HiddenOfBridgeTable(table).empty(); }, 10s))
+             << "waited for the learnt rows to show; hidden: " << HiddenOfBridgeTable(table);
+       }},
       {viewFrame::ID_MENUITEM_AUTHMODE, "authentication_mode", IsA<PersistenceMode>, nullptr, nullptr},
       // The selected tree item, the authenticated adapter: the window accepts it and reads from it.
       {viewFrame::ID_MENUITEM_READMEMBLOCKS, "read_memory_blocks", IsA<ReadMemBlocksWnd>, frame->GetDiagnosticsMenu(),
