@@ -397,7 +397,9 @@ TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
   ::close(fds[0]);
   ASSERT_TRUE(shown) << "no busy window";
   EXPECT_EQ(manager->RecordsWritten(), 8u);
-  ASSERT_GE(counts.size(), 2u) << "the count did not move";
+  // Rising counts, one of them strictly between the first and the last: the count moved with the writes,
+  // not only from where it began to the total painted as the stop ends.
+  ASSERT_GE(counts.size(), 3u) << "no count between the first and the last";
   for (const std::string& count : counts)
     EXPECT_EQ(count.substr(count.find(" of ")), " of 8") << "the record being written and the seven waiting";
   for (size_t i = 1; i < counts.size(); ++i) EXPECT_LT(std::stoi(counts[i - 1]), std::stoi(counts[i])) << counts[i];

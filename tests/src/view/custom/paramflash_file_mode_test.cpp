@@ -238,13 +238,14 @@ TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
   // Another user looks at the files beside the targets where that user reaches them.
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   bool watch = false;
+  std::string unwatched = "only root can look as another user";
   if (::geteuid() == 0) {
     std::thread([&] {
       ::setfsuid(kWatcher);
       watch = ::faccessat(AT_FDCWD, dir.path().c_str(), X_OK, AT_EACCESS) == 0;
     }).join();
+    unwatched = "no other user reaches " + dir.path();
   }
-  if (!watch) std::printf("the files beside are not looked at: no other user reaches %s\n", dir.path().c_str());
   // A user that a folder's default ACL lets read its new files.
   constexpr uint32_t kNamed = 65533;
   const std::vector<AclEntry> othersOut = {{ACL_USER_OBJ, 7}, {ACL_GROUP_OBJ, 0}, {ACL_OTHER, 0}};
@@ -336,6 +337,8 @@ TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
       EXPECT_EQ(testsupport::ReadFile(target), std::string("\x01\x02\x03", 3)) << target;
   }
   ::syscall(SYS_umask, before);
+  // The modes were checked; that nobody else opens a file beside its target was not.
+  if (!watch) GTEST_SKIP() << "the files beside were not looked at as another user: " << unwatched;
 }
 
 // Names beside a target begin as the target's name does, in its folder, and fit the file system's limit
@@ -520,6 +523,7 @@ class SlowReader {
 };
 
 TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the cases plant other users' files, links and folders: only root can";
   const mode_t before = static_cast<mode_t>(::syscall(SYS_umask, 022));
   // A reader too slow for the deadline meets it within a second, not after ten.
   const int deadline = ParamFlashPipeDeadlineMs();

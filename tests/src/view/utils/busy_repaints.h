@@ -77,14 +77,17 @@ inline std::chrono::milliseconds LongestStill(const Repaints& r, std::chrono::st
 
 // The longest stretch without a repaint while a slow reader held a save's writer (`from`, its first bytes,
 // to `to`, its close) once the save's busy window was up: a busy window that waits for its first paint
-// lets repaints through that its observer does not see, and on a loaded display it may come up only
-// after the reader let go. The whole hold when no busy window came up at all (a save that waits on the
-// GUI thread without one).
+// lets repaints through that its observer does not see. The whole hold when no busy window came up at
+// all (a save that waits on the GUI thread without one). A busy window that came up only once the writer
+// had begun (or after the reader let go) leaves unseen what the GUI thread did before: the stretch from
+// the start of the work (the click) to its first paint counts whole.
 inline std::chrono::milliseconds StillWhileHeld(const Repaints& r, std::chrono::steady_clock::time_point from,
                                                 std::chrono::steady_clock::time_point to) {
-  if (r.busyShown == std::chrono::steady_clock::time_point{})
-    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from);
-  return LongestStill(r, std::max(from, r.busyShown), to);
+  using std::chrono::duration_cast;
+  using std::chrono::milliseconds;
+  if (r.busyShown == std::chrono::steady_clock::time_point{}) return duration_cast<milliseconds>(to - from);
+  if (r.busyShown <= from) return LongestStill(r, from, to);
+  return std::max(duration_cast<milliseconds>(r.busyShown - r.start), LongestStill(r, r.busyShown, to));
 }
 
 // The pause of a slow pipe reader in these cases, and the longest stretch without a repaint a window
