@@ -1,4 +1,4 @@
-// A mount namespace of the calling thread's own, for the tests' own disks (small_disk.h).
+// A mount namespace of the calling thread's own, for the tests' own disks (small_disk.h, held_disk.h).
 //
 // unshare(CLONE_NEWNS) moves just the calling thread; the propagation of every mount is made private
 // first, so nothing mounted there reaches the machine's own mounts. Threads the calling thread starts
