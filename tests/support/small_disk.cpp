@@ -1,9 +1,10 @@
 // A tmpfs of the tests' own in a private mount namespace of the calling thread.
 #include "support/small_disk.h"
 
+#include "support/private_mounts.h"
+
 #include <dirent.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,27 +19,6 @@ namespace testsupport {
 namespace {
 
 const char kFiller[] = ".filler";
-
-// Once per thread: a mount namespace of its own whose mounts propagate nowhere.
-bool EnterPrivateMountNamespace(std::string& why) {
-  thread_local bool entered = false;
-  thread_local std::string reason;
-  if (entered) return true;
-  if (!reason.empty()) {
-    why = reason;
-    return false;
-  }
-  if (::unshare(CLONE_NEWNS) != 0) {
-    reason = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno) + " (run as root)";
-  } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-    reason = std::string("making the mounts private: ") + std::strerror(errno);
-  } else {
-    entered = true;
-    return true;
-  }
-  why = reason;
-  return false;
-}
 
 }  // namespace
 

@@ -1,0 +1,84 @@
+// A disk of the tests' own whose writes a test can hold: a small file system of regular files kept in
+// memory, served by two threads of the test process through /dev/fuse and mounted on a fresh folder in a
+// private mount namespace of the calling thread (private_mounts.h). Threads the calling thread starts
+// afterwards, and processes it forks (exec'd or not), see the mount: the program under test is often
+// such a child, writing its files there while the test process serves the disk.
+//
+// The test decides when writes are answered: at once (Take, the start), not until told otherwise (Hold:
+// a disk that has stopped), or at so many bytes a second (Slow). Everything else (lookups, stat,
+// truncation, reads, flush, fsync, creation, renames...) is answered at once meanwhile. A write's bytes
+// reach the file when it is answered, never before; one answered with an error changes nothing.
+//
+// What the kernel does around a write that waits, which a test must know:
+//  - A write request carries at most a page (at most up to the next page boundary): a larger write() is
+//    a sequence of them, each sent once the one before was answered.
+//  - The writer holds its file's inode lock for its whole write(): a truncation, fsync, rename or
+//    unlink of that file waits behind it, from any thread or process. stat, open, read and close of
+//    that file are answered meanwhile (close's flush at once; the release comes once the write ended),
+//    and so is everything but writes on other files.
+//  - A signal that reaches the writing thread interrupts its waiting write, a caught one (a SIGTERM
+//    handler) as well as a kill: the write is answered EINTR at once and changes nothing, so write()
+//    fails with EINTR (or returns the count of the pages answered before). A signal taken by another
+//    thread of the process leaves the write waiting. So a killed writer's process can end even while
+//    the disk holds writes; WritesInterrupted counts these.
+//
+// The destructor answers every write still waiting (applies it, as a disk that comes back would), then
+// breaks the connection and unmounts: a file a child still has open on the disk fails from then on
+// (ENOTCONN) instead of waiting. Should the test process die while threads of its own wait on the disk
+// (the test runner kills a case that hangs), a rescuer process breaks the connection, so that the
+// process can end.
+//
+// Without root or /dev/fuse, ok() is false and why() says why (a test skips with it).
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+class HeldDisk {
+ public:
+  HeldDisk();
+  ~HeldDisk();
+  HeldDisk(const HeldDisk&) = delete;
+  HeldDisk& operator=(const HeldDisk&) = delete;
+
+  // False, with the reason, when the disk could not be made.
+  bool ok() const { return m_mounted; }
+  const std::string& why() const { return m_why; }
+
+  const std::string& path() const { return m_path; }
+  std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+  // How writes are answered from now on; any thread may switch at any time.
+  // At once, and those waiting now in their order.
+  void Take();
+  // Not until the mode changes.
+  void Hold();
+  // In their order, each of n bytes n / bytesPerSecond seconds after the latest of: the answer to the
+  // write before it, its own arrival, the switch to Slow. A loaded machine is slower, never faster.
+  void Slow(double bytesPerSecond);
+
+  // The bytes of the file in the folder as the disk holds them now ("" when there is no such file).
+  std::string Contents(const std::string& name) const;
+  // Writes that came and wait for their answer now.
+  size_t WritesWaiting() const;
+  // Waiting writes that the kernel interrupted, answered EINTR without their bytes, since the start.
+  size_t WritesInterrupted() const;
+  // Waits until `holds()` is true, asked again at every change of the disk and every few milliseconds,
+  // at most `deadline`; false when it still did not hold then. `holds` may call the accessors above.
+  bool WaitUntil(const std::function<bool()>& holds, std::chrono::milliseconds deadline) const;
+
+ private:
+  struct Server;
+
+  std::string m_path;
+  std::string m_why;
+  bool m_mounted = false;
+  std::unique_ptr<Server> m_server;
+};
+
+}  // namespace testsupport
