@@ -567,7 +567,7 @@ void MeasHandlerVyra::destroyActiveMeas() {
   PublishRegistrations();
   if (recordFile) {
     StopRecording();
-    std::fclose(recordFile);
+    live_meas::CloseRecordFile(recordFile);
     recordFile = nullptr;
   }
 }

@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "MeasHandlerVyra.h"
+#include "MeasRecordWriter.h"
 #include "ParamFlash.h"
 #include "StatusBarHelper.h"
 
@@ -39,8 +40,9 @@ class FrameRecordUi : public IMeasRecordUi {
 };
 
 // Opens the record file for writing from its start, on the GUI thread: the open never waits. Records go
-// to a regular file only; a pipe would hold the writer (and through it the window) whenever its reader
-// stops reading, and one that nobody reads would hold the open itself.
+// to a regular file only, and not to one that a recording stopped before still writes to; a pipe would
+// hold the writer (and through it the window) whenever its reader stops reading, and one that nobody
+// reads would hold the open itself.
 // Its links are followed as every save follows them (another user's link in a shared folder is not).
 FILE* OpenRecordFile(const std::string& path, std::string& why) {
   const int fd = ParamFlashOpenFollowing(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, &why);
@@ -52,6 +54,14 @@ FILE* OpenRecordFile(const std::string& path, std::string& why) {
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
     why = "it is not a regular file";
+    return nullptr;
+  }
+  // A recording stopped before may still be writing its last record into it (its disk had not taken it
+  // when the user stopped): emptied now, the file would get that record and its count in the middle of
+  // the new one.
+  if (live_meas::MeasRecordWriter::LetGoWriteHolds(fd)) {
+    ::close(fd);
+    why = "a recording stopped before is still writing to it: its disk has not taken the last record yet";
     return nullptr;
   }
   FILE* file = ::ftruncate(fd, 0) == 0 && ::fcntl(fd, F_SETFL, 0) == 0 ? ::fdopen(fd, "w") : nullptr;
@@ -70,9 +80,9 @@ bool ToggleMeasRecording(MeasHandlerVyra& manager, IMeasRecordUi& ui) {
     // What the stop left out that no viewer says any more stays said beside it.
     const uint64_t leftOut = manager.TakeLeftOutAtStop();
     // Every record was flushed as it came; a close that still fails is told all the same.
-    if (std::fclose(file) != 0)
+    if (const int error = live_meas::CloseRecordFile(file))
       ui.ShowStatus(wxString::Format("Recording Stopped: the record file refused a write (%s)",
-                                     wxString::FromUTF8(std::strerror(errno))));
+                                     wxString::FromUTF8(std::strerror(error))));
     else if (leftOut)
       ui.ShowStatus(wxString::FromUTF8(("Recording Stopped: " + live_meas::NotRecordedText(leftOut)).c_str()));
     else

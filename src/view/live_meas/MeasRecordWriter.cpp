@@ -3,11 +3,14 @@
 
 #include <fcntl.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "files/meas_csv_file.h"
@@ -18,6 +21,9 @@ namespace live_meas {
 namespace {
 
 constexpr auto kWhileWaitingEvery = std::chrono::milliseconds(15);
+// A record is written this much at a time: a write let go by a stop can be given up between two pieces
+// (the program's end), however slowly its disk takes it.
+constexpr size_t kPiece = 16384;
 
 // The count of records missing before a record (none: 0), then the record (none: the file's end), as
 // one append: on failure the file is cut back to where it started.
@@ -36,9 +42,14 @@ bool AppendMarked(FILE* file, uint64_t missingBefore, const chmon::tS_MeasData* 
   return false;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
+// Writes it all, a piece at a time; false with errno ECANCELED when `giveUp` says so between two pieces.
+bool WriteAll(int fd, const char* data, size_t size, const std::function<bool()>& giveUp) {
   while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+    if (giveUp && giveUp()) {
+      errno = ECANCELED;
+      return false;
+    }
+    const ssize_t n = ::write(fd, data, std::min(size, kPiece));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
@@ -51,8 +62,10 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 // The same through a descriptor: the lines are made in memory, then written with no stdio stream
-// between (none that the program's end would flush into a disk that has stopped).
-bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* record, const std::string& date) {
+// between (none that the program's end would flush into a disk that has stopped). A write given up
+// (`giveUp`, asked between its pieces) is cut back as a failed one is: errno ECANCELED.
+bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* record, const std::string& date,
+                  const std::function<bool()>& giveUp = nullptr) {
   char* text = nullptr;
   size_t size = 0;
   FILE* memory = ::open_memstream(&text, &size);
@@ -69,7 +82,7 @@ bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* reco
     return false;
   }
   const off_t start = ::lseek(fd, 0, SEEK_CUR);
-  const bool written = WriteAll(fd, text, size);
+  const bool written = WriteAll(fd, text, size, giveUp);
   e = errno;
   std::free(text);
   if (written) return true;
@@ -80,8 +93,40 @@ bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* reco
 
 }  // namespace
 
+// The writes that stops let go and that have not ended, with the files they write to (by device and
+// inode), for the program's end and for a new recording into the same file.
+struct MeasRecordWriter::LetGo {
+  std::mutex mutex;
+  std::condition_variable ended;
+  struct Write {
+    std::shared_ptr<Lane> lane;
+    dev_t dev;
+    ino_t ino;
+  };
+  std::vector<Write> writes;
+};
+
+MeasRecordWriter::LetGo& MeasRecordWriter::LetGoWrites() {
+  // Never destroyed: the threads let go may outlive every other object of the program.
+  static LetGo* const letGo = new LetGo;
+  return *letGo;
+}
+
 bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::string& date) {
   return AppendMarked(file, 0, &record, date);
+}
+
+int CloseRecordFile(FILE* file) {
+  if (!file) return 0;
+  if (MeasRecordWriter::LetGoWriteHolds(fileno(file))) {
+    try {
+      std::thread([file] { std::fclose(file); }).detach();
+      return 0;
+    } catch (const std::system_error&) {
+      // No thread to be had: closed here.
+    }
+  }
+  return std::fclose(file) == 0 ? 0 : errno;
 }
 
 std::string NotRecordedText(uint64_t count) {
@@ -110,15 +155,29 @@ uint64_t MeasRecordWriter::Start(FILE* file, FailureNotice onFailure, NotRecorde
   // What the caller wrote before goes first; from now on the writer's thread writes through a
   // descriptor of its own.
   int fd = -1, failed = 0;
+  struct stat st {};
   if (file) {
     std::fflush(file);
     errno = 0;
     fd = ::fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) failed = errno ? errno : EBADF;
+    if (fd < 0) {
+      failed = errno ? errno : EBADF;
+    } else if (::fstat(fd, &st) != 0) {
+      failed = errno;
+    } else if (LetGoWriteHolds(fd)) {
+      // A write of a recording stopped before would still land in it: the new one is not begun.
+      failed = EBUSY;
+    }
+    if (failed && fd >= 0) {
+      ::close(fd);
+      fd = -1;
+    }
   }
   Lock lock(m_mutex);
   m_file = file;
   m_fd = fd;
+  m_fileDev = st.st_dev;
+  m_fileIno = st.st_ino;
   m_onFailure = std::move(onFailure);
   m_onNotRecorded = std::move(onNotRecorded);
   m_error = 0;
@@ -424,6 +483,11 @@ bool MeasRecordWriter::LeaveTheRest(Lock& lock) {
       lane->released = true;
       lane->missingAfter = marker;
       marker = 0;
+      {
+        LetGo& letGo = LetGoWrites();
+        std::lock_guard<std::mutex> held(letGo.mutex);
+        letGo.writes.push_back({lane, m_fileDev, m_fileIno});
+      }
       m_released.push_back(lane);
       m_lane.reset();
       m_thread.detach();
@@ -523,8 +587,9 @@ void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
     lock.unlock();
     m_changed.notify_all();  // room for a waiting Append
     // Only this thread writes to the file while it is recording; Stop waits until it is done, or lets
-    // it go.
-    const bool written = fd >= 0 && AppendMarked(fd, next.missingBefore, next.record.get(), next.date);
+    // it go. A write let go is given up between two pieces once the program ends (EndLetGoWrites).
+    const auto giveUp = [&lane] { return lane->givingUp.load(); };
+    const bool written = fd >= 0 && AppendMarked(fd, next.missingBefore, next.record.get(), next.date, giveUp);
     const int error = written ? 0 : (fd >= 0 ? errno : EBADF);
     const bool wasRecord = next.record != nullptr;
     const uint64_t missingBefore = next.missingBefore;
@@ -540,6 +605,7 @@ void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
         held.unlock();
         if (marker && fd >= 0) (void)AppendMarked(fd, marker, nullptr, std::string());
         if (fd >= 0) ::close(fd);
+        LetGoWriteEnded(lane.get());
         return;
       }
       lock.lock();
@@ -567,6 +633,36 @@ void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
     m_busy = false;
     m_changed.notify_all();
   }
+}
+
+void MeasRecordWriter::LetGoWriteEnded(const Lane* lane) {
+  LetGo& letGo = LetGoWrites();
+  {
+    // The thread that ends holds the lane still: it goes once that thread no longer uses it.
+    std::lock_guard<std::mutex> held(letGo.mutex);
+    letGo.writes.erase(std::remove_if(letGo.writes.begin(), letGo.writes.end(),
+                                      [lane](const LetGo::Write& w) { return w.lane.get() == lane; }),
+                       letGo.writes.end());
+  }
+  letGo.ended.notify_all();
+}
+
+bool MeasRecordWriter::LetGoWriteHolds(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+  LetGo& letGo = LetGoWrites();
+  std::lock_guard<std::mutex> held(letGo.mutex);
+  return std::any_of(letGo.writes.begin(), letGo.writes.end(),
+                     [&st](const LetGo::Write& w) { return w.dev == st.st_dev && w.ino == st.st_ino; });
+}
+
+bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin) {
+  LetGo& letGo = LetGoWrites();
+  std::unique_lock<std::mutex> held(letGo.mutex);
+  const auto none = [&letGo] { return letGo.writes.empty(); };
+  if (letGo.ended.wait_for(held, finishWithin, none)) return true;
+  for (const LetGo::Write& w : letGo.writes) w.lane->givingUp = true;
+  return letGo.ended.wait_for(held, giveUpWithin, none);
 }
 
 }  // namespace live_meas

@@ -22,8 +22,13 @@
 // The file is written through a descriptor of the writer's own (a duplicate of the file's), never on the
 // caller's thread: a stop that waits no longer for a disk that has stopped leaves the write under way to
 // the writer's thread, which then adds the count of the records left out after it and closes its
-// descriptor when that write ends, on its own (a new recording gets a thread of its own meanwhile).
+// descriptor when that write ends, on its own (a new recording gets a thread of its own meanwhile, into
+// another file: the one that write holds is refused until it has ended). At the program's end such a
+// write is given up between two of its pieces when its disk does not let it end soon, the file cut back
+// to its last whole record and the count written after it.
 #pragma once
+
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -129,6 +134,17 @@ class MeasRecordWriter {
   int Stop(const std::function<bool()>& whileWaiting = nullptr);
   bool Recording() const;
 
+  // Whether a write that a stop let go still writes to the file open at `fd` (the same file, whatever
+  // its name): a new recording into it would meet that write's last bytes and the count after them, or
+  // be cut by a failed one. Start refuses such a file (EBUSY); the opener of a recording asks before it
+  // empties the file.
+  static bool LetGoWriteHolds(int fd);
+  // The program ends: the writes that stops let go are waited for, `finishWithin` to end as they would,
+  // then those still under way are given up between two of their pieces (the file cut back to the end
+  // of its last whole record, the count of the records left out written after it), waited for at most
+  // `giveUpWithin` more. True when none is left; one that its disk never lets end stays behind.
+  static bool EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin);
+
   struct Counts {
     uint64_t written = 0;     // records appended
     uint64_t dropped = 0;     // records not written because an append failed before them
@@ -161,7 +177,12 @@ class MeasRecordWriter {
     bool released = false;          // the writer no longer waits for it: it touches the writer no more
     uint64_t missingAfter = 0;      // records left out after the write under way: marked after it
     std::atomic<int> outcome{kWriting};  // of the record whose write was under way
+    std::atomic<bool> givingUp{false};   // released, and the program ends: the write under way is given up
   };
+  struct LetGo;
+  static LetGo& LetGoWrites();
+  // A thread let go has written its count and closed its descriptor.
+  static void LetGoWriteEnded(const Lane* lane);
 
   void Run(const std::shared_ptr<Lane>& lane);
   // Stopping: the kept records still waiting are left out and counted; their count is written after the
@@ -208,6 +229,8 @@ class MeasRecordWriter {
   Rule m_rule;
   FILE* m_file = nullptr;
   int m_fd = -1;  // the recording's own descriptor of the file
+  dev_t m_fileDev = 0;  // the file's identity, for the writes a stop lets go
+  ino_t m_fileIno = 0;
   FailureNotice m_onFailure;
   NotRecordedNotice m_onNotRecorded;
   uint64_t m_recording = 0;
@@ -220,6 +243,12 @@ class MeasRecordWriter {
   std::shared_ptr<Lane> m_lane;                    // the thread's
   std::vector<std::shared_ptr<Lane>> m_released;   // threads let go in the middle of a write
 };
+
+// Closes the caller's stream of a record file once its recording has stopped: 0, or the errno of a close
+// that failed. Where a write that the stop let go still holds the file, the close is left to a thread of
+// its own (0): on some file systems the flush of a close waits behind a write under way, and the disk
+// may never take it.
+int CloseRecordFile(FILE* file);
 
 // Appends one record as a CSV record dated `date`; on failure cuts the file back to where the record
 // started, drops what stdio still holds of it, and keeps errno.

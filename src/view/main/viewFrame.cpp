@@ -33,6 +33,7 @@
 #include "InfoPages.h"
 #include "Log.h"
 #include "MeasHandlerVyra.h"
+#include "MeasRecordWriter.h"
 #include "MenuBarHandler.h"
 #include "PersistenceHelper.h"
 #include "RestartHelper.h"
@@ -825,7 +826,7 @@ void viewFrame::Dealloc() {
   if (m_started) {
     if (FILE* record = MeasHandlerVyra::GetInstance()->GetMeasRecordFile()) {
       MeasHandlerVyra::GetInstance()->SetMeasRecordFile(nullptr);
-      std::fclose(record);
+      live_meas::CloseRecordFile(record);
     }
   }
   viewApp::TraceStep("frame: recording stopped");
