@@ -12,7 +12,8 @@
 // told once, and their count written where they would have been; fed through the channel monitor's own
 // queue onto a file written at a pace slower than the flood, every record sent is in the file or marked
 // there, and the thread that gives them is held no longer than the writer's allowance in all; a stop
-// that leaves the rest returns without waiting for the disk, also one that has stopped).
+// that leaves the rest returns without waiting for the disk, also one that has stopped, and the file that
+// the write under way still holds is refused to a new recording until that write has ended).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +43,7 @@
 #include "meas_handler.h"
 #include "support/chmon/fixed_file_clock.h"
 #include "support/chmon/meas_payload_builder.h"
+#include "support/held_disk.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
 
@@ -742,6 +745,68 @@ class PacedReader {
   std::thread m_thread;
 };
 
+// The record file's disk: a pipe read at a steady pace (PacedReader), or a regular file on a disk of the
+// test's own that takes so many bytes a second (HeldDisk). Either may stop (Pause) until Resume; Join
+// gives what the file holds once its last writer is done with it.
+class FlowingDisk {
+ public:
+  FlowingDisk(bool regularFile, double bytesPerSecond) {
+    if (regularFile) {
+      m_held = std::make_unique<testsupport::HeldDisk>();
+      if (!m_held->ok()) return;
+      m_held->Slow(bytesPerSecond);
+      m_file = std::fopen(path().c_str(), "w");
+      return;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    ::fcntl(fds[1], F_SETPIPE_SZ, 65536);
+    m_read = fds[0];
+    m_file = ::fdopen(fds[1], "w");
+    m_paced = std::make_unique<PacedReader>(fds[0], bytesPerSecond);
+  }
+  ~FlowingDisk() {
+    if (m_read >= 0) ::close(m_read);
+  }
+  bool ok() const { return !m_held || m_held->ok(); }
+  std::string why() const { return m_held ? m_held->why() : std::string(); }
+  // The writing end (the caller closes it); null when it could not be made.
+  FILE* file() const { return m_file; }
+  std::string path() const { return m_held ? m_held->file("record.seq") : std::string(); }
+  void Pause() {
+    m_paused = true;
+    if (m_held) m_held->Hold();
+    if (m_paced) m_paced->Pause();
+  }
+  void Resume() {
+    m_paused = false;
+    if (m_held) m_held->Take();
+    if (m_paced) m_paced->Resume();
+  }
+  bool Paused() const { return m_paused && (!m_paced || m_paced->Paused()); }
+  // The pipe: everything read once every writer has closed it. The regular file: its bytes once no write
+  // that a stop let go holds it any more.
+  std::string Join() {
+    if (m_paced) return m_paced->Join();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      const int fd = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
+      const bool held = fd >= 0 && MeasRecordWriter::LetGoWriteHolds(fd);
+      if (fd >= 0) ::close(fd);
+      if (!held || std::chrono::steady_clock::now() > until) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return m_held->Contents("record.seq");
+  }
+
+ private:
+  std::unique_ptr<testsupport::HeldDisk> m_held;
+  std::unique_ptr<PacedReader> m_paced;
+  FILE* m_file = nullptr;
+  int m_read = -1;
+  bool m_paused = false;
+};
+
 // What the program does with the channel monitor's records while recording (the main frame's handler on
 // the monitor's thread): each record is offered to the writer as it comes, and the records of indications
 // the monitor's queue could not take are counted where they would have been. Measures how long the
@@ -800,6 +865,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     bool overflows;         // indications are lost in the monitor's queue
     bool leaveTheRest = false;   // the stop leaves out what still waits
     bool diskStops = false;      // the disk stops when the flood has passed, until the stop is over
+    bool regularFile = false;    // a regular file on a disk of the test's own, else a pipe read at a pace
   };
   const Case cases[] = {
       {"large data records, the disk at a fifth of the flood", data(4000), 40, 80, 0.2,
@@ -811,6 +877,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
        chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true},
       {"the disk stops, the stop leaves the rest", data(4000), 40, 80, 0.2,
        chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true},
+      {"the disk stops, Stop leaves the rest, the same file recorded again", data(4000), 40, 80, 0.2,
+       chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true},
   };
   const auto kHold = std::chrono::milliseconds(300);
   for (const Case& c : cases) {
@@ -834,12 +902,11 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     }
     const uint64_t sent = static_cast<uint64_t>(c.indications) * records.size();
 
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 65536), 0);
-    FILE* file = ::fdopen(fds[1], "w");
+    const double diskRate = c.diskShare * static_cast<double>(text.size()) * c.perSecond;
+    FlowingDisk disk(c.regularFile, diskRate);
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    FILE* file = disk.file();
     ASSERT_NE(file, nullptr);
-    PacedReader disk(fds[0], c.diskShare * static_cast<double>(text.size()) * c.perSecond);
     MeasRecordWriter writer(MeasRecordWriter::kUnbounded, c.recordsWaiting * bytes / records.size(), kHold);
     writer.SetRule([](const chmon::tS_MeasData&) { return true; });
     RecordingNotifier notifier(writer);
@@ -895,11 +962,29 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       std::fclose(nextFile);
       EXPECT_EQ(Remotes(testsupport::ReadFile(next)), std::vector<std::string>{"next"});
       writtenElsewhere = 1;
+      if (c.regularFile) {
+        // The same file recorded again (opened as the program opens it, without emptying it first): refused
+        // while the write under way still holds it. A recording that went on would write its record from
+        // the file's start once the disk comes back, amid the bytes of the one before.
+        const int again = ::open(disk.path().c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(again, 0);
+        EXPECT_TRUE(MeasRecordWriter::LetGoWriteHolds(again)) << "the write let go was not known to hold the file";
+        FILE* againFile = ::fdopen(again, "w");
+        ASSERT_NE(againFile, nullptr);
+        int refused = 0;
+        writer.Start(againFile, [&refused](uint64_t, int error) { refused = error; });
+        writer.Append(Meas(chmon::SNR_MEASURE, "again", 0, 0));
+        disk.Resume();
+        writer.Stop();
+        EXPECT_EQ(live_meas::CloseRecordFile(againFile), 0);
+        EXPECT_EQ(refused, EBUSY) << "a new recording into the file the write let go still holds";
+      }
     }
-    std::fclose(file);
+    EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
     disk.Resume();
     const std::string received = disk.Join();
-    ::close(fds[0]);
+    EXPECT_EQ(received.find('\0'), std::string::npos) << "NUL bytes in the file";
+    EXPECT_EQ(received.find("\nMC;again\n"), std::string::npos) << "the refused recording wrote into the file";
     if (c.leaveTheRest) {
       // The records left are counted on the file's last line.
       const size_t last = received.rfind('\n', received.size() - 2);

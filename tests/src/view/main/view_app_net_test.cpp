@@ -70,6 +70,7 @@
 #include "interface/EngineImpl.h"
 #include "support/case_watchdog.h"
 #include "support/engine_test_access.h"
+#include "support/held_disk.h"
 #include "interface/ErrorHandler.h"
 #include "n2/l2_layer.h"
 #include "support/netns.h"
@@ -317,6 +318,102 @@ class ViewAppNet : public ::testing::Test {
     }
     return child;
   }
+  // The rows of a stop of the recording that run in the program's own process: this test program run
+  // again for the row alone (kStopRowEnv), recording into a regular file (kStopFileEnv) on a disk this
+  // process serves. The disk is slow; once two records are in (the program's process stops the recording
+  // only then) it becomes slower still (32 KB a second: a record under way outlasts the program end's
+  // wait for it), or stops. Read once that process has exited: the records whole and in order from the
+  // first, the count of the others on the last line. A disk that has stopped takes nothing more: the
+  // program ends all the same.
+  void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded) {
+    testsupport::HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << "no disk of the test's own: " << disk.why();
+    const std::string name = "record.seq";
+    disk.Slow(320 * 1024);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, kStopRowEnv, std::strlen(kStopRowEnv)) != 0 &&
+          std::strncmp(*e, kStopFileEnv, std::strlen(kStopFileEnv)) != 0)
+        env.push_back(*e);
+    env.push_back(std::string(kStopRowEnv) + "=" + std::to_string(row));
+    env.push_back(std::string(kStopFileEnv) + "=" + disk.file(name));
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::vector<std::string> argStore = {"/proc/self/exe",
+                                         std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()};
+    std::vector<char*> args, envp;
+    for (std::string& a : argStore) args.push_back(&a[0]);
+    args.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execve(args[0], args.data(), envp.data());
+      _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    Reaper reaper{child};
+    const auto records = [&disk, &name] { return WholeRecordsIn(disk.Contents(name)); };
+    ASSERT_TRUE(disk.WaitUntil([&] { return records() >= kRecordsBeforeTheStop; }, 90s))
+        << "waited for " << kRecordsBeforeTheStop << " records on the disk";
+    if (diskStopped)
+      disk.Hold();
+    else
+      disk.Slow(32 * 1024);
+    int status = 0;
+    ASSERT_EQ(WaitForEnd(child, &status, 150s), child) << "the program's process did not end";
+    reaper.pid = 0;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the program's process failed (its own report is above): "
+        << (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                              : "signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0));
+    const std::string text = disk.Contents(name);
+    EXPECT_EQ(text.find('\0'), std::string::npos) << "NUL bytes in the file";
+    // The records, in order from the first, each whole: its last series complete and its last line ended.
+    std::vector<int> numbers;
+    std::vector<uint64_t> marks;
+    bool markLast = false;
+    int seriesLines = -1;  // of the record being read
+    size_t at = 0;
+    for (size_t end; at < text.size() && (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = text.substr(at, end - at);
+      if (line.rfind("type;", 0) == 0) {
+        if (seriesLines >= 0) EXPECT_EQ(seriesLines, 2000) << "record " << numbers.size() << " is not whole";
+        seriesLines = 0;
+      } else if (line.rfind("totalRxSACK;", 0) == 0) {
+        numbers.push_back(std::stoi(line.substr(12)));
+        markLast = false;
+      } else if (line.rfind("estimatedLostSACK;", 0) == 0) {
+        ++seriesLines;
+      } else if (line.rfind("missing_records;", 0) == 0) {
+        if (seriesLines >= 0) EXPECT_EQ(seriesLines, 2000) << "record " << numbers.size() << " is not whole";
+        seriesLines = -1;
+        marks.push_back(std::stoull(line.substr(16)));
+        markLast = true;
+      }
+    }
+    const bool endsWhole = at == text.size();
+    for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i)) << "in the file";
+    EXPECT_GE(numbers.size(), kRecordsBeforeTheStop) << "the records the disk took before the stop";
+    if (diskStopped) return;
+    EXPECT_TRUE(endsWhole) << "the file ends in the middle of a line";
+    ASSERT_EQ(marks.size(), 1u) << "the count of the records left out, in " << text.size() << " bytes";
+    EXPECT_TRUE(markLast) << "the count is not the last line";
+    EXPECT_GE(marks.back(), 1u);
+    EXPECT_EQ(numbers.size() + marks.back(), static_cast<size_t>(recorded)) << numbers.size() << " in the file";
+  }
+  // The whole records of the stop's rows in a record file's text: each ends with 2000 values of its last
+  // series.
+  static size_t WholeRecordsIn(const std::string& text) {
+    size_t values = 0;
+    for (size_t at = text.find("\nestimatedLostSACK;"); at != std::string::npos;
+         at = text.find("\nestimatedLostSACK;", at + 1))
+      ++values;
+    return values / 2000;
+  }
+  static constexpr size_t kRecordsBeforeTheStop = 2;
+  static constexpr const char* kStopRowEnv = "CORVANTA_RECORDING_STOP_ROW";
+  static constexpr const char* kStopFileEnv = "CORVANTA_RECORDING_STOP_FILE";
+
   // Kills the program when the case ends before it did.
   struct Reaper {
     pid_t pid;
@@ -1221,19 +1318,34 @@ class PipeDisk {
 // file's last line, after the record being written once the disk takes it, so that every record is in
 // the file or counted there; the viewer says how many could not be recorded. A viewer the user had
 // closed is shown again by its next record, and takes no input until the wait is over.
+//
+// The program ended so (SIGTERM, or Ctrl+C's SIGINT) while the record under way goes to a regular file
+// on a disk that takes it too slowly to end soon leaves a file whose records are whole and whose last
+// line counts the rest, read once the process has exited: the record under way is given up, the file
+// cut back to its last whole record. The program ends also when the disk takes nothing at all, leaving
+// whole records (nothing, not even the count, can be written then). These rows run the program in a
+// process of its own (this test program, run again for that row alone), on a disk this one serves.
 TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermAndFeedsTheViewers) {
   struct Case {
     const char* what;
     bool diskStopped;
     bool sigterm;  // else Stop
     bool viewerClosed = false;  // before the stop
+    bool ownProcess = false;    // a regular file on a disk this process serves, read once the program exited
+    int signal = SIGTERM;
   };
   const Case cases[] = {
       {"a slow disk, Stop, the viewer closed", false, false, true},
       {"a disk that has stopped, Stop", true, false},
       {"a slow disk, SIGTERM", false, true},
       {"a disk that has stopped, SIGTERM", true, true},
+      {"a regular file on a slow disk, SIGTERM, read after the program ended", false, true, false, true, SIGTERM},
+      {"a regular file on a slow disk, SIGINT, read after the program ended", false, true, false, true, SIGINT},
+      {"a regular file on a disk that has stopped, SIGTERM: the program ends", true, true, false, true, SIGTERM},
   };
+  // In the program's own process (this test program, run again): the row and the record file it names.
+  const char* const ownRow = std::getenv(kStopRowEnv);
+  const char* const ownFile = std::getenv(kStopFileEnv);
   const char kTarget[] = "00:0b:3c:00:00:01";  // the scripted station's
   const char kRemote[] = "00:0b:3c:00:00:0a";
   const auto flr = [&](int number) {
@@ -1247,11 +1359,20 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     return r;  // some 100 KB written
   };
   constexpr int kRecorded = 60;  // some 20 s of the slow disk
-  for (const Case& c : cases) {
+  for (size_t row = 0; row < std::size(cases); ++row) {
+    const Case& c = cases[row];
+    if (ownRow && std::to_string(row) != ownRow) continue;
     SCOPED_TRACE(c.what);
+    if (c.ownProcess && !ownRow) {
+      RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded);
+      continue;
+    }
     const auto deadline = Clock::now() + 120s;
     PipeDisk disk(c.diskStopped, deadline - 30s);
     ASSERT_NE(disk.file(), nullptr);
+    // In a process of its own: the file on the disk the test serves.
+    FILE* const recordFile = ownFile ? std::fopen(ownFile, "w") : disk.file();
+    ASSERT_NE(recordFile, nullptr) << (ownFile ? ownFile : "the pipe");
     vyratest::ScriptedVyraActions station;
     SetArgs({"corvanta"});
     ASSERT_TRUE(app_->OnInit());
@@ -1263,7 +1384,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     ASSERT_EQ(regs.size(), 1u);
     wxWeakRef<wxChartCtrlFrameFLR> viewer(dynamic_cast<wxChartCtrlFrameFLR*>(regs[0].viewer));
     ASSERT_TRUE(viewer);
-    manager->SetMeasRecordFile(disk.file());
+    manager->SetMeasRecordFile(recordFile);
     chmon::INotifier* fromMonitor = engine_app::EngineTestAccess::Impl(engine_app::Engine::Current());
     std::thread([&] {
       for (int i = 0; i < kRecorded; ++i) fromMonitor->ChannelMeasureRecv(flr(i));
@@ -1292,7 +1413,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
       if (!fed || acted) return;
       if (c.sigterm) {
         acted = true;
-        ::kill(::getpid(), SIGTERM);
+        ::kill(::getpid(), c.signal);
       } else if (wxWindow* stop = BusyWait::StopButtonForTesting()) {
         acted = true;
         wxCommandEvent press(wxEVT_BUTTON, stop->GetId());
@@ -1306,6 +1427,8 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
         [&] {
           if (stopEnded) return true;  // SIGTERM: the program ends by itself
           if (!viewer || viewer->GetMeasCount() < kRecorded) return true;
+          // On the disk of the test process: once it holds the first records (it then slows down).
+          if (ownFile && WholeRecordsIn(testsupport::ReadFile(ownFile)) < kRecordsBeforeTheStop) return true;
           if (c.viewerClosed) {
             viewer->Close();
             if (viewer->IsShown()) ADD_FAILURE() << "the viewer did not hide";
@@ -1328,6 +1451,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     BusyWait::SetPumpObserverForTesting(nullptr);
     feeding = false;
     if (feeder.joinable()) feeder.join();
+    if (ownFile) std::fclose(disk.file());  // the pipe, not written
     const std::string received = disk.Received();
     const std::vector<std::string> steps = Steps();
     app_->ShutDown();
@@ -1340,7 +1464,8 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     EXPECT_FALSE(rescuedFirst) << "the stop waited until the disk took the file";
     if (c.sigterm)
       EXPECT_NE(std::find(steps.begin(), steps.end(), "interrupt: main frame closes"), steps.end())
-          << "the program did not end on SIGTERM";
+          << "the program did not end on its signal";
+    if (ownFile) continue;  // the file is read by the process that serves its disk, once this one has ended
     // The records in the file, in order from the first, and the count of the others on its last line.
     std::vector<int> numbers;
     std::vector<uint64_t> marks;
