@@ -25,8 +25,10 @@
 #include "EndRequest.h"
 #include "MeasHandlerVyra.h"
 #include "MeasRecordToggle.h"
+#include "MeasRecordWriter.h"
 #include "gui_wait.h"
 #include "scripted_vyra_actions.h"
+#include "support/held_disk.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
@@ -431,6 +433,62 @@ TEST_F(VyraManagerGui, RecordsAStopLeftOutWithNoViewerShownAreSaidWhereTheStopIs
   ASSERT_FALSE(ui.shown.empty());
   EXPECT_EQ(ui.shown.back(), "Recording Stopped: 3 records could not be recorded");
   EXPECT_EQ(received.substr(received.rfind("\n", received.size() - 2) + 1), "missing_records;3\n");
+}
+
+// Recording again into the file of a recording whose stop left its last record to a disk that has
+// stopped: refused, with the reason, for as long as that write still holds the file (emptied, the file
+// would get that record and its count in the middle of the new recording); once the disk has taken it,
+// the file is recorded into as any other.
+TEST_F(VyraManagerGui, AFileAStoppedRecordingStillWritesToIsRefusedUntilThatWriteEnds) {
+  testsupport::HeldDisk disk;
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  const std::string path = disk.file("record.seq");
+  struct PathUi : public IMeasRecordUi {
+    std::string path;
+    std::vector<std::string> shown;
+    bool AskRecordPath(wxString& asked) override {
+      asked = wxString::FromUTF8(path.c_str());
+      return true;
+    }
+    void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+  } ui;
+  ui.path = path;
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+  manager->Register(snr);
+  ASSERT_TRUE(ToggleMeasRecording(*manager, ui));
+  disk.Hold();
+  chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
+  big.values.assign(400, {1.8, -3});
+  for (int i = 0; i < 3; ++i) manager->OnMeasDataRecv(big);
+  ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(30)))
+      << "waited for the first record to reach the disk";
+  // The program's end is asked meanwhile: the stop leaves the rest, and the write under way to the disk.
+  end_request::Ask();
+  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+  end_request::Clear();
+  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+  EXPECT_EQ(ui.shown.back(), "Cannot open " + path +
+                                 " for recording (a recording stopped before is still writing to it: its disk has "
+                                 "not taken the last record yet)");
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  // The disk takes the write: the record under way, then the count of the two left out.
+  disk.Take();
+  const auto stillHeld = [&path] {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool held = fd >= 0 && live_meas::MeasRecordWriter::LetGoWriteHolds(fd);
+    if (fd >= 0) ::close(fd);
+    return held;
+  };
+  ASSERT_TRUE(disk.WaitUntil([&] { return !stillHeld(); }, std::chrono::seconds(30)))
+      << "waited for the write the stop left to end";
+  const std::string before = disk.Contents("record.seq");
+  EXPECT_EQ(before.substr(before.rfind('\n', before.size() - 2) + 1), "missing_records;2\n");
+  EXPECT_EQ(before.find("type;"), before.rfind("type;")) << "one record before the count";
+  ASSERT_TRUE(ToggleMeasRecording(*manager, ui));
+  EXPECT_EQ(ui.shown.back(), "Recording all APCHANNEL_MONITOR.IND packets...");
+  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+  EXPECT_EQ(ui.shown.back(), "Recording Stopped");
+  EXPECT_EQ(disk.Contents("record.seq"), "") << "the new recording empties the file";
 }
 
 TEST_F(VyraManagerGui, RequestMaskIsTheOrOfOneCodeOnOneAdapter) {
