@@ -60,7 +60,7 @@ FILE* OpenRecordFile(const std::string& path, std::string& why) {
   // when the user stopped): emptied now, the file would get that record and its count in the middle of
   // the new one.
   if (live_meas::MeasRecordWriter::LetGoWriteHolds(fd)) {
-    ::close(fd);
+    live_meas::CloseHeldDescriptor(fd);
     why = "a recording stopped before is still writing to it: its disk has not taken the last record yet";
     return nullptr;
   }

@@ -116,17 +116,31 @@ bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::strin
   return AppendMarked(file, 0, &record, date);
 }
 
+namespace {
+
+// Runs the close on a thread of its own, or here when there is none to be had.
+template <class Close>
+void CloseApart(Close close) {
+  try {
+    std::thread(close).detach();
+  } catch (const std::system_error&) {
+    close();
+  }
+}
+
+}  // namespace
+
 int CloseRecordFile(FILE* file) {
   if (!file) return 0;
   if (MeasRecordWriter::LetGoWriteHolds(fileno(file))) {
-    try {
-      std::thread([file] { std::fclose(file); }).detach();
-      return 0;
-    } catch (const std::system_error&) {
-      // No thread to be had: closed here.
-    }
+    CloseApart([file] { std::fclose(file); });
+    return 0;
   }
   return std::fclose(file) == 0 ? 0 : errno;
+}
+
+void CloseHeldDescriptor(int fd) {
+  if (fd >= 0) CloseApart([fd] { ::close(fd); });
 }
 
 std::string NotRecordedText(uint64_t count) {
@@ -168,7 +182,10 @@ uint64_t MeasRecordWriter::Start(FILE* file, FailureNotice onFailure, NotRecorde
       // A write of a recording stopped before would still land in it: the new one is not begun.
       failed = EBUSY;
     }
-    if (failed && fd >= 0) {
+    if (failed == EBUSY) {
+      CloseHeldDescriptor(fd);
+      fd = -1;
+    } else if (failed && fd >= 0) {
       ::close(fd);
       fd = -1;
     }

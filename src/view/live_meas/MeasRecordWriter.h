@@ -249,6 +249,8 @@ class MeasRecordWriter {
 // its own (0): on some file systems the flush of a close waits behind a write under way, and the disk
 // may never take it.
 int CloseRecordFile(FILE* file);
+// Closes a descriptor of a file that such a write holds, on a thread of its own for the same reason.
+void CloseHeldDescriptor(int fd);
 
 // Appends one record as a CSV record dated `date`; on failure cuts the file back to where the record
 // started, drops what stdio still holds of it, and keeps errno.

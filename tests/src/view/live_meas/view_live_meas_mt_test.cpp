@@ -784,6 +784,10 @@ class FlowingDisk {
     if (m_paced) m_paced->Resume();
   }
   bool Paused() const { return m_paused && (!m_paced || m_paced->Paused()); }
+  // The regular file's disk takes so many bytes a second from now on.
+  void Crawl(double bytesPerSecond) {
+    if (m_held) m_held->Slow(bytesPerSecond);
+  }
   // The pipe: everything read once every writer has closed it. The regular file: its bytes once no write
   // that a stop let go holds it any more.
   std::string Join() {
@@ -846,7 +850,8 @@ class RecordingNotifier : public chmon::INotifier {
 // (the user's Stop, the program's end) returns without waiting for the disk, even one that has stopped
 // in the middle of a write: the records still waiting are counted on the file's last line, which the
 // writer's thread writes after that write once the disk takes it; a new recording meanwhile is written
-// at once.
+// at once, into another file: the one the write under way still holds is refused. The program's end
+// gives up a write under way that its disk takes too slowly, leaving the file whole and marked.
 TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInTheFileOrMarked) {
   const uint8_t sender[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
   // Data indications: three records of as many samples as the indication carries.
@@ -866,6 +871,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     bool leaveTheRest = false;   // the stop leaves out what still waits
     bool diskStops = false;      // the disk stops when the flood has passed, until the stop is over
     bool regularFile = false;    // a regular file on a disk of the test's own, else a pipe read at a pace
+    bool programEnds = false;    // once stopped, the disk crawls, and the program ends
   };
   const Case cases[] = {
       {"large data records, the disk at a fifth of the flood", data(4000), 40, 80, 0.2,
@@ -879,6 +885,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
        chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true},
       {"the disk stops, Stop leaves the rest, the same file recorded again", data(4000), 40, 80, 0.2,
        chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true},
+      {"the disk stops, the stop leaves the rest, the program ends while the disk crawls", data(4000), 40, 80, 0.2,
+       chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true},
   };
   const auto kHold = std::chrono::milliseconds(300);
   for (const Case& c : cases) {
@@ -962,7 +970,13 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       std::fclose(nextFile);
       EXPECT_EQ(Remotes(testsupport::ReadFile(next)), std::vector<std::string>{"next"});
       writtenElsewhere = 1;
-      if (c.regularFile) {
+      if (c.programEnds) {
+        // The disk takes the write under way a page a second: the program's end gives it up between two
+        // of its pieces, the file cut back to its last whole record and the count written after it.
+        disk.Crawl(4096);
+        EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds(100), std::chrono::seconds(10)))
+            << "the write the stop let go did not end at the program's end";
+      } else if (c.regularFile) {
         // The same file recorded again (opened as the program opens it, without emptying it first): refused
         // while the write under way still holds it. A recording that went on would write its record from
         // the file's start once the disk comes back, amid the bytes of the one before.
