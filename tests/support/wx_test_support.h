@@ -2,6 +2,8 @@
 // answers the modal dialogs (message boxes, text entry) without showing them.
 #pragma once
 
+#include <dlfcn.h>
+
 #include <string>
 #include <vector>
 
@@ -61,5 +63,20 @@ class DialogRecorder : public wxModalDialogHook {
   }
   void Exit(wxDialog*) override {}
 };
+
+// Responses a dialog of the toolkit's gives when its buttons are pressed (GTK_RESPONSE_OK, _ACCEPT).
+constexpr int kToolkitResponseOk = -5;
+constexpr int kToolkitResponseAccept = -3;
+
+// Gives a dialog of the toolkit's (its own message box, a file chooser) a response, as a press of one of
+// its buttons does: the toolkit's own loop that runs it ends, or the file chooser goes on as after Save.
+// False where the toolkit has no such call or the dialog no widget.
+inline bool RespondToToolkitDialog(wxWindow* dialog, int response) {
+  using DialogResponse = void (*)(void* dialog, int response);
+  static const auto respond = reinterpret_cast<DialogResponse>(::dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
+  if (!respond || !dialog || !dialog->GetHandle()) return false;
+  respond(dialog->GetHandle(), response);
+  return true;
+}
 
 }  // namespace testsupport

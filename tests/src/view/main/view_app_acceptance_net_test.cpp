@@ -107,7 +107,6 @@
 #include "SnifferWnd.h"
 #include "TR069CFGWnd.h"
 #include "TestHWWnd.h"
-#include "ToolkitCall.h"
 #include "TrafficGenWnd.h"
 #include "TR069MasterCFGWnd.h"
 #include "TreeController.h"
@@ -132,6 +131,7 @@
 #include "support/simnet/sim_program_network.h"
 #include "support/test_paths.h"
 #include "support/wx_start.h"
+#include "support/wx_test_support.h"
 #include "viewApp.h"
 #include "viewFrame.h"
 #include "wxModalWindow.h"
@@ -1339,12 +1339,7 @@ class UnderAWindowManager : public AcceptanceRun {
                       << ": " << testsupport::StackingText(stacked);
         gaveUp = true;
         // The toolkit's own box runs a loop of the toolkit's: a response ends it.
-        using DialogResponse = void (*)(void* dialog, int response);
-        static const auto respond = toolkit_call::Find<DialogResponse>("gtk_dialog_response");
-        if (respond && dialog->GetHandle())
-          respond(dialog->GetHandle(), -5);  // GTK_RESPONSE_OK
-        else
-          dialog->Show(false);
+        if (!testsupport::RespondToToolkitDialog(dialog, testsupport::kToolkitResponseOk)) dialog->Show(false);
       }
     });
     answerer.Start(20);

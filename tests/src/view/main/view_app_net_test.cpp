@@ -1427,8 +1427,9 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
         [&] {
           if (stopEnded) return true;  // SIGTERM: the program ends by itself
           if (!viewer || viewer->GetMeasCount() < kRecorded) return true;
-          // On the disk of the test process: once it holds the first records (it then slows down).
-          if (ownFile && WholeRecordsIn(testsupport::ReadFile(ownFile)) < kRecordsBeforeTheStop) return true;
+          // On the disk of the test process: once it holds the first records (it then slows down, or stops:
+          // the file is not read here, whose page under a held write could not be read until it ends).
+          if (ownFile && manager->RecordsWritten() < kRecordsBeforeTheStop) return true;
           if (c.viewerClosed) {
             viewer->Close();
             if (viewer->IsShown()) ADD_FAILURE() << "the viewer did not hide";

@@ -58,7 +58,6 @@
 #include "TestHWWnd.h"
 #include "TrafficGenWnd.h"
 #include "TreeController.h"
-#include "ToolkitCall.h"
 #include "TreeItem.h"
 #include "common_ui.h"
 #include "core/MIBManager.h"
@@ -1071,16 +1070,6 @@ class PromptsOnScreen : public wxModalDialogHook {
   wxTimer m_answerer;
 };
 
-// Answers a box of the toolkit's with OK: its loop is the toolkit's own, which a response ends.
-void AnswerToolkitBox(wxDialog* box) {
-  using DialogResponse = void (*)(void* dialog, int response);
-  static const auto respond = toolkit_call::Find<DialogResponse>("gtk_dialog_response");
-  if (respond && box->GetHandle())
-    respond(box->GetHandle(), -5);  // GTK_RESPONSE_OK
-  else
-    box->EndModal(wxID_OK);
-}
-
 // Counts the ticks of a timer, as its event reaches the GUI thread.
 class TimerTicks : public wxEventFilter {
  public:
@@ -1297,7 +1286,7 @@ TEST_F(FrameTree, AWindowManagersCloseDuringALoginIsNeverHandledUnderIt) {
            if (alive && checks.ticks < checksAfterTheWait + 2) return;
            phase = 2;
            aliveInTheBox = alive;
-           AnswerToolkitBox(open);
+           if (!testsupport::RespondToToolkitDialog(open, testsupport::kToolkitResponseOk)) open->EndModal(wxID_OK);
          });
          inTheBox.Start(20);
          // The user's click comes from the event loop, as the program's own does: the handler runs inside

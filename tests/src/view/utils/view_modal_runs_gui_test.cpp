@@ -26,7 +26,6 @@
 #include <wx/timer.h>
 
 #include "ModalRuns.h"
-#include "ToolkitCall.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "wxModalWindow.h"
@@ -203,11 +202,8 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
       switch (kind) {
         case RunKind::kOverwriteQuestion: {
           // Save pressed in the file dialog around it.
-          using DialogResponse = void (*)(void* dialog, int response);
-          static const auto respond = toolkit_call::Find<DialogResponse>("gtk_dialog_response");
-          ASSERT_TRUE(respond && parent->GetHandle());
           question.Start(20);
-          respond(parent->GetHandle(), -3);  // GTK_RESPONSE_ACCEPT
+          ASSERT_TRUE(testsupport::RespondToToolkitDialog(parent, testsupport::kToolkitResponseAccept));
           return;
         }
         case RunKind::kModalWindow: {
