@@ -1323,8 +1323,9 @@ class PipeDisk {
 // on a disk that takes it too slowly to end soon leaves a file whose records are whole and whose last
 // line counts the rest, read once the process has exited: the record under way is given up, the file
 // cut back to its last whole record. The program ends also when the disk takes nothing at all, leaving
-// whole records (nothing, not even the count, can be written then). These rows run the program in a
-// process of its own (this test program, run again for that row alone), on a disk this one serves.
+// what the disk took before (nothing, not even the count, can be written then). These rows run the
+// program in a process of its own (this test program, run again for that row alone), on a disk this one
+// serves.
 TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermAndFeedsTheViewers) {
   struct Case {
     const char* what;
