@@ -480,13 +480,7 @@ void HeldDisk::Server::AnswerWrites() {
 }
 
 HeldDisk::HeldDisk() : m_server(std::make_unique<Server>()) {
-  char folder[] = "/tmp/corvanta-held-XXXXXX";
-  if (!::mkdtemp(folder)) {
-    m_why = std::string("mkdtemp: ") + std::strerror(errno);
-    return;
-  }
-  m_path = folder;
-  if (!EnterPrivateMountNamespace(m_why)) return;
+  if (!FolderToMountOn("corvanta-held", m_path, m_why)) return;
   Server& s = *m_server;
   s.path = m_path;
   // Close-on-exec: an exec'd child keeps no copy of the connection.

@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace testsupport {
@@ -27,6 +28,16 @@ bool EnterPrivateMountNamespace(std::string& why) {
   }
   why = reason;
   return false;
+}
+
+bool FolderToMountOn(const char* prefix, std::string& path, std::string& why) {
+  std::string folder = std::string("/tmp/") + prefix + "-XXXXXX";
+  if (!::mkdtemp(&folder[0])) {
+    why = std::string("mkdtemp: ") + std::strerror(errno);
+    return false;
+  }
+  path = folder;
+  return EnterPrivateMountNamespace(why);
 }
 
 }  // namespace testsupport

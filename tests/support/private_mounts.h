@@ -13,4 +13,9 @@ namespace testsupport {
 // for it (not root).
 bool EnterPrivateMountNamespace(std::string& why);
 
+// A fresh folder under /tmp named after `prefix` ("/tmp/<prefix>-XXXXXX") into `path`, for a disk to be
+// mounted on, with the calling thread in its private mount namespace. False, with the reason, when
+// either fails (`path` is set once the folder exists: the caller removes it).
+bool FolderToMountOn(const char* prefix, std::string& path, std::string& why);
+
 }  // namespace testsupport

@@ -23,13 +23,7 @@ const char kFiller[] = ".filler";
 }  // namespace
 
 SmallDisk::SmallDisk(size_t bytes) {
-  char folder[] = "/tmp/corvanta-disk-XXXXXX";
-  if (!::mkdtemp(folder)) {
-    m_why = std::string("mkdtemp: ") + std::strerror(errno);
-    return;
-  }
-  m_path = folder;
-  if (!EnterPrivateMountNamespace(m_why)) return;
+  if (!FolderToMountOn("corvanta-disk", m_path, m_why)) return;
   const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
   if (::mount("corvanta-small-disk", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
     m_why = std::string("mount tmpfs: ") + std::strerror(errno);
