@@ -244,7 +244,7 @@ void MeasHandlerVyra::OnRecordFailed(uint64_t number, int error) {
   // Told already when the recording stopped since.
   if (!recordFile || number != recordingNumber) return;
   writer->Stop();
-  std::fclose(recordFile);
+  live_meas::CloseRecordFile(recordFile);
   recordFile = nullptr;
   TellRecordFailure(error);
 }
