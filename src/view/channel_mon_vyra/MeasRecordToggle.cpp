@@ -39,12 +39,22 @@ class FrameRecordUi : public IMeasRecordUi {
   wxWindow* m_parent;
 };
 
+const char kStillWritten[] =
+    "a recording stopped before is still writing to it: its disk has not taken the last record yet";
+
 // Opens the record file for writing from its start, on the GUI thread: the open never waits. Records go
 // to a regular file only, and not to one that a recording stopped before still writes to; a pipe would
 // hold the writer (and through it the window) whenever its reader stops reading, and one that nobody
 // reads would hold the open itself.
 // Its links are followed as every save follows them (another user's link in a shared folder is not).
 FILE* OpenRecordFile(const std::string& path, std::string& why) {
+  // A recording stopped before may still be writing its last record into it (its disk had not taken it
+  // when the user stopped): emptied now, the file would get that record and its count in the middle of
+  // the new one. Asked before the open, which on some file systems waits until that write has ended.
+  if (live_meas::MeasRecordWriter::LetGoWriteHolds(path)) {
+    why = kStillWritten;
+    return nullptr;
+  }
   const int fd = ParamFlashOpenFollowing(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, &why);
   struct stat st {};
   if (fd < 0 && errno != ENXIO) {
@@ -56,12 +66,10 @@ FILE* OpenRecordFile(const std::string& path, std::string& why) {
     why = "it is not a regular file";
     return nullptr;
   }
-  // A recording stopped before may still be writing its last record into it (its disk had not taken it
-  // when the user stopped): emptied now, the file would get that record and its count in the middle of
-  // the new one.
+  // The same, where the name came to stand for that file since.
   if (live_meas::MeasRecordWriter::LetGoWriteHolds(fd)) {
     live_meas::CloseHeldDescriptor(fd);
-    why = "a recording stopped before is still writing to it: its disk has not taken the last record yet";
+    why = kStillWritten;
     return nullptr;
   }
   FILE* file = ::ftruncate(fd, 0) == 0 && ::fcntl(fd, F_SETFL, 0) == 0 ? ::fdopen(fd, "w") : nullptr;

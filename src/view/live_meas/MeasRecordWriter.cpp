@@ -666,7 +666,15 @@ void MeasRecordWriter::LetGoWriteEnded(const Lane* lane) {
 
 bool MeasRecordWriter::LetGoWriteHolds(int fd) {
   struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+  return fd >= 0 && ::fstat(fd, &st) == 0 && LetGoWriteHoldsFile(st);
+}
+
+bool MeasRecordWriter::LetGoWriteHolds(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && LetGoWriteHoldsFile(st);
+}
+
+bool MeasRecordWriter::LetGoWriteHoldsFile(const struct stat& st) {
   LetGo& letGo = LetGoWrites();
   std::lock_guard<std::mutex> held(letGo.mutex);
   return std::any_of(letGo.writes.begin(), letGo.writes.end(),

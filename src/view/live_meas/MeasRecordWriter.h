@@ -28,6 +28,7 @@
 // to its last whole record and the count written after it.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -136,9 +137,11 @@ class MeasRecordWriter {
 
   // Whether a write that a stop let go still writes to the file open at `fd` (the same file, whatever
   // its name): a new recording into it would meet that write's last bytes and the count after them, or
-  // be cut by a failed one. Start refuses such a file (EBUSY); the opener of a recording asks before it
-  // empties the file.
+  // be cut by a failed one. Start refuses such a file (EBUSY).
   static bool LetGoWriteHolds(int fd);
+  // The same for the file a path names (its links followed), asked without opening it: on some file
+  // systems an open waits until the write under way has ended. The opener of a recording asks first.
+  static bool LetGoWriteHolds(const std::string& path);
   // The program ends: the writes that stops let go are waited for, `finishWithin` to end as they would,
   // then those still under way are given up between two of their pieces (the file cut back to the end
   // of its last whole record, the count of the records left out written after it), waited for at most
@@ -183,6 +186,7 @@ class MeasRecordWriter {
   static LetGo& LetGoWrites();
   // A thread let go has written its count and closed its descriptor.
   static void LetGoWriteEnded(const Lane* lane);
+  static bool LetGoWriteHoldsFile(const struct stat& st);
 
   void Run(const std::shared_ptr<Lane>& lane);
   // Stopping: the kept records still waiting are left out and counted; their count is written after the

@@ -473,13 +473,8 @@ TEST_F(VyraManagerGui, AFileAStoppedRecordingStillWritesToIsRefusedUntilThatWrit
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
   // The disk takes the write: the record under way, then the count of the two left out.
   disk.Take();
-  const auto stillHeld = [&path] {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool held = fd >= 0 && live_meas::MeasRecordWriter::LetGoWriteHolds(fd);
-    if (fd >= 0) ::close(fd);
-    return held;
-  };
-  ASSERT_TRUE(disk.WaitUntil([&] { return !stillHeld(); }, std::chrono::seconds(30)))
+  ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::MeasRecordWriter::LetGoWriteHolds(path); },
+                             std::chrono::seconds(30)))
       << "waited for the write the stop left to end";
   const std::string before = disk.Contents("record.seq");
   EXPECT_EQ(before.substr(before.rfind('\n', before.size() - 2) + 1), "missing_records;2\n");

@@ -793,13 +793,8 @@ class FlowingDisk {
   std::string Join() {
     if (m_paced) return m_paced->Join();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
-      const int fd = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
-      const bool held = fd >= 0 && MeasRecordWriter::LetGoWriteHolds(fd);
-      if (fd >= 0) ::close(fd);
-      if (!held || std::chrono::steady_clock::now() > until) break;
+    while (MeasRecordWriter::LetGoWriteHolds(path()) && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     return m_held->Contents("record.seq");
   }
 
@@ -915,6 +910,10 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     if (!disk.ok()) GTEST_SKIP() << disk.why();
     FILE* file = disk.file();
     ASSERT_NE(file, nullptr);
+    // A second descriptor of the regular file, for the recording of the same file below: opened now, as an
+    // open of a file whose write waits for the disk may itself wait (the program asks before it opens).
+    const int again = c.regularFile ? ::open(disk.path().c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    if (c.regularFile) ASSERT_GE(again, 0);
     MeasRecordWriter writer(MeasRecordWriter::kUnbounded, c.recordsWaiting * bytes / records.size(), kHold);
     writer.SetRule([](const chmon::tS_MeasData&) { return true; });
     RecordingNotifier notifier(writer);
@@ -976,12 +975,13 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
         disk.Crawl(4096);
         EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds(100), std::chrono::seconds(10)))
             << "the write the stop let go did not end at the program's end";
+        ::close(again);
       } else if (c.regularFile) {
-        // The same file recorded again (opened as the program opens it, without emptying it first): refused
-        // while the write under way still holds it. A recording that went on would write its record from
-        // the file's start once the disk comes back, amid the bytes of the one before.
-        const int again = ::open(disk.path().c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(again, 0);
+        // The same file recorded again (its descriptor opened before, without emptying the file): refused
+        // while the write under way still holds it, as the program's opener refuses its name. A recording
+        // that went on would write its record from the file's start once the disk comes back, amid the
+        // bytes of the one before.
+        EXPECT_TRUE(MeasRecordWriter::LetGoWriteHolds(disk.path())) << "the write let go was not known by name";
         EXPECT_TRUE(MeasRecordWriter::LetGoWriteHolds(again)) << "the write let go was not known to hold the file";
         FILE* againFile = ::fdopen(again, "w");
         ASSERT_NE(againFile, nullptr);
