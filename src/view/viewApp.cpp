@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,10 +49,6 @@ const char* const viewApp::kDiscoveryConstantKey = "DiscoveryRequestConstant";
 namespace {
 std::mutex g_observerLock;
 viewApp::StepObserver g_observer;
-// How long the program's end waits for a record that a stop left to its disk: to be written, and then,
-// given up, for the file to be cut back to its last whole record with the count after it.
-constexpr std::chrono::milliseconds kLetGoWritesFinishWithin(1000);
-constexpr std::chrono::milliseconds kLetGoWritesGiveUpWithin(1000);
 }  // namespace
 
 viewApp& wxGetApp() { return *static_cast<viewApp*>(wxApp::GetInstance()); }
@@ -437,7 +432,8 @@ void viewApp::ShutDown() {
   // A record that a stop of the recording left to its disk is written, with the count of those left
   // out after it, before the process ends and takes the writing thread with it; one its disk does not
   // take soon is given up, the file cut back to its last whole record and the count written there.
-  live_meas::MeasRecordWriter::EndLetGoWrites(kLetGoWritesFinishWithin, kLetGoWritesGiveUpWithin);
+  live_meas::MeasRecordWriter::EndLetGoWrites(live_meas::MeasRecordWriter::kEndFinishWithin,
+                                              live_meas::MeasRecordWriter::kEndGiveUpWithin);
   delete m_engine;
   m_engine = nullptr;
   TraceStep("shutdown: engine sink unregistered, engine destroyed");

@@ -119,6 +119,7 @@ struct HeldDisk::Server {
   Clock::time_point slowSince{}, lastAnswer{};
   std::deque<Write> writes;  // waiting for their answer, in their order
   size_t interrupted = 0;
+  bool ignoreInterrupts = false;
   bool stopping = false;    // the destructor: answer everything, then unmount
   bool readerDone = false;  // no more writes can come
   pid_t rescuer = -1;       // started by the reader thread
@@ -239,6 +240,7 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
     case FUSE_INTERRUPT: {
       // Only a waiting write is still unanswered; a request answered already is left alone (no answer).
       const uint64_t target = In<fuse_interrupt_in>(body, size).unique;
+      if (ignoreInterrupts) return;
       const auto it = std::find_if(writes.begin(), writes.end(), [&](const Write& w) { return w.unique == target; });
       if (it == writes.end()) return;
       writes.erase(it);
@@ -538,6 +540,11 @@ void HeldDisk::Slow(double bytesPerSecond) {
   m_server->rate = bytesPerSecond;
   m_server->slowSince = Clock::now();
   m_server->changed.notify_all();
+}
+
+void HeldDisk::IgnoreInterrupts(bool ignore) {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  m_server->ignoreInterrupts = ignore;
 }
 
 std::string HeldDisk::Contents(const std::string& name) const {

@@ -20,7 +20,9 @@
 //    handler) as well as a kill: the write is answered EINTR at once and changes nothing, so write()
 //    fails with EINTR (or returns the count of the pages answered before). A signal taken by another
 //    thread of the process leaves the write waiting. So a killed writer's process can end even while
-//    the disk holds writes; WritesInterrupted counts these.
+//    the disk holds writes; WritesInterrupted counts these. A disk told to IgnoreInterrupts answers
+//    them as many file systems do: not at all, the write waits on as it would have (a killed writer
+//    then waits for it too).
 //
 // The destructor answers every write still waiting (applies it, as a disk that comes back would), then
 // breaks the connection and unmounts: a file a child still has open on the disk fails from then on
@@ -61,6 +63,8 @@ class HeldDisk {
   // In their order, each of n bytes n / bytesPerSecond seconds after the latest of: the answer to the
   // write before it, its own arrival, the switch to Slow. A loaded machine is slower, never faster.
   void Slow(double bytesPerSecond);
+  // Whether a waiting write that the kernel interrupts is answered EINTR (the start) or left waiting.
+  void IgnoreInterrupts(bool ignore);
 
   // The bytes of the file in the folder as the disk holds them now ("" when there is no such file).
   std::string Contents(const std::string& name) const;

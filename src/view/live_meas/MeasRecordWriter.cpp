@@ -2,6 +2,7 @@
 #include "MeasRecordWriter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -21,9 +23,64 @@ namespace live_meas {
 namespace {
 
 constexpr auto kWhileWaitingEvery = std::chrono::milliseconds(15);
-// A record is written this much at a time: a write let go by a stop can be given up between two pieces
-// (the program's end), however slowly its disk takes it.
-constexpr size_t kPiece = 16384;
+
+// A record is written a piece at a time, so that a write let go by a stop can be given up between two
+// pieces (the program's end) soon, however slowly its disk takes it. A piece is what the disk took in
+// kPieceTime at the pace of the piece before, at most twice that piece and at most kPieceMax; the first
+// piece a thread writes is small, as nothing is known of its disk yet. On a disk that takes a kilobyte
+// a second the piece under way then ends within half a second; a fast disk gets the largest pieces after
+// a few of them.
+constexpr size_t kPieceFirst = 512;
+constexpr size_t kPieceMin = 128;
+constexpr size_t kPieceMax = 16384;
+constexpr std::chrono::milliseconds kPieceTime(250);
+
+// At the program's end, the thread of a write given up that still waits in a piece is interrupted with
+// this signal, sent again every kInterruptEvery until it leaves that piece: a signal that comes just
+// before the thread enters its write interrupts nothing. A caught signal ends a write that waits on
+// file systems that let one be interrupted (those served by a program of their own, for one); the
+// handler does nothing, and is installed without SA_RESTART so that the write returns.
+constexpr auto kInterruptEvery = std::chrono::milliseconds(50);
+int InterruptSignal() { return SIGRTMIN + 2; }
+
+void Interrupted(int) {}
+
+void InstallInterruptHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_handler = Interrupted;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    (void)::sigaction(InterruptSignal(), &action, nullptr);
+  });
+}
+
+// How big the next piece of a record is (see kPieceFirst).
+class PiecePace {
+ public:
+  size_t Next() const { return m_piece; }
+  // `bytes` of a piece were taken in `took`.
+  void Took(size_t bytes, std::chrono::steady_clock::duration took) {
+    if (bytes == 0) return;
+    const double seconds = std::chrono::duration<double>(took).count();
+    const double within = std::chrono::duration<double>(kPieceTime).count();
+    double next = static_cast<double>(2 * m_piece);
+    if (seconds > 0) next = std::min(next, static_cast<double>(bytes) / seconds * within);
+    m_piece = static_cast<size_t>(std::clamp(next, static_cast<double>(kPieceMin), static_cast<double>(kPieceMax)));
+  }
+
+ private:
+  size_t m_piece = kPieceFirst;
+};
+
+// How a write may be given up: `asked` is read between two pieces; `inPiece`, when given, says while
+// the thread waits in the write of a piece (it may be interrupted then).
+struct GiveUp {
+  const std::atomic<bool>* asked = nullptr;
+  std::atomic<bool>* inPiece = nullptr;
+  bool Asked() const { return asked && asked->load(); }
+};
 
 // The count of records missing before a record (none: 0), then the record (none: the file's end), as
 // one append: on failure the file is cut back to where it started.
@@ -42,19 +99,25 @@ bool AppendMarked(FILE* file, uint64_t missingBefore, const chmon::tS_MeasData* 
   return false;
 }
 
-// Writes it all, a piece at a time; false with errno ECANCELED when `giveUp` says so between two pieces.
-bool WriteAll(int fd, const char* data, size_t size, const std::function<bool()>& giveUp) {
+// Writes it all, a piece at a time; false with errno ECANCELED once `giveUp` is asked (between two
+// pieces, or when the piece under way was interrupted for it).
+bool WriteAll(int fd, const char* data, size_t size, PiecePace& pace, const GiveUp& giveUp) {
   while (size > 0) {
-    if (giveUp && giveUp()) {
+    if (giveUp.Asked()) {
       errno = ECANCELED;
       return false;
     }
-    const ssize_t n = ::write(fd, data, std::min(size, kPiece));
-    if (n < 0 && errno == EINTR) continue;
+    const auto from = std::chrono::steady_clock::now();
+    if (giveUp.inPiece) giveUp.inPiece->store(true);
+    const ssize_t n = ::write(fd, data, std::min(size, pace.Next()));
+    const int e = errno;
+    if (giveUp.inPiece) giveUp.inPiece->store(false);
+    if (n < 0 && e == EINTR) continue;
     if (n <= 0) {
-      if (n == 0) errno = EIO;
+      errno = n == 0 ? EIO : e;
       return false;
     }
+    pace.Took(static_cast<size_t>(n), std::chrono::steady_clock::now() - from);
     data += n;
     size -= static_cast<size_t>(n);
   }
@@ -62,10 +125,10 @@ bool WriteAll(int fd, const char* data, size_t size, const std::function<bool()>
 }
 
 // The same through a descriptor: the lines are made in memory, then written with no stdio stream
-// between (none that the program's end would flush into a disk that has stopped). A write given up
-// (`giveUp`, asked between its pieces) is cut back as a failed one is: errno ECANCELED.
+// between (none that the program's end would flush into a disk that has stopped). A write given up is
+// cut back as a failed one is: errno ECANCELED.
 bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* record, const std::string& date,
-                  const std::function<bool()>& giveUp = nullptr) {
+                  PiecePace& pace, const GiveUp& giveUp = GiveUp()) {
   char* text = nullptr;
   size_t size = 0;
   FILE* memory = ::open_memstream(&text, &size);
@@ -82,11 +145,17 @@ bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* reco
     return false;
   }
   const off_t start = ::lseek(fd, 0, SEEK_CUR);
-  const bool written = WriteAll(fd, text, size, giveUp);
+  const bool written = WriteAll(fd, text, size, pace, giveUp);
   e = errno;
   std::free(text);
   if (written) return true;
-  if (start >= 0 && ::ftruncate(fd, start) == 0) (void)::lseek(fd, start, SEEK_SET);
+  if (start >= 0) {
+    // A signal meant for the piece before may still come now: the cut is made all the same.
+    int cut;
+    while ((cut = ::ftruncate(fd, start)) != 0 && errno == EINTR) {
+    }
+    if (cut == 0) (void)::lseek(fd, start, SEEK_SET);
+  }
   errno = e ? e : EIO;
   return false;
 }
@@ -306,9 +375,11 @@ bool MeasRecordWriter::WaitForRoom(Lock& lock, uint64_t recording, size_t bytes)
   if (m_holdLeft <= std::chrono::steady_clock::duration::zero()) return false;
   // Other threads may be held meanwhile: each spends the allowance for itself, and none waits longer
   // than what was left of it when it began.
-  m_changed.wait_until(lock, from + m_holdLeft, room);
+  const auto given = m_holdLeft;
+  m_changed.wait_until(lock, from + given, room);
   const auto now = std::chrono::steady_clock::now();
   const auto held = now - from;
+  if (held > given) m_counts.heldOverTime += held - given;
   Refill(now);
   // A wait that ran past its time is paid back from what comes back next: the bound holds in all.
   m_holdLeft -= held;
@@ -499,6 +570,7 @@ bool MeasRecordWriter::LeaveTheRest(Lock& lock) {
     if (m_busy && m_lane == lane) {
       lane->released = true;
       lane->missingAfter = marker;
+      lane->thread = m_thread.native_handle();
       marker = 0;
       {
         LetGo& letGo = LetGoWrites();
@@ -586,6 +658,7 @@ MeasRecordWriter::Counts MeasRecordWriter::GetCounts() const {
 }
 
 void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
+  PiecePace pace;
   Lock lock(m_mutex);
   for (;;) {
     // An undecided record holds the ones behind it back: the file keeps the order they came in.
@@ -604,9 +677,10 @@ void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
     lock.unlock();
     m_changed.notify_all();  // room for a waiting Append
     // Only this thread writes to the file while it is recording; Stop waits until it is done, or lets
-    // it go. A write let go is given up between two pieces once the program ends (EndLetGoWrites).
-    const auto giveUp = [&lane] { return lane->givingUp.load(); };
-    const bool written = fd >= 0 && AppendMarked(fd, next.missingBefore, next.record.get(), next.date, giveUp);
+    // it go. A write let go is given up once the program ends (EndLetGoWrites).
+    const GiveUp giveUp{&lane->givingUp, &lane->inPiece};
+    const bool written =
+        fd >= 0 && AppendMarked(fd, next.missingBefore, next.record.get(), next.date, pace, giveUp);
     const int error = written ? 0 : (fd >= 0 ? errno : EBADF);
     const bool wasRecord = next.record != nullptr;
     const uint64_t missingBefore = next.missingBefore;
@@ -620,7 +694,7 @@ void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
         lane->outcome = !wasRecord ? Lane::kNoRecord : written ? Lane::kWritten : Lane::kFailed;
         const uint64_t marker = lane->missingAfter + (written ? 0 : missingBefore + (wasRecord ? 1 : 0));
         held.unlock();
-        if (marker && fd >= 0) (void)AppendMarked(fd, marker, nullptr, std::string());
+        if (marker && fd >= 0) (void)AppendMarked(fd, marker, nullptr, std::string(), pace);
         if (fd >= 0) ::close(fd);
         LetGoWriteEnded(lane.get());
         return;
@@ -686,8 +760,19 @@ bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, st
   std::unique_lock<std::mutex> held(letGo.mutex);
   const auto none = [&letGo] { return letGo.writes.empty(); };
   if (letGo.ended.wait_for(held, finishWithin, none)) return true;
+  InstallInterruptHandler();
   for (const LetGo::Write& w : letGo.writes) w.lane->givingUp = true;
-  return letGo.ended.wait_for(held, giveUpWithin, none);
+  const auto until = std::chrono::steady_clock::now() + giveUpWithin;
+  for (;;) {
+    // A write still listed has a thread that has not returned (it takes this lock to leave the list):
+    // it may be signalled.
+    for (const LetGo::Write& w : letGo.writes)
+      if (w.lane->inPiece.load()) (void)::pthread_kill(w.lane->thread, InterruptSignal());
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return none();
+    if (letGo.ended.wait_for(held, std::min<std::chrono::steady_clock::duration>(kInterruptEvery, until - now), none))
+      return true;
+  }
 }
 
 }  // namespace live_meas

@@ -24,10 +24,14 @@
 // the writer's thread, which then adds the count of the records left out after it and closes its
 // descriptor when that write ends, on its own (a new recording gets a thread of its own meanwhile, into
 // another file: the one that write holds is refused until it has ended). At the program's end such a
-// write is given up between two of its pieces when its disk does not let it end soon, the file cut back
-// to its last whole record and the count written after it.
+// write is given up when its disk does not let it end soon: the piece under way is interrupted where the
+// file system lets a waiting write be interrupted, and each piece is sized to what the disk took in a
+// quarter of a second anyway, so that the write ends between two pieces soon on a disk that still
+// moves, however slowly. The file is then cut back to its last whole record and the count written after
+// it.
 #pragma once
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -70,6 +74,13 @@ class MeasRecordWriter {
   // Measurements whose records left out may be told at once; further ones go uncounted by measurement
   // (still counted, and marked in the file).
   static constexpr size_t kNoticesMax = 256;
+  // The program's end (EndLetGoWrites): how long the writes that stops let go are waited for to end as
+  // they would, then how long more once they are given up. A disk that takes a kilobyte a second gets
+  // its file whole and counted within both (a give-up takes a few round trips to the disk; the rest of
+  // the bound is for a machine so busy that the writing thread waits long for a processor); one that
+  // takes nothing keeps the program no longer than both.
+  static constexpr std::chrono::milliseconds kEndFinishWithin{1000};
+  static constexpr std::chrono::milliseconds kEndGiveUpWithin{2000};
 
   // Called on the writer's thread once a recording's append failed, with the recording's number and the
   // errno of the failure, before Stop can return. The file then holds every whole record before the
@@ -143,9 +154,10 @@ class MeasRecordWriter {
   // systems an open waits until the write under way has ended. The opener of a recording asks first.
   static bool LetGoWriteHolds(const std::string& path);
   // The program ends: the writes that stops let go are waited for, `finishWithin` to end as they would,
-  // then those still under way are given up between two of their pieces (the file cut back to the end
-  // of its last whole record, the count of the records left out written after it), waited for at most
-  // `giveUpWithin` more. True when none is left; one that its disk never lets end stays behind.
+  // then those still under way are given up (the piece being written interrupted, or the write ended
+  // after it; the file cut back to the end of its last whole record, the count of the records left out
+  // written after it), waited for at most `giveUpWithin` more. True when none is left; one that its disk
+  // never lets end stays behind.
   static bool EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin);
 
   struct Counts {
@@ -156,6 +168,9 @@ class MeasRecordWriter {
                               // in the file
     uint64_t lost = 0;        // of those, records lost before they reached the writer (LeaveOutLost)
     std::chrono::steady_clock::duration held{};  // how long the threads giving records were held for room
+    // Of that, how long their waits ran past the time they were given (the thread woke late): the rest
+    // is within the allowance.
+    std::chrono::steady_clock::duration heldOverTime{};
     size_t waiting = 0;       // records waiting now to be written (and those being written)
     size_t mostWaiting = 0;   // the most records that waited at once
     size_t bytes = 0;         // what the records waiting (and the one being written) hold now
@@ -181,6 +196,8 @@ class MeasRecordWriter {
     uint64_t missingAfter = 0;      // records left out after the write under way: marked after it
     std::atomic<int> outcome{kWriting};  // of the record whose write was under way
     std::atomic<bool> givingUp{false};   // released, and the program ends: the write under way is given up
+    std::atomic<bool> inPiece{false};    // the thread waits in the write of a piece of its record
+    pthread_t thread{};                  // the thread, once released (it lives while the write is listed)
   };
   struct LetGo;
   static LetGo& LetGoWrites();

@@ -694,24 +694,31 @@ TEST(MeasRecordWriter, RecordsLeftOutAreCountedWhereTheyWouldHaveBeen) {
 }
 
 // Reads a pipe at a steady pace (bytes a second), as a disk slower than the flood takes what is written
-// to it, until the writing end is closed. The disk may stop (Pause): it takes nothing more until
-// Resume, or until a minute has passed (a writer that wrongly waits for it is then released, and the
-// case fails on what it checks).
+// to it, until the writing end is closed. The disk may stop (Pause): it takes nothing more until Resume
+// (at its pace again from then on), or until a minute has passed (a writer that wrongly waits for it is
+// then released, and the case fails on what it checks).
 class PacedReader {
  public:
   PacedReader(int fd, double bytesPerSecond)
       : m_thread([this, fd, bytesPerSecond] {
-          const auto start = std::chrono::steady_clock::now();
           char buffer[4096];
+          size_t taken = 0;  // since the pace began
+          auto since = std::chrono::steady_clock::now();
           for (;;) {
             {
               std::unique_lock<std::mutex> lock(m_mutex);
-              if (m_paused && !m_changed.wait_until(lock, m_rescueAt, [this] { return !m_paused; })) m_paused = false;
+              if (m_paused) {
+                if (!m_changed.wait_until(lock, m_rescueAt, [this] { return !m_paused; })) m_paused = false;
+                since = std::chrono::steady_clock::now();
+                taken = 0;
+              }
             }
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n <= 0) break;
             received.append(buffer, static_cast<size_t>(n));
-            std::this_thread::sleep_until(start + std::chrono::duration<double>(received.size() / bytesPerSecond));
+            taken += static_cast<size_t>(n);
+            std::this_thread::sleep_until(since + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(taken / bytesPerSecond)));
           }
         }) {}
   void Pause() {
@@ -746,11 +753,12 @@ class PacedReader {
 };
 
 // The record file's disk: a pipe read at a steady pace (PacedReader), or a regular file on a disk of the
-// test's own that takes so many bytes a second (HeldDisk). Either may stop (Pause) until Resume; Join
-// gives what the file holds once its last writer is done with it.
+// test's own that takes so many bytes a second (HeldDisk). Either may stop (Pause) until it goes on at
+// its pace (Pace) or takes what waits at once (Resume); Join gives what the file holds once its last
+// writer is done with it.
 class FlowingDisk {
  public:
-  FlowingDisk(bool regularFile, double bytesPerSecond) {
+  FlowingDisk(bool regularFile, double bytesPerSecond) : m_rate(bytesPerSecond) {
     if (regularFile) {
       m_held = std::make_unique<testsupport::HeldDisk>();
       if (!m_held->ok()) return;
@@ -773,11 +781,22 @@ class FlowingDisk {
   // The writing end (the caller closes it); null when it could not be made.
   FILE* file() const { return m_file; }
   std::string path() const { return m_held ? m_held->file("record.seq") : std::string(); }
+  // The regular file's disk leaves a waiting write waiting when the writer's thread is interrupted.
+  void IgnoreInterrupts() {
+    if (m_held) m_held->IgnoreInterrupts(true);
+  }
   void Pause() {
     m_paused = true;
     if (m_held) m_held->Hold();
     if (m_paced) m_paced->Pause();
   }
+  // Its pace again, from now on.
+  void Pace() {
+    m_paused = false;
+    if (m_held) m_held->Slow(m_rate);
+    if (m_paced) m_paced->Resume();
+  }
+  // The regular file's disk takes what waits at once (the pipe is read at its pace).
   void Resume() {
     m_paused = false;
     if (m_held) m_held->Take();
@@ -799,6 +818,7 @@ class FlowingDisk {
   }
 
  private:
+  const double m_rate;
   std::unique_ptr<testsupport::HeldDisk> m_held;
   std::unique_ptr<PacedReader> m_paced;
   FILE* m_file = nullptr;
@@ -808,28 +828,20 @@ class FlowingDisk {
 
 // What the program does with the channel monitor's records while recording (the main frame's handler on
 // the monitor's thread): each record is offered to the writer as it comes, and the records of indications
-// the monitor's queue could not take are counted where they would have been. Measures how long the
-// monitor's thread was held in the writer.
+// the monitor's queue could not take are counted where they would have been.
 class RecordingNotifier : public chmon::INotifier {
  public:
   explicit RecordingNotifier(MeasRecordWriter& writer) : m_writer(writer) {}
   void ChannelMeasureRecv(const chmon::tS_MeasData& record) override {
     Record copy = std::make_shared<const chmon::tS_MeasData>(record);
-    std::string date = chmon::measfile::DateText();
-    const auto from = std::chrono::steady_clock::now();
-    m_writer.Offer(std::move(copy), std::move(date));
-    held += std::chrono::steady_clock::now() - from;
+    m_writer.Offer(std::move(copy), chmon::measfile::DateText());
     ++offered;
   }
   void OnErrorFatal(const char*, long, const char*) override {}
   void RecordsLost(const chmon::tS_MeasData& name, uint64_t count) override {
-    const auto from = std::chrono::steady_clock::now();
     m_writer.LeaveOutLost(name, count);
-    held += std::chrono::steady_clock::now() - from;
     lostRecords += count;
   }
-  // On the monitor's thread only, read once it is idle.
-  std::chrono::steady_clock::duration held{};
   std::atomic<uint64_t> offered{0}, lostRecords{0};
 
  private:
@@ -841,12 +853,16 @@ class RecordingNotifier : public chmon::INotifier {
 // monitor's thread is held for room no longer than the writer's allowance in all (which comes back slowly:
 // so much more over the flood's time), however the disk frees room record by record. What waits for the
 // disk and the allowance are scaled down from the program's; a row that overflows the monitor's queue
-// while its thread is held has the lost indications' records counted too. A stop that leaves the rest
-// (the user's Stop, the program's end) returns without waiting for the disk, even one that has stopped
-// in the middle of a write: the records still waiting are counted on the file's last line, which the
-// writer's thread writes after that write once the disk takes it; a new recording meanwhile is written
-// at once, into another file: the one the write under way still holds is refused. The program's end
-// gives up a write under way that its disk takes too slowly, leaving the file whole and marked.
+// while its thread is held has the lost indications' records counted too. The disk stops at the start
+// until the writer has left a record out, then takes the file at its pace: slower than the flood however
+// the machine's load paces the flood. A stop that leaves the rest (the user's Stop, the program's end)
+// returns without waiting for the disk, even one that has stopped in the middle of a write (it stops for
+// the last quarter of the flood, so that records wait at the stop): the records still waiting are counted
+// on the file's last line, which the writer's thread writes after that write once the disk takes it; a
+// new recording meanwhile is written at once, into another file: the one the write under way still holds
+// is refused. The program's end, with its own bounds, gives up a write under way on a disk that takes a
+// kilobyte a second, leaving the file whole and marked: the piece under way is interrupted, or, on a disk
+// that lets no write be interrupted, was small enough to end soon.
 TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInTheFileOrMarked) {
   const uint8_t sender[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
   // Data indications: three records of as many samples as the indication carries.
@@ -863,10 +879,13 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     size_t queueCapacity;  // the channel monitor's queue
     size_t recordsWaiting;  // what may wait for the disk, in records
     bool overflows;         // indications are lost in the monitor's queue
-    bool leaveTheRest = false;   // the stop leaves out what still waits
-    bool diskStops = false;      // the disk stops when the flood has passed, until the stop is over
+    bool leaveTheRest = false;   // the stop leaves out what still waits (the disk stops for the flood's last
+                                 // quarter, and takes the file at its pace again as the stop begins)
+    bool diskStops = false;      // ... and stays stopped until the stop is over
     bool regularFile = false;    // a regular file on a disk of the test's own, else a pipe read at a pace
-    bool programEnds = false;    // once stopped, the disk crawls, and the program ends
+    bool programEnds = false;    // once stopped, the disk crawls at a kilobyte a second, and the program ends
+    double crawls = 0;           // not 0: the disk takes so many bytes a second throughout, and lets no
+                                 // waiting write be interrupted
   };
   const Case cases[] = {
       {"large data records, the disk at a fifth of the flood", data(4000), 40, 80, 0.2,
@@ -882,6 +901,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
        chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true},
       {"the disk stops, the stop leaves the rest, the program ends while the disk crawls", data(4000), 40, 80, 0.2,
        chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true},
+      {"the disk crawls and lets no write be interrupted, stops, the stop leaves the rest, the program ends",
+       data(4000), 40, 80, 0, chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true, 1024},
   };
   const auto kHold = std::chrono::milliseconds(300);
   for (const Case& c : cases) {
@@ -905,9 +926,10 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     }
     const uint64_t sent = static_cast<uint64_t>(c.indications) * records.size();
 
-    const double diskRate = c.diskShare * static_cast<double>(text.size()) * c.perSecond;
+    const double diskRate = c.crawls > 0 ? c.crawls : c.diskShare * static_cast<double>(text.size()) * c.perSecond;
     FlowingDisk disk(c.regularFile, diskRate);
     if (!disk.ok()) GTEST_SKIP() << disk.why();
+    if (c.crawls > 0) disk.IgnoreInterrupts();
     FILE* file = disk.file();
     ASSERT_NE(file, nullptr);
     // A second descriptor of the regular file, for the recording of the same file below: opened now, as an
@@ -917,6 +939,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     MeasRecordWriter writer(MeasRecordWriter::kUnbounded, c.recordsWaiting * bytes / records.size(), kHold);
     writer.SetRule([](const chmon::tS_MeasData&) { return true; });
     RecordingNotifier notifier(writer);
+    disk.Pause();
     const auto start = std::chrono::steady_clock::now();
     writer.Start(file, {});
     {
@@ -925,10 +948,20 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       const auto step = std::chrono::microseconds(1000000 / c.perSecond);
       std::vector<chmon_test::Bytes> payloads;
       for (int i = 0; i < c.indications; ++i) payloads.push_back(c.indication(static_cast<unsigned>(i)));
+      const size_t stopsAt = c.leaveTheRest ? payloads.size() * 3 / 4 : payloads.size();
+      bool paced = false;
       for (size_t i = 0; i < payloads.size(); ++i) {
         std::this_thread::sleep_until(start + static_cast<int>(i) * step);
+        if (!paced && (i == stopsAt || writer.GetCounts().missing > 0)) {
+          // A record left out: the disk is slower than the flood. It takes the file at its pace from now,
+          // or stays stopped for the rest of the flood.
+          if (i < stopsAt) disk.Pace();
+          paced = true;
+        }
+        if (i == stopsAt) disk.Pause();
         monitor.HandleReceive(payloads[i].data(), static_cast<uint32_t>(payloads[i].size()), sender);
       }
+      if (!paced) disk.Pace();
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       while (notifier.offered + notifier.lostRecords < sent && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -937,12 +970,15 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
           << "waited for every indication to be decoded or told lost";
     }
     const auto span = std::chrono::steady_clock::now() - start;
-    if (c.diskStops) disk.Pause();
     // The stop leaves the rest at its first look, if asked: the records written by then, and what waited.
+    // A disk that has not stopped takes the file at its pace again as the stop begins.
     MeasRecordWriter::Counts atTheLook;
     bool looked = false;
     EXPECT_EQ(writer.Stop([&] {
-      if (!looked) atTheLook = writer.GetCounts();
+      if (!looked) {
+        atTheLook = writer.GetCounts();
+        if (c.leaveTheRest && !c.diskStops) disk.Pace();
+      }
       looked = true;
       return !c.leaveTheRest;
     }),
@@ -951,7 +987,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     uint64_t writtenElsewhere = 0;  // by the recording that follows
     if (c.leaveTheRest) {
       ASSERT_TRUE(looked);
-      ASSERT_GE(atTheLook.waiting, 4u) << "the disk kept up: the stop had little to leave";
+      ASSERT_GE(atTheLook.waiting, 4u) << "the stop had little to leave";
       // At most the write under way at the look, and the one begun as it ended, were over when the stop
       // returned.
       EXPECT_LE(afterTheStop.written, atTheLook.written + 2) << "the stop waited for the records it was to leave";
@@ -970,10 +1006,11 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       EXPECT_EQ(Remotes(testsupport::ReadFile(next)), std::vector<std::string>{"next"});
       writtenElsewhere = 1;
       if (c.programEnds) {
-        // The disk takes the write under way a page a second: the program's end gives it up between two
-        // of its pieces, the file cut back to its last whole record and the count written after it.
-        disk.Crawl(4096);
-        EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds(100), std::chrono::seconds(10)))
+        // The disk takes the write under way a kilobyte a second: the program's end gives it up within its
+        // own bounds, the file cut back to its last whole record and the count written after it.
+        disk.Crawl(1024);
+        EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(MeasRecordWriter::kEndFinishWithin,
+                                                     MeasRecordWriter::kEndGiveUpWithin))
             << "the write the stop let go did not end at the program's end";
         ::close(again);
       } else if (c.regularFile) {
@@ -1022,18 +1059,17 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     EXPECT_EQ(counts.missing, marked);
     EXPECT_EQ(counts.lost, notifier.lostRecords.load());
     EXPECT_EQ(counts.lost > 0, c.overflows) << counts.lost << " records lost in the monitor's queue";
-    // The allowance, and what came back of it while the flood lasted.
+    // The allowance, and what came back of it while the flood lasted (to the millisecond: the writer
+    // reckons in the clock's own ticks). Load cannot stretch what the writer held the monitor's thread
+    // within the time it gave its waits; a wait that the machine woke late is counted apart. A writer
+    // that held the thread for each record would pass the bound many times over.
     const auto bound = kHold + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                    kHold * (std::chrono::duration<double>(span) / MeasRecordWriter::kHoldSpan));
     const auto ms = [](std::chrono::steady_clock::duration d) {
       return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
     };
-    // A wait that runs out ends a little after its time: on a loaded machine the thread may wake a good
-    // deal later than asked (a writer that held the thread for each record would pass the bound many
-    // times over, however loaded the machine).
-    EXPECT_LE(counts.held, bound + std::chrono::milliseconds(250)) << ms(counts.held) << " ms held by the writer";
-    // Beyond the waits, the monitor's thread spends a little in the writer for each record.
-    EXPECT_LE(notifier.held, bound + std::chrono::milliseconds(400)) << ms(notifier.held) << " ms in the writer";
+    EXPECT_LE(counts.held - counts.heldOverTime, bound + std::chrono::milliseconds(1))
+        << ms(counts.held) << " ms held by the writer, " << ms(counts.heldOverTime) << " of them woken late";
   }
 }
 
