@@ -67,11 +67,11 @@ void AnswerCancel(void* box) {
 #endif
 }
 
-// A question the toolkit asks on its own from within a run (the file chooser's "A file named ... already
-// exists. Do you want to replace it?"): a modal dialog of the toolkit's that is shown and that no window
-// of the GUI library's stands for, `known` being their widgets. Its loop is the toolkit's, inside the
-// run's: it ends with a response. Null when none shows.
-void* ToolkitQuestion(const std::vector<void*>& known) {
+// The questions the toolkit asks on its own from within a run (the file chooser's "A file named ...
+// already exists. Do you want to replace it?"): modal dialogs of the toolkit's that are shown and that no
+// window of the GUI library's stands for, `known` being their widgets. A question's loop is the toolkit's,
+// inside the run's: it ends with a response.
+std::vector<void*> ToolkitQuestions(const std::vector<void*>& known) {
 #ifdef __WXGTK__
   // GLib's list cell (glib/glist.h).
   struct List {
@@ -87,20 +87,20 @@ void* ToolkitQuestion(const std::vector<void*>& known) {
   static const auto visible = toolkit_call::Find<Flag>("gtk_widget_get_visible");
   static const auto modal = toolkit_call::Find<Flag>("gtk_window_get_modal");
   const Calls& gtk = TheCalls();
-  if (!toplevels || !freeList || !visible || !modal || !gtk.Found()) return nullptr;
-  void* question = nullptr;
+  std::vector<void*> questions;
+  if (!toplevels || !freeList || !visible || !modal || !gtk.Found()) return questions;
   List* all = toplevels();
-  for (List* at = all; at && !question; at = at->next) {
+  for (List* at = all; at; at = at->next) {
     void* window = at->data;
     if (window && gtk.isA(window, gtk.dialogType()) && visible(window) && modal(window) &&
         std::find(known.begin(), known.end(), window) == known.end())
-      question = window;
+      questions.push_back(window);
   }
   freeList(all);
-  return question;
+  return questions;
 #else
   (void)known;
-  return nullptr;
+  return {};
 #endif
 }
 
@@ -175,6 +175,7 @@ void ModalRuns::Begin(wxWindow* window, bool frame) {
     m_runs.back().own = active;
   for (wxWindow* shown : wxTopLevelWindows)
     if (shown != window && shown->IsShown()) run.beneath.emplace_back(shown);
+  run.within = OpenToolkitQuestions();
   m_runs.push_back(std::move(run));
 }
 
@@ -208,12 +209,16 @@ void ModalRuns::Prune() {
 bool ModalRuns::EndAll() {
   Prune();
   if (m_runs.empty()) return false;
-  // A question of the toolkit's own shows inside the innermost run: it ends first.
-  if (void* question = OpenToolkitQuestion()) {
-    AnswerCancel(question);
-    return true;
-  }
   Run& run = m_runs.back();
+  // A question of the toolkit's own that came up after the innermost run began shows inside it: it ends
+  // first. One that showed already holds the run in its loop, which cannot return before the run's has:
+  // it ends after the run (and after any other begun while it showed), before the run it shows in.
+  for (void* question : OpenToolkitQuestions()) {
+    if (std::find(run.within.begin(), run.within.end(), question) == run.within.end()) {
+      AnswerCancel(question);
+      return true;
+    }
+  }
   // Asked already, or ended by the program: it is leaving its loop.
   if (run.asked || !Running(run)) return true;
   if (!run.frame) {
@@ -256,11 +261,16 @@ int ModalRuns::FilterEvent(wxEvent& event) {
 }
 
 void* ModalRuns::OpenToolkitQuestion() const {
+  const std::vector<void*> questions = OpenToolkitQuestions();
+  return questions.empty() ? nullptr : questions.front();
+}
+
+std::vector<void*> ModalRuns::OpenToolkitQuestions() const {
   std::vector<void*> known;
   for (wxWindow* window : wxTopLevelWindows) known.push_back(window->GetHandle());
   for (const Run& run : m_runs)
     if (wxWindow* window = run.window) known.push_back(window->GetHandle());
-  return ToolkitQuestion(known);
+  return ToolkitQuestions(known);
 }
 
 bool ModalRuns::InMainLoop() {

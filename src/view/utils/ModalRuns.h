@@ -5,8 +5,9 @@
 // the order they nest.
 //
 // Ending: every run ends with Cancel, the innermost first (a question the toolkit asks on its own inside
-// a run, such as a file chooser's before it replaces a file, first of all), and the one around it only
-// once the inner one has left its loop (a loop that is not the one the GUI thread runs cannot be left);
+// a run, such as a file chooser's before it replaces a file, after the runs begun while it showed and
+// before the run it shows in), and the one around it only once the inner one has left its loop (a loop
+// that is not the one the GUI thread runs cannot be left);
 // from then on a dialog about to be shown is answered Cancel at once instead. Cancel is the answer that changes
 // nothing: no question is taken as a Yes, no file is chosen.
 //
@@ -49,7 +50,7 @@ class ModalRuns : public wxModalDialogHook, public wxEventFilter {
 
   // The question the toolkit shows on its own from within a run (a file chooser's "... already exists.
   // Do you want to replace it?"), which no window of the GUI library stands for; null when none shows.
-  // EndAll answers it Cancel before the run it shows in.
+  // EndAll answers it Cancel once the runs begun while it showed have ended, before the run it shows in.
   void* OpenToolkitQuestion() const;
 
   // A modal frame (wxModalWindow) tells that its loop starts, and that it has ended.
@@ -74,6 +75,8 @@ class ModalRuns : public wxModalDialogHook, public wxEventFilter {
     bool asked = false;  // asked to end with Cancel
     // The windows shown as it began: it disables them.
     std::vector<wxWeakRef<wxWindow>> beneath;
+    // The toolkit's questions that showed as it began: it runs inside their loops (only compared).
+    std::vector<void*> within;
   };
 
   void Begin(wxWindow* window, bool frame);
@@ -81,6 +84,8 @@ class ModalRuns : public wxModalDialogHook, public wxEventFilter {
   // Runs that are gone, or that never ran, are forgotten; those running are marked seen.
   void Prune();
   static bool Running(const Run& run);
+  // Every question of the toolkit's that shows (see OpenToolkitQuestion).
+  std::vector<void*> OpenToolkitQuestions() const;
 
   // The runs that have begun and not left their loops, the outermost first.
   std::vector<Run> m_runs;

@@ -2,8 +2,8 @@
 // shown from a text dialog shown from a modal window all end with Cancel when asked, the innermost
 // first, each loop left as the program gets back to it; from then on a box asked for answers Cancel
 // without showing. A table of nested runs of every kind (a password prompt over a save file dialog
-// among them, and the file chooser's own question before it replaces a file) ends the same way on a
-// real SIGTERM, as the program ends on one.
+// among them, and the file chooser's own question before it replaces a file, under a box or not) ends
+// the same way on a real SIGTERM, as the program ends on one.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -171,9 +171,10 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
     // The file the save dialog names, which the toolkit asks before it replaces.
     const std::string existing = scratch.file("record.csv");
     std::ofstream(existing) << "kept";
-    // The toolkit's question comes in a loop of its own some time after Save: the signal comes once it
-    // shows, and the question has ended once it is gone again.
+    // The toolkit's question comes in a loop of its own some time after Save: once it shows, the next run
+    // is shown from within it or the signal comes, and the question has ended once it is gone again.
     bool questionShown = false;
+    std::function<void()> onQuestion;
     wxTimer question;
     std::vector<std::string> ended;
     std::vector<int> codes;
@@ -181,7 +182,7 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
       const bool shows = runs.OpenToolkitQuestion() != nullptr;
       if (shows && !questionShown) {
         questionShown = true;
-        ::kill(::getpid(), SIGTERM);
+        onQuestion();
       } else if (!shows && questionShown) {
         question.Stop();
         ended.push_back(NameOf(RunKind::kOverwriteQuestion));
@@ -194,9 +195,17 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
       const RunKind kind = nesting.runs[level];
       wxWindow* parent = current;
       // The next run is shown from within this one's loop; the signal comes in the innermost one's.
-      if (level + 1 < nesting.runs.size())
+      const bool inner = level + 1 < nesting.runs.size();
+      if (kind == RunKind::kOverwriteQuestion)
+        onQuestion = [&, inner, level] {
+          if (inner)
+            main->CallAfter([&, level] { show(level + 1); });
+          else
+            ::kill(::getpid(), SIGTERM);
+        };
+      else if (inner)
         main->CallAfter([&, level] { show(level + 1); });
-      else if (kind != RunKind::kOverwriteQuestion)
+      else
         signal.StartOnce(50);
       int code = 0;
       switch (kind) {
@@ -266,7 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
         Nesting{"BoxOverAPromptOverAFileDialogOfAModalWindow",
                 {RunKind::kModalWindow, RunKind::kFileDialog, RunKind::kTextDialog, RunKind::kToolkitBox}},
         // The user pressed Save on a file that exists: the toolkit asks whether to replace it.
-        Nesting{"TheChoosersOverwriteQuestionOverASaveDialog", {RunKind::kFileDialog, RunKind::kOverwriteQuestion}}),
+        Nesting{"TheChoosersOverwriteQuestionOverASaveDialog", {RunKind::kFileDialog, RunKind::kOverwriteQuestion}},
+        // A box shown from a timer while the question is up runs inside the question's loop.
+        Nesting{"BoxOverTheChoosersOverwriteQuestion",
+                {RunKind::kFileDialog, RunKind::kOverwriteQuestion, RunKind::kToolkitBox}}),
     [](const ::testing::TestParamInfo<Nesting>& info) { return std::string(info.param.name); });
 
 }  // namespace
