@@ -335,6 +335,14 @@ bool ClickOnVisiblePart(unsigned long window, std::string* why) {
   return false;
 }
 
+bool ResizeAsAUser(unsigned long window, int width, int height) {
+  Display* display = Connection();
+  if (!display || !window || width <= 0 || height <= 0) return false;
+  XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display, False);
+  return true;
+}
+
 bool ScreenPixels(int* width, int* height, std::vector<unsigned char>* rgb) {
   Display* display = Connection();
   if (!display) return false;

@@ -60,6 +60,12 @@ bool ManagerCaughtUp(int timeoutSeconds = 10);
 // made.
 bool ClickOnVisiblePart(unsigned long window, std::string* why);
 
+// A resize of a top-level window as a user makes it, from outside the program: through the window
+// manager when one runs (it handles the request as a drag of the border), else on the bare screen as a
+// manager would make it. The program learns it as it learns any resize it did not ask for. False when
+// the display cannot be reached.
+bool ResizeAsAUser(unsigned long window, int width, int height);
+
 // The whole screen as it shows now: width, height and three bytes (red, green, blue) per pixel, rows
 // from the top. False when it cannot be read.
 bool ScreenPixels(int* width, int* height, std::vector<unsigned char>* rgb);

@@ -34,6 +34,8 @@ class FrameRecordUi : public IMeasRecordUi {
     return !path.empty();
   }
   void ShowStatus(const wxString& text) override { StatusBar_SetStatusText(text); }
+  // The box of a recording that failed, over the window whose toggle was pressed.
+  void ShowRefusal(const wxString& text) override { StatusBar_MsgBoxFailed(text, m_parent); }
 
  private:
   wxWindow* m_parent;
@@ -102,7 +104,9 @@ bool ToggleMeasRecording(MeasHandlerVyra& manager, IMeasRecordUi& ui) {
   std::string why;
   FILE* file = OpenRecordFile(std::string(path.utf8_str()), why);
   if (!file) {
-    ui.ShowStatus("Cannot open " + path + " for recording (" + wxString::FromUTF8(why.c_str()) + ")");
+    const wxString text = "Cannot open " + path + " for recording (" + wxString::FromUTF8(why.c_str()) + ")";
+    ui.ShowStatus(text);
+    ui.ShowRefusal(text);
     return false;
   }
   manager.SetMeasRecordFile(file);

@@ -15,13 +15,16 @@ class IMeasRecordUi {
   // The file to record into; false when the user cancelled.
   virtual bool AskRecordPath(wxString& path) = 0;
   virtual void ShowStatus(const wxString& text) = 0;
+  // Why recording did not start, in a box that stays until the user closes it: the status text alone
+  // is rewritten by the tree's next tick.
+  virtual void ShowRefusal(const wxString& text) = 0;
 };
 
 // Stops recording (closes the file, "Recording Stopped") or asks for a file and starts ("Recording all
-// APCHANNEL_MONITOR.IND packets..."). A file that cannot be opened leaves recording off and says so.
-// True when recording is on afterwards.
+// APCHANNEL_MONITOR.IND packets..."). A file that cannot be opened leaves recording off and says why,
+// on the status bar and in one box. True when recording is on afterwards.
 bool ToggleMeasRecording(MeasHandlerVyra& manager, IMeasRecordUi& ui);
 
 // The same with the save dialog ("Save all incoming APCHANNEL_MONITOR indications to...", seq files,
-// starting in the home folder) over `parent` and the main frame's status bar.
+// starting in the home folder) over `parent`, the main frame's status bar, and a refusal's box over `parent`.
 bool ToggleMeasRecording(wxWindow* parent);

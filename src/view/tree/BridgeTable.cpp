@@ -21,6 +21,7 @@ const wxSize kLeastClientSize(260, 180);
 
 wxBEGIN_EVENT_TABLE(BridgeTable, wxModalWindow)
   EVT_TIMER(BridgeTable::ID_TIMER, BridgeTable::OnTimer)
+  EVT_SIZE(BridgeTable::OnSize)
   EVT_CLOSE(BridgeTable::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -39,6 +40,7 @@ BridgeTable::BridgeTable(wxWindow* parent, IEngineWrapper* engine, int id, const
 
 void BridgeTable::Build(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size) {
   Create(parent, id, "Bridge Table", pos, size, wxDEFAULT_FRAME_STYLE);
+  m_knownClientSize = GetClientSize();
   auto* sizer = new wxBoxSizer(wxVERTICAL);
   m_panel = new wxPanel(this, ID_PANEL1);
   auto* panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -55,7 +57,7 @@ void BridgeTable::Build(wxWindow* parent, int id, const wxPoint& pos, const wxSi
   SetSizer(sizer);
 
   // The least size first: the rows that Update lists then grow the window to show them.
-  SetClientSize(kLeastClientSize);
+  GiveClientSize(kLeastClientSize);
   m_timer.SetOwner(this, ID_TIMER);
   Update();
   CentreOnParent();
@@ -94,12 +96,31 @@ void BridgeTable::ShowEveryRow() {
   m_grid->InvalidateBestSize();
   m_panel->InvalidateBestSize();
   m_panel->Layout();
+  // A size the user gave stays: the grid scrolls to the rows it does not show.
+  if (m_userSized) return;
   const wxSize best = m_panel->GetBestSize();
   const wxSize now = GetClientSize();
   const wxSize screen = wxGetDisplaySize();
   const wxSize wanted(std::min(std::max(now.x, best.x), screen.x * 9 / 10),
                       std::min(std::max(now.y, best.y), screen.y * 9 / 10));
-  if (wanted != now) SetClientSize(wanted);
+  if (wanted != now) GiveClientSize(wanted);
+}
+
+void BridgeTable::GiveClientSize(const wxSize& size) {
+  m_sizesGiven.push_back(size);
+  SetClientSize(size);
+}
+
+void BridgeTable::OnSize(wxSizeEvent& event) {
+  event.Skip();  // the sizer lays the window out
+  if (!m_panel) return;  // before the window is built
+  const wxSize now = GetClientSize();
+  const auto own = std::find(m_sizesGiven.begin(), m_sizesGiven.end(), now);
+  if (own != m_sizesGiven.end())
+    m_sizesGiven.erase(m_sizesGiven.begin(), own + 1);  // its own resize, and those it replaced
+  else if (now != m_knownClientSize)
+    m_userSized = true;
+  m_knownClientSize = now;
 }
 
 void BridgeTable::OnTimer(wxTimerEvent&) { Update(); }

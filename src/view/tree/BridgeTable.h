@@ -29,7 +29,7 @@ class BridgeTable : public wxModalWindow {
   ~BridgeTable() override;
 
   // Refills the list from the authenticated adapter; an adapter that cannot be read leaves it empty.
-  // The window grows to show every row.
+  // The window grows to show every row until the user resizes it; then it keeps the user's size.
   void Update() override;
 
   // The bridged addresses of the authenticated adapter in its table's order; empty when there is no
@@ -41,9 +41,12 @@ class BridgeTable : public wxModalWindow {
 
  private:
   void Build(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size);
-  // Grows the window to show the column and every row where the screen allows; never shrinks what the
-  // user set.
+  // Grows the window to show the column and every row where the screen allows, while the user has not
+  // resized it.
   void ShowEveryRow();
+  // Resizes the window on its own account: the size event this gives is not taken for the user's.
+  void GiveClientSize(const wxSize& size);
+  void OnSize(wxSizeEvent& event);
   void OnTimer(wxTimerEvent& event);
   void OnClose(wxCloseEvent& event);
 
@@ -51,6 +54,11 @@ class BridgeTable : public wxModalWindow {
   wxGrid* m_grid = nullptr;
   wxPanel* m_panel = nullptr;
   IEngineWrapper* m_engine = nullptr;
+  // The client sizes the window gave itself whose size event has not come yet (the toolkit tells a
+  // resize of a shown window later, and one given meanwhile replaces it), and the size of the last event.
+  std::vector<wxSize> m_sizesGiven;
+  wxSize m_knownClientSize;
+  bool m_userSized = false;  // the user resized the window: refreshes keep its size
 
   wxDECLARE_EVENT_TABLE();
 };

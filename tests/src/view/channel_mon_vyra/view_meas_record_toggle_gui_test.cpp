@@ -1,6 +1,6 @@
 // The record menu item's toggle under a display, its save dialog answered through the dialog hook:
 // start and stop with their status texts, a cancelled dialog, a file that cannot be opened (a pipe among
-// them, refused without waiting for a reader), and a file the manager already closed at its first reset
+// them, refused without waiting for a reader; the reason told in a box), and a file the manager already closed at its first reset
 // (recording counts as off, nothing closed twice).
 #include <gtest/gtest.h>
 
@@ -25,11 +25,10 @@
 
 namespace {
 
-// Answers the save dialog with a path (none: Cancel) and records what it showed.
-class SaveDialogAnswer : public wxModalDialogHook {
+// Answers the save dialog with a path (none: Cancel) and records what it showed; the boxes it records
+// as DialogRecorder does.
+class SaveDialogAnswer : public testsupport::DialogRecorder {
  public:
-  SaveDialogAnswer() { Register(); }
-  ~SaveDialogAnswer() override { Unregister(); }
   std::vector<wxString> answers;
   std::vector<wxString> messages, wildcards, folders;
   std::vector<long> styles;
@@ -37,7 +36,7 @@ class SaveDialogAnswer : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
     auto* file = dynamic_cast<wxFileDialog*>(dialog);
-    if (!file) return wxID_CANCEL;
+    if (!file) return DialogRecorder::Enter(dialog);
     messages.push_back(file->GetMessage());
     wildcards.push_back(file->GetWildcard());
     folders.push_back(file->GetDirectory());
@@ -47,7 +46,6 @@ class SaveDialogAnswer : public wxModalDialogHook {
     answers.erase(answers.begin());
     return wxID_OK;
   }
-  void Exit(wxDialog*) override {}
 };
 
 class MeasRecordToggleGui : public ::testing::Test {
@@ -66,6 +64,7 @@ class MeasRecordToggleGui : public ::testing::Test {
 
 TEST_F(MeasRecordToggleGui, StartsAndStopsThroughTheSaveDialog) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "Main");
+  frame->Show();
   SaveDialogAnswer dialogs;
   const std::string path = dir.file("record.seq");
   dialogs.answers = {path};
@@ -91,6 +90,18 @@ TEST_F(MeasRecordToggleGui, StartsAndStopsThroughTheSaveDialog) {
   EXPECT_FALSE(ToggleMeasRecording(frame));
   EXPECT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  EXPECT_TRUE(dialogs.shown.empty()) << "a box for a start, a stop or a Cancel";
+
+  // A file that cannot be opened: nothing starts, and the reason is told once in a box over the frame
+  // (the status bar's text is rewritten at the tree's next tick).
+  testsupport::UnreadPipe pipe(dir.file("pipe.seq"));
+  ASSERT_TRUE(pipe.made());
+  dialogs.answers = {pipe.path()};
+  EXPECT_FALSE(ToggleMeasRecording(frame));
+  EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].message, "Cannot open " + pipe.path() + " for recording (it is not a regular file)");
+  EXPECT_EQ(dialogs.shown[0].owner, "Main");
   frame->Destroy();
 }
 
@@ -105,6 +116,7 @@ TEST_F(MeasRecordToggleGui, StatusTextsAndFilesThatCannotBeOpened) {
       return true;
     }
     void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+    void ShowRefusal(const wxString&) override {}
   } ui;
   // A pipe nobody reads is refused at once: opening it for writing would hold the window until a
   // program reads it (the stand-in reader comes after five seconds and would let the recording start).
@@ -150,6 +162,7 @@ TEST_F(MeasRecordToggleGui, AnotherUsersNamesInASharedFolderAreNotRecordedInto) 
       return true;
     }
     void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+    void ShowRefusal(const wxString&) override {}
   } ui;
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give files and links to another user";
   constexpr uid_t kOther = 65534;

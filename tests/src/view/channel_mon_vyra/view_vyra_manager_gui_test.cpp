@@ -422,6 +422,7 @@ TEST_F(VyraManagerGui, RecordsAStopLeftOutWithNoViewerShownAreSaidWhereTheStopIs
     std::vector<std::string> shown;
     bool AskRecordPath(wxString&) override { return false; }
     void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+    void ShowRefusal(const wxString&) override {}
   } ui;
   end_request::Ask();
   EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
@@ -445,12 +446,13 @@ TEST_F(VyraManagerGui, AFileAStoppedRecordingStillWritesToIsRefusedUntilThatWrit
   const std::string path = disk.file("record.seq");
   struct PathUi : public IMeasRecordUi {
     std::string path;
-    std::vector<std::string> shown;
+    std::vector<std::string> shown, refused;
     bool AskRecordPath(wxString& asked) override {
       asked = wxString::FromUTF8(path.c_str());
       return true;
     }
     void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+    void ShowRefusal(const wxString& text) override { refused.push_back(text.ToStdString()); }
   } ui;
   ui.path = path;
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
@@ -470,6 +472,7 @@ TEST_F(VyraManagerGui, AFileAStoppedRecordingStillWritesToIsRefusedUntilThatWrit
   EXPECT_EQ(ui.shown.back(), "Cannot open " + path +
                                  " for recording (a recording stopped before is still writing to it: its disk has "
                                  "not taken the last record yet)");
+  EXPECT_EQ(ui.refused, std::vector<std::string>{ui.shown.back()}) << "the refusal is told in its box, once";
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
   // The disk takes the write: the record under way, then the count of the two left out.
   disk.Take();

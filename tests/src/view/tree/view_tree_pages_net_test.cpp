@@ -3,7 +3,7 @@
 // controls, driven by a 500 ms wxTimer as the main frame drives them, shows the network, selects the local
 // adapter once logged in, lists its speed rates, visible nodes and version line; an adapter that falls
 // silent loses its node and returns; the "Bridge Table" window lists and refreshes the bridged
-// addresses. Screenshots are kept beside the test program.
+// addresses, keeping a size the user gave it. Screenshots are kept beside the test program.
 //
 // This program has a main() of its own: it enters the namespace, then starts wxWidgets on the display.
 #include <gtest/gtest.h>
@@ -39,7 +39,9 @@
 #include "fake_tree_actions.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/test_paths.h"
+#include "support/window_manager.h"
 #include "support/wx_screenshot.h"
+#include "support/wx_test_support.h"
 #include "utils/utils.h"
 #include "wxTreeUIControl.h"
 #include "support/netns_wx_main.h"
@@ -262,6 +264,21 @@ TEST_F(ViewTreePagesNet, BridgeTableListsAndRefreshes) {
   window->Show();
   const std::string shot = ArtefactDir() + "/bridge_table.jpg";
   testsupport::WaitForKeptFile(window, shot, [&](const wxString& into) { utils::Screenshot(window, into); });
+
+  // The user makes the window smaller: a refresh that lists more rows keeps the user's size (the grid
+  // scrolls to the rows it does not show).
+  const wxSize userSize = window->GetClientSize() - wxSize(40, 60);
+  ASSERT_TRUE(testsupport::ResizeAsAUser(testsupport::XWindowOf(window), userSize.x, userSize.y));
+  ASSERT_TRUE(testsupport::RunGuiUntil([&] { return window->GetClientSize() == userSize; }))
+      << "waited for the user's size to reach the window";
+  std::vector<Mac> many;
+  for (uint8_t i = 1; i <= 12; ++i) many.push_back({0x02, 0xBB, 0, 0, 0, i});
+  segments_[0]->network->SetBridged(many);
+  window->GetEventHandler()->ProcessEvent(tick);
+  EXPECT_EQ(window->Grid()->GetNumberRows(), 12);
+  const wxSize after = window->GetClientSize();
+  EXPECT_EQ(after, userSize) << "the refresh resized the window the user had made " << userSize.x << "x"
+                             << userSize.y << " to " << after.x << "x" << after.y;
 
   // An empty table: the column label and no rows.
   segments_[0]->network->SetBridged({});
