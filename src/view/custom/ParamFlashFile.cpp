@@ -179,6 +179,11 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
     const bool last = file.find_first_not_of('/', end) == std::string::npos;
     const std::string name = file.substr(0, end);
     if (::lstat(name.c_str(), &st) != 0) {
+      // Every folder before it was looked at as no link: one that has become a link since was replaced.
+      if (errno == ELOOP) {
+        if (refusal) *refusal = kReplacedMeanwhile;
+        errno = ESTALE;
+      }
       if (errno != ENOENT) return false;
       target.file = file;  // a new file (or one in a folder that is missing: its creation fails)
       LookAtFolder(target);
