@@ -4,16 +4,16 @@
 // afterwards, and processes it forks (exec'd or not), see the mount: the program under test is often
 // such a child, writing its files there while the test process serves the disk.
 //
+// The test decides when writes are answered: at once (Take, the start), not until told otherwise (Hold:
+// a disk that has stopped), or at so many bytes a second (Slow). Everything else (lookups, stat,
+// truncation, reads, flush, fsync, creation, renames...) is answered at once meanwhile. A write's bytes
+// reach the file when it is answered, never before; one answered with an error changes nothing.
+//
 // What it does with extended attributes is the test's choice too: it keeps none (the start), or keeps
 // them as data, POSIX ACLs among them, which it shows as they were set and never applies: a folder's
 // default ACL does not reach a new file, whose mode comes from the umask alone, and no ACL grants or
 // denies anything (as a FUSE file system that does not take on ACLs does). It makes no file without a
 // name (O_TMPFILE fails).
-//
-// The test decides when writes are answered: at once (Take, the start), not until told otherwise (Hold:
-// a disk that has stopped), or at so many bytes a second (Slow). Everything else (lookups, stat,
-// truncation, reads, flush, fsync, creation, renames...) is answered at once meanwhile. A write's bytes
-// reach the file when it is answered, never before; one answered with an error changes nothing.
 //
 // What the kernel does around a write that waits, which a test must know:
 //  - A write request carries at most a page (at most up to the next page boundary): a larger write() is

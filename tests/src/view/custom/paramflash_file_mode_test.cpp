@@ -274,9 +274,10 @@ bool SetDefaultAcl(const std::string& folder, const std::vector<AclEntry>& entri
 // The file beside a target is its owner's alone while it is written, by the writer and by a file written
 // as it is produced (ParamFlashCreateBeside, ParamFlashFinishBeside): another user who opened it then
 // would keep reading what goes into it. Once whole it takes the former file's mode and ACL (or its
-// having none), or the mode and ACL that an ordinary new file of its folder gets from the umask or from
-// the folder's default ACL, whether or not the file system makes files without a name, and on a file
-// system that shows a default ACL without applying it.
+// having none), or the mode and ACL that the file system gives an ordinary new file of its folder (from
+// the umask or from the folder's default ACL, or from the umask alone where it shows a default ACL
+// without applying it), whether or not the file system makes files without a name; nothing made beside
+// is left.
 TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
   testsupport::ScratchDir dir;
   const mode_t before = static_cast<mode_t>(::syscall(SYS_umask, 022));
