@@ -261,10 +261,10 @@ bool IsWhatWasSeen(int fd, const SaveTarget& target, std::string& reason) {
 }
 
 // Whether the target's name still stands for what the save looked at there: the same file, of the same
-// kind, or still nothing.
+// kind, or still nothing. A name that cannot be looked at now is taken as it was.
 bool StillStands(const SaveTarget& target) {
   struct stat now {};
-  if (::lstat(target.file.c_str(), &now) != 0) return errno == ENOENT && !target.exists;
+  if (::lstat(target.file.c_str(), &now) != 0) return errno != ENOENT || !target.exists;
   return target.exists && now.st_dev == target.st.st_dev && now.st_ino == target.st.st_ino &&
          (now.st_mode & S_IFMT) == (target.st.st_mode & S_IFMT);
 }
