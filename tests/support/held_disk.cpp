@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +42,7 @@ constexpr uint64_t kBlocks = 1 << 18;  // what statfs tells: a disk of 1 GiB in 
 
 struct Node {
   std::string data;
+  std::map<std::string, std::string> attributes;  // extended attributes, where the disk keeps them
   uint32_t mode = S_IFREG | 0644;
   uint32_t uid = 0, gid = 0;
   timespec atime{}, mtime{}, ctime{};
@@ -108,6 +110,7 @@ struct HeldDisk::Server {
 
   int fd = -1;  // /dev/fuse
   std::string path;
+  bool keepsAttributes = false;
 
   mutable std::mutex mutex;
   mutable std::condition_variable changed;  // any change: a write came, was answered, the mode moved
@@ -199,6 +202,7 @@ struct HeldDisk::Server {
   }
 
   void Serve(const fuse_in_header& h, const char* body, size_t size);
+  void ServeAttribute(const fuse_in_header& h, Node& n, const char* body, size_t size);
   void ServeRename(const fuse_in_header& h, uint64_t newDir, uint32_t flags, const char* body, size_t size,
                    size_t at);
   void ReadRequests();
@@ -375,10 +379,63 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
       out.st.namelen = 255;
       return ReplyWith(h.unique, out);
     }
+    case FUSE_SETXATTR:
+    case FUSE_GETXATTR:
+    case FUSE_LISTXATTR:
+    case FUSE_REMOVEXATTR:
+      // Without them the kernel stops asking once told ENOSYS (it asks for security.capability before
+      // writes) and answers ENOTSUP itself.
+      if (!keepsAttributes) return Reply(h.unique, ENOSYS);
+      return ServeAttribute(h, n, body, size);
     default:
-      // Extended attributes among them: the kernel asks for security.capability before writes, and
-      // stops asking once told ENOSYS.
       return Reply(h.unique, ENOSYS);
+  }
+}
+
+// The extended attributes of a node, kept as data. The INIT answer asked for no ACL handling of the
+// kernel's (FUSE_POSIX_ACL), so the kernel passes ACLs through as they are and applies none.
+void HeldDisk::Server::ServeAttribute(const fuse_in_header& h, Node& n, const char* body, size_t size) {
+  std::string name;
+  switch (h.opcode) {
+    case FUSE_SETXATTR: {
+      // The short form of the request: the INIT answer asked for no FUSE_SETXATTR_EXT.
+      const auto in = In<fuse_setxattr_in>(body, size);
+      size_t value = 0;
+      if (!NameAt(body, size, FUSE_COMPAT_SETXATTR_IN_SIZE, name, &value) || size - value < in.size)
+        return Reply(h.unique, EINVAL);
+      const bool exists = n.attributes.count(name) != 0;
+      if ((in.flags & XATTR_CREATE) && exists) return Reply(h.unique, EEXIST);
+      if ((in.flags & XATTR_REPLACE) && !exists) return Reply(h.unique, ENODATA);
+      n.attributes[name].assign(body + value, in.size);
+      n.ctime = Now();
+      return Reply(h.unique, 0);
+    }
+    case FUSE_GETXATTR:
+    case FUSE_LISTXATTR: {
+      // Its size when asked with no room, else its bytes (ERANGE when they do not fit).
+      const auto in = In<fuse_getxattr_in>(body, size);
+      std::string out;
+      if (h.opcode == FUSE_LISTXATTR) {
+        for (const auto& a : n.attributes) out += a.first + '\0';
+      } else {
+        if (!NameAt(body, size, sizeof in, name)) return Reply(h.unique, EINVAL);
+        const auto found = n.attributes.find(name);
+        if (found == n.attributes.end()) return Reply(h.unique, ENODATA);
+        out = found->second;
+      }
+      if (in.size == 0) {
+        fuse_getxattr_out length{};
+        length.size = static_cast<uint32_t>(out.size());
+        return ReplyWith(h.unique, length);
+      }
+      if (out.size() > in.size) return Reply(h.unique, ERANGE);
+      return Reply(h.unique, 0, out.data(), out.size());
+    }
+    case FUSE_REMOVEXATTR:
+      if (!NameAt(body, size, 0, name)) return Reply(h.unique, EINVAL);
+      if (n.attributes.erase(name) == 0) return Reply(h.unique, ENODATA);
+      n.ctime = Now();
+      return Reply(h.unique, 0);
   }
 }
 
@@ -481,10 +538,11 @@ void HeldDisk::Server::AnswerWrites() {
   }
 }
 
-HeldDisk::HeldDisk() : m_server(std::make_unique<Server>()) {
+HeldDisk::HeldDisk(Attributes attributes) : m_server(std::make_unique<Server>()) {
   if (!FolderToMountOn("corvanta-held", m_path, m_why)) return;
   Server& s = *m_server;
   s.path = m_path;
+  s.keepsAttributes = attributes == Attributes::Kept;
   // Close-on-exec: an exec'd child keeps no copy of the connection.
   s.fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
   if (s.fd < 0) {

@@ -9,6 +9,12 @@
 // truncation, reads, flush, fsync, creation, renames...) is answered at once meanwhile. A write's bytes
 // reach the file when it is answered, never before; one answered with an error changes nothing.
 //
+// What it does with extended attributes is the test's choice too: it keeps none (the start), or keeps
+// them as data, POSIX ACLs among them, which it shows as they were set and never applies: a folder's
+// default ACL does not reach a new file, whose mode comes from the umask alone, and no ACL grants or
+// denies anything (as a FUSE file system that does not take on ACLs does). It makes no file without a
+// name (O_TMPFILE fails).
+//
 // What the kernel does around a write that waits, which a test must know:
 //  - A write request carries at most a page (at most up to the next page boundary): a larger write() is
 //    a sequence of them, each sent once the one before was answered.
@@ -43,7 +49,12 @@ namespace testsupport {
 
 class HeldDisk {
  public:
-  HeldDisk();
+  enum class Attributes {
+    None,  // extended attributes are refused (ENOTSUP)
+    Kept,  // kept as data, ACLs shown and never applied
+  };
+
+  explicit HeldDisk(Attributes attributes = Attributes::None);
   ~HeldDisk();
   HeldDisk(const HeldDisk&) = delete;
   HeldDisk& operator=(const HeldDisk&) = delete;

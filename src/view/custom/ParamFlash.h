@@ -97,15 +97,17 @@ bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<u
 // written only when it is the user's own or the folder owner's. A regular file, or none yet, gets a new
 // file beside it, its owner's alone while it is written, that is renamed over it once every byte is on
 // the disk, keeping the former file's mode, ACL and owner (in a shared folder it stays the user's) or
-// taking the mode and ACL an ordinary new file of its folder gets (from the umask, or from the folder's
-// default ACL); a failure leaves the former file as it was. The name beside it is cut short where the
+// taking the mode and ACL that the file system gives an ordinary new file of its folder (never wider; its
+// owner's alone where that cannot be learnt); a failure leaves the former file as it was. The name beside it is cut short where the
 // file's own name leaves no room for its ending. What a rename would destroy rather than replace has its
 // contents replaced in place: a pipe or a device (opened without waiting: a pipe nobody reads is refused
 // at once; the whole save into it has a deadline, ParamFlashPipeDeadlineMs) and a file with other names,
 // as does a file whose folder takes no new file. A socket is refused. A file written in place is refused
 // untouched past the size limit, takes the room of its new contents before its first byte changes, and
 // gets its former bytes back when the rest cannot be written. Whatever is opened is first checked to be
-// what the save looked at (not, say, a file put in the stead of a pipe meanwhile).
+// what the save looked at (not, say, a file put in the stead of a pipe meanwhile); a name that stands for
+// something else by the time it is opened or replaced is refused as "it was replaced while it was being
+// saved".
 
 // What a failed save left where it was aimed.
 enum tE_SaveLeft {

@@ -8,17 +8,14 @@
 // names on the old contents); so does a file whose folder takes no new file. A file rewritten in place takes the room of its new
 // contents before its first byte changes, and gets its former bytes back when the new ones cannot all be
 // written. The file written beside is its owner's alone until it is whole; only then does it take the
-// former file's mode and ACL (and, where the process may give it, its owner), or the mode and ACL that an
-// ordinary new file of its folder gets (from the umask, or from the folder's default ACL). In a shared
-// folder, a file or pipe of another user is not written at all, and a replaced file there stays the
-// user's own. A socket is not written. What is opened is checked to be what the save looked at before a
-// byte goes into it.
+// former file's mode and ACL (and, where the process may give it, its owner), or the mode and ACL that the
+// file system gives an ordinary new file of its folder. In a shared folder, a file or pipe of another
+// user is not written at all, and a replaced file there stays the user's own. A socket is not written.
+// What is opened is checked to be what the save looked at before a byte goes into it, and a name that
+// stands for something else by then is refused as replaced, however the change showed.
 #include "ParamFlash.h"
 
-#include <endian.h>
 #include <fcntl.h>
-#include <linux/posix_acl.h>
-#include <linux/posix_acl_xattr.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/fsuid.h>
@@ -163,14 +160,17 @@ bool ReadLink(const std::string& file, std::string& link) {
 }
 
 // Follows the symbolic links of every name in the path, folders included (at most 40 of them, as the
-// system does), each one only as MayFollow allows, and looks at what stands at its end. False with errno
-// set (and the reason when a link was not followed or was replaced meanwhile, or what stands there is a
-// socket or is not written, MayWrite) when a link cannot be read, is not followed or the chain does not
-// end.
+// system does), each one only as MayFollow allows, and looks at what stands at its end. Each name is
+// looked at once: what the save then does with the last one rests on that one look, and whatever stands
+// there when it is opened is compared with it (IsWhatWasSeen, NameFailure). False with errno set (and
+// the reason when a link was not followed or was replaced meanwhile, or what stands there is a socket or
+// is not written, MayWrite) when a link cannot be read, is not followed or the chain does not end.
 bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusal = nullptr) {
   std::string file = path;
   size_t checked = 0;  // the names before this position are no links
   int hops = 0;
+  struct stat st {};
+  bool looked = false;  // st holds the look at the last name
   for (;;) {
     const size_t begin = file.find_first_not_of('/', checked);
     if (begin == std::string::npos) break;
@@ -178,15 +178,27 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
     if (end == std::string::npos) end = file.size();
     const bool last = file.find_first_not_of('/', end) == std::string::npos;
     const std::string name = file.substr(0, end);
-    struct stat st {};
     if (::lstat(name.c_str(), &st) != 0) {
+      // Every folder before it was looked at as no link: one that has become a link since was replaced.
+      if (errno == ELOOP) {
+        if (refusal) *refusal = kReplacedMeanwhile;
+        errno = ESTALE;
+      }
       if (errno != ENOENT) return false;
       target.file = file;  // a new file (or one in a folder that is missing: its creation fails)
       LookAtFolder(target);
       return true;
     }
     if (!S_ISLNK(st.st_mode)) {
-      if (last) break;
+      if (last) {
+        // A name that ends in a slash names a folder.
+        if (end < file.size() && !S_ISDIR(st.st_mode)) {
+          errno = ENOTDIR;
+          return false;
+        }
+        looked = true;
+        break;
+      }
       checked = end;
       continue;
     }
@@ -198,8 +210,9 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
     std::string link;
     if (!MayFollow(st, folder, refusal)) return false;
     if (!ReadLink(name, link)) {
-      // No link stands there any more: it was swapped for another name since it was looked at.
-      if (errno == EINVAL) {
+      // No link stands there any more: it was swapped for another name, or removed, since it was looked
+      // at.
+      if (errno == EINVAL || errno == ENOENT) {
         if (refusal) *refusal = kReplacedMeanwhile;
         errno = ESTALE;
       }
@@ -217,7 +230,10 @@ bool FindTarget(const std::string& path, SaveTarget& target, std::string* refusa
   }
   target.file = file;
   LookAtFolder(target);
-  if (::lstat(file.c_str(), &target.st) != 0) return errno == ENOENT;
+  if (looked)
+    target.st = st;
+  else if (::lstat(file.c_str(), &target.st) != 0)  // the root folder, which the walk does not name
+    return errno == ENOENT;
   target.exists = true;
   // A socket takes no bytes as a file or a pipe does (open(2) refuses it), whoever put it there.
   if (S_ISSOCK(target.st.st_mode)) {
@@ -242,6 +258,31 @@ bool IsWhatWasSeen(int fd, const SaveTarget& target, std::string& reason) {
     return false;
   }
   return MayWrite(st, target, &reason);
+}
+
+// Whether the target's name still stands for what the save looked at there: the same file, of the same
+// kind, or still nothing. A name that cannot be looked at now is taken as it was.
+bool StillStands(const SaveTarget& target) {
+  struct stat now {};
+  if (::lstat(target.file.c_str(), &now) != 0) return errno != ENOENT || !target.exists;
+  return target.exists && now.st_dev == target.st.st_dev && now.st_ino == target.st.st_ino &&
+         (now.st_mode & S_IFMT) == (target.st.st_mode & S_IFMT);
+}
+
+// Tells why an open of the target's name, or a rename over it, failed: where the name no longer stands
+// for what the save looked at, the failure came of another program's change meanwhile, and the reason
+// says that it was replaced (errno ESTALE), whatever the system answered. A link there (ELOOP: the open
+// follows none, and the save looked at no link) or nothing where something stood (ENOENT) can come of
+// nothing else. Otherwise errno is kept. Always false.
+bool NameFailure(const SaveTarget& target, std::string& reason) {
+  const int error = errno;
+  if (error == ELOOP || (error == ENOENT && target.exists) || !StillStands(target)) {
+    reason = kReplacedMeanwhile;
+    errno = ESTALE;
+  } else {
+    errno = error;
+  }
+  return false;
 }
 
 // For its lifetime the calling thread holds SIGPIPE back: a write into a pipe whose reader went away
@@ -327,10 +368,8 @@ bool WriteAll(int fd, const Contents& c, bool positional, Clock::time_point dead
   return WriteSpan(fd, c, from, c.size, positional, deadline, late);
 }
 
-// The POSIX ACLs as extended attributes: a file's access ACL, and a folder's default ACL, from which the
-// kernel makes the access ACL and mode of every new file in it (in the umask's stead).
+// A file's POSIX access ACL as an extended attribute.
 const char kAccessAcl[] = "system.posix_acl_access";
-const char kDefaultAcl[] = "system.posix_acl_default";
 
 // Reads an extended attribute through `get` (getxattr(2)'s way: its size asked with no room given, then
 // its bytes) into `value`, left empty when there is none or the file system keeps none. False with errno
@@ -386,95 +425,29 @@ bool KeepIdentity(int fd, const SaveTarget& target) {
   return GiveAclAndMode(fd, acl, mode);
 }
 
-// The process's umask, read without changing it (umask(2) can only be asked by setting it, which would
-// race with every other thread that creates a file meanwhile). False when the system does not tell it.
-bool CurrentUmask(mode_t& mask) {
-  FILE* status = std::fopen("/proc/self/status", "re");
-  if (!status) return false;
-  char line[256];
-  bool found = false;
-  while (!found && std::fgets(line, sizeof line, status)) {
-    unsigned value = 0;
-    found = std::sscanf(line, "Umask: %o", &value) == 1;
-    if (found) mask = static_cast<mode_t>(value & 0777);
-  }
-  std::fclose(status);
-  return found;
-}
+// Creates a new, empty file beside `file` with the mode given (CreateBeside, below).
+int CreateBeside(const std::string& file, std::string& temp, mode_t mode);
 
-// The mode and access ACL (empty: none) that the kernel gives a file made with mode 0666 in a folder of
-// this default ACL: the default's entries, the owner's cut to the mode's owner bits, the mask's (the
-// owning group's where there is no mask) to its group bits and the others' to its other bits; the mode
-// holds what those three entries then allow. A default ACL of those three entries alone gives the mode
-// and no ACL. False when the bytes are no ACL.
-bool FromDefaultAcl(const std::string& defaults, mode_t& mode, std::string& acl) {
-  // A header of the version (le32), then entries of a tag (le16), the permissions (le16) and an id (le32).
-  constexpr size_t kHeader = 4, kEntry = 8;
-  if (defaults.size() < kHeader || (defaults.size() - kHeader) % kEntry != 0) return false;
-  uint32_t version = 0;
-  std::memcpy(&version, defaults.data(), sizeof version);
-  if (le32toh(version) != POSIX_ACL_XATTR_VERSION) return false;
-  acl = defaults;
-  const auto field = [&acl](size_t at) {
-    uint16_t value = 0;
-    std::memcpy(&value, &acl[at], sizeof value);
-    return static_cast<mode_t>(le16toh(value));
-  };
-  // Cuts an entry's permissions to the given ones; what is left.
-  const auto cut = [&acl, &field](size_t entry, mode_t allowed) {
-    const mode_t left = field(entry + 2) & allowed & 07;
-    const uint16_t value = htole16(static_cast<uint16_t>(left));
-    std::memcpy(&acl[entry + 2], &value, sizeof value);
-    return left;
-  };
-  mode_t bits = 0666;
-  size_t group = 0, mask = 0;
-  bool extended = false;  // named users or groups, and the mask that goes with them
-  for (size_t at = kHeader; at < acl.size(); at += kEntry) {
-    switch (field(at)) {
-      case ACL_USER_OBJ: bits = (bits & ~static_cast<mode_t>(0700)) | (cut(at, bits >> 6) << 6); break;
-      case ACL_OTHER: bits = (bits & ~static_cast<mode_t>(07)) | cut(at, bits); break;
-      case ACL_GROUP_OBJ: group = at; break;
-      case ACL_MASK: mask = at; extended = true; break;
-      case ACL_USER:
-      case ACL_GROUP: extended = true; break;
-      default: return false;
-    }
-  }
-  if (!mask && !group) return false;
-  const size_t groupClass = mask ? mask : group;
-  bits = (bits & ~static_cast<mode_t>(070)) | (cut(groupClass, bits >> 3) << 3);
-  mode = bits;
-  if (!extended) acl.clear();
-  return true;
-}
-
-// The mode and access ACL (empty: none) that an ordinary new file of the folder gets, as open(2) with
-// O_CREAT and mode 0666 makes it there: from the umask, or from the folder's default ACL in the umask's
-// stead. The kernel answers itself for a file made there without a name and never linked in (it goes
-// with its descriptor); where the file system makes none, the folder's default ACL is applied as the
-// kernel applies it, or the umask where the folder has none. False when none of these can be known.
-bool NewFileIdentity(const std::string& folder, mode_t& mode, std::string& acl) {
-  const int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (probe >= 0) {
-    struct stat st {};
-    const auto get = [probe](void* value, size_t size) { return ::fgetxattr(probe, kAccessAcl, value, size); };
-    const bool known = ::fstat(probe, &st) == 0 && ReadAttribute(get, acl);
-    ::close(probe);
-    mode = st.st_mode & 07777;
-    return known;
-  }
-  std::string defaults;
-  const auto get = [&folder](void* value, size_t size) {
-    return ::getxattr(folder.c_str(), kDefaultAcl, value, size);
-  };
-  if (!ReadAttribute(get, defaults)) return false;
-  if (!defaults.empty()) return FromDefaultAcl(defaults, mode, acl);
-  acl.clear();
-  mode_t mask = 0;
-  if (!CurrentUmask(mask)) return false;
-  mode = 0666 & ~mask;
-  return true;
+// The mode and access ACL (empty: none) that the file system gives an ordinary new file beside `file`,
+// one made as open(2) with O_CREAT and mode 0666 makes it: from the umask or the folder's default ACL, or
+// as the file system decides itself (an NFSv4 server's inherited ACL, which shows as no default ACL; a
+// FUSE file system that shows a default ACL without applying it). Only the file system knows, so it is
+// asked: it makes such a file without a name, never linked in (it goes with its descriptor), or, where
+// it makes none, an empty file beside the target under a name of the writer's own (made exclusively and
+// following no link, so never one that stands there), which is read and removed at once. False when
+// neither can be made or read: the new file then stays its owner's alone.
+bool NewFileIdentity(const std::string& file, mode_t& mode, std::string& acl) {
+  std::string named;
+  int probe = ::open(FolderOf(file).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (probe < 0) probe = CreateBeside(file, named, 0666);
+  if (probe < 0) return false;
+  struct stat st {};
+  const auto get = [probe](void* value, size_t size) { return ::fgetxattr(probe, kAccessAcl, value, size); };
+  const bool known = ::fstat(probe, &st) == 0 && ReadAttribute(get, acl);
+  ::close(probe);
+  if (!named.empty()) ::unlink(named.c_str());
+  mode = st.st_mode & 07777;
+  return known;
 }
 
 // Gives the whole new file the identity it keeps: the former file's (KeepIdentity), or, for a file that
@@ -484,7 +457,7 @@ bool TakeFinalMode(int fd, const SaveTarget& target) {
   if (target.exists) return KeepIdentity(fd, target);
   mode_t mode = 0;
   std::string acl;
-  return !NewFileIdentity(FolderOf(target.file), mode, acl) || GiveAclAndMode(fd, acl, mode);
+  return !NewFileIdentity(target.file, mode, acl) || GiveAclAndMode(fd, acl, mode);
 }
 
 std::string Seconds(int ms) {
@@ -502,7 +475,8 @@ bool WriteInto(const SaveTarget& target, const Contents& c, std::string& reason,
   PipeSignalHeld held;
   const int fd = ::open(target.file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENXIO) reason = "no program reads from it";
+    NameFailure(target, reason);
+    if (errno == ENXIO) reason = "no program reads from it";  // the pipe the save looked at, still there
     return false;
   }
   if (!IsWhatWasSeen(fd, target, reason)) {
@@ -557,15 +531,15 @@ bool RewriteInPlace(const SaveTarget& target, const Contents& c, std::string& re
   }
   const int fd = ::open(target.file.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) {
-    const int error = errno;
-    if (error == EACCES) {
+    NameFailure(target, reason);
+    if (errno == EACCES) {
       const int writable = ::open(target.file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
       if (writable >= 0) {
         ::close(writable);
         reason = kUnreadable;
       }
+      errno = EACCES;
     }
-    errno = error;
     return false;
   }
   const auto done = [fd](bool result) {
@@ -640,14 +614,15 @@ bool BesideName(const std::string& file, unsigned n, unsigned long random, std::
 }
 
 // Creates a new, empty file beside `file`, named after it (BesideName); its descriptor, or -1 with errno
-// set. It is created for its owner alone, so that nobody else opens it while it is written (and keeps
-// reading what goes in later); it takes its final mode once it is whole (TakeFinalMode). The umask
-// itself is never touched (other threads create files meanwhile).
-int CreateBeside(const std::string& file, std::string& temp) {
+// set. A file to be written is created for its owner alone (mode 0600), so that nobody else opens it
+// while it is written (and keeps reading what goes in later); it takes its final mode once it is whole
+// (TakeFinalMode). The umask itself is never touched (other threads create files meanwhile). Only a new
+// name is taken, never one that stands there, link or not.
+int CreateBeside(const std::string& file, std::string& temp, mode_t mode) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (!BesideName(file, counter.fetch_add(1), static_cast<unsigned long>(std::random_device{}()), temp)) return -1;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -670,7 +645,7 @@ bool MayRenameOver(const SaveTarget& target, std::string& reason) {
 // anything fails. `refused` tells that the folder took no new file.
 bool ReplaceBeside(const SaveTarget& target, const Contents& c, bool& refused, std::string& reason) {
   std::string temp;
-  const int fd = CreateBeside(target.file, temp);
+  const int fd = CreateBeside(target.file, temp, 0600);
   if (fd < 0) {
     refused = errno == EACCES || errno == EPERM;
     return false;
@@ -690,6 +665,7 @@ bool ReplaceBeside(const SaveTarget& target, const Contents& c, bool& refused, s
   }
   if (ok && std::rename(temp.c_str(), target.file.c_str()) != 0) {
     ok = false;
+    NameFailure(target, reason);
     error = errno;
   }
   if (!ok) {
@@ -796,7 +772,7 @@ int ParamFlashCreateBeside(const std::string& path, std::string& temp, std::stri
   std::string reason;
   int fd = -1;
   if (FindTarget(path, target, &reason) && MayBegin(target, reason)) {
-    fd = CreateBeside(target.file, temp);
+    fd = CreateBeside(target.file, temp, 0600);
     // A folder that takes no new file: the file is made in the temporary folder and, once finished,
     // written in place over the file of that name.
     if (fd < 0 && (errno == EACCES || errno == EPERM) && target.exists &&
@@ -830,8 +806,12 @@ bool ParamFlashFinishBeside(const std::string& temp, const std::string& path, st
     failure = "cannot write " + path + ": " + (refusal.empty() ? std::strerror(errno) : refusal);
   } else if (!target.InPlace() && FolderOf(temp) == FolderOf(target.file)) {
     // The finished file is the new one: it only takes the former one's identity and its place.
-    if (!TakeFinalMode(in, target) || std::rename(temp.c_str(), target.file.c_str()) != 0)
+    if (!TakeFinalMode(in, target)) {
       failure = "cannot write " + path + ": " + std::strerror(errno);
+    } else if (std::rename(temp.c_str(), target.file.c_str()) != 0) {
+      NameFailure(target, refusal);
+      failure = "cannot write " + path + ": " + (refusal.empty() ? std::strerror(errno) : refusal);
+    }
   } else {
     RunForCaller([&] { Save(path, Contents{static_cast<uint64_t>(st.st_size), nullptr, in}, &failure, nullptr); });
   }
@@ -863,6 +843,11 @@ int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why
     struct stat now {};
     if (::lstat(target.file.c_str(), &now) == 0 && !MayWrite(now, target, &refusal) && why) *why = refusal;
     errno = EACCES;
+    return -1;
+  }
+  if (fd < 0) {
+    NameFailure(target, refusal);
+    if (why) *why = refusal;
     return -1;
   }
   if (fd >= 0 && !IsWhatWasSeen(fd, target, refusal)) {

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "ParamFlash.h"
+#include "support/held_disk.h"
 #include "support/small_disk.h"
 #include "support/test_paths.h"
 
@@ -81,6 +82,29 @@ int OpenAfterSwap(const char* path, int flags, va_list args) {
     return -1;
   }
   return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, perms));
+}
+
+// Another program's move right after a save looked at a name: once armed, the first lstat of g_lookAt
+// runs g_afterLook when it has looked. A row arms it as pending, and the table arms it once the check
+// ahead has looked: the save's own look meets the move.
+std::atomic<bool> g_lookPending{false}, g_lookArmed{false};
+std::string g_lookAt;
+std::function<void()> g_afterLook;
+
+void SwapAfterLook(const std::string& path, std::function<void()> swap) {
+  g_lookAt = path;
+  g_afterLook = std::move(swap);
+  g_lookPending = true;
+}
+
+int LookThenSwap(const char* path, struct stat* st) {
+  const int result = static_cast<int>(::syscall(SYS_newfstatat, AT_FDCWD, path, st, AT_SYMLINK_NOFOLLOW));
+  if (g_lookArmed.load() && path && g_lookAt == path && g_lookArmed.exchange(false)) {
+    const int error = errno;
+    g_afterLook();
+    errno = error;
+  }
+  return result;
 }
 
 // Another account's look at the files written beside a save's target (their names hold ".part"): while
@@ -184,6 +208,13 @@ extern "C" int open64(const char* path, int flags, ...) {
   return fd;
 }
 
+// Every lstat call of this program comes here first (SwapAfterLook).
+extern "C" int lstat(const char* path, struct stat* st) { return LookThenSwap(path, st); }
+
+extern "C" int lstat64(const char* path, struct stat64* st) {
+  return LookThenSwap(path, reinterpret_cast<struct stat*>(st));
+}
+
 // Every readlink call of this program comes here first (SwapBeforeOpen).
 extern "C" ssize_t readlink(const char* path, char* link, size_t size) {
   SwapIfDue(path);
@@ -191,6 +222,20 @@ extern "C" ssize_t readlink(const char* path, char* link, size_t size) {
 }
 
 namespace {
+
+// The names in a folder, sorted, "." and ".." left out.
+std::string Names(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+    ::closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
@@ -229,8 +274,10 @@ bool SetDefaultAcl(const std::string& folder, const std::vector<AclEntry>& entri
 // The file beside a target is its owner's alone while it is written, by the writer and by a file written
 // as it is produced (ParamFlashCreateBeside, ParamFlashFinishBeside): another user who opened it then
 // would keep reading what goes into it. Once whole it takes the former file's mode and ACL (or its
-// having none), or the mode and ACL that an ordinary new file of its folder gets from the umask or from
-// the folder's default ACL, whether or not the file system makes files without a name.
+// having none), or the mode and ACL that the file system gives an ordinary new file of its folder (from
+// the umask or from the folder's default ACL, or from the umask alone where it shows a default ACL
+// without applying it), whether or not the file system makes files without a name; nothing made beside
+// is left.
 TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
   testsupport::ScratchDir dir;
   const mode_t before = static_cast<mode_t>(::syscall(SYS_umask, 022));
@@ -257,6 +304,7 @@ TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
     std::vector<AclEntry> defaults = {};  // the folder's default ACL, if any
     bool noUnnamedFiles = false;          // the file system makes no file without a name
     bool formerWithoutAcl = false;        // the files saved over have no ACL of their own
+    bool aclsNotApplied = false;          // the folder is on a disk that shows ACLs without applying them
   } cases[] = {{022, 0644},
                {027, 0640},
                {002, 0664},
@@ -264,14 +312,26 @@ TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
                {022, 0600, othersOut},
                {022, 0640, naming},
                {022, 0640, naming, true},
-               {022, 0640, naming, false, true}};
+               {022, 0640, naming, false, true},
+               {077, 0600, naming, true, false, true}};
   int row = 0;
   for (const Case& c : cases) {
-    const std::string folder = dir.file("row" + std::to_string(++row));
+    std::string folder = dir.file("row" + std::to_string(++row));
     SCOPED_TRACE(std::to_string(row) + ": umask " + std::to_string(c.umask) + ", default ACL of " +
                  std::to_string(c.defaults.size()) + " entries" + (c.noUnnamedFiles ? ", no unnamed files" : "") +
-                 (c.formerWithoutAcl ? ", former files without an ACL" : ""));
-    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+                 (c.formerWithoutAcl ? ", former files without an ACL" : "") +
+                 (c.aclsNotApplied ? ", ACLs shown but not applied" : ""));
+    std::unique_ptr<testsupport::HeldDisk> disk;
+    if (c.aclsNotApplied) {
+      disk = std::make_unique<testsupport::HeldDisk>(testsupport::HeldDisk::Attributes::Kept);
+      if (!disk->ok()) {
+        std::printf("skipped row %d: %s\n", row, disk->why().c_str());
+        continue;
+      }
+      folder = disk->path();
+    } else {
+      ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    }
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     if (!c.defaults.empty() && !SetDefaultAcl(folder, c.defaults)) {
       std::printf("skipped row %d: no ACL on %s (%s)\n", row, folder.c_str(), std::strerror(errno));
@@ -335,6 +395,8 @@ TEST(ParamFlashFileMode, GivenAtCreationWithoutTouchingTheUmask) {
     EXPECT_EQ(AclOf(producedOver), producedOverAcl) << "the replaced file's ACL changed";
     for (const std::string& target : {fresh, replaced, produced, producedOver})
       EXPECT_EQ(testsupport::ReadFile(target), std::string("\x01\x02\x03", 3)) << target;
+    EXPECT_EQ(Names(folder), "fresh.bin ordinary.bin produced.bin producedover.bin replaced.bin")
+        << "a file made beside was left";
   }
   ::syscall(SYS_umask, before);
   // The modes were checked; that nobody else opens a file beside its target was not.
@@ -373,20 +435,6 @@ TEST(ParamFlashFileMode, NamesBesideTheTargetAreNeverReused) {
   }
   std::string name;
   EXPECT_LT(ParamFlashCreateBeside(dir.file("missing/image.bin"), name), 0);
-}
-
-// The names in a folder, sorted, "." and ".." left out.
-std::string Names(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-    ::closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
-  return out;
 }
 
 void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -887,6 +935,48 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
          EXPECT_EQ(testsupport::ReadFile(f + "/link.bin"), kOld) << "the file put in the link's stead was written";
        },
        0, 0, true},
+      {"file with a second name swapped for a link between its look and its open",
+       [](const std::string& f) {
+         const std::string one = f + "/one.bin";
+         Put(one, kOld);
+         EXPECT_EQ(::link(one.c_str(), (f + "/two.bin").c_str()), 0);
+         Put(f + "/elsewhere.bin", kOld);
+         SwapAfterLook(one, [one] {
+           ::unlink(one.c_str());
+           EXPECT_EQ(::symlink("elsewhere.bin", one.c_str()), 0);
+         });
+         return one;
+       },
+       false, "it was replaced while it was being saved", "elsewhere.bin one.bin two.bin",
+       [](const std::string& f) {
+         EXPECT_TRUE(S_ISLNK(StatOf(f + "/one.bin", false).st_mode)) << "the link was not put there";
+         EXPECT_EQ(testsupport::ReadFile(f + "/elsewhere.bin"), kOld) << "the link put in its stead was followed";
+         EXPECT_EQ(testsupport::ReadFile(f + "/two.bin"), kOld);
+       },
+       0, 0, true},
+      {"link removed between its look and its reading",
+       [](const std::string& f) {
+         const std::string link = f + "/link.bin";
+         Put(f + "/real.bin", kOld);
+         EXPECT_EQ(::symlink("real.bin", link.c_str()), 0);
+         SwapBeforeOpen(link, [link] { ::unlink(link.c_str()); }, 1);
+         return link;
+       },
+       false, "it was replaced while it was being saved", "real.bin",
+       [](const std::string& f) { EXPECT_EQ(testsupport::ReadFile(f + "/real.bin"), kOld); }, 0, 0, true},
+      {"pipe swapped for a socket between the look and the open",
+       [](const std::string& f) {
+         const std::string pipe = f + "/pipe";
+         EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+         SwapBeforeOpen(pipe, [pipe] {
+           ::unlink(pipe.c_str());
+           SocketOf(pipe, 0);
+         });
+         return pipe;
+       },
+       false, "it was replaced while it was being saved", "pipe",
+       [](const std::string& f) { EXPECT_TRUE(S_ISSOCK(StatOf(f + "/pipe", false).st_mode)) << "no socket came"; },
+       0, 0, true},
       {"socket",
        [](const std::string& f) {
          SocketOf(f + "/sock", 0);
@@ -951,6 +1041,7 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
     const auto start = std::chrono::steady_clock::now();
     const auto save = [&] {
       canSave = ParamFlashCanSave(path, &whyAhead);
+      g_lookArmed = g_lookPending.exchange(false);
       saved = ParamFlashWriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), &why);
     };
     if (c.user)
@@ -958,6 +1049,7 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
     else
       save();
     g_swapArmed = false;
+    g_lookArmed = false;
     EXPECT_EQ(saved, c.saved) << why;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the save waited";
     const std::string reason = Replaced(c.reason, "{dir}", dir.path());
