@@ -321,8 +321,8 @@ class ViewAppNet : public ::testing::Test {
   // The rows of a stop of the recording that run in the program's own process: this test program run
   // again for the row alone (kStopRowEnv), recording into a regular file (kStopFileEnv) on a disk this
   // process serves. The disk is slow; once two records are in (the program's process stops the recording
-  // only then) it becomes slower still (32 KB a second: a record under way outlasts the program end's
-  // wait for it), or stops. Read once that process has exited: the records whole and in order from the
+  // only then) it crawls (a kilobyte a second: a record under way outlasts the program end's wait for it
+  // many times over, and so does a page of it), or stops. Read once that process has exited: the records whole and in order from the
   // first, the count of the others on the last line. A disk that has stopped takes nothing more: the
   // program ends all the same.
   void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded) {
@@ -358,7 +358,7 @@ class ViewAppNet : public ::testing::Test {
     if (diskStopped)
       disk.Hold();
     else
-      disk.Slow(32 * 1024);
+      disk.Slow(1024);
     int status = 0;
     ASSERT_EQ(WaitForEnd(child, &status, 150s), child) << "the program's process did not end";
     reaper.pid = 0;
