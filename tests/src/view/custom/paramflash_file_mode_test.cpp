@@ -57,6 +57,8 @@ std::atomic<bool> g_noUnnamedFiles{false};
 // Another program's move between a save's look and its open, or its reading of a link: the first open or
 // readlink of g_swapAt, past the first g_swapPasses of them, runs g_swap.
 std::atomic<bool> g_swapArmed{false};
+// A swap that was armed for a save and never ran (set once the save is over, for the row's check).
+bool g_swapNeverRan = false;
 std::atomic<int> g_swapPasses{0};
 std::string g_swapAt;
 std::function<void()> g_swap;
@@ -912,7 +914,7 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
        },
        false, "it was replaced while it was being saved", "pipe",
        [](const std::string& f) {
-         EXPECT_FALSE(g_swapArmed.load()) << "the save never opened the pipe";
+         EXPECT_FALSE(g_swapNeverRan) << "the save never opened the pipe";
          EXPECT_EQ(testsupport::ReadFile(f + "/pipe"), kOld) << "the file put in the pipe's stead was written";
        },
        0, 0, true},
@@ -930,7 +932,7 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
        },
        false, "it was replaced while it was being saved", "link.bin real.bin",
        [](const std::string& f) {
-         EXPECT_FALSE(g_swapArmed.load()) << "the save never read the link";
+         EXPECT_FALSE(g_swapNeverRan) << "the save never read the link";
          EXPECT_EQ(testsupport::ReadFile(f + "/real.bin"), kOld) << "the link's former file was written";
          EXPECT_EQ(testsupport::ReadFile(f + "/link.bin"), kOld) << "the file put in the link's stead was written";
        },
@@ -1048,7 +1050,7 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
       AsUser(c.user, save);
     else
       save();
-    g_swapArmed = false;
+    g_swapNeverRan = g_swapArmed.exchange(false);
     g_lookArmed = false;
     EXPECT_EQ(saved, c.saved) << why;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the save waited";
