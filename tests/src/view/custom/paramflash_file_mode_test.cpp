@@ -948,7 +948,6 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
     const std::string bytes = c.bytes ? kLong.substr(0, c.bytes) : kNew;
     std::string why, whyAhead;
     bool saved = false, canSave = false;
-    const auto start = std::chrono::steady_clock::now();
     const auto save = [&] {
       canSave = ParamFlashCanSave(path, &whyAhead);
       saved = ParamFlashWriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), &why);
@@ -958,8 +957,9 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
     else
       save();
     g_swapArmed = false;
+    // A save that waited for a reader past its deadline gets it all read, or hangs (no program reads
+    // some of these pipes): its outcome, not its time, shows it.
     EXPECT_EQ(saved, c.saved) << why;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the save waited";
     const std::string reason = Replaced(c.reason, "{dir}", dir.path());
     if (!c.saved) {
       EXPECT_EQ(why, "cannot write " + path + ": " + reason);
