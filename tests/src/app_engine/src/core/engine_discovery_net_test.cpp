@@ -188,10 +188,10 @@ TEST(EngineDiscoveryNet, ConnectedOnTheFirstBroadcastDisconnectedAboutSixSeconds
   EXPECT_EQ(ev[1].kind, "disconnected");
   const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(ev[1].at - silent);
   // Whole seconds of silence, judged once a pass: more than 5 s, and at the latest in the pass that
-  // ends the seventh second after the last answer (itself at most a pass after the silence began); a
+  // ends the seventh second after the silence began (its last answer may come a pass late); a
   // pass lasts a second, longer on a loaded machine, which only takes passes off.
   EXPECT_GE(after.count(), 4000);
-  EXPECT_LE(ev[1].pass - passesBefore, 8u) << "passes of silence before the station was disconnected";
+  EXPECT_LE(ev[1].pass - passesBefore, 7u) << "passes of silence before the station was disconnected";
   std::printf("disconnected %lld ms, %u passes after falling silent\n", static_cast<long long>(after.count()),
               ev[1].pass - passesBefore);
   // It answers again: reported connected once more.
