@@ -155,8 +155,8 @@ class Turns {
 class LiveViewersThroughTheFrame : public frametest::FrameCommands {
  protected:
   // What a flood case may take in all, its sending and the viewers' catching up: a viewer that has not
-  // shown the last record by then has fallen behind for good (a sanitizer build on a loaded machine
-  // catches up in seconds).
+  // shown the last record by then has fallen behind for good (a sanitizer build on two loaded cores
+  // catches up some seconds after the flood).
   static constexpr std::chrono::seconds kFloodCase{120};
 
   void TearDown() override {
