@@ -83,10 +83,11 @@ test)
     fi
     [ "$status" -eq 0 ] || echo "FAILED (exit status $status) in stage: ${failed:-set-up}"
     # Cases that failed after the other cases of their program and passed alone count as passed; each
-    # hides a fault of what an earlier case left behind, so the list is shown whatever the outcome.
+    # hides a fault, of what an earlier case left behind or of a case that the load of the run (its
+    # other programs on the same cores) made fail, so the list is shown whatever the outcome.
     if [ -s "$passed_alone" ]; then
       echo
-      echo "cases that passed only alone (they depend on what earlier cases of their program left behind):"
+      echo "cases that failed with the rest of their program and passed alone (they depend on what earlier cases left behind, or on the machine's load):"
       sed 's/^/  /' "$passed_alone"
     fi
   }

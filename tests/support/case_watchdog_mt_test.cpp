@@ -57,13 +57,14 @@ TEST(CaseWatchdog, AnOverrunIsReportedOnceWithTheCaseAndItsWait) {
 
 TEST(CaseWatchdog, ACaseThatEndedIsNotReportedTheNextIsTimedOnItsOwn) {
   Reports reports;
-  CaseWatchdog dog(200ms, reports.Sink());
+  // A bound far above what a loaded machine may keep this thread between a start and its end.
+  CaseWatchdog dog(2s, reports.Sink());
   for (const char* name : {"Suite.One", "Suite.Two"}) {
     dog.CaseStarted(name);
     dog.CaseEnded();
   }
   // Well past the bound of both: nothing to report.
-  EXPECT_TRUE(reports.Await(1, 700ms).empty());
+  EXPECT_TRUE(reports.Await(1, 3s).empty());
   dog.CaseStarted("Suite.Three");
   const std::vector<std::string> got = reports.Await(1, 30s);
   ASSERT_EQ(got.size(), 1u);

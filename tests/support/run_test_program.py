@@ -9,14 +9,16 @@ all its cases in one process. Where that process does not give a case a clean pa
 again alone, in a fresh process, and that run decides: a case that ends the process (a sanitizer
 report, a crash, exit(), a hang past --case-timeout) is named and run alone, and the cases after it
 run on in a further process; a case that fails after other cases but passes alone is named as one that
-depends on what earlier cases left behind. Every case runs and is reported by its name.
+depends on what earlier cases left behind, or on the machine's load (the run alone comes later, when the
+load may have eased). Every case runs and is reported by its name.
 
 Exit status: 0 when every case passed (or was skipped), 1 otherwise; the program's own exit status when
 it ran no case at all (77: skipped, e.g. no display).
 
-A case that passes only alone counts as passed, but it hides a fault of the program's other cases:
-when the environment variable CORVANTA_PASSED_ALONE_FILE names a file, one line "<program>: <case>"
-is appended to it for each such case, so that the test stage's summary can list them all.
+A case that passes only alone counts as passed, but it hides a fault, of the program's other cases or
+of a case that leans on the machine's speed: when the environment variable CORVANTA_PASSED_ALONE_FILE
+names a file, one line "<program>: <case>" is appended to it for each such case, so that the test
+stage's summary can list them all.
 """
 import os
 import re
@@ -144,8 +146,8 @@ def main():
         print("  %s ended the test process (%s)" % (case, why))
     for case, verdict in alone.items():
         if verdict in ("OK", "SKIPPED"):
-            print("  %s passes alone but not after the program's other cases: it depends on what they left behind"
-                  % case)
+            print("  %s failed after the program's other cases and passed alone: it depends on what they left"
+                  " behind, or on the machine's load" % case)
         else:
             print("  FAILED: %s (%s)" % (case, verdict))
     passed_alone = [c for c, v in alone.items() if v in ("OK", "SKIPPED")]

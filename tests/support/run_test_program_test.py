@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks run_test_program.py against a stand-in test program (this file run with --program), whose
 case Order.Second fails after Order.First in one process and passes alone: the runner counts it as
-passed, names it as one that passes only alone, and appends it to the file named by
+passed, names it as one that passes only alone (which depends on what earlier cases left behind, or on
+the machine's load), and appends it to the file named by
 CORVANTA_PASSED_ALONE_FILE; a case that fails alone as well is a failure and is not listed there.
 Disabled cases, listed but never run, are left out."""
 import os
@@ -53,7 +54,9 @@ def check(broken, expect_status, expect_listed):
             print(out.stdout)
             print("status %d (expected %d), listed %r (expected %r)" % (out.returncode, expect_status, listed, want))
             return False
-        if expect_listed and "Order.Second passes alone but not after" not in out.stdout:
+        said = ("Order.Second failed after the program's other cases and passed alone: it depends on what they"
+                " left behind, or on the machine's load")
+        if expect_listed and said not in out.stdout:
             print(out.stdout)
             return False
     return True

@@ -1,9 +1,11 @@
 // A named pipe whose reader is slow: it holds the read end open from the start (so a writer that opens
 // the pipe without waiting gets it), takes nothing for a while once the writer's first bytes are in the
 // pipe, then reads everything until the writer closes its end. The pipe holds one page only, so a writer
-// of more than that waits on the reader for the whole pause, however late it comes: a save that writes
-// on the thread that must repaint a window holds that window so long. WriterHeld tells when the writer
-// was kept: from its first bytes to its close.
+// of more than that waits on the reader for the whole hold, however late it comes: a save that writes
+// on the thread that must repaint a window holds that window so long. The hold lasts a pause, or ends
+// sooner once a count of turns (the repaints of the windows, say) has grown by as many as asked since the
+// writer's first bytes: what the writer's thread lets happen meanwhile ends it, whatever the machine's
+// speed. Hold() tells what ended it, and whether the writer was still there then.
 #pragma once
 
 #include <fcntl.h>
@@ -11,8 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,12 +25,19 @@ namespace testsupport {
 
 class SlowReaderPipe {
  public:
-  SlowReaderPipe(std::string path, std::chrono::milliseconds pause) : m_path(std::move(path)) {
+  // How long the reader takes nothing once the writer's first bytes came: `pause`, or until `turns()`
+  // (called from the reader's thread) has grown by `count` since then.
+  struct Holding {
+    std::chrono::milliseconds pause;
+    std::function<size_t()> turns;
+    size_t count = 0;
+  };
+  SlowReaderPipe(std::string path, Holding holding) : m_path(std::move(path)) {
     if (::mkfifo(m_path.c_str(), 0600) != 0) return;
     m_fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0 || ::fcntl(m_fd, F_SETPIPE_SZ, 4096) < 0) return;
     m_made = true;
-    m_reader = std::thread([this, pause] { Read(pause); });
+    m_reader = std::thread([this, holding] { Read(holding); });
   }
   ~SlowReaderPipe() {
     {
@@ -48,19 +59,21 @@ class SlowReaderPipe {
     m_changed.wait_for(lock, bound, [this] { return m_closed; });
     return m_bytes;
   }
-  // From the moment the writer's first bytes were seen in the pipe to the moment its close was seen
-  // (after Received; both the same time point until then).
-  struct Span {
-    std::chrono::steady_clock::time_point from, to;
+  // What ended the hold, once it is over (waited for up to `bound`; nothing ended it before that: both
+  // false).
+  struct Held {
+    bool byTurns = false;       // the turns asked for came; else the pause passed
+    bool writerWaited = false;  // the writer had not closed its end yet: it waited on the reader
   };
-  Span WriterHeld() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+  Held Hold(std::chrono::milliseconds bound = std::chrono::seconds(60)) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, bound, [this] { return m_holdOver; });
     return m_held;
   }
 
  private:
-  void Read(std::chrono::milliseconds pause) {
-    // The pause begins once the writer's first bytes wait in the pipe (before any writer, the pipe
+  void Read(const Holding& holding) {
+    // The hold begins once the writer's first bytes wait in the pipe (before any writer, the pipe
     // reports nothing; a writer gone without a byte, only its hang-up).
     for (;;) {
       {
@@ -74,10 +87,26 @@ class SlowReaderPipe {
       }
     }
     {
+      using Clock = std::chrono::steady_clock;
+      const size_t first = holding.turns ? holding.turns() : 0;
+      const Clock::time_point end = Clock::now() + holding.pause;
       std::unique_lock<std::mutex> lock(m_mutex);
-      m_held.from = m_held.to = std::chrono::steady_clock::now();
-      if (m_changed.wait_for(lock, pause, [this] { return m_stop; })) return;
+      for (;;) {
+        if (holding.turns && holding.turns() - first >= holding.count) {
+          m_held.byTurns = true;
+          break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= end) break;
+        if (m_changed.wait_until(lock, std::min(end, now + std::chrono::milliseconds(5)), [this] { return m_stop; }))
+          return;
+      }
+      // A writer that has closed its end leaves the pipe hung up.
+      pollfd p{m_fd, POLLIN, 0};
+      m_held.writerWaited = ::poll(&p, 1, 0) >= 0 && !(p.revents & POLLHUP);
+      m_holdOver = true;
     }
+    m_changed.notify_all();
     char chunk[65536];
     bool got = false;
     for (;;) {
@@ -100,7 +129,6 @@ class SlowReaderPipe {
     }
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_held.to = std::chrono::steady_clock::now();
       m_closed = true;
     }
     m_changed.notify_all();
@@ -113,8 +141,9 @@ class SlowReaderPipe {
   std::condition_variable m_changed;
   bool m_stop = false;
   bool m_closed = false;
+  bool m_holdOver = false;
   std::string m_bytes;
-  Span m_held;
+  Held m_held;
   std::thread m_reader;
 };
 

@@ -230,19 +230,19 @@ TEST(K3LivePlotFrame, SavesIntoASlowPipeKeepTheWindowsPainting) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testsupport::SlowReaderPipe pipe(c.file, busytest::kReaderPause);
+    testsupport::SlowReaderPipe pipe(c.file, busytest::ReaderHold());
     ASSERT_TRUE(pipe.made());
     dialogs.shown.clear();
     dialogs.paths = {c.file};
     const busytest::Repaints r = busytest::MeasureRepaints([&] { Menu(c.window, c.command); });
     EXPECT_TRUE(dialogs.Boxes().empty());
-    EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
     EXPECT_GT(pipe.Received().size(), 4096u);
-    // All the time the reader kept the save waiting, the windows repainted (the busy window up).
-    const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
-    EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
-        << "the window was held without a repaint while the save waited on the reader (" << r.count
-        << " repaints in " << r.took.count() << " ms)";
+    // While the reader kept the save waiting, the windows repainted (the busy window up): the reader
+    // let go for their repaints, not after its pause.
+    const testsupport::SlowReaderPipe::Held held = pipe.Hold();
+    EXPECT_TRUE(held.writerWaited) << "the reader did not keep the save waiting";
+    EXPECT_TRUE(held.byTurns) << "the window was held without a repaint while the save waited on the reader ("
+                              << r.count << " repaints)";
   }
   live->HideAndDestroy();
   viewer->Destroy();

@@ -230,19 +230,19 @@ TEST_F(SnrViewerGui, SavesIntoASlowPipeKeepTheViewerPainting) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testsupport::SlowReaderPipe pipe(c.file, busytest::kReaderPause);
+    testsupport::SlowReaderPipe pipe(c.file, busytest::ReaderHold());
     ASSERT_TRUE(pipe.made());
     ViewerDialogs dialogs;
     dialogs.answers.push_back({c.file, 1});
     const busytest::Repaints r = busytest::MeasureRepaints([&] { Menu(v, c.command); });
     EXPECT_TRUE(dialogs.Of(ViewerDialogs::Shown::kBox).empty());
-    EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
     const std::string got = pipe.Received();
-    // All the time the reader kept the save waiting, the windows repainted (the busy window up).
-    const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
-    EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
-        << "the window was held without a repaint while the save waited on the reader (" << r.count
-        << " repaints in " << r.took.count() << " ms)";
+    // While the reader kept the save waiting, the windows repainted (the busy window up): the reader
+    // let go for their repaints, not after its pause.
+    const testsupport::SlowReaderPipe::Held held = pipe.Hold();
+    EXPECT_TRUE(held.writerWaited) << "the reader did not keep the save waiting";
+    EXPECT_TRUE(held.byTurns) << "the window was held without a repaint while the save waited on the reader ("
+                              << r.count << " repaints)";
     EXPECT_GT(got.size(), 4096u);
     EXPECT_EQ(got.find(c.begins), 0u) << got.substr(0, 16);
   }

@@ -356,30 +356,33 @@ TEST_F(VyraManagerGui, RecordsTheDiskCouldNotTakeAreSaidAndCountedInTheFile) {
   EXPECT_EQ(received.substr(received.rfind("\n", received.size() - 2) + 1), "missing_records;3\n");
 }
 
-// A stop with much left to write on a slow disk (a pipe read at some 200 KB a second once the busy window
-// shows) says how much: the busy window counts the records written of those left when it came, rising
-// to their total before it goes (where it starts depends on how far the disk got before the first
-// repaint).
+// A stop with much left to write on a slow disk (a pipe that takes a KiB at each repaint of the busy
+// window, so some eight repaints a record, however fast the machine) says how much: the busy window
+// counts the records written of those left when it came, rising to their total before it goes (where it
+// starts depends on how far the disk got before the first repaint).
 TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
   int fds[2];
   FILE* file = BigSnrRecordsIntoAPipe(snr, fds, 8);
   ASSERT_NE(file, nullptr);
 
-  // The disk takes the file once the busy window shows (or after a minute without it: the stop then ends,
-  // and the case fails).
-  std::atomic<bool> shown{false};
+  // The disk takes a KiB at each repaint once the busy window shows, and the rest once the stop is over
+  // (or after a minute without a repaint: the stop then ends, and the case fails).
+  std::atomic<bool> shown{false}, stopped{false};
+  std::atomic<size_t> repaints{0};
   std::thread reader([&] {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!shown && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     char buffer[1024];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (size_t taken = 0;; ++taken) {
+      while (!stopped && repaints <= taken && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (::read(fds[0], buffer, sizeof buffer) <= 0) return;
+    }
   });
   BusyWait::SetShownObserverForTesting([&](wxWindow*) { shown = true; });
   std::vector<std::string> counts;  // the busy window's count at each repaint
   BusyWait::SetPumpObserverForTesting([&] {
+    if (shown) ++repaints;
     std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
       for (wxWindow* child : w->GetChildren()) {
         auto* label = dynamic_cast<wxStaticText*>(child);
@@ -392,6 +395,7 @@ TEST_F(VyraManagerGui, AStopWithMuchLeftToWriteCountsWhatIsWritten) {
     if (BusyWait::WindowForTesting()) collect(BusyWait::WindowForTesting());
   });
   manager->SetMeasRecordFile(nullptr);
+  stopped = true;
   BusyWait::SetShownObserverForTesting(nullptr);
   BusyWait::SetPumpObserverForTesting(nullptr);
   std::fclose(file);

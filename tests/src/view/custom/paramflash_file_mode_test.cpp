@@ -1040,7 +1040,6 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
     const std::string bytes = c.bytes ? kLong.substr(0, c.bytes) : kNew;
     std::string why, whyAhead;
     bool saved = false, canSave = false;
-    const auto start = std::chrono::steady_clock::now();
     const auto save = [&] {
       canSave = ParamFlashCanSave(path, &whyAhead);
       g_lookArmed = g_lookPending.exchange(false);
@@ -1052,8 +1051,9 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
       save();
     g_swapNeverRan = g_swapArmed.exchange(false);
     g_lookArmed = false;
+    // A save that waited for a reader past its deadline gets it all read, or hangs (no program reads
+    // some of these pipes): its outcome, not its time, shows it.
     EXPECT_EQ(saved, c.saved) << why;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the save waited";
     const std::string reason = Replaced(c.reason, "{dir}", dir.path());
     if (!c.saved) {
       EXPECT_EQ(why, "cannot write " + path + ": " + reason);

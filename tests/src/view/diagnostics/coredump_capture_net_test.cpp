@@ -211,9 +211,12 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
       {"pipe whose reader takes nothing", {0, 1}, true, kPipeNotRead, 5, "Cannot create capture file",
        "the program reading it did not take every byte within 3 s"},
   };
-  using Clock = std::chrono::steady_clock;
-  std::vector<Clock::time_point> repaints;
-  BusyWait::SetPumpObserverForTesting([&repaints] { repaints.push_back(Clock::now()); });
+  // The repaints while the capture waited on a reader that takes nothing (its read end `watched`).
+  int watched = -1;
+  size_t repaints = 0;
+  BusyWait::SetPumpObserverForTesting([&] {
+    if (watched >= 0 && testsupport::UnreadPipe::WriterWaits(watched)) ++repaints;
+  });
   const int deadline = ParamFlashPipeDeadlineMs();
   // A reader that takes nothing never answers: its wait is shortened.
   ParamFlashSetPipeDeadlineMs(3000);
@@ -221,10 +224,13 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
     SCOPED_TRACE(c.name);
     servicesPtr->SetCoreDump(Sim(), kK7, Pieces(c.pieces));
     // A pipe that no program reads, chosen as the capture file: the capture must not wait for a reader.
+    // The stand-in reader comes after a minute: the capture and its deadline take seconds on a loaded
+    // machine.
     std::unique_ptr<testsupport::UnreadPipe> pipe;
     int reader = -1;
     if (c.target == kPipe || c.target == kPipeNotRead) {
-      pipe = std::make_unique<testsupport::UnreadPipe>(dir.file(c.target == kPipe ? "pipe.bin" : "held.bin"));
+      pipe = std::make_unique<testsupport::UnreadPipe>(dir.file(c.target == kPipe ? "pipe.bin" : "held.bin"),
+                                                       std::chrono::seconds(60));
       ASSERT_TRUE(pipe->made());
     }
     if (c.target == kPipeNotRead) {
@@ -240,18 +246,15 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
     else
       handler.SetMacAddr(nowhere);
     handler.SetCoreDumpPath(path);
-    repaints.clear();
-    const auto start = Clock::now();
+    repaints = 0;
+    watched = reader;
     EXPECT_EQ(handler.exec(), c.result);
-    const auto took = Clock::now() - start;
+    watched = -1;
     if (reader >= 0) ::close(reader);
     if (c.target == kPipeNotRead) {
-      // The window repainted all along the capture and the wait for the reader.
-      EXPECT_GE(repaints.size(), 2u) << "the window was held without a repaint";
-      Clock::duration longest = repaints.empty() ? took : repaints.front() - start;
-      for (size_t i = 1; i < repaints.size(); ++i) longest = std::max(longest, repaints[i] - repaints[i - 1]);
-      if (!repaints.empty()) longest = std::max(longest, took - (repaints.back() - start));
-      EXPECT_LT(longest, std::chrono::milliseconds(1500)) << "the window was held without a repaint";
+      // The window repainted while the capture waited for the reader (a capture that writes on the GUI
+      // thread lets no repaint through until it gave up).
+      EXPECT_GE(repaints, 2u) << "the window was held without a repaint while the capture waited for the reader";
     }
     EXPECT_EQ(CoreDumpHandler::ResultText(c.result), c.text);
     EXPECT_EQ(handler.FailureText(), c.result == 5 ? std::string(c.text) + " " + path + " (" + c.reason + ")." : "");
@@ -259,6 +262,7 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
       // Refused at once, or at the deadline: a capture that waited for a reader would have been released
       // by the stand-in one and written the pipe.
       EXPECT_TRUE(pipe->StillAPipe());
+      EXPECT_FALSE(pipe->Rescued()) << "the capture waited for a reader";
     } else {
       EXPECT_EQ(FileExists(path), c.result == 1);
     }

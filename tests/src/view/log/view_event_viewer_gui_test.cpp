@@ -227,19 +227,19 @@ TEST_F(ViewEventViewer, SaveToFileIntoASlowPipeKeepsTheWindowPainting) {
   for (uint8_t i = 0; i < 80; ++i) Logger::GetInstance()->OnStationConnected(Station(static_cast<uint8_t>(0x50 + i)));
   viewer_->Show(true);
   testsupport::ScratchDir dir;
-  testsupport::SlowReaderPipe pipe(dir.file("events.txt"), busytest::kReaderPause);
+  testsupport::SlowReaderPipe pipe(dir.file("events.txt"), busytest::ReaderHold());
   ASSERT_TRUE(pipe.made());
   wxString why;
   bool saved = false;
   const busytest::Repaints r = busytest::MeasureRepaints([&] { saved = viewer_->SaveToFile(pipe.path(), &why); });
   EXPECT_TRUE(saved) << why;
-  EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
   const std::string got = pipe.Received();
-  // All the time the reader kept the save waiting, the windows repainted (the busy window up).
-  const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
-  EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
-      << "the window was held without a repaint while the save waited on the reader (" << r.count
-      << " repaints in " << r.took.count() << " ms)";
+  // While the reader kept the save waiting, the windows repainted (the busy window up): the reader
+  // let go for their repaints, not after its pause.
+  const testsupport::SlowReaderPipe::Held held = pipe.Hold();
+  EXPECT_TRUE(held.writerWaited) << "the reader did not keep the save waiting";
+  EXPECT_TRUE(held.byTurns) << "the window was held without a repaint while the save waited on the reader ("
+                            << r.count << " repaints)";
   EXPECT_GT(got.size(), 4096u);
   EXPECT_NE(got.find("\tEvent: New adaptor '" + Mac(0x50 + 79) + "' discovered\n"), std::string::npos);
 }

@@ -1855,13 +1855,11 @@ TEST_F(LiveViewers, RawDataAmplitudeMapSnifferAndTheOlderPath) {
 // frame and the viewer repaint when asked, "Unregister All", clicked as a user clicks (the click waits
 // its turn behind what is queued), takes effect (no registration left in the program nor on the
 // adapter), and every record that came reached the viewer, none refused. How soon the windows answer is
-// the Release flood benchmark's to measure: here they answer within kAnswers, many times what a
-// sanitizer build on a loaded machine takes, while a window the flood starved would not answer at all.
+// the Release flood benchmark's to measure (a loaded machine stretches it): here they answer within the
+// case's deadline, while a window the flood starved would not answer at all; so is what waits handed on
+// once the flood stopped (live records get at most about half of a GUI thread that a loaded machine
+// slows down, a sanitizer build all the more).
 TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
-  constexpr std::chrono::seconds kAnswers{30};
-  // How long the GUI thread may take to hand on what waits once the flood stopped: live records get at
-  // most about half of a GUI thread that a loaded machine slows down, a sanitizer build all the more.
-  constexpr std::chrono::seconds kHandedOn{70};
   RunProgram([&] {
     Step("log in to the local adapter", [&] { ASSERT_TRUE(WaitLoggedIn(simnet::ProgramNetwork::Local())); });
     StartRecording(home_ + "/bler.seq");
@@ -1883,7 +1881,7 @@ TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
           const std::string title = static_cast<wxTopLevelWindow*>(w)->GetTitle().ToStdString();
           const int paints = watcher_.paints[w];
           w->Refresh();
-          WaitFor("a repaint of \"" + title + "\"", [&] { return watcher_.paints[w] > paints; }, kAnswers);
+          WaitFor("a repaint of \"" + title + "\"", [&] { return watcher_.paints[w] > paints; }, kCaseBound);
         }
       });
     Step("Unregister All under the flood", [&] {
@@ -1898,7 +1896,7 @@ TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
               [&] {
                 return MeasHandlerVyra::GetInstance()->Count() == 0 && net_.k7Monitor()->ActiveRegistrations().empty();
               },
-              kAnswers);
+              kCaseBound);
       panel->Close();
     });
     // The engine may still be handing over what it received before the adapter stopped: the records
@@ -1911,7 +1909,7 @@ TEST_F(LiveViewers, BlerEvery200msRecordedLeavesTheWindowResponsive) {
                 const auto counts = frame_->GetLiveMeasCounts();
                 return counts.taken + counts.refused >= came;
               },
-              kHandedOn);
+              kCaseBound);
       EXPECT_EQ(frame_->GetLiveMeasCounts().refused, 0u);
       EXPECT_GE(watcher_.received[bler.type] - bler.before, 40) << "a second of the flood at least";
     });

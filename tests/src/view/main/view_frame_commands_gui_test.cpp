@@ -455,7 +455,7 @@ TEST_F(FrameCommands, K4DownloadableImageBuiltThroughTheDialogsOrNothing) {
   {
     const std::string large = testsupport::TarBuilder().Add("fw_upgrade.bin", std::string(65536, '\x3C')).Finish();
     customtest::WriteBytes(dir_.file("large.tvk"), std::vector<uint8_t>(large.begin(), large.end()));
-    testsupport::SlowReaderPipe pipe(dir_.file("image-pipe.bin"), busytest::kReaderPause);
+    testsupport::SlowReaderPipe pipe(dir_.file("image-pipe.bin"), busytest::ReaderHold());
     ASSERT_TRUE(pipe.made());
     TwoFiles dialogs;
     dialogs.otherwise = wxID_OK;
@@ -463,13 +463,13 @@ TEST_F(FrameCommands, K4DownloadableImageBuiltThroughTheDialogsOrNothing) {
     const busytest::Repaints r = busytest::MeasureRepaints([&] { Menu(viewFrame::ID_MENUITEM_K4_GEN_DOWN_FW_IMG); });
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[2].message, "Downloable image built successfully");
-    EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
     EXPECT_GT(pipe.Received().size(), 65536u);
-    // All the time the reader kept the save waiting, the windows repainted (the busy window up).
-    const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
-    EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
-        << "the window was held without a repaint while the save waited on the reader (" << r.count
-        << " repaints in " << r.took.count() << " ms)";
+    // While the reader kept the save waiting, the windows repainted (the busy window up): the reader
+    // let go for their repaints, not after its pause.
+    const testsupport::SlowReaderPipe::Held held = pipe.Hold();
+    EXPECT_TRUE(held.writerWaited) << "the reader did not keep the save waiting";
+    EXPECT_TRUE(held.byTurns) << "the window was held without a repaint while the save waited on the reader ("
+                              << r.count << " repaints)";
   }
   // A package without a firmware image: no save dialog.
   const std::string bad = testsupport::TarBuilder().Add("notes.txt", "x").Finish();

@@ -441,7 +441,6 @@ TEST_F(FrameCustom, WithoutTheFlowControlParameterEverySaveStops) {
 // pipe, refused at the deadline when its reader takes nothing, read whole by a program that reads it. A
 // refusal keeps the unsaved changes.
 TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
-  using Clock = std::chrono::steady_clock;
   WriteBytes(dir_.file("a.bin"), ImageWithErasedRuleBlocks(FLASH_TYPE_K7_PARAMCONFIG));
   ASSERT_TRUE(frame_->LoadFromParamconfig(W(dir_.file("a.bin"))));
   ChangeOne(4);
@@ -450,8 +449,12 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
   // A reader that takes nothing never answers: its wait is shortened.
   const int deadline = ParamFlashPipeDeadlineMs();
   ParamFlashSetPipeDeadlineMs(2000);
-  std::vector<Clock::time_point> repaints;
-  BusyWait::SetPumpObserverForTesting([&repaints] { repaints.push_back(Clock::now()); });
+  // The repaints while the script waited on a reader that takes nothing (its read end `watched`).
+  int watched = -1;
+  size_t repaints = 0;
+  BusyWait::SetPumpObserverForTesting([&] {
+    if (watched >= 0 && testsupport::UnreadPipe::WriterWaits(watched)) ++repaints;
+  });
   enum Reader { kNobody, kTakesNothing, kReads };
   const struct {
     const char* what;
@@ -460,7 +463,9 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
       {"nobody reads it", kNobody}, {"its reader takes nothing", kTakesNothing}, {"a program reads it", kReads}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testsupport::UnreadPipe pipe(dir_.file(std::string("script-") + std::to_string(c.reader) + ".xml"));
+    // The stand-in reader comes after a minute: the save and its deadline take seconds on a loaded machine.
+    testsupport::UnreadPipe pipe(dir_.file(std::string("script-") + std::to_string(c.reader) + ".xml"),
+                                 std::chrono::seconds(60));
     ASSERT_TRUE(pipe.made());
     int reader = -1;
     if (c.reader != kNobody) {
@@ -488,15 +493,15 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
       });
     Dialogs dialogs;
     dialogs.files = {W(pipe.path())};
-    repaints.clear();
-    const auto start = Clock::now();
+    repaints = 0;
+    watched = c.reader == kTakesNothing ? reader : -1;
     Menu(viewFrame::ID_MENUITEM_SAVETOSCRIPT);
-    const auto took = Clock::now() - start;
+    watched = -1;
     saveDone = true;
     if (drain.joinable()) drain.join();
     if (reader >= 0) ::close(reader);
-    // A save that waited to open the pipe is released by the stand-in reader only after 5 s.
-    EXPECT_LT(took, std::chrono::seconds(5)) << "the save waited";
+    // A save that waited to open the pipe, or for a reader past its deadline, is released by the stand-in.
+    EXPECT_FALSE(pipe.Rescued()) << "the save waited";
     EXPECT_TRUE(pipe.StillAPipe());
     // The file dialog, and the failure box when the save fails.
     const size_t shown = c.reader == kReads ? 1 : 2;
@@ -517,12 +522,9 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
       EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), modified);
     }
     if (c.reader == kTakesNothing) {
-      // The window repainted all along the wait for the reader.
-      EXPECT_GE(repaints.size(), 2u) << "the window was held without a repaint";
-      Clock::duration longest = repaints.empty() ? took : repaints.front() - start;
-      for (size_t i = 1; i < repaints.size(); ++i) longest = std::max(longest, repaints[i] - repaints[i - 1]);
-      if (!repaints.empty()) longest = std::max(longest, took - (repaints.back() - start));
-      EXPECT_LT(longest, std::chrono::milliseconds(1500)) << "the window was held without a repaint";
+      // The window repainted while the script waited for the reader (a save that waits on the GUI thread
+      // lets no repaint through until it gave up).
+      EXPECT_GE(repaints, 2u) << "the window was held without a repaint while the save waited for the reader";
     }
   }
   BusyWait::SetPumpObserverForTesting(nullptr);

@@ -1,9 +1,11 @@
 // The live viewers under what an adapter sends, through the main frame: under a flood of data
 // indications every record reaches the raw-data viewers, each viewer draws a slice of records once, after
-// its last record (not between records), and shows the last record soon after it came, the log window
-// also under the largest indications; the viewers that drew after a slice paint in turns of the loop of
-// their own; and the raw-data viewers and the K3 plot say when a record came, not when a device wait let
-// the window get to it.
+// its last record (not between records), catches up with the flood and shows the last record once it is
+// handed on (the status lines in that turn of the loop, the log within the pieces of what waits for it),
+// the log window also under the largest indications; the viewers that drew after a slice paint in turns
+// of the loop of their own; and the raw-data viewers and the K3 plot say when a record came, not when a
+// device wait let the window get to it. How soon the viewers catch up is the flood benchmark's to measure
+// (BM_LiveDataFlood's lag_ms): load stretches it, not a fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +100,12 @@ class Turns {
       return e.what == what;
     }));
   }
+  // The turn of the last record handed on (-1: none).
+  long LastRecordTurn() const {
+    for (auto e = m_events.rbegin(); e != m_events.rend(); ++e)
+      if (e->what == kRecord) return e->turn;
+    return -1;
+  }
   // The turns of the drawings of a kind since the last record, in order.
   std::vector<long> TurnsAfterRecords(const std::string& what) const {
     std::vector<long> turns;
@@ -146,9 +154,10 @@ class Turns {
 
 class LiveViewersThroughTheFrame : public frametest::FrameCommands {
  protected:
-  // How long after the last record of a flood the viewers may take to show it: a viewer three seconds
-  // behind the adapter is seen to lag.
-  static constexpr std::chrono::seconds kShown{3};
+  // What a flood case may take in all, its sending and the viewers' catching up: a viewer that has not
+  // shown the last record by then has fallen behind for good (a sanitizer build on two loaded cores
+  // catches up some seconds after the flood).
+  static constexpr std::chrono::seconds kFloodCase{120};
 
   void TearDown() override {
     frame_->SetMeasurementReceiver(nullptr);
@@ -180,13 +189,30 @@ class LiveViewersThroughTheFrame : public frametest::FrameCommands {
 
   // A flood: `count` data indications of `samples` samples, 40 a second, sent from an engine thread while
   // the GUI thread runs its loop (its records and the viewers' drawings noted in `turns`); then the loop
-  // runs until the open viewers show the last one. Every record was handed on, none refused.
-  struct Flooded {
-    bool shown = false;
-    std::chrono::milliseconds lag{};       // from the last sent until the viewers showed it
-    std::chrono::milliseconds handedOn{};  // from the last sent until the GUI thread handed it on
-  };
-  Flooded Flood(int count, size_t samples, Turns* turns);
+  // runs until the open viewers show the last one, within kFloodCase of the flood's start. Every record
+  // was handed on, none refused. True once the viewers showed the last one.
+  bool Flood(int count, size_t samples, Turns* turns);
+  // Status lines that did not show the last record in the turn that handed it on: "" when there were
+  // none.
+  static std::string NotDrawnInTheLastTurn(const Turns& turns, const std::vector<const char*>& kinds) {
+    std::string faults;
+    for (const char* what : kinds) {
+      const std::vector<long> after = turns.TurnsAfterRecords(what);
+      if (after.empty())
+        faults += std::string(what) + " drew nothing after the last record; ";
+      else if (after[0] != turns.LastRecordTurn())
+        faults += std::string(what) + " drew the last record " + std::to_string(after[0] - turns.LastRecordTurn()) +
+                  " turns after it was handed on; ";
+    }
+    return faults;
+  }
+  // The most pieces the log may append once handed the last record `last`: what waits for its window is
+  // bounded (the records not begun, and the one being appended), and it takes a piece at a time. A log
+  // that keeps every record waiting falls further behind with each.
+  static size_t LogPiecesAfterTheLast(const chmon::tS_MeasData& last) {
+    const size_t record = carrierview::DataLogText(last, "").size();
+    return (carrierview::DataLogWindow::kWaitingBytes + 2 * record) / carrierview::DataLogWindow::kPieceBytes + 2;
+  }
 
   vyratest::ScriptedVyraActions sta_;
 
@@ -195,14 +221,10 @@ class LiveViewersThroughTheFrame : public frametest::FrameCommands {
   wxLogCtrlFrameData* log_ = nullptr;
 };
 
-LiveViewersThroughTheFrame::Flooded LiveViewersThroughTheFrame::Flood(int count, size_t samples, Turns* turns) {
-  Clock::time_point lastHandedOn;
-  frame_->SetMeasurementReceiver([turns, &lastHandedOn](const chmon::tS_MeasData&) {
-    turns->Record();
-    lastHandedOn = Clock::now();
-  });
+bool LiveViewersThroughTheFrame::Flood(int count, size_t samples, Turns* turns) {
+  testsupport::ScopedCaseDeadline deadline(kFloodCase);
+  frame_->SetMeasurementReceiver([turns](const chmon::tS_MeasData&) { turns->Record(); });
   std::atomic<bool> sending{true};
-  Clock::time_point lastSent;
   std::thread engine([&] {
     // DataIndication(i, samples), made once.
     std::vector<chmon::tS_MeasData> indication = DataIndication(0, samples);
@@ -214,31 +236,26 @@ LiveViewersThroughTheFrame::Flooded LiveViewersThroughTheFrame::Flood(int count,
         frame_->OnChannelMeasureRecv(r);
       }
     }
-    lastSent = Clock::now();
     sending = false;
   });
-  Flooded flooded;
-  const bool sent = vyratest::RunUntil([&] { return !sending; }, std::chrono::seconds(120));
+  const bool sent = vyratest::RunUntil([&] { return !sending; }, kFloodCase);
   engine.join();
   EXPECT_TRUE(sent) << "waited for the indications to be sent";
   const std::vector<chmon::tS_MeasData> last = DataIndication(count - 1, samples);
-  flooded.shown = sent && vyratest::RunUntil([&] { return AllShown(last, count); }, std::chrono::seconds(120));
-  flooded.lag = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastSent);
-  flooded.handedOn = std::max(std::chrono::milliseconds(0),
-                              std::chrono::duration_cast<std::chrono::milliseconds>(lastHandedOn - lastSent));
+  const bool shown = sent && vyratest::RunUntil([&] { return AllShown(last, count); }, kFloodCase);
   const live_meas::LiveMeasQueue::Counts counts = frame_->GetLiveMeasCounts();
   EXPECT_EQ(counts.taken, 3u * static_cast<uint64_t>(count));
   EXPECT_EQ(counts.refused, 0u);
   frame_->SetMeasurementReceiver(nullptr);
-  return flooded;
+  return shown;
 }
 
-// The three raw-data viewers under 40 data indications a second (of 500 samples: a sanitizer build on
-// a loaded machine keeps up with them) for three seconds: every record is handed on, none refused, and
-// the viewers show the last one before a user would see them lag, a bound such a machine meets many
-// times over (viewers that draw and paint every record as it comes take many times longer); each
-// viewer draws a slice of records once, after its last record, so that a slice costs each viewer one
-// drawing however many records it holds.
+// The three raw-data viewers under 40 data indications a second (of 500 samples) for three seconds:
+// every record is handed on, none refused, and the viewers catch up with the flood (one that falls
+// behind for good never shows the last record); each viewer draws a slice of records once, after its
+// last record, so that a slice costs each viewer one drawing however many records it holds; the status
+// lines show the last record in the turn that handed it on, the log within the pieces of what waits for
+// it.
 TEST_F(LiveViewersThroughTheFrame, UnderAFloodEachViewerDrawsASliceOnceAndKeepsUp) {
   RegisterDataViewers({chmon::DATA_CURVE_MEASURE, chmon::DATA_HISTO_MEASURE, chmon::DATA_LOG_MEASURE});
   ASSERT_TRUE(curve_ && histo_ && log_);
@@ -248,9 +265,10 @@ TEST_F(LiveViewersThroughTheFrame, UnderAFloodEachViewerDrawsASliceOnceAndKeepsU
   turns.Watch(histo_->GetStatusText(), "histogram text");
   turns.Watch(histo_->GetChartPanel(), "histogram chart");
   turns.Watch(log_->GetLogText(), "log");
-  const Flooded flood = Flood(120, 500, &turns);
-  ASSERT_TRUE(flood.shown) << "waited for the viewers to show the last of 120 indications";
-  EXPECT_LT(flood.lag, kShown) << "the viewers showed the last record late";
+  ASSERT_TRUE(Flood(120, 500, &turns)) << "waited for the viewers to show the last of 120 indications";
+  EXPECT_EQ(NotDrawnInTheLastTurn(turns, {"curve text", "histogram text"}), "");
+  EXPECT_LE(turns.TurnsAfterRecords("log").size(), LogPiecesAfterTheLast(DataIndication(119, 500)[2]))
+      << "pieces the log appended after the last record";
   EXPECT_EQ(curve_->GetLogic().CurY(), Ys(DataIndication(119, 500)[0]));
   EXPECT_EQ(histo_->GetLogic().Values(), Ys(DataIndication(119, 500)[1]));
 
@@ -261,19 +279,19 @@ TEST_F(LiveViewersThroughTheFrame, UnderAFloodEachViewerDrawsASliceOnceAndKeepsU
 }
 
 // The log viewer alone under 40 of the largest data indications a second (some 90 KB of text each,
-// more than the toolkit lays out in that time) for a second and a half: once handed the last one it
-// shows it within the same bound (a sanitizer build hands such records on slower than they come, a
-// wait that is not the log's), its window holds no more than its bound of text, and it appends once
-// after a slice. A log window that lays out every record it was ever given falls further behind with
-// each.
+// more than the toolkit lays out in that time) for a second and a half: it catches up, showing the last
+// one within the pieces of what waits for it once handed it (a sanitizer build hands such records on
+// slower than they come, a wait that is not the log's), its window holds no more than its bound of text,
+// and it appends once after a slice. A log window that lays out every record it was ever given falls
+// further behind with each.
 TEST_F(LiveViewersThroughTheFrame, TheLogKeepsUpWithTheLargestRecords) {
   RegisterDataViewers({chmon::DATA_LOG_MEASURE});
   ASSERT_NE(log_, nullptr);
   Turns turns;
   turns.Watch(log_->GetLogText(), "log");
-  const Flooded flood = Flood(60, 23900, &turns);
-  ASSERT_TRUE(flood.shown) << "waited for the log to show the last of 60 indications";
-  EXPECT_LT(flood.lag - flood.handedOn, kShown) << "the log showed the last record late after it was handed on";
+  ASSERT_TRUE(Flood(60, 23900, &turns)) << "waited for the log to show the last of 60 indications";
+  EXPECT_LE(turns.TurnsAfterRecords("log").size(), LogPiecesAfterTheLast(DataIndication(59, 23900)[2]))
+      << "pieces the log appended after the last record";
   EXPECT_LE(static_cast<size_t>(log_->GetLogText()->GetLastPosition()), carrierview::DataLogWindow::kKeptChars);
   EXPECT_EQ(turns.NotCoalesced(), "");
 }

@@ -907,29 +907,26 @@ TEST_F(FrameTree, ACancelledPromptSaysNothingAndTheHiddenViewerUnchecksItsItem) 
 }
 
 // The logins of the frame's windows to a version-1 adapter that answers a password only once the
-// windows have repainted a score of times since it was asked (at most ten seconds: a login that holds
-// the GUI thread gets its answer then) and refuses it; the prompt comes right after the fixed phrase,
-// and the user cancels it.
+// windows have repainted a score of times since it was asked (or after half a minute: a login that holds
+// the GUI thread gets its answer only then) and refuses it; the prompt comes right after the fixed
+// phrase, and the user cancels it.
 // Whichever window starts the login, the windows repaint all through every wait for the adapter (a
-// login that waits on the GUI thread holds them for the whole wait; the bound leaves room for a loaded
-// machine, where the scheduler alone has kept the GUI thread waiting 140 ms), the prompt shows once for
-// the adapter however many rows of a run name it, and nothing else is said.
+// login that waits on the GUI thread holds them for the whole wait, and the adapter answers it for want
+// of repaints), the prompt shows once for the adapter however many rows of a run name it, and nothing
+// else is said.
 TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
-  using Clock = std::chrono::steady_clock;
   StartWithTwoAdapters();
   bridge_.all[1].mmv = engine_app::L2_CONFIG_PROTOCOL_V1;
   SettingsStore(utils::towxString(AppEnv::GetAppName()), AppEnv::GetVendorName()).Write("guess_level", 3L);
   RefusedPasswords refused(&bridge_);
   std::mutex lock;
   std::condition_variable repainted;
-  std::vector<Clock::time_point> repaints;  // on the GUI thread, under lock
-  std::vector<std::pair<Clock::time_point, Clock::time_point>> waits;  // each password's wait for the adapter
+  size_t repaints = 0;       // on the GUI thread, under lock
+  std::vector<bool> waits;  // each password's wait for the adapter: ended by the windows' repaints
   refused.engine.login = [&](const uint8_t (&)[6], const std::string&) {
     std::unique_lock<std::mutex> hold(lock);
-    const Clock::time_point from = Clock::now();
-    const size_t before = repaints.size();
-    repainted.wait_for(hold, std::chrono::seconds(10), [&] { return repaints.size() >= before + 20; });
-    waits.emplace_back(from, Clock::now());
+    const size_t before = repaints;
+    waits.push_back(repainted.wait_for(hold, std::chrono::seconds(30), [&] { return repaints >= before + 20; }));
     return 2;
   };
   int ticking = 0;  // repaints while the frame's timer ran: a tick could have logged in elsewhere
@@ -937,7 +934,7 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
     if (frame_->GetTimer().IsRunning()) ++ticking;
     {
       std::lock_guard<std::mutex> hold(lock);
-      repaints.push_back(Clock::now());
+      ++repaints;
     }
     repainted.notify_all();
   });
@@ -980,7 +977,6 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     waits.clear();
-    repaints.clear();
     ticking = 0;
     frame_->GetTimer().Start(3600000);  // running, as in the program; never due within the case
     testsupport::DialogRecorder dialogs;
@@ -994,18 +990,8 @@ TEST_F(FrameTree, AVersion1LoginRepaintsThroughItsWaitsAndOneCancelIsFinal) {
     }
     EXPECT_EQ(bridge_.authMac, MacText(1));
     EXPECT_EQ(waits.size(), 1u) << "the fixed phrase, once";
-    for (const auto& wait : waits) {
-      Clock::time_point last = wait.first;
-      Clock::duration longest{};
-      for (Clock::time_point at : repaints) {
-        if (at <= wait.first || at >= wait.second) continue;
-        longest = std::max(longest, at - last);
-        last = at;
-      }
-      longest = std::max(longest, wait.second - last);
-      EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 250)
-          << "milliseconds without a repaint in a wait for the adapter";
-    }
+    for (bool byRepaints : waits)
+      EXPECT_TRUE(byRepaints) << "the windows did not repaint a score of times in a wait for the adapter";
   }
   BusyWait::SetPumpObserverForTesting(nullptr);
 }

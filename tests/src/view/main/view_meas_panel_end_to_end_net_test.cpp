@@ -74,11 +74,6 @@ const Mac kPeer = {0x02, 0x5E, 0x35, 0x00, 0x00, 0x0A};  // the remote end of th
 
 std::string Text(const Mac& m) { return simadapter::MacText(m); }
 
-// How soon a window under the flood must answer (a repaint, a click taking effect) for a user to see it
-// answer: many times what a sanitizer build on a loaded machine takes, while a window the flood starved
-// would not answer at all. How fast it answers is measured by the Release flood benchmark.
-constexpr std::chrono::seconds kAnswers{30};
-
 // The round a simulated BLER record was sent in (its throughput counts the rounds: 150 plus the round).
 unsigned BlerRound(uint32_t channelInfo) { return (channelInfo >> 16) - 150; }
 
@@ -437,15 +432,14 @@ TEST_F(MeasPanelEndToEnd, BlerFloodWithRecordingLeavesTheWindowAnswering) {
   ASSERT_TRUE(RunUntil([&] { return toFrame.Bler() >= 40; }, left())) << "waited for a second of indications";
 
   // The main frame repaints while they keep coming (over the viewer, which is larger). How soon is the
-  // Release flood benchmark's to measure; here a repaint comes within kAnswers, which a sanitizer build
-  // on a loaded machine meets many times over, while a window the flood starved would never repaint.
-  const auto answers = [&] { return std::min<std::chrono::milliseconds>(kAnswers, left()); };
+  // Release flood benchmark's to measure (a loaded machine stretches it); here a repaint comes within
+  // the case's deadline, while a window the flood starved would never repaint.
   frame->Raise();
   PaintCounter painted(frame);
   for (int i = 0; i < 3; ++i) {
     const int before = painted.paints;
     frame->Refresh();
-    ASSERT_TRUE(RunUntil([&] { return painted.paints > before; }, answers())) << "waited for repaint " << i;
+    ASSERT_TRUE(RunUntil([&] { return painted.paints > before; }, left())) << "waited for repaint " << i;
   }
 
   // The window falls behind (its thread does not run the loop while two seconds of indications come):
@@ -455,7 +449,7 @@ TEST_F(MeasPanelEndToEnd, BlerFloodWithRecordingLeavesTheWindowAnswering) {
   {
     const int before = painted.paints;
     frame->Refresh();
-    ASSERT_TRUE(RunUntil([&] { return painted.paints > before; }, answers()))
+    ASSERT_TRUE(RunUntil([&] { return painted.paints > before; }, left()))
         << "waited for the repaint after falling behind";
   }
 
@@ -489,7 +483,7 @@ TEST_F(MeasPanelEndToEnd, BlerFloodWithRecordingLeavesTheWindowAnswering) {
   wxCommandEvent click(wxEVT_BUTTON, static_cast<int>(CHMRegisterMeasVyra::ID_BUTTON4));
   click.SetEventObject(all);
   all->GetEventHandler()->AddPendingEvent(click);
-  ASSERT_TRUE(RunUntil([&] { return manager->Count() == 0; }, answers())) << "waited for Unregister All";
+  ASSERT_TRUE(RunUntil([&] { return manager->Count() == 0; }, left())) << "waited for Unregister All";
   EXPECT_TRUE(chmonSim->ActiveRegistrations().empty());
   chmonSim->Stop();
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "PersistenceHelper.h"
 #include "RestartHelper.h"
 #include "SettingsStore.h"
+#include "TreeServices.h"
 #include "common_ui.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
 #include "support/simadapter/sim_restart.h"
@@ -51,6 +53,30 @@ const std::string kFixed = AuthHelper::kFixedDefaultPassword;
 const std::string kTyped = "typed-by-the-user-42";
 const std::string kSaved = "saved-earlier-pw-77";
 
+// The waits in use, counting those that take time: sleeps, pending events run, work waited for.
+class CountedWaits : public ITreeWaits {
+ public:
+  int waited = 0;
+
+  long long NowSeconds() override { return m_real->NowSeconds(); }
+  void SleepMs(int ms) override {
+    ++waited;
+    m_real->SleepMs(ms);
+  }
+  void SafeYield() override {
+    ++waited;
+    m_real->SafeYield();
+  }
+  void BusyCursor(bool on) override { m_real->BusyCursor(on); }
+  void RunRepainting(const std::function<void()>& work) override {
+    ++waited;
+    m_real->RunRepainting(work);
+  }
+
+ private:
+  ITreeWaits* m_real = TreeWaits();
+};
+
 // Answers the password prompt as the user would: the text typed, OK or Cancel. It can start a second
 // login while the prompt is open.
 class PromptAnswerer : public wxModalDialogHook {
@@ -62,7 +88,7 @@ class PromptAnswerer : public wxModalDialogHook {
   std::vector<wxString> captions;
   bool nestedLogin = false;
   int nestedResult = -1;
-  std::chrono::milliseconds nestedTook{0};
+  int nestedWaits = -1;  // the waits the second login took
 
  protected:
   int Enter(wxDialog* dialog) override {
@@ -70,9 +96,11 @@ class PromptAnswerer : public wxModalDialogHook {
     if (nestedLogin) {
       uint8_t local[6];
       std::memcpy(local, kLocal.data(), 6);
-      const auto t0 = std::chrono::steady_clock::now();
+      CountedWaits waits;
+      SetTreeWaitsForTesting(&waits);
       nestedResult = AuthHelper::GetInstance()->Authenticate(local);
-      nestedTook = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+      SetTreeWaitsForTesting(nullptr);
+      nestedWaits = waits.waited;
     }
     if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog))
       if (answer == wxID_OK) entry->SetValue(wxString::FromUTF8(typed));
@@ -309,7 +337,7 @@ TEST_F(ViewAuthNet, SecondLoginWhileThePromptIsOpenReturnsAtOnce) {
   EXPECT_EQ(Login(kRemote), 1);
   ASSERT_EQ(prompt.captions.size(), 1u);
   EXPECT_EQ(prompt.nestedResult, 0);
-  EXPECT_LT(prompt.nestedTook, 500ms);
+  EXPECT_EQ(prompt.nestedWaits, 0) << "the second login waited";
   EXPECT_TRUE(Sim().LoginPasswords(kLocal).empty());  // the second login sent nothing
   EXPECT_EQ(Sim().LoginPasswords(kRemote), (std::vector<std::string>{kFixed, kTyped}));
 }

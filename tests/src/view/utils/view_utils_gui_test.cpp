@@ -1,8 +1,14 @@
-// Screenshots of a window's client area into JPEG files, on a real display; and the tests' measure of how
-// long the windows stood still while a save waited.
+// Screenshots of a window's client area into JPEG files, on a real display; and the slow reader that the
+// tests of the saves into a pipe hold the writer with until the windows repainted.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
+#include <thread>
 
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -36,41 +42,51 @@ TEST(ViewUtilsGuiTest, ScreenshotSavesTheClientAreaAsJpeg) {
   frame->Destroy();
 }
 
-// The measure of the slow-pipe saves: how long the windows stood still while a reader held the writer.
-// Seen from the repaints the busy window let through once it was up; where it came up only once the
-// writer had begun, or after the reader let go, the stretch from the click to its first paint was not
-// seen at all and counts whole, so that a GUI thread held before the busy window showed is never
-// measured as still for no time.
-TEST(BusyRepaints, StillWhileHeldCountsWhatTheRepaintsDidNotShow) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point click = Clock::now();
-  const auto at = [click](int ms) { return click + std::chrono::milliseconds(ms); };
+// The slow reader of the saves into a pipe: it holds the writer until the windows' repaints it asks for
+// came since the writer's first bytes, or until its pause passed when none came (a save that holds the
+// GUI thread), and tells which; and whether the writer waited on it then, which a writer of less than the
+// pipe's page that was gone at once did not.
+TEST(BusyRepaints, TheSlowReaderLetsGoForTheRepaintsOrAfterItsPause) {
   struct Case {
     const char* what;
-    int busyShown;        // -1: none came up
-    int gapFrom, gapTo;   // no repaint in between (else one every 15 ms once the busy window is up)
-    long long still;
+    bool repainting;  // the windows repaint (one at a time until the reader let go)
+    size_t bytes;     // written, then the writer closes its end
+    bool byTurns, writerWaited;
   };
-  // The click at 0, the work's end at 3000; the reader holds the writer from 200 to 2700.
   const Case cases[] = {
-      {"the busy window up before the hold", 100, 0, 0, 15},
-      {"the busy window up before the hold, the windows still from 1000 to 2000", 100, 1000, 2000, 1000},
-      {"no busy window: the whole hold", -1, 0, 0, 2500},
-      {"the busy window up halfway through the hold", 1500, 0, 0, 1500},
-      {"the busy window up only after the reader let go", 2800, 0, 0, 2800},
+      {"the windows repaint", true, 3 * 4096, true, true},
+      {"no repaint: the reader lets go after its pause", false, 3 * 4096, false, true},
+      {"less than a page, the writer gone before the repaints", true, 100, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    busytest::Repaints r;
-    r.start = at(0);
-    r.end = at(3000);
-    if (c.busyShown >= 0) {
-      r.busyShown = at(c.busyShown);
-      for (int ms = c.busyShown + 15; ms < 3000; ms += 15)
-        if (ms < c.gapFrom || ms >= c.gapTo) r.at.push_back(at(ms));
+    testsupport::ScratchDir dir;
+    std::atomic<size_t> repaints{0};
+    const auto pause = c.repainting ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(200);
+    testsupport::SlowReaderPipe pipe(dir.file("pipe"), {pause, [&repaints] { return repaints.load(); }, 20});
+    ASSERT_TRUE(pipe.made());
+    std::thread writer([&] {
+      const int fd = ::open(pipe.path().c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      const std::string bytes(c.bytes, 'x');
+      for (size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      ::close(fd);
+    });
+    if (c.bytes < 4096) writer.join();  // gone before any repaint
+    testsupport::SlowReaderPipe::Held held;
+    if (c.repainting) {
+      for (int i = 0; i < 60000 && !(held = pipe.Hold(std::chrono::milliseconds(1))).byTurns; ++i) ++repaints;
+    } else {
+      held = pipe.Hold();
     }
-    EXPECT_NEAR(static_cast<double>(busytest::StillWhileHeld(r, at(200), at(2700)).count()),
-                static_cast<double>(c.still), 30.0);
+    EXPECT_EQ(pipe.Received().size(), c.bytes);
+    if (writer.joinable()) writer.join();
+    EXPECT_EQ(held.byTurns, c.byTurns);
+    EXPECT_EQ(held.writerWaited, c.writerWaited);
   }
 }
 

@@ -109,16 +109,20 @@ TEST(PlatformSem, CountsEverySignal) {
   platform_sem_destroy(&sem);
 }
 
+// The deadline lies `ms` after a moment between the clock readings taken before and after it was made
+// (however long the thread was kept between them).
 TEST(PlatformSem, DeadlineCarriesNanosecondsIntoSeconds) {
+  const auto nanoseconds = [](const struct timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; };
   for (unsigned long ms : {0ul, 1ul, 999ul, 1000ul, 1999ul, 123456ul}) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    struct timespec before, after;
+    clock_gettime(CLOCK_MONOTONIC, &before);
     struct timespec d = platform_deadline_after_ms(ms);
+    clock_gettime(CLOCK_MONOTONIC, &after);
     EXPECT_GE(d.tv_nsec, 0);
     EXPECT_LT(d.tv_nsec, 1000000000L);
-    long long delta_ms = (d.tv_sec - now.tv_sec) * 1000LL + (d.tv_nsec - now.tv_nsec) / 1000000LL;
-    EXPECT_GE(delta_ms, static_cast<long long>(ms));
-    EXPECT_LE(delta_ms, static_cast<long long>(ms) + 50);
+    const long long wait_ns = static_cast<long long>(ms) * 1000000LL;
+    EXPECT_GE(nanoseconds(d), nanoseconds(before) + wait_ns) << ms;
+    EXPECT_LE(nanoseconds(d), nanoseconds(after) + wait_ns) << ms;
   }
 }
 

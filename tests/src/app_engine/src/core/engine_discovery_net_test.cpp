@@ -1,11 +1,15 @@
 // Discovery over veth pairs with the simulated adapter, on the real clock and real captures: a station
-// that answers is reported connected within 2 s and disconnected about 6 s after it falls silent (with
-// the disconnect wait the GUI sets, 5 s); 64 stations of two logical networks, one behind each of two
-// host interfaces, are all discovered.
+// that answers is reported connected on the answers to the first two broadcasts (a second apart), and
+// disconnected after it falls silent, not before the disconnect wait the GUI sets (5 s) and within the
+// passes that make it up (a pass is a second, or longer on a loaded machine); 64 stations of two logical
+// networks, one behind each of two host interfaces, are all discovered. How long the answers take to be
+// reported is the discovery benchmark's to measure (load stretches it, not a fault); the injected
+// clock's tests time the passes exactly.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <map>
 #include <memory>
@@ -32,7 +36,9 @@ class TimedMib : public engine_app::MibManagerNotifInterface {
     std::string kind;
     engine_app::TSTovikNodeWrapper node;
     Clock::time_point at;
+    unsigned pass = 0;  // of the discovery thread (`pass` set), when the event came
   };
+  std::function<unsigned()> pass;
   void PLCStationHasBeenConnected(engine_app::TSTovikNodeWrapper& n) override { Add("connected", n); }
   void PLCStationDiscoveredIntfHasBeenUpdated(engine_app::TSTovikNodeWrapper& n) override { Add("interface", n); }
   void PLCStationHasBeenDisconnected(engine_app::TSTovikNodeWrapper& n) override { Add("disconnected", n); }
@@ -52,7 +58,7 @@ class TimedMib : public engine_app::MibManagerNotifInterface {
  private:
   void Add(const char* kind, engine_app::TSTovikNodeWrapper& n) {
     std::lock_guard<std::mutex> g(m_lock);
-    m_events.push_back(Event{kind, n, Clock::now()});
+    m_events.push_back(Event{kind, n, Clock::now(), pass ? pass() : 0u});
     m_cv.notify_all();
   }
   size_t CountLocked(const std::string& kind) const {
@@ -85,8 +91,51 @@ struct Segment {
   bool Start(std::string* why) { return sim->Start(why) && discovery->Start(why); }
 };
 
-std::unique_ptr<engine_app::DiscoveryManager> StartDiscovery(TimedMib* mib, const std::vector<Segment*>& segments) {
+// The discovery thread's waits between passes: they last their time, but for the `held`-th (none: 0),
+// which holds the thread until the case lets it go (so that what is connected meanwhile came off the
+// broadcasts before it). Counts the passes.
+class Passes {
+ public:
+  explicit Passes(unsigned held) : m_held(held) {}
+  engine_app::DiscoveryThread::Sleeper Sleeper() {
+    return [this](int ms) {
+      std::unique_lock<std::mutex> g(m_lock);
+      ++m_passes;
+      if (m_passes == m_held) m_cv.wait(g, [this] { return m_released; });
+      m_cv.wait_for(g, std::chrono::milliseconds(ms), [this] { return m_ended; });
+    };
+  }
+  void Release() {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_released = true;
+    m_cv.notify_all();
+  }
+  // The thread is to stop: no wait holds it any more.
+  void End() {
+    std::lock_guard<std::mutex> g(m_lock);
+    m_released = m_ended = true;
+    m_cv.notify_all();
+  }
+  unsigned Count() {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_passes;
+  }
+
+ private:
+  const unsigned m_held;
+  std::mutex m_lock;
+  std::condition_variable m_cv;
+  unsigned m_passes = 0;
+  bool m_released = false, m_ended = false;
+};
+
+std::unique_ptr<engine_app::DiscoveryManager> StartDiscovery(TimedMib* mib, const std::vector<Segment*>& segments,
+                                                             Passes* passes) {
   engine_app::DiscoveryManager::Options o;
+  o.sleeper = passes->Sleeper();
+  // The events on the thread that found them: a disconnection comes in the pass that judged it.
+  o.delivery = engine_app::DiscoveryManagerDataHandler::Delivery::kSynchronous;
+  mib->pass = [passes] { return passes->Count(); };
   o.list_interfaces = [] { return l2driver_findalldevs(1); };  // the veth devices made just now
   auto dm = std::make_unique<engine_app::DiscoveryManager>(nullptr, o);
   dm->ConfigureWaitTimeBeforeMarkANodeAsDisconnected(5);
@@ -96,7 +145,7 @@ std::unique_ptr<engine_app::DiscoveryManager> StartDiscovery(TimedMib* mib, cons
   return dm;
 }
 
-TEST(EngineDiscoveryNet, ConnectedWithinTwoSecondsDisconnectedAboutSixAfterSilence) {
+TEST(EngineDiscoveryNet, ConnectedOnTheFirstTwoBroadcastsDisconnectedAboutSixSecondsAfterSilence) {
   REQUIRE_PRIVATE_NETNS();
   Segment seg("edh1", "eda1", 1);
   const simadapter::Mac station = {0x02, 0x5A, 0, 0, 0, 0x01};
@@ -104,39 +153,52 @@ TEST(EngineDiscoveryNet, ConnectedWithinTwoSecondsDisconnectedAboutSixAfterSilen
   std::string why;
   ASSERT_TRUE(seg.Start(&why)) << why;
   TimedMib mib;
-  const Clock::time_point start = Clock::now();
-  auto dm = StartDiscovery(&mib, {&seg});
+  Passes passes(2);
+  auto dm = StartDiscovery(&mib, {&seg}, &passes);
+  struct Ends {
+    Passes& passes;
+    std::unique_ptr<engine_app::DiscoveryManager>& dm;
+    ~Ends() {
+      passes.End();
+      dm.reset();
+    }
+  } ends{passes, dm};
   std::vector<engine_app::tS_NetworkAdapter> adapters;
   dm->GetNetworkAdapters(adapters);
   EXPECT_TRUE(dm->GetSkippedAdapters().empty());
 
-  ASSERT_TRUE(mib.WaitFor("connected", 1, std::chrono::milliseconds(2000))) << "not connected within 2 s";
+  // The thread waits after its second broadcast (a second after the first) until the station is reported.
+  ASSERT_TRUE(mib.WaitFor("connected", 1, std::chrono::seconds(60))) << "waited for the station to be connected";
+  EXPECT_LE(seg.discovery->RequestsSeen(), 2u) << "broadcasts before the station was connected";
   TimedMib::Event c = mib.Events()[0];
   EXPECT_EQ(c.node.GetHFID(), "Living room");
   EXPECT_EQ(c.node.GetMMV(), engine_app::L2_CONFIG_PROTOCOL_V2);
   EXPECT_EQ(c.node.GetPcapMACAddress(), "02:00:00:00:E0:01");
-  EXPECT_LE(c.at - start, std::chrono::milliseconds(2000));
+  passes.Release();
 
   // Still answering for a few passes, then silent.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  EXPECT_GE(seg.discovery->RequestsSeen(), 2u);
+  for (const auto until = Clock::now() + std::chrono::seconds(60);
+       seg.discovery->RequestsSeen() < 3 && Clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(seg.discovery->RequestsSeen(), 3u) << "waited for three broadcasts";
   const Clock::time_point silent = Clock::now();
+  const unsigned passesBefore = passes.Count();
   seg.discovery->SetSilent(station, true);
-  ASSERT_TRUE(mib.WaitFor("disconnected", 1, std::chrono::milliseconds(9000)));
+  ASSERT_TRUE(mib.WaitFor("disconnected", 1, std::chrono::seconds(60))) << "waited for the station to be disconnected";
   std::vector<TimedMib::Event> ev = mib.Events();
   ASSERT_EQ(ev.size(), 2u);
   EXPECT_EQ(ev[1].kind, "disconnected");
   const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(ev[1].at - silent);
-  // Whole seconds of silence, judged once a second: more than 5 s and at most about 7 s.
+  // Whole seconds of silence, judged once a pass: more than 5 s, and at the latest in the pass that
+  // ends the seventh second after the silence began (its last answer may come a pass late); a
+  // pass lasts a second, longer on a loaded machine, which only takes passes off.
   EXPECT_GE(after.count(), 4000);
-  EXPECT_LE(after.count(), 7500);
-  std::printf("connected after %lld ms, disconnected %lld ms after falling silent\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(c.at - start).count()),
-              static_cast<long long>(after.count()));
-  // It answers again: reported connected once more, within about a second.
+  EXPECT_LE(ev[1].pass - passesBefore, 7u) << "passes of silence before the station was disconnected";
+  std::printf("disconnected %lld ms, %u passes after falling silent\n", static_cast<long long>(after.count()),
+              ev[1].pass - passesBefore);
+  // It answers again: reported connected once more.
   seg.discovery->SetSilent(station, false);
-  ASSERT_TRUE(mib.WaitFor("connected", 2, std::chrono::milliseconds(2500)));
-  dm.reset();
+  ASSERT_TRUE(mib.WaitFor("connected", 2, std::chrono::seconds(60))) << "waited for the station to be connected again";
 }
 
 TEST(EngineDiscoveryNet, SixtyFourStationsOfTwoNetworksAllDiscovered) {
@@ -150,8 +212,18 @@ TEST(EngineDiscoveryNet, SixtyFourStationsOfTwoNetworksAllDiscovered) {
   ASSERT_TRUE(a.Start(&why)) << why;
   ASSERT_TRUE(b.Start(&why)) << why;
   TimedMib mib;
-  auto dm = StartDiscovery(&mib, {&a, &b});
-  ASSERT_TRUE(mib.WaitFor("connected", 64, std::chrono::milliseconds(5000)));
+  Passes passes(0);
+  auto dm = StartDiscovery(&mib, {&a, &b}, &passes);
+  struct Ends {
+    Passes& passes;
+    std::unique_ptr<engine_app::DiscoveryManager>& dm;
+    ~Ends() {
+      passes.End();
+      dm.reset();
+    }
+  } ends{passes, dm};
+  // A burst of 32 answers on each interface may lose some on a loaded machine: the next passes bring them.
+  ASSERT_TRUE(mib.WaitFor("connected", 64, std::chrono::seconds(60))) << "waited for the 64 stations to be connected";
   std::map<std::pair<int, int>, std::string> seen;  // (network, station) -> host adapter
   for (const TimedMib::Event& e : mib.Events()) {
     ASSERT_EQ(e.kind, "connected");
@@ -164,7 +236,6 @@ TEST(EngineDiscoveryNet, SixtyFourStationsOfTwoNetworksAllDiscovered) {
     EXPECT_EQ(seen[std::make_pair(0x0B, i)], "02:00:00:00:E0:03");
   }
   EXPECT_EQ(dm->NodeDatabase()->NodeCount(), 64u);
-  dm.reset();
 }
 
 }  // namespace

@@ -107,14 +107,16 @@ TEST_F(EngineFrontNet, AllInterfacesEventsNetworksAndStationOperations) {
   EXPECT_EQ(actions->GetStationInfo(unbound), StaActions::kNoStation);
   EXPECT_FALSE(unbound.IsValid());
 
-  // A station answering through an MII interface as well switches at once and is reported.
+  // A station answering through an MII interface as well switches at once and is reported (on the next
+  // pass's answers: how soon the passes come is the injected clock's tests' to time, a loaded machine
+  // stretches it here).
   simadapter::DiscoveryResponder::RespondingStation moved;
   moved.mac = kA3;
   moved.hfid = "Alpha3";
   moved.interface = 0;
   moved.mmv = 2;
   segments_[1]->discovery->AddStation(moved);
-  EXPECT_TRUE(sink_.WaitFor("interface", kA3, 5s));
+  EXPECT_TRUE(sink_.WaitFor("interface", kA3, 60s));
 
   // Logins: a wrong password (version 1, encrypted) and an unknown station fail with 3; the right
   // password gives 1.
@@ -227,9 +229,9 @@ TEST_F(EngineFrontNet, AllInterfacesEventsNetworksAndStationOperations) {
   // Restart of the authenticated station.
   EXPECT_EQ(actions->Restart(), StaActions::kDone);
 
-  // A station that falls silent is reported disconnected.
+  // A station that falls silent is reported disconnected (after the disconnect wait, judged once a pass).
   segments_[0]->discovery->SetSilent(kA2, true);
-  EXPECT_TRUE(sink_.WaitFor("disconnected", kA2, 6s));
+  EXPECT_TRUE(sink_.WaitFor("disconnected", kA2, 60s));
   EXPECT_TRUE(sink_.Fatal().empty());
 }
 

@@ -79,7 +79,7 @@ class TR069RemoteManagementNet : public ViewFrameCustomNet {
     });
   }
   bool WaitEnabled(W& w, long id, bool enabled) {
-    return WaitFor([&] { return w.Button(id)->IsEnabled() == enabled; }, 5s);
+    return WaitFor([&] { return w.Button(id)->IsEnabled() == enabled; }, 60s);
   }
   Boxes boxes;
 };

@@ -408,7 +408,7 @@ TEST_F(TR069CfgWindowGuiTest, SavesIntoPipesKeepTheWindowPaintingAndSayWhyTheyFa
       // Made once the window shows its data: the stand-in reader of a pipe nobody reads comes after its
       // grace, which a loaded machine may spend before the save begins.
       if (c.read) {
-        slow = std::make_unique<testsupport::SlowReaderPipe>(path, busytest::kReaderPause);
+        slow = std::make_unique<testsupport::SlowReaderPipe>(path, busytest::ReaderHold());
         ASSERT_TRUE(slow->made());
       } else {
         unread = std::make_unique<testsupport::UnreadPipe>(path);
@@ -420,13 +420,13 @@ TEST_F(TR069CfgWindowGuiTest, SavesIntoPipesKeepTheWindowPaintingAndSayWhyTheyFa
           busytest::MeasureRepaints([&] { Click(w.Button(c.package ? W::ID_BUTTON2 : W::ID_BUTTON3)); });
       if (c.read) {
         EXPECT_TRUE(dialogs.Boxes().empty()) << dialogs.Boxes().front();
-        EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
         const std::string got = slow->Received();
-        // All the time the reader kept the save waiting, the windows repainted (the busy window up).
-        const testsupport::SlowReaderPipe::Span held = slow->WriterHeld();
-        EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
-            << "the window was held without a repaint while the save waited on the reader (" << r.count
-            << " repaints in " << r.took.count() << " ms)";
+        // While the reader kept the save waiting, the windows repainted (the busy window up): the reader
+        // let go for their repaints, not after its pause.
+        const testsupport::SlowReaderPipe::Held held = slow->Hold();
+        EXPECT_TRUE(held.writerWaited) << "the reader did not keep the save waiting";
+        EXPECT_TRUE(held.byTurns) << "the window was held without a repaint while the save waited on the reader ("
+                                  << r.count << " repaints)";
         if (c.package) {
           EXPECT_NE(got.find("kept as it is"), std::string::npos) << "the package did not arrive whole";
         } else {

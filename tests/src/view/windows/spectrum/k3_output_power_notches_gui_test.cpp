@@ -161,18 +161,18 @@ TEST_F(K3OutputPowerWindow, GridsApplySliderCsvAndWhatOkWrites) {
     EXPECT_EQ(files[1].directory, image.dir.path() + "/missing");
     // Into a pipe whose reader is slow: written while the busy window and the window go on repainting.
     {
-      testsupport::SlowReaderPipe pipe(image.dir.file("map-pipe.csv"), busytest::kReaderPause);
+      testsupport::SlowReaderPipe pipe(image.dir.file("map-pipe.csv"), busytest::ReaderHold());
       ASSERT_TRUE(pipe.made());
       dialogs.paths.push_back(pipe.path());
       const busytest::Repaints r = busytest::MeasureRepaints([&] { MenuItem(&wnd, AMAPWnd::ID_MENUITEM_SAVE_TO_CSV); });
       EXPECT_EQ(dialogs.Boxes().size(), 1u);
-      EXPECT_GE(r.took, busytest::kReaderPause / 2) << "the reader did not keep the save waiting";
       EXPECT_EQ(pipe.Received().substr(0, 11), "1.8066,-2\n1");
-      // All the time the reader kept the save waiting, the windows repainted (the busy window up).
-      const testsupport::SlowReaderPipe::Span held = pipe.WriterHeld();
-      EXPECT_LT(busytest::StillWhileHeld(r, held.from, held.to), busytest::kStillBound)
-          << "the window was held without a repaint while the save waited on the reader (" << r.count
-          << " repaints in " << r.took.count() << " ms)";
+      // While the reader kept the save waiting, the windows repainted (the busy window up): the reader
+      // let go for their repaints, not after its pause.
+      const testsupport::SlowReaderPipe::Held held = pipe.Hold();
+      EXPECT_TRUE(held.writerWaited) << "the reader did not keep the save waiting";
+      EXPECT_TRUE(held.byTurns) << "the window was held without a repaint while the save waited on the reader ("
+                                << r.count << " repaints)";
     }
 
     wnd.GetNotebook()->SetSelection(1);
