@@ -79,15 +79,4 @@ inline bool RespondToToolkitDialog(wxWindow* dialog, int response) {
   return true;
 }
 
-// The X window of a shown top-level window (0 when the toolkit has none for it).
-inline unsigned long XWindowOf(wxWindow* window) {
-  using WidgetWindow = void* (*)(void* widget);
-  using WindowXid = unsigned long (*)(void* gdkWindow);
-  static const auto widgetWindow = reinterpret_cast<WidgetWindow>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-  static const auto xid = reinterpret_cast<WindowXid>(::dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-  if (!widgetWindow || !xid || !window || !window->GetHandle()) return 0;
-  void* gdkWindow = widgetWindow(window->GetHandle());
-  return gdkWindow ? xid(gdkWindow) : 0;
-}
-
 }  // namespace testsupport

@@ -38,6 +38,7 @@
 #include "TreeItem.h"
 #include "fake_tree_actions.h"
 #include "src/app_engine/src/interface/engine_net_fixture.h"
+#include "support/close_request.h"
 #include "support/test_paths.h"
 #include "support/window_manager.h"
 #include "support/wx_screenshot.h"
