@@ -143,6 +143,9 @@ int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why
 // The whole save into a pipe or a device gives up after this long (10 s). Tests shorten it.
 int ParamFlashPipeDeadlineMs();
 void ParamFlashSetPipeDeadlineMs(int ms);
+// Tests: whether that deadline has come, asked in the clock's stead every few milliseconds while a save
+// waits for its reader (null, the start: the clock decides). The refusal still names the deadline.
+void ParamFlashSetPipeDeadlineReachedForTesting(std::function<bool()> reached);
 
 // Every save hands its work to the runner, on the thread that asked for the save; the runner runs it
 // there, or on another thread while the asking one waits (a GUI keeps its busy window painted

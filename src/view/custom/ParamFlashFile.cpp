@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -54,6 +55,9 @@ using Clock = std::chrono::steady_clock;
 // How long a save into a pipe or a device may take in all: a reader that reads slowly, or not at all,
 // never holds the caller longer.
 std::atomic<int> g_pipeDeadlineMs{10000};
+// Tests: whether that deadline has come, asked in the clock's stead (null: the clock decides).
+std::mutex g_pipeDeadlineReachedMutex;
+std::function<bool()> g_pipeDeadlineReached;
 // Runs a save's work for the thread that asked for it (null: that thread runs it itself).
 std::atomic<ParamFlashWaitRunner> g_waitRunner{nullptr};
 
@@ -320,7 +324,7 @@ class PipeSignalHeld {
 // pipe or device opened without blocking) is waited for until the deadline, which sets `late`. False
 // with errno set.
 bool WriteSpan(int fd, const Contents& c, uint64_t& from, uint64_t to, bool positional, Clock::time_point deadline,
-               bool& late) {
+               bool& late, const std::function<bool()>& reached = nullptr) {
   uint8_t chunk[65536];
   while (from < to) {
     const uint8_t* data = c.bytes ? c.bytes + from : chunk;
@@ -345,7 +349,8 @@ bool WriteSpan(int fd, const Contents& c, uint64_t& from, uint64_t to, bool posi
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        long long left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (reached) left = reached() ? 0 : 5;  // asked again every few milliseconds
         if (left <= 0) {
           late = true;
           return false;
@@ -363,9 +368,10 @@ bool WriteSpan(int fd, const Contents& c, uint64_t& from, uint64_t to, bool posi
 }
 
 // The same from the start of the contents to their end.
-bool WriteAll(int fd, const Contents& c, bool positional, Clock::time_point deadline, bool& late) {
+bool WriteAll(int fd, const Contents& c, bool positional, Clock::time_point deadline, bool& late,
+              const std::function<bool()>& reached = nullptr) {
   uint64_t from = 0;
-  return WriteSpan(fd, c, from, c.size, positional, deadline, late);
+  return WriteSpan(fd, c, from, c.size, positional, deadline, late, reached);
 }
 
 // A file's POSIX access ACL as an extended attribute.
@@ -486,8 +492,13 @@ bool WriteInto(const SaveTarget& target, const Contents& c, std::string& reason,
     return false;
   }
   const int deadlineMs = g_pipeDeadlineMs.load();
+  std::function<bool()> reached;
+  {
+    std::lock_guard<std::mutex> lock(g_pipeDeadlineReachedMutex);
+    reached = g_pipeDeadlineReached;
+  }
   bool late = false;
-  bool ok = WriteAll(fd, c, false, Clock::now() + std::chrono::milliseconds(deadlineMs), late);
+  bool ok = WriteAll(fd, c, false, Clock::now() + std::chrono::milliseconds(deadlineMs), late, reached);
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -766,6 +777,11 @@ void ParamFlashSetWaitRunner(ParamFlashWaitRunner runner) { g_waitRunner = runne
 int ParamFlashPipeDeadlineMs() { return g_pipeDeadlineMs.load(); }
 
 void ParamFlashSetPipeDeadlineMs(int ms) { g_pipeDeadlineMs = ms; }
+
+void ParamFlashSetPipeDeadlineReachedForTesting(std::function<bool()> reached) {
+  std::lock_guard<std::mutex> lock(g_pipeDeadlineReachedMutex);
+  g_pipeDeadlineReached = std::move(reached);
+}
 
 int ParamFlashCreateBeside(const std::string& path, std::string& temp, std::string* why) {
   SaveTarget target;

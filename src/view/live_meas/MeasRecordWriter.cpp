@@ -375,11 +375,9 @@ bool MeasRecordWriter::WaitForRoom(Lock& lock, uint64_t recording, size_t bytes)
   if (m_holdLeft <= std::chrono::steady_clock::duration::zero()) return false;
   // Other threads may be held meanwhile: each spends the allowance for itself, and none waits longer
   // than what was left of it when it began.
-  const auto given = m_holdLeft;
-  m_changed.wait_until(lock, from + given, room);
+  m_changed.wait_until(lock, from + m_holdLeft, room);
   const auto now = std::chrono::steady_clock::now();
   const auto held = now - from;
-  if (held > given) m_counts.heldOverTime += held - given;
   Refill(now);
   // A wait that ran past its time is paid back from what comes back next: the bound holds in all.
   m_holdLeft -= held;

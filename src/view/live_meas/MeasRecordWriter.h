@@ -168,9 +168,6 @@ class MeasRecordWriter {
                               // in the file
     uint64_t lost = 0;        // of those, records lost before they reached the writer (LeaveOutLost)
     std::chrono::steady_clock::duration held{};  // how long the threads giving records were held for room
-    // Of that, how long their waits ran past the time they were given (the thread woke late): the rest
-    // is within the allowance.
-    std::chrono::steady_clock::duration heldOverTime{};
     size_t waiting = 0;       // records waiting now to be written (and those being written)
     size_t mostWaiting = 0;   // the most records that waited at once
     size_t bytes = 0;         // what the records waiting (and the one being written) hold now

@@ -71,8 +71,13 @@ void platform_sem_destroy(platform_sem_t* sem) {
 }
 
 struct timespec platform_deadline_after_ms(unsigned long milliseconds) {
-  struct timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return platform_time_after_ms(now, milliseconds);
+}
+
+struct timespec platform_time_after_ms(const struct timespec& from, unsigned long milliseconds) {
+  struct timespec ts = from;
   ts.tv_sec += static_cast<time_t>(milliseconds / 1000);
   ts.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
   if (ts.tv_nsec >= 1000000000L) {

@@ -33,5 +33,7 @@ void platform_sem_destroy(platform_sem_t* sem);
 
 // Now on the monotonic clock, plus the given milliseconds (nanoseconds carried into seconds).
 struct timespec platform_deadline_after_ms(unsigned long milliseconds);
+// The time `from` plus the given milliseconds, nanoseconds carried into seconds.
+struct timespec platform_time_after_ms(const struct timespec& from, unsigned long milliseconds);
 // Whether the time a comes before the time b.
 bool platform_timespec_before(const struct timespec& a, const struct timespec& b);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -211,15 +212,18 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
       {"pipe whose reader takes nothing", {0, 1}, true, kPipeNotRead, 5, "Cannot create capture file",
        "the program reading it did not take every byte within 3 s"},
   };
-  // The repaints while the capture waited on a reader that takes nothing (its read end `watched`).
+  // A reader that takes nothing never answers: its wait is shortened. Its deadline comes once the windows
+  // have repainted twice while the capture waited on that reader (its read end `watched`): a capture that
+  // writes on the GUI thread lets no repaint through, never reaches its deadline, and is released by the
+  // stand-in reader.
   int watched = -1;
-  size_t repaints = 0;
+  std::atomic<size_t> repaints{0};
   BusyWait::SetPumpObserverForTesting([&] {
     if (watched >= 0 && testsupport::UnreadPipe::WriterWaits(watched)) ++repaints;
   });
   const int deadline = ParamFlashPipeDeadlineMs();
-  // A reader that takes nothing never answers: its wait is shortened.
   ParamFlashSetPipeDeadlineMs(3000);
+  ParamFlashSetPipeDeadlineReachedForTesting([&repaints] { return repaints >= 2; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     servicesPtr->SetCoreDump(Sim(), kK7, Pieces(c.pieces));
@@ -251,11 +255,6 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
     EXPECT_EQ(handler.exec(), c.result);
     watched = -1;
     if (reader >= 0) ::close(reader);
-    if (c.target == kPipeNotRead) {
-      // The window repainted while the capture waited for the reader (a capture that writes on the GUI
-      // thread lets no repaint through until it gave up).
-      EXPECT_GE(repaints, 2u) << "the window was held without a repaint while the capture waited for the reader";
-    }
     EXPECT_EQ(CoreDumpHandler::ResultText(c.result), c.text);
     EXPECT_EQ(handler.FailureText(), c.result == 5 ? std::string(c.text) + " " + path + " (" + c.reason + ")." : "");
     if (pipe) {
@@ -269,6 +268,7 @@ TEST_F(CoreDumpCaptureNet, GivenInterfaceAndPathGiveEveryResult) {
     if (c.result == 1) { EXPECT_EQ(ReadFile(path).size(), 524288u + 200u); }
   }
   BusyWait::SetPumpObserverForTesting(nullptr);
+  ParamFlashSetPipeDeadlineReachedForTesting(nullptr);
   ParamFlashSetPipeDeadlineMs(deadline);
   // A given path asks nothing.
   EXPECT_EQ(dialogs.choiceShown, 0);

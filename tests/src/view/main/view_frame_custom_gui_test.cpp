@@ -446,15 +446,18 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
   ChangeOne(4);
   const int modified = frame_->GetContainer().GetNumParamsModified();
   ASSERT_GT(modified, 0);
-  // A reader that takes nothing never answers: its wait is shortened.
+  // A reader that takes nothing never answers: its wait is shortened. Its deadline comes once the windows
+  // have repainted twice while the script waited on that reader (its read end `watched`): a save that
+  // waits on the GUI thread lets no repaint through, never reaches its deadline, and is released by the
+  // stand-in reader.
   const int deadline = ParamFlashPipeDeadlineMs();
   ParamFlashSetPipeDeadlineMs(2000);
-  // The repaints while the script waited on a reader that takes nothing (its read end `watched`).
   int watched = -1;
-  size_t repaints = 0;
+  std::atomic<size_t> repaints{0};
   BusyWait::SetPumpObserverForTesting([&] {
     if (watched >= 0 && testsupport::UnreadPipe::WriterWaits(watched)) ++repaints;
   });
+  ParamFlashSetPipeDeadlineReachedForTesting([&repaints] { return repaints >= 2; });
   enum Reader { kNobody, kTakesNothing, kReads };
   const struct {
     const char* what;
@@ -521,13 +524,9 @@ TEST_F(FrameCustom, ScriptSavedIntoAPipeNeverHoldsTheWindow) {
       EXPECT_EQ(dialogs.boxesUnderBusyWindow, 0u);
       EXPECT_EQ(frame_->GetContainer().GetNumParamsModified(), modified);
     }
-    if (c.reader == kTakesNothing) {
-      // The window repainted while the script waited for the reader (a save that waits on the GUI thread
-      // lets no repaint through until it gave up).
-      EXPECT_GE(repaints, 2u) << "the window was held without a repaint while the save waited for the reader";
-    }
   }
   BusyWait::SetPumpObserverForTesting(nullptr);
+  ParamFlashSetPipeDeadlineReachedForTesting(nullptr);
   ParamFlashSetPipeDeadlineMs(deadline);
 }
 

@@ -109,20 +109,27 @@ TEST(PlatformSem, CountsEverySignal) {
   platform_sem_destroy(&sem);
 }
 
-// The deadline lies `ms` after a moment between the clock readings taken before and after it was made
-// (however long the thread was kept between them).
+// A deadline is its moment plus the milliseconds, the nanoseconds carried into seconds (a nanosecond
+// count stays below a second).
 TEST(PlatformSem, DeadlineCarriesNanosecondsIntoSeconds) {
-  const auto nanoseconds = [](const struct timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; };
-  for (unsigned long ms : {0ul, 1ul, 999ul, 1000ul, 1999ul, 123456ul}) {
-    struct timespec before, after;
-    clock_gettime(CLOCK_MONOTONIC, &before);
-    struct timespec d = platform_deadline_after_ms(ms);
-    clock_gettime(CLOCK_MONOTONIC, &after);
-    EXPECT_GE(d.tv_nsec, 0);
-    EXPECT_LT(d.tv_nsec, 1000000000L);
-    const long long wait_ns = static_cast<long long>(ms) * 1000000LL;
-    EXPECT_GE(nanoseconds(d), nanoseconds(before) + wait_ns) << ms;
-    EXPECT_LE(nanoseconds(d), nanoseconds(after) + wait_ns) << ms;
+  const struct {
+    struct timespec from;
+    unsigned long ms;
+    struct timespec at;
+  } cases[] = {
+      {{5, 0}, 0, {5, 0}},
+      {{5, 999999999}, 0, {5, 999999999}},
+      {{5, 999999999}, 1, {6, 999999}},
+      {{5, 1000000}, 999, {6, 0}},
+      {{5, 500000000}, 1000, {6, 500000000}},
+      {{5, 500000000}, 1999, {7, 499000000}},
+      {{5, 999000000}, 123456, {129, 455000000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ms);
+    const struct timespec at = platform_time_after_ms(c.from, c.ms);
+    EXPECT_EQ(at.tv_sec, c.at.tv_sec);
+    EXPECT_EQ(at.tv_nsec, c.at.tv_nsec);
   }
 }
 
