@@ -62,7 +62,6 @@ class PiecePace {
   size_t Next() const { return m_piece; }
   // `bytes` of a piece were taken in `took`.
   void Took(size_t bytes, std::chrono::steady_clock::duration took) {
-    if (bytes == 0) return;
     const double seconds = std::chrono::duration<double>(took).count();
     const double within = std::chrono::duration<double>(kPieceTime).count();
     double next = static_cast<double>(2 * m_piece);

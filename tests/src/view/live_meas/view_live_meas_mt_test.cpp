@@ -945,6 +945,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     RecordingNotifier notifier(writer);
     disk.Pause();
     const auto start = std::chrono::steady_clock::now();
+    // The row's deadline for what it waits for.
+    const auto until = start + std::chrono::seconds(120);
     writer.Start(file, {});
     {
       chmon::MeasHandler monitor(&notifier, c.queueCapacity);
@@ -961,7 +963,6 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
         if (!c.overflows && i == fillAt) {
           // The writer holds the monitor's thread for room within its allowance, then leaves the record out
           // while the disk stays stopped; one that holds the thread until the disk comes back never does.
-          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
           const auto leftOut = [&writer] {
             const MeasRecordWriter::Counts now = writer.GetCounts();
             return now.missing > now.lost;
@@ -979,7 +980,6 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
         monitor.HandleReceive(payloads[i].data(), static_cast<uint32_t>(payloads[i].size()), sender);
       }
       if (!paced) disk.Pace();
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       while (notifier.offered + notifier.lostRecords < sent && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       // Not fatal: the disk is still to be closed and read to its end.

@@ -145,6 +145,16 @@ std::unique_ptr<engine_app::DiscoveryManager> StartDiscovery(TimedMib* mib, cons
   return dm;
 }
 
+// However a case ends, the discovery thread is let go of its passes before the manager is destroyed.
+struct DiscoveryEnds {
+  Passes& passes;
+  std::unique_ptr<engine_app::DiscoveryManager>& dm;
+  ~DiscoveryEnds() {
+    passes.End();
+    dm.reset();
+  }
+};
+
 TEST(EngineDiscoveryNet, ConnectedOnTheFirstTwoBroadcastsDisconnectedAboutSixSecondsAfterSilence) {
   REQUIRE_PRIVATE_NETNS();
   Segment seg("edh1", "eda1", 1);
@@ -155,14 +165,7 @@ TEST(EngineDiscoveryNet, ConnectedOnTheFirstTwoBroadcastsDisconnectedAboutSixSec
   TimedMib mib;
   Passes passes(2);
   auto dm = StartDiscovery(&mib, {&seg}, &passes);
-  struct Ends {
-    Passes& passes;
-    std::unique_ptr<engine_app::DiscoveryManager>& dm;
-    ~Ends() {
-      passes.End();
-      dm.reset();
-    }
-  } ends{passes, dm};
+  const DiscoveryEnds ends{passes, dm};
   std::vector<engine_app::tS_NetworkAdapter> adapters;
   dm->GetNetworkAdapters(adapters);
   EXPECT_TRUE(dm->GetSkippedAdapters().empty());
@@ -214,14 +217,7 @@ TEST(EngineDiscoveryNet, SixtyFourStationsOfTwoNetworksAllDiscovered) {
   TimedMib mib;
   Passes passes(0);
   auto dm = StartDiscovery(&mib, {&a, &b}, &passes);
-  struct Ends {
-    Passes& passes;
-    std::unique_ptr<engine_app::DiscoveryManager>& dm;
-    ~Ends() {
-      passes.End();
-      dm.reset();
-    }
-  } ends{passes, dm};
+  const DiscoveryEnds ends{passes, dm};
   // A burst of 32 answers on each interface may lose some on a loaded machine: the next passes bring them.
   ASSERT_TRUE(mib.WaitFor("connected", 64, std::chrono::seconds(60))) << "waited for the 64 stations to be connected";
   std::map<std::pair<int, int>, std::string> seen;  // (network, station) -> host adapter
