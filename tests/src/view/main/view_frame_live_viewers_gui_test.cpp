@@ -1,6 +1,6 @@
 // The live viewers under what an adapter sends, through the main frame: under a flood of data
 // indications every record reaches the raw-data viewers, each viewer draws a slice of records once, after
-// its last record (not between records), catches up with the flood and shows the last record once it is
+// its last record (not between records), catches up with the flood and shows its last record once it is
 // handed on (the status lines in that turn of the loop, the log within the pieces of what waits for it),
 // the log window also under the largest indications; the viewers that drew after a slice paint in turns
 // of the loop of their own; and the raw-data viewers and the K3 plot say when a record came, not when a
@@ -64,28 +64,44 @@ std::vector<double> Ys(const chmon::tS_MeasData& r) {
   return ys;
 }
 
+// The viewer a record of the scripted station is for: "curve", "histogram" or "log".
+std::string ViewerOf(const chmon::tS_MeasData& r) {
+  switch (r.type) {
+    case chmon::DATA_CURVE_MEASURE:
+      return "curve";
+    case chmon::DATA_HISTO_MEASURE:
+      return "histogram";
+    case chmon::DATA_LOG_MEASURE:
+      return "log";
+    default:
+      return "other";
+  }
+}
+
 // What the GUI thread did, in order, in each turn of its loop (a 1 ms timer counts the turns; a slice of
-// records is handed on, and its viewers draw, in one turn): records handed on, and each viewer's drawings
-// (a new status text, a piece the log appends, a repaint of a plot or chart).
+// records is handed on, and its viewers draw, in one turn): records handed on, each with the viewer it is
+// for, and each viewer's drawings (a new status text, a piece the log appends, a repaint of a plot or
+// chart). A slice ends when its time is up, also between the records of one indication: what a viewer
+// drew is looked at after the last record of its own.
 class Turns {
  public:
   Turns() {
     m_tick.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ++m_turn; });
     m_tick.Start(1);
   }
-  void Record() { m_events.push_back({m_turn, kRecord}); }
+  void Record(const std::string& viewer) { m_events.push_back({m_turn, kRecord, viewer}); }
   void Watch(wxTextCtrl* text, const std::string& what) {
     // The log's trimming (its text getting shorter) is part of the piece appended before it.
     text->Bind(wxEVT_TEXT, [this, text, what](wxCommandEvent& event) {
       const long length = text->GetLastPosition();
-      if (length > m_lengths[text] || what != "log") m_events.push_back({m_turn, what});
+      if (length > m_lengths[text] || what != "log") m_events.push_back({m_turn, what, ""});
       m_lengths[text] = length;
       event.Skip();
     });
   }
   void Watch(wxWindow* pane, const std::string& what) {
     pane->Bind(wxEVT_PAINT, [this, what](wxPaintEvent& event) {
-      m_events.push_back({m_turn, what});
+      m_events.push_back({m_turn, what, ""});
       event.Skip();
     });
   }
@@ -100,16 +116,16 @@ class Turns {
       return e.what == what;
     }));
   }
-  // The turn of the last record handed on (-1: none).
-  long LastRecordTurn() const {
+  // The turn of the last record handed on to a viewer (-1: none).
+  long LastRecordTurn(const std::string& viewer) const {
     for (auto e = m_events.rbegin(); e != m_events.rend(); ++e)
-      if (e->what == kRecord) return e->turn;
+      if (e->what == kRecord && e->viewer == viewer) return e->turn;
     return -1;
   }
-  // The turns of the drawings of a kind since the last record, in order.
-  std::vector<long> TurnsAfterRecords(const std::string& what) const {
+  // The turns of the drawings of a kind since the last record handed on to a viewer, in order.
+  std::vector<long> TurnsAfterRecords(const std::string& what, const std::string& viewer) const {
     std::vector<long> turns;
-    for (auto e = m_events.rbegin(); e != m_events.rend() && e->what != kRecord; ++e)
+    for (auto e = m_events.rbegin(); e != m_events.rend() && !(e->what == kRecord && e->viewer == viewer); ++e)
       if (e->what == what) turns.insert(turns.begin(), e->turn);
     return turns;
   }
@@ -144,6 +160,7 @@ class Turns {
   struct Event {
     long turn;
     std::string what;
+    std::string viewer;  // a record's
   };
   static constexpr const char* kRecord = "record";
   std::vector<Event> m_events;
@@ -192,16 +209,18 @@ class LiveViewersThroughTheFrame : public frametest::FrameCommands {
   // runs until the open viewers show the last one, within kFloodCase of the flood's start. Every record
   // was handed on, none refused. True once the viewers showed the last one.
   bool Flood(int count, size_t samples, Turns* turns);
-  // Status lines that did not show the last record in the turn that handed it on: "" when there were
-  // none.
-  static std::string NotDrawnInTheLastTurn(const Turns& turns, const std::vector<const char*>& kinds) {
+  // Status lines (each with its viewer) that did not show their viewer's last record in the turn that
+  // handed it on: "" when there were none.
+  static std::string NotDrawnInTheLastTurn(const Turns& turns,
+                                           const std::vector<std::pair<std::string, std::string>>& lines) {
     std::string faults;
-    for (const char* what : kinds) {
-      const std::vector<long> after = turns.TurnsAfterRecords(what);
+    for (const auto& [what, viewer] : lines) {
+      const std::vector<long> after = turns.TurnsAfterRecords(what, viewer);
+      const long handed = turns.LastRecordTurn(viewer);
       if (after.empty())
-        faults += std::string(what) + " drew nothing after the last record; ";
-      else if (after[0] != turns.LastRecordTurn())
-        faults += std::string(what) + " drew the last record " + std::to_string(after[0] - turns.LastRecordTurn()) +
+        faults += what + " drew nothing after the last record; ";
+      else if (after[0] != handed)
+        faults += what + " drew the last record " + std::to_string(after[0] - handed) +
                   " turns after it was handed on; ";
     }
     return faults;
@@ -223,7 +242,7 @@ class LiveViewersThroughTheFrame : public frametest::FrameCommands {
 
 bool LiveViewersThroughTheFrame::Flood(int count, size_t samples, Turns* turns) {
   testsupport::ScopedCaseDeadline deadline(kFloodCase);
-  frame_->SetMeasurementReceiver([turns](const chmon::tS_MeasData&) { turns->Record(); });
+  frame_->SetMeasurementReceiver([turns](const chmon::tS_MeasData& r) { turns->Record(ViewerOf(r)); });
   std::atomic<bool> sending{true};
   std::thread engine([&] {
     // DataIndication(i, samples), made once.
@@ -253,9 +272,9 @@ bool LiveViewersThroughTheFrame::Flood(int count, size_t samples, Turns* turns) 
 // The three raw-data viewers under 40 data indications a second (of 500 samples) for three seconds:
 // every record is handed on, none refused, and the viewers catch up with the flood (one that falls
 // behind for good never shows the last record); each viewer draws a slice of records once, after its
-// last record, so that a slice costs each viewer one drawing however many records it holds; the status
-// lines show the last record in the turn that handed it on, the log within the pieces of what waits for
-// it.
+// last record, so that a slice costs each viewer one drawing however many records it holds; each status
+// line shows its viewer's last record in the turn that handed it on, the log within the pieces of what
+// waits for it.
 TEST_F(LiveViewersThroughTheFrame, UnderAFloodEachViewerDrawsASliceOnceAndKeepsUp) {
   RegisterDataViewers({chmon::DATA_CURVE_MEASURE, chmon::DATA_HISTO_MEASURE, chmon::DATA_LOG_MEASURE});
   ASSERT_TRUE(curve_ && histo_ && log_);
@@ -266,8 +285,8 @@ TEST_F(LiveViewersThroughTheFrame, UnderAFloodEachViewerDrawsASliceOnceAndKeepsU
   turns.Watch(histo_->GetChartPanel(), "histogram chart");
   turns.Watch(log_->GetLogText(), "log");
   ASSERT_TRUE(Flood(120, 500, &turns)) << "waited for the viewers to show the last of 120 indications";
-  EXPECT_EQ(NotDrawnInTheLastTurn(turns, {"curve text", "histogram text"}), "");
-  EXPECT_LE(turns.TurnsAfterRecords("log").size(), LogPiecesAfterTheLast(DataIndication(119, 500)[2]))
+  EXPECT_EQ(NotDrawnInTheLastTurn(turns, {{"curve text", "curve"}, {"histogram text", "histogram"}}), "");
+  EXPECT_LE(turns.TurnsAfterRecords("log", "log").size(), LogPiecesAfterTheLast(DataIndication(119, 500)[2]))
       << "pieces the log appended after the last record";
   EXPECT_EQ(curve_->GetLogic().CurY(), Ys(DataIndication(119, 500)[0]));
   EXPECT_EQ(histo_->GetLogic().Values(), Ys(DataIndication(119, 500)[1]));
@@ -290,16 +309,17 @@ TEST_F(LiveViewersThroughTheFrame, TheLogKeepsUpWithTheLargestRecords) {
   Turns turns;
   turns.Watch(log_->GetLogText(), "log");
   ASSERT_TRUE(Flood(60, 23900, &turns)) << "waited for the log to show the last of 60 indications";
-  EXPECT_LE(turns.TurnsAfterRecords("log").size(), LogPiecesAfterTheLast(DataIndication(59, 23900)[2]))
+  EXPECT_LE(turns.TurnsAfterRecords("log", "log").size(), LogPiecesAfterTheLast(DataIndication(59, 23900)[2]))
       << "pieces the log appended after the last record";
   EXPECT_LE(static_cast<size_t>(log_->GetLogText()->GetLastPosition()), carrierview::DataLogWindow::kKeptChars);
   EXPECT_EQ(turns.NotCoalesced(), "");
 }
 
 // The raw-data viewers' first records come while a device wait holds the GUI thread. Once it is over,
-// the viewers take them in one slice, and the curve and the bar graph paint what they drew each in a
-// turn of the loop of its own: the toolkit paints every window drawn in a turn together, which with the
-// largest records kept the loop away for longer than a slice. Each paints the last record.
+// the viewers take them in one slice (or more, when handing them on takes longer than a slice), and the
+// curve and the bar graph paint what they drew each in a turn of the loop of its own: the toolkit paints
+// every window drawn in a turn together, which with the largest records kept the loop away for longer
+// than a slice. Each paints its last record.
 TEST_F(LiveViewersThroughTheFrame, AfterADeviceWaitTheViewersPaintInTurnsOfTheirOwn) {
   RegisterDataViewers({chmon::DATA_CURVE_MEASURE, chmon::DATA_HISTO_MEASURE, chmon::DATA_LOG_MEASURE});
   ASSERT_TRUE(curve_ && histo_ && log_);
@@ -309,7 +329,7 @@ TEST_F(LiveViewersThroughTheFrame, AfterADeviceWaitTheViewersPaintInTurnsOfTheir
   ASSERT_TRUE(vyratest::RunUntil([&] {
     return turns.Drawings("curve plot") > 0 && turns.Drawings("histogram chart") > 0;
   })) << "waited for the empty viewers to paint";
-  frame_->SetMeasurementReceiver([&turns](const chmon::tS_MeasData&) { turns.Record(); });
+  frame_->SetMeasurementReceiver([&turns](const chmon::tS_MeasData& r) { turns.Record(ViewerOf(r)); });
   constexpr int kCount = 3;
   {
     BusyWait wait("Reading the adapter...");
@@ -322,11 +342,13 @@ TEST_F(LiveViewersThroughTheFrame, AfterADeviceWaitTheViewersPaintInTurnsOfTheir
   const std::vector<chmon::tS_MeasData> last = DataIndication(kCount - 1, 2000);
   ASSERT_TRUE(vyratest::RunUntil([&] {
     return AllShown(last, kCount) && MeasHandlerVyra::GetInstance()->ViewersWaitingToPaint() == 0 &&
-           !turns.TurnsAfterRecords("curve plot").empty() && !turns.TurnsAfterRecords("histogram chart").empty();
+           !turns.TurnsAfterRecords("curve plot", "curve").empty() &&
+           !turns.TurnsAfterRecords("histogram chart", "histogram").empty();
   })) << "waited for the viewers to show and paint the last of " << kCount << " indications";
   frame_->SetMeasurementReceiver(nullptr);
   EXPECT_EQ(turns.Records(), 3u * kCount) << "records handed on";
-  EXPECT_NE(turns.TurnsAfterRecords("curve plot")[0], turns.TurnsAfterRecords("histogram chart")[0])
+  EXPECT_NE(turns.TurnsAfterRecords("curve plot", "curve")[0],
+            turns.TurnsAfterRecords("histogram chart", "histogram")[0])
       << "the curve and the bar graph painted in one turn";
   EXPECT_EQ(curve_->GetLogic().CurY(), Ys(last[0]));
   EXPECT_EQ(histo_->GetLogic().Values(), Ys(last[1]));
