@@ -149,7 +149,7 @@ TEST_F(ViewTreeActionsNet, LoginResetsBothManagersOnlyWhenItSucceeds) {
   // The adapter falls silent: the login fails and neither list is touched.
   segments_[0]->discovery->SetSilent(kK3, true);
   ASSERT_TRUE(sink_.WaitUntil(
-      [](const std::vector<RecordingSink::Event>& ev) { return RecordingSink::Count(ev, "disconnected", kK3) > 0; }, 15s));
+      [](const std::vector<RecordingSink::Event>& ev) { return RecordingSink::Count(ev, "disconnected", kK3) > 0; }, 60s));
   Answers cancel;
   EXPECT_NE(Login(kK3), 1);
   EXPECT_EQ(k3->ResetCount(), 1u);

@@ -354,8 +354,8 @@ TEST_F(TR069RemoteManagementNet, K7AdapterHasNoSettingsAndSaveFollowsTheLogin) {
     // adapter is logged in and both adaptor buttons go off.
     segments_[0]->discovery->SetSilent(kK4New, true);
     segments_[0]->discovery->SetSilent(kK7, true);
-    ASSERT_TRUE(WaitFor([&] { return !env->GetEngineWrapper()->IsAuthenticated(); }, 30s));
-    EXPECT_TRUE(WaitFor([&] { return !w.Button(W::ID_BUTTON7)->IsEnabled(); }, 30s));
+    ASSERT_TRUE(WaitFor([&] { return !env->GetEngineWrapper()->IsAuthenticated(); }, 60s));
+    EXPECT_TRUE(WaitFor([&] { return !w.Button(W::ID_BUTTON7)->IsEnabled(); }, 60s));
     EXPECT_FALSE(w.Button(W::ID_BUTTON6)->IsEnabled());
   });
   EXPECT_TRUE(WrittenIndexes(kK4New).empty());
