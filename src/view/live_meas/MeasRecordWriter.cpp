@@ -25,14 +25,17 @@ namespace {
 constexpr auto kWhileWaitingEvery = std::chrono::milliseconds(15);
 
 // A record is written a piece at a time, so that a write let go by a stop can be given up between two
-// pieces (the program's end) soon, however slowly its disk takes it. A piece is what the disk took in
-// kPieceTime at the pace of the piece before, at most twice that piece and at most kPieceMax; the first
-// piece a thread writes is small, as nothing is known of its disk yet. On a disk that takes a kilobyte
-// a second the piece under way then ends within half a second; a fast disk gets the largest pieces after
-// a few of them.
+// pieces (the program's end) soon, however slowly its disk takes it. A piece is never more than a
+// disk that takes a kilobyte a second takes in a second, whatever the disk's pace before: a disk may
+// be fast and then stall, or crawl, in the middle of any piece, and many a file system served by a
+// program lets no waiting write be interrupted, so the piece under way when the program ends is one
+// such a disk finishes within the end's bound. On a slower disk a piece is smaller still: what the disk
+// took in kPieceTime at the pace of the piece before, at most twice that piece; the first piece a
+// thread writes is small, as nothing is known of its disk yet. A fast disk takes a write call a
+// kilobyte.
 constexpr size_t kPieceFirst = 512;
 constexpr size_t kPieceMin = 128;
-constexpr size_t kPieceMax = 16384;
+constexpr size_t kPieceMax = 1024;
 constexpr std::chrono::milliseconds kPieceTime(250);
 
 // At the program's end, the thread of a write given up that still waits in a piece is interrupted with

@@ -25,10 +25,11 @@
 // descriptor when that write ends, on its own (a new recording gets a thread of its own meanwhile, into
 // another file: the one that write holds is refused until it has ended). At the program's end such a
 // write is given up when its disk does not let it end soon: the piece under way is interrupted where the
-// file system lets a waiting write be interrupted, and each piece is sized to what the disk took in a
-// quarter of a second anyway, so that the write ends between two pieces soon on a disk that still
-// moves, however slowly. The file is then cut back to its last whole record and the count written after
-// it.
+// file system lets a waiting write be interrupted, and no piece is more than a kilobyte (less on a disk
+// that took less in a quarter of a second), so that the write ends between two pieces within a second
+// on a disk that still takes a kilobyte a second, whatever its pace before and whether or not it lets
+// a write be interrupted. The file is then cut back to its last whole record and the count written
+// after it.
 #pragma once
 
 #include <pthread.h>

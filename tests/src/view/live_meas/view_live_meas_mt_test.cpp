@@ -13,7 +13,8 @@
 // queue onto a file written at a pace slower than the flood, every record sent is in the file or marked
 // there, and the thread that gives them is held for room only within the writer's allowance; a stop
 // that leaves the rest returns without waiting for the disk, also one that has stopped, and the file that
-// the write under way still holds is refused to a new recording until that write has ended).
+// the write under way still holds is refused to a new recording until that write has ended; the
+// program's end leaves the file whole and counted also where the disk crawls after it was fast).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -440,19 +441,38 @@ TEST(MeasRecordWriter, RecordsAreDatedWhenGivenNotWhenWritten) {
 }
 
 // Records that keep coming while the user stops recording do not hold the stop back: it writes what
-// was queued when it began and takes no more, while a producer goes on appending to a slow file.
+// was queued when it began and takes no more, while a producer goes on appending to a slow file. The
+// disk stops before the stop begins, and goes on once the stop has looked at what was written: after that
+// look at most the record being written and the two waiting are written, however long the test's own
+// thread takes on its way.
 TEST(MeasRecordWriter, StopIsNotHeldBackByRecordsThatKeepComing) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ASSERT_GE(::fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
   FILE* file = ::fdopen(fds[1], "w");
   ASSERT_NE(file, nullptr);
+  std::mutex m;
+  std::condition_variable changed;
+  bool paused = false;
   std::atomic<bool> done{false};
-  std::thread reader([&] {  // about four kilobytes a millisecond
+  std::thread reader([&] {  // about four kilobytes a millisecond, while it is not paused
     char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(m);
+        changed.wait(lock, [&] { return !paused; });
+      }
+      if (::read(fds[0], buffer, sizeof buffer) <= 0) break;
       if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   });
+  const auto pause = [&](bool on) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      paused = on;
+    }
+    changed.notify_all();
+  };
   MeasRecordWriter writer(2);
   writer.Start(file, {});
   constexpr int kRecords = 300;  // some two and a half megabytes: more than half a second to write
@@ -467,8 +487,22 @@ TEST(MeasRecordWriter, StopIsNotHeldBackByRecordsThatKeepComing) {
   while (writer.GetCounts().written < 10 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_GE(writer.GetCounts().written, 10u) << "waited for ten records written";
-  EXPECT_EQ(writer.Stop(), 0);
-  EXPECT_LT(writer.GetCounts().written, 20u) << "the stop waited for the records that came after it";
+  pause(true);
+  bool looked = false;
+  uint64_t atTheLook = 0;
+  EXPECT_EQ(writer.Stop([&] {
+    if (!looked) {
+          atTheLook = writer.GetCounts().written;
+      looked = true;
+      pause(false);
+    }
+    return true;
+  }),
+            0);
+  pause(false);
+  EXPECT_TRUE(looked) << "the stop did not wait for the disk that had stopped";
+  if (looked)
+    EXPECT_LE(writer.GetCounts().written, atTheLook + 3) << "the stop waited for the records that came after it";
   producer.join();
   done = true;
   std::fclose(file);
@@ -853,17 +887,22 @@ class RecordingNotifier : public chmon::INotifier {
 // monitor's thread is held for room only within the writer's allowance: the disk stops at the start, and
 // the writer leaves records out while it stays stopped (a writer that held the thread for each record
 // until its disk came back never would), then the disk takes the file at its pace, slower than the flood
-// however the machine's load paces the flood. How long the writer holds the thread in all is measured by
+// however the machine's load paces the flood. What the writer counts as held stays within its allowance
+// (all of it at the start, and what came back since), but for the one wait that ended late on a loaded
+// machine, which it pays back before it holds again: a writer whose allowance never runs out holds the
+// thread at the disk's pace for the rest of the flood. How long it holds the thread is measured by
 // BM_LiveRecordsOntoASlowDisk (writer_held_ms). What waits for the disk and the allowance are scaled down
 // from the program's; a row that overflows the monitor's queue while its thread is held (for room however
-// long, until the queue has overflowed) has the lost indications' records counted too. A stop that leaves the rest (the user's Stop, the program's end)
-// returns without waiting for the disk, even one that has stopped in the middle of a write (it stops for
-// the last quarter of the flood, so that records wait at the stop): the records still waiting are counted
-// on the file's last line, which the writer's thread writes after that write once the disk takes it; a
-// new recording meanwhile is written at once, into another file: the one the write under way still holds
-// is refused. The program's end, with its own bounds, gives up a write under way on a disk that takes a
-// kilobyte a second, leaving the file whole and marked: the piece under way is interrupted, or, on a disk
-// that lets no write be interrupted, was small enough to end soon.
+// long, until the queue has overflowed) has the lost indications' records counted too. A stop that leaves
+// the rest (the user's Stop, the program's end) returns without waiting for the disk, even one that has
+// stopped in the middle of a write (it stops for the last quarter of the flood, so that records wait at
+// the stop, and goes on, where it has not stopped for good, once the stop has looked): the records still
+// waiting are counted on the file's last line, which the writer's thread writes after that write once the
+// disk takes it; a new recording meanwhile is written at once, into another file: the one the write under
+// way still holds is refused. The program's end, with its own bounds, gives up a write under way on a
+// disk that takes a kilobyte a second, leaving the file whole and marked: the piece under way is
+// interrupted, or, on a disk that lets no write be interrupted, was small enough to end soon, also where
+// the disk was fast until it stopped in front of a whole record.
 TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInTheFileOrMarked) {
   const uint8_t sender[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
   // Data indications: three records of as many samples as the indication carries.
@@ -885,8 +924,10 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     bool diskStops = false;      // ... and stays stopped until the stop is over
     bool regularFile = false;    // a regular file on a disk of the test's own, else a pipe read at a pace
     bool programEnds = false;    // once stopped, the disk crawls at a kilobyte a second, and the program ends
-    double crawls = 0;           // not 0: the disk takes so many bytes a second throughout, and lets no
-                                 // waiting write be interrupted
+    double crawls = 0;           // not 0: the disk takes so many bytes a second throughout
+    bool uninterruptible = false;  // the regular file's disk lets no waiting write be interrupted
+    bool stopsBetweenRecords = false;  // the disk (faster than the flood) stops once every record sent is
+                                       // written: the next record waits for it from its first byte
   };
   const Case cases[] = {
       {"large data records, the disk at a fifth of the flood", data(4000), 40, 80, 0.2,
@@ -903,7 +944,12 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       {"the disk stops, the stop leaves the rest, the program ends while the disk crawls", data(4000), 40, 80, 0.2,
        chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true},
       {"the disk crawls and lets no write be interrupted, stops, the stop leaves the rest, the program ends",
-       data(4000), 40, 80, 0, chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true, 1024},
+       data(4000), 40, 80, 0, chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true, 1024,
+       true},
+      {"the disk lets no write be interrupted, is fast, stops, the stop leaves the rest, the program ends while "
+       "the disk crawls",
+       data(400), 40, 80, 2, chmon::MeasHandler::kDefaultQueueCapacity, 30, false, true, true, true, true, 0, true,
+       true},
   };
   const auto kHold = std::chrono::milliseconds(300);
   for (const Case& c : cases) {
@@ -930,7 +976,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     const double diskRate = c.crawls > 0 ? c.crawls : c.diskShare * static_cast<double>(text.size()) * c.perSecond;
     FlowingDisk disk(c.regularFile, diskRate);
     if (!disk.ok()) GTEST_SKIP() << disk.why();
-    if (c.crawls > 0) disk.IgnoreInterrupts();
+    if (c.uninterruptible) disk.IgnoreInterrupts();
     FILE* file = disk.file();
     ASSERT_NE(file, nullptr);
     // A second descriptor of the regular file, for the recording of the same file below: opened now, as an
@@ -975,6 +1021,26 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
           // The disk is slower than the flood: it takes the file at its pace from now.
           disk.Pace();
           paced = true;
+          if (!c.overflows && c.crawls == 0) {
+            // The flood pauses until the disk has taken what waits (and goes on with what came meanwhile):
+            // once what waits is full again, the writer holds the thread for room with what is left of its
+            // allowance.
+            const auto drained = [&] {
+              return notifier.offered + notifier.lostRecords == i * records.size() && writer.GetCounts().waiting == 0;
+            };
+            while (!drained() && std::chrono::steady_clock::now() < until)
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_TRUE(drained()) << "waited for the disk to take what waited";
+          }
+        }
+        if (i == stopsAt && c.stopsBetweenRecords) {
+          // Every record sent so far is written: the writer waits for the next one.
+          const auto written = [&] {
+            return notifier.offered + notifier.lostRecords == i * records.size() && writer.GetCounts().waiting == 0;
+          };
+          while (!written() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          EXPECT_TRUE(written()) << "waited for the disk to take every record sent before it stops";
         }
         if (i == stopsAt) disk.Pause();
         monitor.HandleReceive(payloads[i].data(), static_cast<uint32_t>(payloads[i].size()), sender);
@@ -987,19 +1053,23 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
           << "waited for every indication to be decoded or told lost";
     }
     // The stop leaves the rest at its first look, if asked: the records written by then, and what waited.
-    // A disk that has not stopped takes the file at its pace again as the stop begins.
+    // A disk that has not stopped for good takes the file at its pace again once the stop has looked (at
+    // its next look, should it still wait then).
     MeasRecordWriter::Counts atTheLook;
     bool looked = false;
     EXPECT_EQ(writer.Stop([&] {
       if (!looked) {
-        atTheLook = writer.GetCounts();
-        if (c.leaveTheRest && !c.diskStops) disk.Pace();
-      }
+              atTheLook = writer.GetCounts();
+            }
+      else if (c.leaveTheRest && !c.diskStops)
+        disk.Pace();
       looked = true;
       return !c.leaveTheRest;
     }),
               0);
     const MeasRecordWriter::Counts afterTheStop = writer.GetCounts();
+    if (c.leaveTheRest && !c.diskStops) disk.Pace();
+    const auto recordedFor = std::chrono::steady_clock::now() - start;
     uint64_t writtenElsewhere = 0;  // by the recording that follows
     if (c.leaveTheRest) {
       ASSERT_TRUE(looked);
@@ -1075,6 +1145,14 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     EXPECT_EQ(counts.missing, marked);
     EXPECT_EQ(counts.lost, notifier.lostRecords.load());
     EXPECT_EQ(counts.lost > 0, c.overflows) << counts.lost << " records lost in the monitor's queue";
+    if (!c.overflows) {
+      // The allowance: kHold at the start, and kHold a kHoldSpan since, and a slack for the wait that ended
+      // late.
+      const auto allowance = kHold + recordedFor * kHold.count() / MeasRecordWriter::kHoldSpan.count();
+      EXPECT_LE(counts.held, allowance + std::chrono::seconds(3))
+          << "held for room " << std::chrono::duration_cast<std::chrono::milliseconds>(counts.held).count()
+          << " ms in " << std::chrono::duration_cast<std::chrono::milliseconds>(recordedFor).count() << " ms";
+    }
   }
 }
 
