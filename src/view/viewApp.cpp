@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <linux/if_ether.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -188,11 +189,15 @@ bool viewApp::OnInit() {
   // 9. Image handlers.
   wxInitAllImageHandlers();
 
-  // Ending the session or Ctrl+C in the terminal closes the frame, so the shutdown keeps its order;
-  // whatever box or modal window is open ends first.
+  // Ending the session, Ctrl+C in the terminal or closing the terminal the program was started from
+  // closes the frame, so the shutdown keeps its order; whatever box or modal window is open ends first.
+  // A program started to outlive its terminal (nohup) finds SIGHUP ignored, and keeps it so.
   m_modalRuns = std::make_unique<ModalRuns>();
   SetSignalHandler(SIGTERM, &viewApp::OnTerminateSignal);
   SetSignalHandler(SIGINT, &viewApp::OnTerminateSignal);
+  struct sigaction hangUp {};
+  if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_IGN)
+    SetSignalHandler(SIGHUP, &viewApp::OnTerminateSignal);
 
   // 10. The main frame.
   viewFrame* frame = RecreateGUI();

@@ -120,7 +120,8 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   // Tells the user of interfaces the engine left out, of a named interface the host does not have, and
   // that no interface is enabled when none is.
   void ReportUnusedInterfaces(bool captureRights);
-  // SIGINT (Ctrl+C in the terminal) and SIGTERM (the session ends): EndOnInterrupt.
+  // SIGINT (Ctrl+C in the terminal), SIGTERM (the session ends) and SIGHUP (the terminal the program
+  // was started from is closed): EndOnInterrupt.
   static void OnTerminateSignal(int signal);
   // Ends the program in order whatever is open: every modal run (box, question, file dialog, modal
   // window) ends with Cancel, the innermost first and each once the one inside it has left its loop,

@@ -4,7 +4,7 @@
 // ordered shutdown, a second instance refused while the real program runs (and the
 // real program ending in order on SIGTERM, and on Ctrl+C with a message box open), fatal errors from other threads ending the program through
 // the fatal-error box, live measurements crossing to the GUI thread as copies, the stop of a recording
-// on a slow or stopped disk ended by Stop or SIGTERM, and the capture rights.
+// on a slow or stopped disk ended by Stop or a signal, and the capture rights.
 //
 // This program has a main() of its own: it enters the namespace first, then starts wxWidgets with the
 // application object itself, whose start-up the tests run.
@@ -324,10 +324,12 @@ class ViewAppNet : public ::testing::Test {
   // only then) it crawls (a kilobyte a second: a record under way outlasts the program end's wait for it
   // many times over, and so does a page of it), or stops. Read once that process has exited: the records whole and in order from the
   // first, the count of the others on the last line. A disk that has stopped takes nothing more: the
-  // program ends all the same.
-  void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded) {
+  // program ends all the same. An uninterruptible disk lets no waiting write be interrupted, as many a
+  // file system served by a program does.
+  void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded, bool uninterruptible) {
     testsupport::HeldDisk disk;
     if (!disk.ok()) GTEST_SKIP() << "no disk of the test's own: " << disk.why();
+    disk.IgnoreInterrupts(uninterruptible);
     const std::string name = "record.seq";
     disk.Slow(320 * 1024);
     std::vector<std::string> env;
@@ -347,6 +349,8 @@ class ViewAppNet : public ::testing::Test {
     envp.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
+      // Started as from a terminal, whatever this process was started from.
+      ::signal(SIGHUP, SIG_DFL);
       ::execve(args[0], args.data(), envp.data());
       _exit(127);
     }
@@ -1319,10 +1323,11 @@ class PipeDisk {
 // the file or counted there; the viewer says how many could not be recorded. A viewer the user had
 // closed is shown again by its next record, and takes no input until the wait is over.
 //
-// The program ended so (SIGTERM, or Ctrl+C's SIGINT) while the record under way goes to a regular file
-// on a disk that takes it too slowly to end soon leaves a file whose records are whole and whose last
-// line counts the rest, read once the process has exited: the record under way is given up, the file
-// cut back to its last whole record. The program ends also when the disk takes nothing at all, leaving
+// The program ended so (SIGTERM, Ctrl+C's SIGINT, or SIGHUP as its terminal closes) while the record
+// under way goes to a regular file on a disk that takes it too slowly to end soon leaves a file whose
+// records are whole and whose last line counts the rest, read once the process has exited: the record
+// under way is given up, the file cut back to its last whole record, also on a disk that lets no waiting
+// write be interrupted after it was fast. The program ends also when the disk takes nothing at all, leaving
 // what the disk took before (nothing, not even the count, can be written then). These rows run the
 // program in a process of its own (this test program, run again for that row alone), on a disk this one
 // serves.
@@ -1334,6 +1339,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     bool viewerClosed = false;  // before the stop
     bool ownProcess = false;    // a regular file on a disk this process serves, read once the program exited
     int signal = SIGTERM;
+    bool uninterruptible = false;  // that disk lets no waiting write be interrupted
   };
   const Case cases[] = {
       {"a slow disk, Stop, the viewer closed", false, false, true},
@@ -1343,6 +1349,8 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
       {"a regular file on a slow disk, SIGTERM, read after the program ended", false, true, false, true, SIGTERM},
       {"a regular file on a slow disk, SIGINT, read after the program ended", false, true, false, true, SIGINT},
       {"a regular file on a disk that has stopped, SIGTERM: the program ends", true, true, false, true, SIGTERM},
+      {"a regular file on a disk that lets no write be interrupted, fast then slow, SIGHUP (its terminal closed)",
+       false, true, false, true, SIGHUP, true},
   };
   // In the program's own process (this test program, run again): the row and the record file it names.
   const char* const ownRow = std::getenv(kStopRowEnv);
@@ -1365,7 +1373,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     if (ownRow && std::to_string(row) != ownRow) continue;
     SCOPED_TRACE(c.what);
     if (c.ownProcess && !ownRow) {
-      RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded);
+      RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible);
       continue;
     }
     const auto deadline = Clock::now() + 120s;
