@@ -1220,6 +1220,18 @@ TEST(ParamFlashFileTargets, WhatIsOpenedIsWhatTheSaveLookedAt) {
          return file;
        },
        "it was replaced while it was being saved", true},
+      {"file removed with its folder between its look and the check before a file is made beside it",
+       [](const std::string& f) {
+         EXPECT_EQ(::mkdir((f + "/sub").c_str(), 0755), 0);
+         const std::string file = f + "/sub/r.seq";
+         Put(file, kOld);
+         SwapAfterLook(file, [f, file] {
+           ::unlink(file.c_str());
+           ::rmdir((f + "/sub").c_str());
+         });
+         return file;
+       },
+       "it was replaced while it was being saved", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
