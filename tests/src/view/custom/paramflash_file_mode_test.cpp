@@ -1239,8 +1239,8 @@ TEST(ParamFlashFileTargets, WhatIsOpenedIsWhatTheSaveLookedAt) {
     const std::string path = c.make(dir.path());
     g_lookArmed = g_lookPending.exchange(false);
     std::string why, temp;
-    const int fd = c.beside ? ParamFlashCreateBeside(path, temp, &why)
-                            : ParamFlashOpenFollowing(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, &why);
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    const int fd = c.beside ? ParamFlashCreateBeside(path, temp, &why) : ParamFlashOpenFollowing(path, flags, &why);
     EXPECT_FALSE(g_swapArmed.exchange(false)) << "the path was never opened";
     EXPECT_FALSE(g_lookArmed.exchange(false)) << "the path was never looked at";
     EXPECT_LT(fd, 0) << "opened what was put there meanwhile";
