@@ -101,13 +101,14 @@ bool ParamFlashReadFile(const std::string& path, uint64_t maxSize, std::vector<u
 // owner's alone where that cannot be learnt); a failure leaves the former file as it was. The name beside it is cut short where the
 // file's own name leaves no room for its ending. What a rename would destroy rather than replace has its
 // contents replaced in place: a pipe or a device (opened without waiting: a pipe nobody reads is refused
-// at once; the whole save into it has a deadline, ParamFlashPipeDeadlineMs) and a file with other names,
+// at once, one whose reader stops reading is refused as such; the whole save into it has a deadline,
+// ParamFlashPipeDeadlineMs) and a file with other names,
 // as does a file whose folder takes no new file. A socket is refused. A file written in place is refused
 // untouched past the size limit, takes the room of its new contents before its first byte changes, and
 // gets its former bytes back when the rest cannot be written. Whatever is opened is first checked to be
 // what the save looked at (not, say, a file put in the stead of a pipe meanwhile); a name that stands for
-// something else by the time it is opened or replaced is refused as "it was replaced while it was being
-// saved".
+// something else by the time it is opened or replaced, if only for that moment, or that is gone by the
+// check before a save, is refused as "it was replaced while it was being saved".
 
 // What a failed save left where it was aimed.
 enum tE_SaveLeft {

@@ -11,8 +11,11 @@
 // former file's mode and ACL (and, where the process may give it, its owner), or the mode and ACL that the
 // file system gives an ordinary new file of its folder. In a shared folder, a file or pipe of another
 // user is not written at all, and a replaced file there stays the user's own. A socket is not written.
-// What is opened is checked to be what the save looked at before a byte goes into it, and a name that
-// stands for something else by then is refused as replaced, however the change showed.
+// What is opened is checked to be what the save looked at before it is opened itself (so a pipe's reader
+// is asked for, and its absence told, only of the pipe that was seen), and a name that stands for
+// something else by then, if only for the moment of the open or of a check before it, is refused as
+// replaced, however the change showed. A pipe whose reader stops reading before it has every byte is
+// told so.
 #include "ParamFlash.h"
 
 #include <fcntl.h>
@@ -70,6 +73,8 @@ const char kUnreadable[] = "it cannot be read, so its contents could not be kept
 const char kTooLarge[] = "it is too large to keep its contents while it is written in place";
 const char kNoNewFile[] = "its folder does not take new files";
 const char kSocket[] = "it is a socket, not a file";
+const char kNoReader[] = "no program reads from it";
+const char kReaderGone[] = "the program reading it stopped reading";
 
 // The new contents: `size` bytes, in memory or in a finished file (read at their offsets).
 struct Contents {
@@ -276,17 +281,56 @@ bool StillStands(const SaveTarget& target) {
 // Tells why an open of the target's name, or a rename over it, failed: where the name no longer stands
 // for what the save looked at, the failure came of another program's change meanwhile, and the reason
 // says that it was replaced (errno ESTALE), whatever the system answered. A link there (ELOOP: the open
-// follows none, and the save looked at no link) or nothing where something stood (ENOENT) can come of
-// nothing else. Otherwise errno is kept. Always false.
+// follows none, and the save looked at no link), nothing where something stood (ENOENT) and, where a
+// regular file stood, what no regular file answers (ENXIO: a socket, a pipe or a device without its
+// driver) can come of nothing else, even where the name stands for what was seen again by the time it is
+// looked at. Otherwise errno is kept. Always false.
 bool NameFailure(const SaveTarget& target, std::string& reason) {
   const int error = errno;
-  if (error == ELOOP || (error == ENOENT && target.exists) || !StillStands(target)) {
+  if (error == ELOOP || (error == ENOENT && target.exists) || (error == ENXIO && target.Regular()) ||
+      !StillStands(target)) {
     reason = kReplacedMeanwhile;
     errno = ESTALE;
   } else {
     errno = error;
   }
   return false;
+}
+
+// Opens the target with open(2)'s flags, following no link, and only what the save looked at there: the
+// name is first taken hold of without opening what it stands for (O_PATH: no pipe's reader is asked for,
+// no socket or device refuses), what is held is checked to be what was seen, and then that very file is
+// opened through the process's own descriptor of it in /proc. A failure of that open is the file's own
+// (ENXIO: a pipe that no program reads), never that of something another program put at the name for
+// that moment. Where nothing stood (the open may create the file), or /proc is missing, the name itself
+// is opened, and a failure is told as NameFailure tells it. -1 with errno set, and the reason where the
+// name was replaced.
+int OpenSeen(const SaveTarget& target, int flags, std::string& reason) {
+  if (target.exists && !(flags & O_EXCL)) {
+    const int held = ::open(target.file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (held < 0) {
+      NameFailure(target, reason);
+      return -1;
+    }
+    struct stat st {};
+    if (::fstat(held, &st) != 0 || st.st_dev != target.st.st_dev || st.st_ino != target.st.st_ino ||
+        (st.st_mode & S_IFMT) != (target.st.st_mode & S_IFMT)) {
+      ::close(held);
+      reason = kReplacedMeanwhile;
+      errno = ESTALE;
+      return -1;
+    }
+    // The descriptor's entry is a link to the file itself, which the open follows.
+    const std::string self = "/proc/self/fd/" + std::to_string(held);
+    const int fd = ::open(self.c_str(), flags & ~(O_CREAT | O_NOFOLLOW));
+    const int error = errno;
+    ::close(held);
+    errno = error;
+    if (fd >= 0 || error != ENOENT) return fd;
+  }
+  const int fd = ::open(target.file.c_str(), flags | O_NOFOLLOW, 0666);
+  if (fd < 0) NameFailure(target, reason);
+  return fd;
 }
 
 // For its lifetime the calling thread holds SIGPIPE back: a write into a pipe whose reader went away
@@ -479,10 +523,9 @@ std::string Seconds(int ms) {
 // far as it takes the bytes before the deadline.
 bool WriteInto(const SaveTarget& target, const Contents& c, std::string& reason, tE_SaveLeft& left) {
   PipeSignalHeld held;
-  const int fd = ::open(target.file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = OpenSeen(target, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, reason);
   if (fd < 0) {
-    NameFailure(target, reason);
-    if (errno == ENXIO) reason = "no program reads from it";  // the pipe the save looked at, still there
+    if (errno == ENXIO && S_ISFIFO(target.st.st_mode)) reason = kNoReader;  // the pipe the save looked at
     return false;
   }
   if (!IsWhatWasSeen(fd, target, reason)) {
@@ -506,7 +549,10 @@ bool WriteInto(const SaveTarget& target, const Contents& c, std::string& reason,
   }
   if (ok) return true;
   left = SAVE_LEFT_NOT_A_FILE;
-  if (late) reason = "the program reading it did not take every byte within " + Seconds(deadlineMs);
+  if (late)
+    reason = "the program reading it did not take every byte within " + Seconds(deadlineMs);
+  else if (error == EPIPE && S_ISFIFO(target.st.st_mode))
+    reason = kReaderGone;  // it closed the pipe, or ended, before every byte was read
   errno = error;
   return false;
 }
@@ -540,11 +586,11 @@ bool RewriteInPlace(const SaveTarget& target, const Contents& c, std::string& re
     errno = EFBIG;
     return false;
   }
-  const int fd = ::open(target.file.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  const int fd = OpenSeen(target, O_RDWR | O_CLOEXEC | O_NOCTTY, reason);
   if (fd < 0) {
-    NameFailure(target, reason);
     if (errno == EACCES) {
-      const int writable = ::open(target.file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+      std::string ignored;
+      const int writable = OpenSeen(target, O_WRONLY | O_CLOEXEC | O_NOCTTY, ignored);
       if (writable >= 0) {
         ::close(writable);
         reason = kUnreadable;
@@ -711,12 +757,26 @@ bool Save(const std::string& path, const Contents& c, std::string* why, tE_SaveL
 // with the user's effective identity. False with errno set.
 bool Allowed(const std::string& file, int mode) { return ::faccessat(AT_FDCWD, file.c_str(), mode, AT_EACCESS) == 0; }
 
+// Why an access check of the target's name, or of its folder, failed (errno): where something stood
+// there when the save looked, a name that is missing now was replaced meanwhile (errno ESTALE).
+std::string CheckFailure(const SaveTarget& target) {
+  if (errno != ENOENT || !target.exists) return std::strerror(errno);
+  errno = ESTALE;
+  return kReplacedMeanwhile;
+}
+
 // Whether the contents of the regular file at the target can be replaced in place as RewriteInPlace
 // does it: it may be read and written, and its contents may be kept meanwhile. False with the reason.
 bool MayRewriteInPlace(const SaveTarget& target, std::string& reason) {
   if (!Allowed(target.file, R_OK | W_OK)) {
     const int error = errno;
-    reason = error == EACCES && Allowed(target.file, W_OK) ? kUnreadable : std::strerror(error);
+    if (error == EACCES && Allowed(target.file, W_OK)) {
+      reason = kUnreadable;
+      errno = EACCES;
+    } else {
+      errno = error;
+      reason = CheckFailure(target);
+    }
     return false;
   }
   if (static_cast<uint64_t>(target.st.st_size) > kMostKept) {
@@ -748,7 +808,7 @@ bool MayBegin(const SaveTarget& target, std::string& reason) {
       if (target.Regular()) return MayRewriteInPlace(target, reason);
       reason = kNoNewFile;
     } else {
-      reason = error == EROFS ? kNoNewFile : std::strerror(error);
+      reason = error == EROFS ? kNoNewFile : CheckFailure(target);
     }
     return false;
   }
@@ -758,7 +818,7 @@ bool MayBegin(const SaveTarget& target, std::string& reason) {
     return false;
   }
   if (Allowed(target.file, W_OK)) return true;
-  reason = std::strerror(errno);
+  reason = CheckFailure(target);
   return false;
 }
 
@@ -852,7 +912,7 @@ int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why
     if (why) *why = refusal;
     return -1;
   }
-  const int fd = ::open(target.file.c_str(), flags | O_NOFOLLOW, 0666);
+  const int fd = OpenSeen(target, flags, refusal);
   if (fd < 0 && errno == EACCES) {
     // A system that holds the same rule for files in shared folders refuses the open itself: what
     // stands there now is looked at, for the reason.
@@ -862,7 +922,6 @@ int ParamFlashOpenFollowing(const std::string& path, int flags, std::string* why
     return -1;
   }
   if (fd < 0) {
-    NameFailure(target, refusal);
     if (why) *why = refusal;
     return -1;
   }

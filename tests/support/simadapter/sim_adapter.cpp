@@ -242,6 +242,12 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
     Note(seen);
     return out;
   }
+  // A new request of the type lets the answers held for the earlier ones go, ahead of its own.
+  auto held = m_held.find(h.type);
+  if (!seen.repeat && held != m_held.end()) {
+    for (Bytes& f : held->second) out.push_back({std::chrono::steady_clock::now(), std::move(f)});
+    m_held.erase(held);
+  }
 
   Faults faults;
   auto fit = m_faults.find(h.type);
@@ -288,6 +294,10 @@ std::vector<SimAdapter::Outgoing> SimAdapter::ProcessFrame(const uint8_t* frame,
   }
   Bytes f = BuildFrame(h.src, st->mac, h.mmv, reply.type, reply_body);
   if (faults.short_frame) f.resize(kBodyOffset + 5);
+  if (faults.until_next_request) {
+    m_held[h.type].push_back(std::move(f));
+    return out;
+  }
   out.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(faults.delay_ms), std::move(f)});
   return out;
 }

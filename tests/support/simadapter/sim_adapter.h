@@ -78,6 +78,10 @@ struct Faults {
   enum IdFault { ID_CORRECT, ID_LATE, ID_WRONG };
   bool drop = false;            // no answer at all
   int delay_ms = 0;             // answer this much later
+  // Hold the answer until the next request of this type comes (not this one sent again): it reaches
+  // its requester only once that one has given up, while the next one waits. However late the
+  // requester's tries run, the answer never falls within them.
+  bool until_next_request = false;
   IdFault id = ID_CORRECT;      // late: the previous message id; wrong: an unrelated one
   bool error_confirm = false;   // APL2C_ERROR.CNF [0][0][error_code] instead of the confirm
   uint16_t error_code = 0x0001;
@@ -184,6 +188,7 @@ class SimAdapter {
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
   std::vector<Outgoing> m_pending;  // capture thread only
+  std::map<uint16_t, std::vector<Bytes>> m_held;  // answers held until the next request, by type
 };
 
 }  // namespace simadapter

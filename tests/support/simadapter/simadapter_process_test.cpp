@@ -133,6 +133,24 @@ TEST_F(SimProcess, FaultSwitches) {
   auto before = std::chrono::steady_clock::now();
   out = Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 7, {}, pw));
   EXPECT_GE(out.at(0).due - before, std::chrono::milliseconds(150));
+
+  // Held: the request and the same one sent again get nothing; the next request lets both answers go
+  // ahead of its own, itself held while the switch is on.
+  Faults held;
+  held.until_next_request = true;
+  sim.SetFaults(kInfo, held);
+  EXPECT_TRUE(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 10, {}, pw)).empty());
+  EXPECT_TRUE(Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, 10, {}, pw)).empty());
+  for (uint8_t next : {11, 12}) {
+    if (next == 12) sim.ClearFaults();
+    out = Send(BuildRequestFrame(kSta1, kHost, 1, kInfo, next, {}, pw));
+    std::vector<uint8_t> ids;
+    for (const SimAdapter::Outgoing& o : out) {
+      ASSERT_TRUE(OpenAnswer(o.frame, pw, &type, &id, &payload));
+      ids.push_back(id);
+    }
+    EXPECT_EQ(ids, (next == 11 ? std::vector<uint8_t>{10, 10} : std::vector<uint8_t>{11, 12}));
+  }
 }
 
 TEST_F(SimProcess, HandlerTableTeachesNewMessages) {

@@ -58,7 +58,7 @@ Faults Mix() {
       Make([](Faults& x) { x.drop = true; }),
       Make([](Faults& x) { x.error_confirm = true; }),
       Make([](Faults& x) { x.delay_ms = 30; }),
-      Make([](Faults& x) { x.delay_ms = 3 * kTryMs + 50; }),
+      Make([](Faults& x) { x.until_next_request = true; }),
       Make([](Faults& x) { x.id = Faults::ID_LATE; }),
       Make([](Faults& x) { x.id = Faults::ID_WRONG; }),
       Make([](Faults& x) { x.bad_crc = true; }),
@@ -73,8 +73,9 @@ const FaultCase kCases[] = {
     {"Drop", Make([](Faults& f) { f.drop = true; }), Expect::kNoneAnswered, Expect::kNoneAnswered},
     {"ErrorConfirm", Make([](Faults& f) { f.error_confirm = true; }), Expect::kNoneAnswered, Expect::kNoneAnswered},
     {"DelayWithinTheTry", Make([](Faults& f) { f.delay_ms = 30; }), Expect::kAllAnswered, Expect::kAllAnswered},
-    // Every answer comes after its requester gave up, while a later request waits.
-    {"DelayBeyondAllTries", Make([](Faults& f) { f.delay_ms = 3 * kTryMs + 50; }), Expect::kNoneAnswered,
+    // Every answer comes after its requester gave up, while a later request waits: the adapter holds
+    // it until that request comes, so no delay of either side can bring it within the tries.
+    {"DelayBeyondAllTries", Make([](Faults& f) { f.until_next_request = true; }), Expect::kNoneAnswered,
      Expect::kNoneAnswered},
     {"PreviousId", Make([](Faults& f) { f.id = Faults::ID_LATE; }), Expect::kNoneAnswered, Expect::kNoneAnswered},
     {"WrongId", Make([](Faults& f) { f.id = Faults::ID_WRONG; }), Expect::kNoneAnswered, Expect::kNoneAnswered},

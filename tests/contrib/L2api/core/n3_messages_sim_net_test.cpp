@@ -323,6 +323,8 @@ void OnRich(const uint8_t*, uint16_t, const uint8_t* src) {
   g_richSources.push_back(m);
 }
 
+// A second indication of three fragments follows the first: the queue thread takes the frames in
+// the order they came, so once it is delivered everything the first one's fragments gave has been.
 TEST_P(N3MessagesSim, IndicationOfThreeFragmentsIsDeliveredOnce) {
   {
     std::lock_guard<std::mutex> lock(g_indMutex);
@@ -332,27 +334,39 @@ TEST_P(N3MessagesSim, IndicationOfThreeFragmentsIsDeliveredOnce) {
   Suscribe_APCHANNEL_MONITOR_IND(&OnPlain);
   Suscribe_Rich_APCHANNEL_MONITOR_IND(&OnRich);
   // [message id][one more byte][payload]; 0xFF at body byte 2 marks a contiguous payload.
-  Bytes body = {0x00, 0x00, 0xFF};
-  for (int i = 0; i < 1197; ++i) body.push_back(static_cast<uint8_t>(i));
-  for (const Bytes& f : simadapter::ExtraFrames::Fragments(kHost, kSta, GetParam(), 0xA042, 0x21, body, {500, 500, 200}))
-    ASSERT_TRUE(extra_->Send(f));
+  Bytes payloads[2];
+  for (int n = 0; n < 2; ++n) {
+    Bytes body = {0x00, 0x00, 0xFF};
+    for (int i = 0; i < 1197; ++i) body.push_back(static_cast<uint8_t>(n == 0 ? i : 0xFF - i));
+    payloads[n].assign(body.begin() + 2, body.end());
+    const uint8_t sequence = static_cast<uint8_t>(0x21 + n);
+    for (const Bytes& f :
+         simadapter::ExtraFrames::Fragments(kHost, kSta, GetParam(), 0xA042, sequence, body, {500, 500, 200}))
+      ASSERT_TRUE(extra_->Send(f));
+  }
 
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  std::vector<Bytes> plain;
+  std::vector<Mac> sources;
+  bool both = false;
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(g_indMutex);
-      if (!g_plain.empty() || std::chrono::steady_clock::now() > deadline) break;
+      plain = g_plain;
+      sources = g_richSources;
     }
+    if ((both = plain.size() >= 2 && sources.size() >= 2) || std::chrono::steady_clock::now() > deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // nothing further may come
   Unsubscribe_APCHANNEL_MONITOR_IND(&OnPlain);
   Unsubscribe_Rich_APCHANNEL_MONITOR_IND(&OnRich);
-  std::lock_guard<std::mutex> lock(g_indMutex);
-  ASSERT_EQ(g_plain.size(), 1u);
-  EXPECT_EQ(g_plain[0], Bytes(body.begin() + 2, body.end()));
-  ASSERT_EQ(g_richSources.size(), 1u);
-  EXPECT_EQ(g_richSources[0], kSta);
+  EXPECT_TRUE(both) << "waited a minute for two indications to each subscriber";
+  // Each delivery by what it carried.
+  std::vector<std::string> delivered;
+  for (const Bytes& p : plain)
+    delivered.push_back(p == payloads[0] ? "first" : p == payloads[1] ? "second" : std::to_string(p.size()) + " bytes");
+  EXPECT_EQ(delivered, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(sources, (std::vector<Mac>{kSta, kSta}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, N3MessagesSim, ::testing::Values(uint8_t{1}, uint8_t{2}),

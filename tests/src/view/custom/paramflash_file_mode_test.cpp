@@ -9,7 +9,8 @@
 // another user put in a shared folder (sticky, and every user or a group may write to it) is followed
 // nor any file or pipe of another user there written. Whether a save can begin is told ahead as the save
 // then finds it, and what a save opens is what it looked at, whatever another program put in its stead
-// meanwhile.
+// meanwhile, if only for the moment of the open; a refusal names its cause (a name replaced, a pipe's
+// reader gone) rather than what the system answered.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -54,36 +55,55 @@ std::atomic<bool> g_watchUmask{false};
 std::atomic<bool> g_noRoomAhead{false};
 // While set, a file without a name (O_TMPFILE) is refused as by a file system that makes none.
 std::atomic<bool> g_noUnnamedFiles{false};
+// While set, nothing under /proc is found, as where it is not mounted (a chroot, a bare container).
+std::atomic<bool> g_noProc{false};
 // Another program's move between a save's look and its open, or its reading of a link: the first open or
-// readlink of g_swapAt, past the first g_swapPasses of them, runs g_swap.
+// readlink of g_swapAt, past the first g_swapPasses of them, runs g_swap; g_swapBack, if given, runs as
+// soon as that open has returned, so that the name stands for what the save looked at again before the
+// save looks at it after a failure.
 std::atomic<bool> g_swapArmed{false};
 // A swap that was armed for a save and never ran (set once the save is over, for the row's check).
 bool g_swapNeverRan = false;
 std::atomic<int> g_swapPasses{0};
 std::string g_swapAt;
-std::function<void()> g_swap;
+std::function<void()> g_swap, g_swapBack;
 
-void SwapBeforeOpen(const std::string& path, std::function<void()> swap, int passes = 0) {
+void SwapBeforeOpen(const std::string& path, std::function<void()> swap, int passes = 0,
+                    std::function<void()> back = nullptr) {
   g_swapAt = path;
   g_swap = std::move(swap);
+  g_swapBack = std::move(back);
   g_swapPasses = passes;
   g_swapArmed = true;
 }
 
-void SwapIfDue(const char* path) {
-  if (g_swapArmed.load() && path && g_swapAt == path && g_swapPasses.fetch_sub(1) <= 0 && g_swapArmed.exchange(false))
-    g_swap();
+// Whether the swap ran now.
+bool SwapIfDue(const char* path) {
+  if (!g_swapArmed.load() || !path || g_swapAt != path || g_swapPasses.fetch_sub(1) > 0 || !g_swapArmed.exchange(false))
+    return false;
+  g_swap();
+  return true;
 }
 
 int OpenAfterSwap(const char* path, int flags, va_list args) {
   const bool mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
   const unsigned perms = mode ? va_arg(args, unsigned) : 0u;
-  SwapIfDue(path);
+  const bool swapped = SwapIfDue(path);
   if (g_noUnnamedFiles.load() && (flags & O_TMPFILE) == O_TMPFILE) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, perms));
+  if (g_noProc.load() && path && std::strncmp(path, "/proc/", 6) == 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, perms));
+  if (swapped && g_swapBack) {
+    const int error = errno;
+    g_swapBack();
+    errno = error;
+  }
+  return fd;
 }
 
 // Another program's move right after a save looked at a name: once armed, the first lstat of g_lookAt
@@ -528,6 +548,17 @@ void SocketOf(const std::string& path, uid_t owner) {
   EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ::close(fd);
   EXPECT_EQ(::lchown(path.c_str(), owner, owner), 0);
+}
+
+// Another program swaps the name with a socket of its own (the name with ".sock" added) for the save's
+// open, past `passes` opens of it, and swaps them back as soon as that open has returned.
+void SwapWithASocketForItsOpen(const std::string& path, int passes = 0) {
+  const std::string sock = path + ".sock";
+  SocketOf(sock, 0);
+  const auto exchange = [path, sock] {
+    EXPECT_EQ(::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, sock.c_str(), RENAME_EXCHANGE), 0) << std::strerror(errno);
+  };
+  SwapBeforeOpen(path, exchange, passes, exchange);
 }
 
 // A program that reads a pipe slowly: at most 4 KiB every tenth of a second, until it is stopped.
@@ -979,6 +1010,71 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
        false, "it was replaced while it was being saved", "pipe",
        [](const std::string& f) { EXPECT_TRUE(S_ISSOCK(StatOf(f + "/pipe", false).st_mode)) << "no socket came"; },
        0, 0, true},
+      {"file with a second name swapped with a socket for its open, and back",
+       [](const std::string& f) {
+         Put(f + "/one.bin", kOld);
+         EXPECT_EQ(::link((f + "/one.bin").c_str(), (f + "/two.bin").c_str()), 0);
+         SwapWithASocketForItsOpen(f + "/one.bin");
+         return f + "/one.bin";
+       },
+       false, "it was replaced while it was being saved", "one.bin one.bin.sock two.bin",
+       [](const std::string& f) {
+         EXPECT_FALSE(g_swapNeverRan) << "the save never opened the file";
+         EXPECT_EQ(testsupport::ReadFile(f + "/two.bin"), kOld);
+         EXPECT_TRUE(S_ISSOCK(StatOf(f + "/one.bin.sock", false).st_mode)) << "the socket was not swapped back";
+       },
+       0, 0, true},
+      {"file with a second name swapped with a socket for its open, and back, where /proc is missing",
+       [](const std::string& f) {
+         Put(f + "/one.bin", kOld);
+         EXPECT_EQ(::link((f + "/one.bin").c_str(), (f + "/two.bin").c_str()), 0);
+         g_noProc = true;
+         // The swap meets the open of the file itself, after the name was taken hold of.
+         SwapWithASocketForItsOpen(f + "/one.bin", 1);
+         return f + "/one.bin";
+       },
+       false, "it was replaced while it was being saved", "one.bin one.bin.sock two.bin",
+       [](const std::string& f) {
+         EXPECT_FALSE(g_swapNeverRan) << "the save never opened the file itself";
+         EXPECT_EQ(testsupport::ReadFile(f + "/two.bin"), kOld);
+       },
+       0, 0, true},
+      {"pipe a program reads, swapped with a socket for its open, and back",
+       [&reader](const std::string& f) {
+         EXPECT_EQ(::mkfifo((f + "/pipe").c_str(), 0600), 0);
+         reader = ::open((f + "/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+         SwapWithASocketForItsOpen(f + "/pipe");
+         return f + "/pipe";
+       },
+       false, "it was replaced while it was being saved", "pipe pipe.sock",
+       [&reader](const std::string& f) {
+         EXPECT_FALSE(g_swapNeverRan) << "the save never opened the pipe";
+         EXPECT_TRUE(S_ISFIFO(StatOf(f + "/pipe").st_mode)) << "the pipe was not swapped back";
+         char got[64];
+         EXPECT_LE(::read(reader, got, sizeof got), 0) << "the pipe's reader got the bytes";
+         ::close(reader);
+       },
+       0, 0, true},
+      {"pipe whose reader stops reading while the save waits for it",
+       [&reader](const std::string& f) {
+         EXPECT_EQ(::mkfifo((f + "/pipe").c_str(), 0600), 0);
+         reader = ::open((f + "/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+         // Asked once the pipe is full and the save waits: the reader goes, and the deadline never comes.
+         ParamFlashSetPipeDeadlineReachedForTesting([&reader] {
+           if (reader >= 0) ::close(reader);
+           reader = -1;
+           return false;
+         });
+         return f + "/pipe";
+       },
+       false, "the program reading it stopped reading", "pipe",
+       [&reader](const std::string& f) {
+         ParamFlashSetPipeDeadlineReachedForTesting(nullptr);
+         EXPECT_EQ(reader, -1) << "the save never waited for the reader";
+         if (reader >= 0) ::close(reader);
+         EXPECT_TRUE(S_ISFIFO(StatOf(f + "/pipe").st_mode)) << "the pipe was replaced";
+       },
+       1 << 20, 0, true},
       {"socket",
        [](const std::string& f) {
          SocketOf(f + "/sock", 0);
@@ -1051,6 +1147,7 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
       save();
     g_swapNeverRan = g_swapArmed.exchange(false);
     g_lookArmed = false;
+    g_noProc = false;
     // A save that waited for a reader past its deadline gets it all read, or hangs (no program reads
     // some of these pipes): its outcome, not its time, shows it.
     EXPECT_EQ(saved, c.saved) << why;
@@ -1070,13 +1167,15 @@ TEST(ParamFlashFileTargets, ASaveReplacesTheContentsOfWhatTheUserNamed) {
 }
 
 // A file opened as a save opens it (the record file's way, ParamFlashOpenFollowing) is the one the save
-// looked at: what another program put at that name meanwhile is refused before a byte goes into it.
+// looked at: what another program put at that name meanwhile is refused before a byte goes into it. A
+// file made beside it (ParamFlashCreateBeside) is not made once the name the save looked at is gone.
 TEST(ParamFlashFileTargets, WhatIsOpenedIsWhatTheSaveLookedAt) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
   const struct {
     const char* what;
     std::function<std::string(const std::string& folder)> make;  // the path, with its swap armed
     const char* reason;                                          // {dir}: the folder
+    bool beside = false;  // a file is made beside it rather than the path opened
   } cases[] = {
       {"pipe swapped for a file",
        [](const std::string& f) {
@@ -1097,18 +1196,63 @@ TEST(ParamFlashFileTargets, WhatIsOpenedIsWhatTheSaveLookedAt) {
          return file;
        },
        "another user's file in the shared folder {dir}/shared is not written"},
+      {"file swapped with a socket for its open, and back",
+       [](const std::string& f) {
+         Put(f + "/r.seq", kOld);
+         SwapWithASocketForItsOpen(f + "/r.seq");
+         return f + "/r.seq";
+       },
+       "it was replaced while it was being saved"},
+      {"pipe removed between its look and the check before a file is made beside it",
+       [](const std::string& f) {
+         const std::string pipe = f + "/r.seq";
+         EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+         SwapAfterLook(pipe, [pipe] { ::unlink(pipe.c_str()); });
+         return pipe;
+       },
+       "it was replaced while it was being saved", true},
+      {"file with a second name removed between its look and the check before a file is made beside it",
+       [](const std::string& f) {
+         const std::string file = f + "/r.seq";
+         Put(file, kOld);
+         EXPECT_EQ(::link(file.c_str(), (f + "/copy.seq").c_str()), 0);
+         SwapAfterLook(file, [file] { ::unlink(file.c_str()); });
+         return file;
+       },
+       "it was replaced while it was being saved", true},
+      {"file removed with its folder between its look and the check before a file is made beside it",
+       [](const std::string& f) {
+         EXPECT_EQ(::mkdir((f + "/sub").c_str(), 0755), 0);
+         const std::string file = f + "/sub/r.seq";
+         Put(file, kOld);
+         SwapAfterLook(file, [f, file] {
+           ::unlink(file.c_str());
+           ::rmdir((f + "/sub").c_str());
+         });
+         return file;
+       },
+       "it was replaced while it was being saved", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::ScratchDir dir;
     const std::string path = c.make(dir.path());
-    std::string why;
-    const int fd = ParamFlashOpenFollowing(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, &why);
+    g_lookArmed = g_lookPending.exchange(false);
+    std::string why, temp;
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    const int fd = c.beside ? ParamFlashCreateBeside(path, temp, &why) : ParamFlashOpenFollowing(path, flags, &why);
     EXPECT_FALSE(g_swapArmed.exchange(false)) << "the path was never opened";
+    EXPECT_FALSE(g_lookArmed.exchange(false)) << "the path was never looked at";
     EXPECT_LT(fd, 0) << "opened what was put there meanwhile";
     if (fd >= 0) ::close(fd);
-    EXPECT_EQ(why, Replaced(c.reason, "{dir}", dir.path()));
-    EXPECT_EQ(testsupport::ReadFile(path), kOld);
+    const std::string reason = Replaced(c.reason, "{dir}", dir.path());
+    if (c.beside) {
+      EXPECT_EQ(why, "cannot write " + path + ": " + reason);
+      EXPECT_EQ(Names(dir.path()).find(".part"), std::string::npos) << "a file was made beside it";
+    } else {
+      EXPECT_EQ(why, reason);
+      EXPECT_EQ(testsupport::ReadFile(path), kOld);
+    }
   }
 }
 

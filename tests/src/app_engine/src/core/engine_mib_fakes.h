@@ -312,6 +312,11 @@ class ManualClock {
     std::lock_guard<std::mutex> g(m_lock);
     return m_sleeps;
   }
+  // The thread has begun its n-th wait and is in it.
+  bool Asleep(unsigned long n) const {
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_sleeps >= n && m_sleeping > 0;
+  }
   // Until the thread has begun its n-th wait and is in it.
   bool WaitForSleep(unsigned long n) {
     std::unique_lock<std::mutex> lk(m_lock);

@@ -99,12 +99,33 @@ TEST_F(EngineRefreshThread, MutedThreadAsksNothing) {
   EXPECT_EQ(tx.Order().size(), 6u);
 }
 
+// Told to stop while it waits, the thread ends as that wait ends, with no further pass. The clock ends
+// a wait only once the thread is seen in it: should the stop come only after the thread woke (the
+// stopping thread late), the pass it then runs came before the stop, and the clock ends the next wait.
 TEST_F(EngineRefreshThread, UnsetStopsTheThreadPromptly) {
+  std::atomic<bool> unset{false};
+  std::thread stopper([&] {
+    mib.UnsetTransactionsManager();
+    unset = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  unsigned long sleeps = clock.Sleeps();  // the thread is in this wait (SetUp)
+  unsigned passesBefore = 0;
+  while (!unset && std::chrono::steady_clock::now() < deadline) {
+    passesBefore = Passes();
+    clock.Advance(MibManagerThreadHandler::kPeriodMs);
+    // Until the thread has ended, or waits again.
+    while (!unset && !clock.Asleep(sleeps + 1) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++sleeps;
+  }
+  if (unset)
+    EXPECT_EQ(Passes(), passesBefore) << "a pass after the wait that the stop ended";
+  else
+    ADD_FAILURE() << "waited a minute for the unset to return";
   clock.Release();
-  const auto t0 = std::chrono::steady_clock::now();
-  mib.UnsetTransactionsManager();
+  stopper.join();
   EXPECT_EQ(mib.RefreshThread(), nullptr);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
 }
 
 // The refresh thread replaces lists and values that GUI-side readers copy at the same time, while
