@@ -5,18 +5,27 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 namespace box_parent {
 
 namespace {
 
-// The windows whose modal run has started and not ended, outermost first. GUI thread only.
-std::vector<wxWindow*>& Running() {
-  static std::vector<wxWindow*> running;
-  return running;
+struct Run {
+  wxWeakRef<wxWindow> window;
+  // The top-level windows shown as it began: it lies above them (a modal dialog of the toolkit leaves
+  // them enabled to the GUI library, a modal frame disables them).
+  std::vector<wxWeakRef<wxWindow>> beneath;
+};
+
+// The runs that have started and not ended, outermost first. GUI thread only.
+std::vector<Run>& Runs() {
+  static std::vector<Run> runs;
+  return runs;
 }
 
 // A parent the toolkit can use: shown, and not on its way out.
@@ -24,22 +33,44 @@ bool Usable(wxWindow* window) {
   return window && window->IsShown() && !window->IsBeingDeleted() && !wxPendingDelete.Member(window);
 }
 
-wxWindow* InnermostModal() {
-  const std::vector<wxWindow*>& running = Running();
-  for (auto it = running.rbegin(); it != running.rend(); ++it)
-    if (Usable(*it)) return *it;
+// The toolkit's own message box runs in a loop of the toolkit's and is never shown to the GUI library,
+// which takes it for no parent; its widget exists while it shows.
+bool ToolkitBoxShows(wxWindow* window) {
+  return dynamic_cast<wxMessageDialogBase*>(window) && window->GetHandle() && !window->IsShown();
+}
+
+bool Running(const Run& run) { return Usable(run.window) || ToolkitBoxShows(run.window); }
+
+// The innermost run that runs, and the window its boxes belong to (null when none does).
+const Run* InnermostModal(wxWindow** parent) {
+  const std::vector<Run>& runs = Runs();
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+    if (!Running(*it)) continue;
+    wxWindow* window = it->window;
+    *parent = Usable(window) ? window : window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+    if (Usable(*parent)) return &*it;
+  }
+  *parent = nullptr;
   return nullptr;
+}
+
+// A run that runs began while the window showed: the window lies beneath it.
+bool Beneath(wxWindow* window) {
+  for (const Run& run : Runs())
+    if (Running(run) && std::find(run.beneath.begin(), run.beneath.end(), window) != run.beneath.end()) return true;
+  return false;
 }
 
 }  // namespace
 
 wxWindow* For(wxWindow* asker) {
   if (!wxIsMainThread()) return nullptr;
-  wxWindow* modal = InnermostModal();
+  wxWindow* modal = nullptr;
+  const Run* innermost = InnermostModal(&modal);
   wxWindow* top = asker ? wxGetTopLevelParent(asker) : nullptr;
-  // A window that a modal one disabled lies beneath it: a box of its own would raise it over the window
-  // the user is in.
-  if (Usable(top) && (!modal || top == modal || top->IsEnabled())) return top;
+  // A window that a modal one disabled, or that showed as one began, lies beneath it: a box of its own
+  // would raise it over the window the user is in.
+  if (Usable(top) && (!innermost || top == modal || (top->IsEnabled() && !Beneath(top)))) return top;
   if (modal) return modal;
   wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   return Usable(main) ? main : nullptr;
@@ -48,12 +79,19 @@ wxWindow* For(wxWindow* asker) {
 void EnterModal(wxWindow* window) {
   if (!window) return;
   LeaveModal(window);
-  Running().push_back(window);
+  Run run;
+  run.window = window;
+  for (wxWindow* shown : wxTopLevelWindows)
+    if (shown != window && shown->IsShown()) run.beneath.emplace_back(shown);
+  Runs().push_back(std::move(run));
 }
 
 void LeaveModal(wxWindow* window) {
-  std::vector<wxWindow*>& running = Running();
-  running.erase(std::remove(running.begin(), running.end(), window), running.end());
+  // Runs of windows that are gone go too.
+  std::vector<Run>& runs = Runs();
+  runs.erase(std::remove_if(runs.begin(), runs.end(),
+                            [window](const Run& r) { return !r.window || r.window == window; }),
+             runs.end());
 }
 
 }  // namespace box_parent

@@ -12,14 +12,17 @@ namespace box_parent {
 
 // The parent of a box that `asker` (any window or control; null: none) asks:
 // 1. the top-level window of `asker`, when it is shown and no modal window runs above it (it is the
-//    innermost modal window, or it was left enabled: shown from within that window or while none ran);
-// 2. else the innermost modal window that is shown;
+//    innermost modal window, or it was neither shown as a modal window that runs began nor disabled:
+//    shown from within the innermost one, or while none ran);
+// 2. else the innermost modal window (frame or dialog) that is shown; the toolkit's own message box,
+//    which the GUI library cannot make a parent of, gives the window it belongs to (a box of that
+//    window's leaves it above that window);
 // 3. else the application's top window (the main frame), when it is shown;
 // 4. else null (the toolkit's own choice).
 wxWindow* For(wxWindow* asker = nullptr);
 
-// The modal windows tell when their modal run starts and ends (a window destroyed while modal ends
-// it too); runs nest.
+// The modal windows and dialogs tell when their modal run starts and ends (a window destroyed while
+// modal ends it too); runs nest.
 void EnterModal(wxWindow* window);
 void LeaveModal(wxWindow* window);
 

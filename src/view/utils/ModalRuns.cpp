@@ -12,6 +12,7 @@
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 
+#include "BoxParent.h"
 #include "wxModalWindow.h"
 
 #ifdef __WXGTK__
@@ -177,12 +178,19 @@ void ModalRuns::Begin(wxWindow* window, bool frame) {
     if (shown != window && shown->IsShown()) run.beneath.emplace_back(shown);
   run.within = OpenToolkitQuestions();
   m_runs.push_back(std::move(run));
+  // A box asked while a dialog runs belongs to it (a modal frame tells box_parent itself).
+  if (!frame) box_parent::EnterModal(window);
 }
 
 void ModalRuns::End(wxWindow* window) {
   // The innermost one of them: a run ends before the one it was begun from.
   const auto it = std::find_if(m_runs.rbegin(), m_runs.rend(), [window](const Run& r) { return r.window == window; });
-  if (it != m_runs.rend()) m_runs.erase(std::next(it).base());
+  if (it == m_runs.rend()) return;
+  const bool frame = it->frame;
+  m_runs.erase(std::next(it).base());
+  // A file dialog's run is begun twice (by the file dialog and by the dialog it is).
+  if (!frame && std::none_of(m_runs.begin(), m_runs.end(), [window](const Run& r) { return r.window == window; }))
+    box_parent::LeaveModal(window);
 }
 
 bool ModalRuns::Running(const Run& run) {

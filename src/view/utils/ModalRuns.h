@@ -14,7 +14,8 @@
 // Stacking: a window that a run disables (one that was shown when the run began) and that becomes the
 // active window all the same (the user clicked it, and the window manager raised it) brings the run
 // back on top, with the window it belongs to: the program never seems to hang behind a window that
-// takes no click.
+// takes no click. The dialogs' runs are told to box_parent (the modal frames tell it themselves), so
+// that a box asked meanwhile belongs to the innermost run.
 //
 // GUI thread only. The one object lives from the program's start-up to its shutdown.
 #pragma once

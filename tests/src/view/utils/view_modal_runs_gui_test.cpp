@@ -3,7 +3,8 @@
 // first, each loop left as the program gets back to it; from then on a box asked for answers Cancel
 // without showing. A table of nested runs of every kind (a password prompt over a save file dialog
 // among them, and the file chooser's own question before it replaces a file, under a box or not) ends
-// the same way on a real SIGTERM, as the program ends on one.
+// the same way on a real SIGTERM, as the program ends on one; a failure told meanwhile belongs, on the
+// screen too, to the innermost window of the GUI library's that shows.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -18,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xlib.h>
+
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -26,6 +29,8 @@
 #include <wx/timer.h>
 
 #include "ModalRuns.h"
+#include "StatusBarHelper.h"
+#include "support/close_request.h"
 #include "support/test_paths.h"
 #include "support/wx_test_support.h"
 #include "wxModalWindow.h"
@@ -47,6 +52,36 @@ class DialogsShowing : public wxModalDialogHook {
   }
   void Exit(wxDialog*) override {}
 };
+
+// The first dialog about to show from now on, and the window it belongs to as the dialog hook sees it.
+class NextDialog : public wxModalDialogHook {
+ public:
+  NextDialog() { Register(); }
+  ~NextDialog() override { Unregister(); }
+  wxDialog* dialog = nullptr;
+  wxWindow* parent = nullptr;
+
+ protected:
+  int Enter(wxDialog* shown) override {
+    if (!dialog) {
+      dialog = shown;
+      parent = shown->GetParent();
+    }
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+// The X window that the window manager is told a shown window belongs to (WM_TRANSIENT_FOR), read on the
+// toolkit's own connection after what the toolkit sent on it; 0: none.
+unsigned long TransientFor(wxWindow* window) {
+  using DefaultDisplay = Display* (*)();
+  static const auto display = toolkit_call::Find<DefaultDisplay>("gdk_x11_get_default_xdisplay");
+  const unsigned long id = testsupport::XWindowOf(window);
+  Window owner = 0;
+  if (!display || !id || !XGetTransientForHint(display(), id, &owner)) return 0;
+  return owner;
+}
 
 TEST(ModalRunsGui, BoxDialogAndModalWindowEndWithCancelInnermostFirstAndNoNewBoxShows) {
   wxFrame* main = new wxFrame(nullptr, wxID_ANY, "main");
@@ -104,8 +139,20 @@ TEST(ModalRunsGui, BoxDialogAndModalWindowEndWithCancelInnermostFirstAndNoNewBox
 }
 
 // One kind of modal run. The toolkit's own question is the file chooser's before it replaces a file: the
-// user presses Save on the name of a file that exists, in the file dialog shown around it.
-enum class RunKind { kModalWindow, kTextDialog, kFileDialog, kToolkitBox, kOverwriteQuestion };
+// user presses Save on the name of a file that exists, in the file dialog shown around it. A viewer's box
+// is the toolkit's own box of a window that runs no modal loop (a live viewer). A failure box is told as
+// the recording tells that its file refused a write, with no window that asks, or asked for the main
+// frame beneath the runs.
+enum class RunKind {
+  kModalWindow,
+  kTextDialog,
+  kFileDialog,
+  kToolkitBox,
+  kOverwriteQuestion,
+  kViewersBox,
+  kFailureBox,
+  kFailureBoxOfTheMainFrame
+};
 
 const char* NameOf(RunKind kind) {
   switch (kind) {
@@ -119,6 +166,12 @@ const char* NameOf(RunKind kind) {
       return "box";
     case RunKind::kOverwriteQuestion:
       return "overwrite question";
+    case RunKind::kViewersBox:
+      return "viewer's box";
+    case RunKind::kFailureBox:
+      return "failure box";
+    case RunKind::kFailureBoxOfTheMainFrame:
+      return "failure box of the main frame";
   }
   return "?";
 }
@@ -149,6 +202,7 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
   main->Show();
   wxTheApp->SetTopWindow(main);
   const int assertsBefore = testsupport::WxAssertCount();
+  wxFrame* viewer = nullptr;  // a live viewer, for the rows that show its box
   {
     ModalRuns runs;
     wxTimer ending;
@@ -165,9 +219,14 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
       }
     });
     ASSERT_TRUE(wxTheApp->SetSignalHandler(SIGTERM, &OnTerminate));
-    // The signal comes once the innermost run is in its loop: the timer is served from there.
+    // The signal comes once the innermost run is in its loop: the timer is served from there. What a row
+    // looks at on the screen while every run shows is looked at first.
+    std::function<void()> beforeSignal;
     wxTimer signal;
-    signal.Bind(wxEVT_TIMER, [](wxTimerEvent&) { ::kill(::getpid(), SIGTERM); });
+    signal.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (beforeSignal) beforeSignal();
+      ::kill(::getpid(), SIGTERM);
+    });
     // The file the save dialog names, which the toolkit asks before it replaces.
     const std::string existing = scratch.file("record.csv");
     std::ofstream(existing) << "kept";
@@ -191,9 +250,12 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
     });
 
     wxWindow* current = main;  // the run the GUI thread is in
+    // The innermost window of the GUI library's that shows: the toolkit's own box and question are none.
+    wxWindow* boxesBelongTo = main;
     std::function<void(size_t)> show = [&](size_t level) {
       const RunKind kind = nesting.runs[level];
       wxWindow* parent = current;
+      wxWindow* const belongTo = boxesBelongTo;
       // The next run is shown from within this one's loop; the signal comes in the innermost one's.
       const bool inner = level + 1 < nesting.runs.size();
       if (kind == RunKind::kOverwriteQuestion)
@@ -217,20 +279,20 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
         }
         case RunKind::kModalWindow: {
           wxModalWindow window(parent, wxID_ANY, "modal window");
-          current = &window;
+          current = boxesBelongTo = &window;
           code = window.ShowModal();
           break;
         }
         case RunKind::kTextDialog: {
           wxTextEntryDialog entry(parent, "Please enter the password", "Device Password");
-          current = &entry;
+          current = boxesBelongTo = &entry;
           code = entry.ShowModal();
           break;
         }
         case RunKind::kFileDialog: {
           wxFileDialog dialog(parent, "Save measure data", wxString::FromUTF8(scratch.path().c_str()), "record.csv",
                               "CSV files (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-          current = &dialog;
+          current = boxesBelongTo = &dialog;
           code = dialog.ShowModal();
           break;
         }
@@ -240,8 +302,35 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
           code = box.ShowModal();
           break;
         }
+        case RunKind::kViewersBox: {
+          viewer = new wxFrame(nullptr, wxID_ANY, "viewer");
+          viewer->Show();
+          wxMessageDialog box(viewer, "Something to say", "viewer's box", wxOK | wxICON_WARNING);
+          current = &box;
+          boxesBelongTo = viewer;
+          code = box.ShowModal();
+          break;
+        }
+        case RunKind::kFailureBox:
+        case RunKind::kFailureBoxOfTheMainFrame: {
+          // A window manager raises the window a box belongs to with the box: any other would cover the
+          // runs, and the question the user was asked.
+          NextDialog box;
+          unsigned long transientFor = 0;
+          beforeSignal = [&] { transientFor = TransientFor(box.dialog); };
+          StatusBar_MsgBoxFailed("Recording Stopped: the record file refused a write (No space left on device)",
+                                 kind == RunKind::kFailureBox ? nullptr : main);
+          beforeSignal = nullptr;
+          EXPECT_EQ(box.parent, belongTo) << "the box belongs to \"" << (box.parent ? box.parent->GetLabel() : "")
+                                       << "\", not to the innermost window that shows";
+          EXPECT_EQ(transientFor, testsupport::XWindowOf(belongTo)) << "the box's X window belongs to another one";
+          // It offers nothing to choose: that it ended is its answer.
+          code = wxID_CANCEL;
+          break;
+        }
       }
       current = parent;
+      boxesBelongTo = belongTo;
       ended.push_back(NameOf(kind));
       codes.push_back(code);
     };
@@ -261,6 +350,7 @@ TEST_P(ModalRunsGuiOnSigterm, EveryRunEndsWithCancelInnermostFirst) {
     EXPECT_TRUE(main->IsEnabled());
   }
   EXPECT_EQ(testsupport::WxAssertCount(), assertsBefore) << "a loop was asked to end from another one";
+  if (viewer) viewer->Destroy();
   wxTheApp->SetTopWindow(nullptr);
   main->Destroy();
   wxTheApp->ProcessIdle();
@@ -278,7 +368,12 @@ INSTANTIATE_TEST_SUITE_P(
         Nesting{"TheChoosersOverwriteQuestionOverASaveDialog", {RunKind::kFileDialog, RunKind::kOverwriteQuestion}},
         // A box shown from a timer while the question is up runs inside the question's loop.
         Nesting{"BoxOverTheChoosersOverwriteQuestion",
-                {RunKind::kFileDialog, RunKind::kOverwriteQuestion, RunKind::kToolkitBox}}),
+                {RunKind::kFileDialog, RunKind::kOverwriteQuestion, RunKind::kToolkitBox}},
+        // The record file refused a write while the user was asked whether to replace a file.
+        Nesting{"RecordFailureOverTheChoosersOverwriteQuestion",
+                {RunKind::kFileDialog, RunKind::kOverwriteQuestion, RunKind::kFailureBox}},
+        // The toolkit's own box cannot be a parent: a box over it belongs to the window it belongs to.
+        Nesting{"FailureOfTheMainFrameOverAViewersBox", {RunKind::kViewersBox, RunKind::kFailureBoxOfTheMainFrame}}),
     [](const ::testing::TestParamInfo<Nesting>& info) { return std::string(info.param.name); });
 
 }  // namespace
