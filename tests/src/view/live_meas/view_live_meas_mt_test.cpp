@@ -442,9 +442,10 @@ TEST(MeasRecordWriter, RecordsAreDatedWhenGivenNotWhenWritten) {
 
 // Records that keep coming while the user stops recording do not hold the stop back: it writes what
 // was queued when it began and takes no more, while a producer goes on appending to a slow file. The
-// disk stops before the stop begins, and goes on once the stop has looked at what was written: after that
-// look at most the record being written and the two waiting are written, however long the test's own
-// thread takes on its way.
+// disk stops before the stop begins (the record being written and the two that may wait are there by
+// then, however slowly the producer makes them), and goes on once the stop has looked at what was
+// written: after that look at most those three are written, however long the test's own thread takes
+// on its way.
 TEST(MeasRecordWriter, StopIsNotHeldBackByRecordsThatKeepComing) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
@@ -487,7 +488,11 @@ TEST(MeasRecordWriter, StopIsNotHeldBackByRecordsThatKeepComing) {
   while (writer.GetCounts().written < 10 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_GE(writer.GetCounts().written, 10u) << "waited for ten records written";
+  // The disk stops: the writer is stuck in a record, and the producer fills what may wait.
   pause(true);
+  while (writer.GetCounts().waiting < 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(writer.GetCounts().waiting, 3u) << "waited for the producer to fill what may wait";
   bool looked = false;
   uint64_t atTheLook = 0;
   EXPECT_EQ(writer.Stop([&] {
