@@ -892,10 +892,10 @@ class RecordingNotifier : public chmon::INotifier {
 // monitor's thread is held for room only within the writer's allowance: the disk stops at the start, and
 // the writer leaves records out while it stays stopped (a writer that held the thread for each record
 // until its disk came back never would), then the disk takes the file at its pace, slower than the flood
-// however the machine's load paces the flood. What the writer counts as held stays within its allowance
-// (all of it at the start, and what came back since), but for the one wait that ended late on a loaded
-// machine, which it pays back before it holds again: a writer whose allowance never runs out holds the
-// thread at the disk's pace for the rest of the flood. How long it holds the thread is measured by
+// however the machine's load paces the flood. Once the flood has paused until the disk took what waited,
+// the writer leaves records out again when what waits is full again: its allowance was spent at the
+// start (a writer whose allowance never runs out holds the thread at the disk's pace for the rest of the
+// flood instead, and leaves nothing more out). How long it holds the thread is measured by
 // BM_LiveRecordsOntoASlowDisk (writer_held_ms). What waits for the disk and the allowance are scaled down
 // from the program's; a row that overflows the monitor's queue while its thread is held (for room however
 // long, until the queue has overflowed) has the lost indications' records counted too. A stop that leaves
@@ -999,6 +999,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     // The row's deadline for what it waits for.
     const auto until = start + std::chrono::seconds(120);
     writer.Start(file, {});
+    uint64_t missingAtTheDrain = 0;  // once the flood paused until the disk took what waited
+    bool drainedOnce = false;
     {
       chmon::MeasHandler monitor(&notifier, c.queueCapacity);
       // The layer-2 library's thread: the indications as they come.
@@ -1008,6 +1010,11 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       const size_t stopsAt = c.leaveTheRest ? payloads.size() * 3 / 4 : payloads.size();
       // Enough indications to fill what may wait for the stopped disk (and a pipe's buffer) and more.
       const size_t fillAt = c.recordsWaiting / records.size() + 65536 / text.size() + 3;
+      // The records of the first indications sent are all offered, and written or left out.
+      const auto allTaken = [&](size_t indications) {
+        return notifier.offered + notifier.lostRecords == indications * records.size() &&
+               writer.GetCounts().waiting == 0;
+      };
       bool paced = false;
       for (size_t i = 0; i < payloads.size(); ++i) {
         std::this_thread::sleep_until(start + static_cast<int>(i) * step);
@@ -1030,22 +1037,18 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
             // The flood pauses until the disk has taken what waits (and goes on with what came meanwhile):
             // once what waits is full again, the writer holds the thread for room with what is left of its
             // allowance.
-            const auto drained = [&] {
-              return notifier.offered + notifier.lostRecords == i * records.size() && writer.GetCounts().waiting == 0;
-            };
-            while (!drained() && std::chrono::steady_clock::now() < until)
+            while (!allTaken(i) && std::chrono::steady_clock::now() < until)
               std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            EXPECT_TRUE(drained()) << "waited for the disk to take what waited";
+            EXPECT_TRUE(allTaken(i)) << "waited for the disk to take what waited";
+            missingAtTheDrain = writer.GetCounts().missing;
+            drainedOnce = true;
           }
         }
         if (i == stopsAt && c.stopsBetweenRecords) {
           // Every record sent so far is written: the writer waits for the next one.
-          const auto written = [&] {
-            return notifier.offered + notifier.lostRecords == i * records.size() && writer.GetCounts().waiting == 0;
-          };
-          while (!written() && std::chrono::steady_clock::now() < until)
+          while (!allTaken(i) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          EXPECT_TRUE(written()) << "waited for the disk to take every record sent before it stops";
+          EXPECT_TRUE(allTaken(i)) << "waited for the disk to take every record sent before it stops";
         }
         if (i == stopsAt) disk.Pause();
         monitor.HandleReceive(payloads[i].data(), static_cast<uint32_t>(payloads[i].size()), sender);
@@ -1057,6 +1060,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       EXPECT_EQ(notifier.offered + notifier.lostRecords, sent)
           << "waited for every indication to be decoded or told lost";
     }
+    const uint64_t missingAfterTheFlood = writer.GetCounts().missing;
     // The stop leaves the rest at its first look, if asked: the records written by then, and what waited.
     // A disk that has not stopped for good takes the file at its pace again once the stop has looked (at
     // its next look, should it still wait then).
@@ -1074,7 +1078,6 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
               0);
     const MeasRecordWriter::Counts afterTheStop = writer.GetCounts();
     if (c.leaveTheRest && !c.diskStops) disk.Pace();
-    const auto recordedFor = std::chrono::steady_clock::now() - start;
     uint64_t writtenElsewhere = 0;  // by the recording that follows
     if (c.leaveTheRest) {
       ASSERT_TRUE(looked);
@@ -1150,14 +1153,10 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     EXPECT_EQ(counts.missing, marked);
     EXPECT_EQ(counts.lost, notifier.lostRecords.load());
     EXPECT_EQ(counts.lost > 0, c.overflows) << counts.lost << " records lost in the monitor's queue";
-    if (!c.overflows) {
-      // The allowance: kHold at the start, and kHold a kHoldSpan since, and a slack for the wait that ended
-      // late.
-      const auto allowance = kHold + recordedFor * kHold.count() / MeasRecordWriter::kHoldSpan.count();
-      EXPECT_LE(counts.held, allowance + std::chrono::seconds(3))
-          << "held for room " << std::chrono::duration_cast<std::chrono::milliseconds>(counts.held).count()
-          << " ms in " << std::chrono::duration_cast<std::chrono::milliseconds>(recordedFor).count() << " ms";
-    }
+    if (drainedOnce)
+      EXPECT_GT(missingAfterTheFlood, missingAtTheDrain)
+          << "the writer left nothing out once what waits was full again: it held the thread for room beyond "
+             "its allowance";
   }
 }
 
