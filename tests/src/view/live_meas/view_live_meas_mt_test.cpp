@@ -497,7 +497,7 @@ TEST(MeasRecordWriter, StopIsNotHeldBackByRecordsThatKeepComing) {
   uint64_t atTheLook = 0;
   EXPECT_EQ(writer.Stop([&] {
     if (!looked) {
-          atTheLook = writer.GetCounts().written;
+      atTheLook = writer.GetCounts().written;
       looked = true;
       pause(false);
     }
