@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -999,8 +1000,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     // The row's deadline for what it waits for.
     const auto until = start + std::chrono::seconds(120);
     writer.Start(file, {});
-    uint64_t missingAtTheDrain = 0;  // once the flood paused until the disk took what waited
-    bool drainedOnce = false;
+    // What the writer had left out once the flood paused until the disk took what waited.
+    std::optional<uint64_t> missingAtTheDrain;
     {
       chmon::MeasHandler monitor(&notifier, c.queueCapacity);
       // The layer-2 library's thread: the indications as they come.
@@ -1041,7 +1042,6 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
               std::this_thread::sleep_for(std::chrono::milliseconds(1));
             EXPECT_TRUE(allTaken(i)) << "waited for the disk to take what waited";
             missingAtTheDrain = writer.GetCounts().missing;
-            drainedOnce = true;
           }
         }
         if (i == stopsAt && c.stopsBetweenRecords) {
@@ -1153,8 +1153,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     EXPECT_EQ(counts.missing, marked);
     EXPECT_EQ(counts.lost, notifier.lostRecords.load());
     EXPECT_EQ(counts.lost > 0, c.overflows) << counts.lost << " records lost in the monitor's queue";
-    if (drainedOnce)
-      EXPECT_GT(missingAfterTheFlood, missingAtTheDrain)
+    if (missingAtTheDrain)
+      EXPECT_GT(missingAfterTheFlood, *missingAtTheDrain)
           << "the writer left nothing out once what waits was full again: it held the thread for room beyond "
              "its allowance";
   }
