@@ -29,6 +29,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -123,6 +124,7 @@ struct HeldDisk::Server {
   std::deque<Write> writes;  // waiting for their answer, in their order
   size_t interrupted = 0;
   bool ignoreInterrupts = false;
+  int flushError = 0;  // the next flush's answer
   bool stopping = false;    // the destructor: answer everything, then unmount
   bool readerDone = false;  // no more writes can come
   pid_t rescuer = -1;       // started by the reader thread
@@ -323,6 +325,8 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
       return;
     }
     case FUSE_FLUSH:
+      if (const int error = std::exchange(flushError, 0)) return Reply(h.unique, error);
+      return Reply(h.unique, 0);
     case FUSE_RELEASE:
     case FUSE_FSYNC:
     case FUSE_RELEASEDIR:
@@ -603,6 +607,11 @@ void HeldDisk::Slow(double bytesPerSecond) {
 void HeldDisk::IgnoreInterrupts(bool ignore) {
   std::lock_guard<std::mutex> lock(m_server->mutex);
   m_server->ignoreInterrupts = ignore;
+}
+
+void HeldDisk::FailNextFlush(int error) {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  m_server->flushError = error;
 }
 
 std::string HeldDisk::Contents(const std::string& name) const {

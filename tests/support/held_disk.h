@@ -76,6 +76,9 @@ class HeldDisk {
   void Slow(double bytesPerSecond);
   // Whether a waiting write that the kernel interrupts is answered EINTR (the start) or left waiting.
   void IgnoreInterrupts(bool ignore);
+  // The next flush (a close of a file of the disk, from any descriptor) is answered `error`, as a
+  // network file system tells at the close what it could not store; the ones after it at once again.
+  void FailNextFlush(int error);
 
   // The bytes of the file in the folder as the disk holds them now ("" when there is no such file).
   std::string Contents(const std::string& name) const;

@@ -621,8 +621,11 @@ int MeasRecordWriter::Stop(const std::function<bool()>& whileWaiting) {
   } else {
     m_changed.wait(lock, done);
   }
-  const int error = m_error;
-  if (m_fd >= 0) ::close(m_fd);
+  int error = m_error;
+  // The close writes back what the file system still held: its failure is the recording's too (the
+  // caller's own close of the file, the same open file, may not see it again). EINTR leaves the
+  // descriptor closed and says nothing of the data.
+  if (m_fd >= 0 && ::close(m_fd) != 0 && error == 0 && errno != EINTR) error = errno;
   m_fd = -1;
   m_file = nullptr;
   m_onFailure = nullptr;

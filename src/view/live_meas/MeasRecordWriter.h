@@ -139,7 +139,9 @@ class MeasRecordWriter {
 
   // Writes every record kept so far (records given meanwhile are not taken; undecided ones are not
   // kept), and the count of records left out after the last one, then stops using the file. 0 when every
-  // append succeeded, else the errno of the one that failed. Nothing to do (0) while not recording.
+  // append succeeded and the writer's descriptor closed without an error, else the errno of the append
+  // that failed or of that close (a network file system may tell only there what it could not store).
+  // Nothing to do (0) while not recording.
   // `whileWaiting`, when given, is called every few milliseconds while the writes go on; once it returns
   // false the stop waits no longer: the records still waiting are left out (told as such), and their
   // count follows the record being written, written by the writer's thread once that write ends (a

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -315,6 +317,29 @@ TEST_F(VyraManagerGui, FailedAppendFoundAsRecordingStopsIsToldOnce) {
   RunUntil([] { return true; });  // the writer's late notice
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
+}
+
+// A disk that tells only at the close what it could not store (a network file system writes back
+// there): as the user stops recording, the failure is told in a box, once, as a failed append is.
+TEST_F(VyraManagerGui, AFailureToldAtTheCloseIsToldAsRecordingStops) {
+  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+  manager->Register(snr);
+  testsupport::HeldDisk disk;
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  FILE* file = std::fopen(disk.file("record.seq").c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  manager->SetMeasRecordFile(file);
+  testsupport::DialogRecorder boxes;
+  manager->OnMeasDataRecv(Record(chmon::SNR_MEASURE, kT1, kR1, 0));
+  disk.FailNextFlush(ENOSPC);
+  manager->SetMeasRecordFile(nullptr);  // writes what was queued, then closes
+  ASSERT_EQ(boxes.shown.size(), 1u) << "the failure was not told";
+  EXPECT_EQ(boxes.shown[0].message,
+            "Recording Stopped: the record file refused a write (" + wxString(std::strerror(ENOSPC)) + ")");
+  std::fclose(file);
+  RunUntil([] { return true; });
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(manager->RecordsWritten(), 1u);
 }
 
 // A disk slower than the flood (a pipe nobody reads yet, a writer bound of three records): the records

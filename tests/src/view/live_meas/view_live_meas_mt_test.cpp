@@ -566,6 +566,30 @@ TEST(MeasRecordWriter, FullDiskEndsTheRecordingAtItsLastWholeRecord) {
   std::fclose(file);
 }
 
+// A disk that tells only at the close what it could not store (a network file system writes back
+// there): Stop gives that failure, though every append succeeded; the next recording is not charged
+// with it.
+TEST(MeasRecordWriter, AFailureToldAtTheCloseIsTheStopsToo) {
+  testsupport::HeldDisk disk;
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  const std::string path = disk.file("record.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  MeasRecordWriter writer;
+  int failures = 0;
+  for (const int error : {EIO, 0}) {
+    SCOPED_TRACE(error ? "the close fails" : "the next recording");
+    writer.Start(file, [&](uint64_t, int) { ++failures; });
+    writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(error), 0, 0));
+    disk.FailNextFlush(error);
+    EXPECT_EQ(writer.Stop(), error);
+  }
+  EXPECT_EQ(std::fclose(file), 0);
+  EXPECT_EQ(failures, 0) << "no append failed";
+  EXPECT_EQ(writer.GetCounts().written, 2u);
+  EXPECT_EQ(Remotes(disk.Contents("record.seq")), (std::vector<std::string>{std::to_string(EIO), "0"}));
+}
+
 // Records offered as they came: those the recording's rule keeps are written in their place; one it
 // does not keep waits there, holding the later ones back, until the GUI thread settles it (kept: a
 // registration listed since took it), a new rule keeps it, or the GUI thread handed a later one on
