@@ -107,7 +107,7 @@ bool NameAt(const char* body, size_t size, size_t at, std::string& name, size_t*
 }  // namespace
 
 struct HeldDisk::Server {
-  enum class Mode { Take, Hold, Slow };
+  enum class Mode { Take, Hold, Slow, Fail };
 
   int fd = -1;  // /dev/fuse
   std::string path;
@@ -120,6 +120,7 @@ struct HeldDisk::Server {
   uint64_t nextNode = FUSE_ROOT_ID + 1;
   Mode mode = Mode::Take;
   double rate = 0;
+  int failWith = 0;  // Mode::Fail's answer
   Clock::time_point slowSince{}, lastAnswer{};
   std::deque<Write> writes;  // waiting for their answer, in their order
   size_t interrupted = 0;
@@ -528,6 +529,8 @@ void HeldDisk::Server::AnswerWrites() {
     const auto node = nodes.find(w.node);
     if (node == nodes.end()) {
       Reply(w.unique, ENOENT);
+    } else if (!stopping && mode == Mode::Fail) {
+      Reply(w.unique, failWith);
     } else {
       std::string& data = node->second.data;
       if (data.size() < w.offset + w.bytes.size()) data.resize(w.offset + w.bytes.size(), '\0');
@@ -601,6 +604,13 @@ void HeldDisk::Slow(double bytesPerSecond) {
   m_server->mode = bytesPerSecond > 0 ? Server::Mode::Slow : Server::Mode::Hold;
   m_server->rate = bytesPerSecond;
   m_server->slowSince = Clock::now();
+  m_server->changed.notify_all();
+}
+
+void HeldDisk::Fail(int error) {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  m_server->mode = Server::Mode::Fail;
+  m_server->failWith = error ? error : EIO;
   m_server->changed.notify_all();
 }
 

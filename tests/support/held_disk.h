@@ -5,7 +5,7 @@
 // such a child, writing its files there while the test process serves the disk.
 //
 // The test decides when writes are answered: at once (Take, the start), not until told otherwise (Hold:
-// a disk that has stopped), or at so many bytes a second (Slow). Everything else (lookups, stat,
+// a disk that has stopped), at so many bytes a second (Slow), or at once with an error (Fail). Everything else (lookups, stat,
 // truncation, reads, flush, fsync, creation, renames...) is answered at once meanwhile. A write's bytes
 // reach the file when it is answered, never before; one answered with an error changes nothing.
 //
@@ -74,6 +74,9 @@ class HeldDisk {
   // In their order, each of n bytes n / bytesPerSecond seconds after the latest of: the answer to the
   // write before it, its own arrival, the switch to Slow. A loaded machine is slower, never faster.
   void Slow(double bytesPerSecond);
+  // Each with `error` (their bytes changed nothing), those waiting now and those to come: a disk that is
+  // full (ENOSPC) or fails (EIO).
+  void Fail(int error);
   // Whether a waiting write that the kernel interrupts is answered EINTR (the start) or left waiting.
   void IgnoreInterrupts(bool ignore);
   // The next flush (a close of a file of the disk, from any descriptor) is answered `error`, as a

@@ -234,6 +234,30 @@ TEST(HeldDisk, AHeldWriteWaitsWhileTheRestIsAnsweredAndLandsWhenTaken) {
   EXPECT_EQ(disk.WritesInterrupted(), 0u);
 }
 
+// A disk that fails (full, or broken) answers the write waiting for it, and those that come, with its
+// error: none of their bytes lands.
+TEST(HeldDisk, AFailingDiskAnswersTheWriteWaitingAndThoseToComeWithItsError) {
+  std::optional<std::future<Outcome>> writer;  // before the disk: on a failure the disk answers it first
+  HeldDisk disk;
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  disk.Hold();
+  writer = WriteOnItsOwnThread(disk.file("full"), Pattern(100));
+  ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() == 1; }, kDeadline))
+      << "waited for the write to reach the disk";
+  disk.Fail(ENOSPC);
+  ASSERT_EQ(writer->wait_for(kDeadline), std::future_status::ready) << "waited for the write to return";
+  const Outcome failed = writer->get();
+  EXPECT_EQ(failed.result, -1);
+  EXPECT_EQ(failed.error, ENOSPC) << std::strerror(failed.error);
+  const int again = ::open(disk.file("full").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(again, 0) << std::strerror(errno);
+  EXPECT_EQ(::write(again, "x", 1), -1);
+  EXPECT_EQ(errno, ENOSPC) << std::strerror(errno);
+  ::close(again);
+  EXPECT_EQ(disk.Contents("full"), "");
+  EXPECT_EQ(disk.WritesWaiting(), 0u);
+}
+
 TEST(HeldDisk, ASlowDiskTakesNoMoreThanItsBytesASecond) {
   const struct {
     const char* what;

@@ -110,6 +110,13 @@ MeasHandlerVyra::MeasHandlerVyra()
   deploymentManager = AppEnv::GetInstance()->GetDeploymentManager();
   snapshotDir = utils::towxString(ProgramFolder(deploymentManager));
   PublishRegistrations();
+  // A write that a stop let go may fail long after the stop (its disk was slow): told on the GUI thread.
+  live_meas::MeasRecordWriter::SetLetGoFailureNotice([] {
+    if (wxTheApp)
+      wxTheApp->CallAfter([] {
+        if (s_instance) s_instance->TellLetGoFailures();
+      });
+  });
   std::lock_guard<std::mutex> lock(s_writerLock);
   s_writer = writer;
 }
@@ -121,6 +128,8 @@ MeasHandlerVyra::~MeasHandlerVyra() {
     if (s_writer == writer) s_writer.reset();
   }
   destroyActiveMeas();
+  // Failures that come from now on are told at the program's end.
+  live_meas::MeasRecordWriter::SetLetGoFailureNotice(nullptr);
   AppEnv::ReleaseInstance();
 }
 
@@ -222,10 +231,12 @@ void MeasHandlerVyra::StopRecording() {
   if (busy && !error && !leftOut) busy->SetProgress(total, total);
   busy.reset();
   if (fed && s_feed) s_feed(false);
-  if (error)
+  if (error) {
     TellRecordFailure(error);
-  else if (leftOut)
+    failureToldAtStop = true;
+  } else if (leftOut) {
     leftOutAtStop += TellNotRecorded();
+  }
 }
 
 uint64_t MeasHandlerVyra::TellNotRecorded() {
@@ -247,6 +258,18 @@ void MeasHandlerVyra::OnRecordFailed(uint64_t number, int error) {
   live_meas::CloseRecordFile(recordFile);
   recordFile = nullptr;
   TellRecordFailure(error);
+}
+
+void MeasHandlerVyra::TellLetGoFailures() {
+  // One box a file: its write, its count and its close may all fail.
+  std::vector<std::string> told;
+  for (const live_meas::MeasRecordWriter::LetGoFailure& failure : live_meas::MeasRecordWriter::TakeLetGoFailures()) {
+    if (std::find(told.begin(), told.end(), failure.path) != told.end()) continue;
+    told.push_back(failure.path);
+    const wxString text = wxString::FromUTF8(live_meas::LetGoFailureText(failure).c_str());
+    StatusBar_SetStatusText(text);
+    StatusBar_MsgBoxFailed(text);
+  }
 }
 
 void MeasHandlerVyra::TellRecordFailure(int error) {

@@ -117,6 +117,11 @@ class MeasHandlerVyra {
   // Records the last stop of the recording left out that no viewer shows any more (a later status text
   // says it again, so that "Recording Stopped" does not hide it); 0 after it is taken.
   uint64_t TakeLeftOutAtStop() { return std::exchange(leftOutAtStop, 0); }
+  // The last stop of the recording found a failed append (or close) and told it (the status text says it
+  // then, not "Recording Stopped"); false after it is taken.
+  bool TakeFailureToldAtStop() { return std::exchange(failureToldAtStop, false); }
+  // Tells the failures of writes that stops let go (a box and the status text each); GUI thread.
+  static void TellLetGoFailures();
   // Records appended to record files, and records queued to be appended at most at once.
   uint64_t RecordsWritten() const;
   size_t MostRecordsWaiting() const;
@@ -197,6 +202,7 @@ class MeasHandlerVyra {
   std::string authMacText;
   FILE* recordFile = nullptr;
   uint64_t leftOutAtStop = 0;  // see TakeLeftOutAtStop
+  bool failureToldAtStop = false;  // see TakeFailureToldAtStop
   std::shared_ptr<live_meas::MeasRecordWriter> writer;  // appends the accepted records to recordFile
   uint64_t recordingNumber = 0;            // the writer's number of the recording into recordFile
   const uint64_t serial;                   // tells this manager's failure notices from an earlier one's

@@ -87,16 +87,23 @@ FILE* OpenRecordFile(const std::string& path, std::string& why) {
 bool ToggleMeasRecording(MeasHandlerVyra& manager, IMeasRecordUi& ui) {
   if (FILE* file = manager.GetMeasRecordFile()) {
     manager.SetMeasRecordFile(nullptr);
-    // What the stop left out that no viewer says any more stays said beside it.
+    // What the stop left out that no viewer says any more stays said beside it; a failure the stop told
+    // stays said on its own.
     const uint64_t leftOut = manager.TakeLeftOutAtStop();
-    // Every record was flushed as it came; a close that still fails is told all the same.
-    if (const int error = live_meas::CloseRecordFile(file))
-      ui.ShowStatus(wxString::Format("Recording Stopped: the record file refused a write (%s)",
-                                     wxString::FromUTF8(std::strerror(error))));
-    else if (leftOut)
+    const bool failureTold = manager.TakeFailureToldAtStop();
+    // Every record was flushed as it came; a close that still fails is told as a failed write is.
+    const int error = live_meas::CloseRecordFile(file);
+    if (failureTold) return false;
+    if (error) {
+      const wxString text = wxString::Format("Recording Stopped: the record file refused a write (%s)",
+                                             wxString::FromUTF8(std::strerror(error)));
+      ui.ShowStatus(text);
+      ui.ShowRefusal(text);
+    } else if (leftOut) {
       ui.ShowStatus(wxString::FromUTF8(("Recording Stopped: " + live_meas::NotRecordedText(leftOut)).c_str()));
-    else
+    } else {
       ui.ShowStatus("Recording Stopped");
+    }
     return false;
   }
   wxString path;

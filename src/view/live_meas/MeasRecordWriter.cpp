@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -25,17 +26,17 @@ namespace {
 constexpr auto kWhileWaitingEvery = std::chrono::milliseconds(15);
 
 // A record is written a piece at a time, so that a write let go by a stop can be given up between two
-// pieces (the program's end) soon, however slowly its disk takes it. A piece is never more than a
-// disk that takes a kilobyte a second takes in a second, whatever the disk's pace before: a disk may
-// be fast and then stall, or crawl, in the middle of any piece, and many a file system served by a
-// program lets no waiting write be interrupted, so the piece under way when the program ends is one
-// such a disk finishes within the end's bound. On a slower disk a piece is smaller still: what the disk
-// took in kPieceTime at the pace of the piece before, at most twice that piece; the first piece a
-// thread writes is small, as nothing is known of its disk yet. A fast disk takes a write call a
-// kilobyte.
+// pieces (the program's end) soon, however slowly its disk takes it. A piece is what the disk took in
+// kPieceTime at the pace of the piece before, at most twice that piece and at most kPieceMax; the first
+// piece a thread writes is small, as nothing is known of its disk yet. On a disk that takes a kilobyte
+// a second the piece under way then ends within half a second; a fast disk gets the largest pieces after
+// a few of them, and no more write calls than a sixty-fourth of a MiB each: on a disk served by a
+// program every call is a round trip to it. A disk that was fast and then crawls in the middle of a
+// piece may hold that piece for kPieceMax at its new pace (16 s at a kilobyte a second): where its file
+// system lets no waiting write be interrupted, the program's end waits for it.
 constexpr size_t kPieceFirst = 512;
 constexpr size_t kPieceMin = 128;
-constexpr size_t kPieceMax = 1024;
+constexpr size_t kPieceMax = 16384;
 constexpr std::chrono::milliseconds kPieceTime(250);
 
 // At the program's end, the thread of a write given up that still waits in a piece is interrupted with
@@ -44,6 +45,9 @@ constexpr std::chrono::milliseconds kPieceTime(250);
 // file systems that let one be interrupted (those served by a program of their own, for one); the
 // handler does nothing, and is installed without SA_RESTART so that the write returns.
 constexpr auto kInterruptEvery = std::chrono::milliseconds(50);
+// A piece still waited in after this many of those signals is one its file system does not let a signal
+// interrupt (one that does answers the first within a few round trips to the disk).
+constexpr int kUninterruptedAfter = 4;
 int InterruptSignal() { return SIGRTMIN + 2; }
 
 void Interrupted(int) {}
@@ -77,10 +81,12 @@ class PiecePace {
 };
 
 // How a write may be given up: `asked` is read between two pieces; `inPiece`, when given, says while
-// the thread waits in the write of a piece (it may be interrupted then).
+// the thread waits in the write of a piece (it may be interrupted then), and `pieces` counts the pieces
+// begun.
 struct GiveUp {
   const std::atomic<bool>* asked = nullptr;
   std::atomic<bool>* inPiece = nullptr;
+  std::atomic<uint64_t>* pieces = nullptr;
   bool Asked() const { return asked && asked->load(); }
 };
 
@@ -110,6 +116,7 @@ bool WriteAll(int fd, const char* data, size_t size, PiecePace& pace, const Give
       return false;
     }
     const auto from = std::chrono::steady_clock::now();
+    if (giveUp.pieces) giveUp.pieces->fetch_add(1);
     if (giveUp.inPiece) giveUp.inPiece->store(true);
     const ssize_t n = ::write(fd, data, std::min(size, pace.Next()));
     const int e = errno;
@@ -162,10 +169,22 @@ bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* reco
   return false;
 }
 
+// The name of the file open at `fd`, as the system knows it now ("" when it cannot tell).
+std::string PathOf(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  std::string path(4096, '\0');
+  const ssize_t n = ::readlink(link, &path[0], path.size());
+  if (n <= 0 || static_cast<size_t>(n) >= path.size()) return std::string();
+  path.resize(static_cast<size_t>(n));
+  return path;
+}
+
 }  // namespace
 
 // The writes that stops let go and that have not ended, with the files they write to (by device and
-// inode), for the program's end and for a new recording into the same file.
+// inode, and the name they had), for the program's end and for a new recording into the same file; and
+// what failed of them, until it is told.
 struct MeasRecordWriter::LetGo {
   std::mutex mutex;
   std::condition_variable ended;
@@ -173,8 +192,11 @@ struct MeasRecordWriter::LetGo {
     std::shared_ptr<Lane> lane;
     dev_t dev;
     ino_t ino;
+    std::string path;
   };
   std::vector<Write> writes;
+  std::vector<LetGoFailure> failures;
+  std::function<void()> notice;
 };
 
 MeasRecordWriter::LetGo& MeasRecordWriter::LetGoWrites() {
@@ -204,7 +226,10 @@ void CloseApart(Close close) {
 int CloseRecordFile(FILE* file) {
   if (!file) return 0;
   if (MeasRecordWriter::LetGoWriteHolds(fileno(file))) {
-    CloseApart([file] { std::fclose(file); });
+    // Its flush may tell what the file system could not store of that write: kept as a failure of it.
+    CloseApart([file, path = PathOf(fileno(file))] {
+      if (std::fclose(file) != 0 && errno != EINTR) MeasRecordWriter::KeepLetGoFailure({path, errno});
+    });
     return 0;
   }
   return std::fclose(file) == 0 ? 0 : errno;
@@ -216,6 +241,12 @@ void CloseHeldDescriptor(int fd) {
 
 std::string NotRecordedText(uint64_t count) {
   return std::to_string(count) + (count == 1 ? " record" : " records") + " could not be recorded";
+}
+
+std::string LetGoFailureText(const MeasRecordWriter::LetGoFailure& failure) {
+  return "The record file " + (failure.path.empty() ? std::string("of the recording stopped") : failure.path) +
+         " lacks its last records: writing them after the recording stopped failed (" +
+         std::strerror(failure.error ? failure.error : EIO) + ")";
 }
 
 MeasRecordWriter::MeasRecordWriter(size_t waitingMax, size_t bytesMax, std::chrono::milliseconds holdMax,
@@ -574,8 +605,9 @@ bool MeasRecordWriter::LeaveTheRest(Lock& lock) {
       marker = 0;
       {
         LetGo& letGo = LetGoWrites();
+        std::string path = PathOf(m_fd);
         std::lock_guard<std::mutex> held(letGo.mutex);
-        letGo.writes.push_back({lane, m_fileDev, m_fileIno});
+        letGo.writes.push_back({lane, m_fileDev, m_fileIno, std::move(path)});
       }
       m_released.push_back(lane);
       m_lane.reset();
@@ -681,7 +713,7 @@ void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
     m_changed.notify_all();  // room for a waiting Append
     // Only this thread writes to the file while it is recording; Stop waits until it is done, or lets
     // it go. A write let go is given up once the program ends (EndLetGoWrites).
-    const GiveUp giveUp{&lane->givingUp, &lane->inPiece};
+    const GiveUp giveUp{&lane->givingUp, &lane->inPiece, &lane->pieces};
     const bool written =
         fd >= 0 && AppendMarked(fd, next.missingBefore, next.record.get(), next.date, pace, giveUp);
     const int error = written ? 0 : (fd >= 0 ? errno : EBADF);
@@ -693,13 +725,17 @@ void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
       std::unique_lock<std::mutex> held(lane->mutex);
       if (lane->released) {
         // The stop waits no more: the count of the records left out follows this write (and what it
-        // failed to write), and the descriptor is this thread's to close. The writer may be gone.
+        // failed to write), and the descriptor is this thread's to close. The writer may be gone. A write
+        // given up at the program's end is no failure: the file ends whole, with the count.
         lane->outcome = !wasRecord ? Lane::kNoRecord : written ? Lane::kWritten : Lane::kFailed;
         const uint64_t marker = lane->missingAfter + (written ? 0 : missingBefore + (wasRecord ? 1 : 0));
         held.unlock();
-        if (marker && fd >= 0) (void)AppendMarked(fd, marker, nullptr, std::string(), pace);
-        if (fd >= 0) ::close(fd);
-        LetGoWriteEnded(lane.get());
+        int failure = written || (error == ECANCELED && lane->givingUp) ? 0 : error;
+        if (marker && fd >= 0 && !AppendMarked(fd, marker, nullptr, std::string(), pace) && !failure)
+          failure = errno ? errno : EIO;
+        // What the file system could not store may be told only here.
+        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR && !failure) failure = errno;
+        LetGoWriteEnded(lane.get(), failure);
         return;
       }
       lock.lock();
@@ -729,16 +765,49 @@ void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
   }
 }
 
-void MeasRecordWriter::LetGoWriteEnded(const Lane* lane) {
+void MeasRecordWriter::LetGoWriteEnded(const Lane* lane, int error) {
   LetGo& letGo = LetGoWrites();
+  std::function<void()> notice;
   {
     // The thread that ends holds the lane still: it goes once that thread no longer uses it.
     std::lock_guard<std::mutex> held(letGo.mutex);
-    letGo.writes.erase(std::remove_if(letGo.writes.begin(), letGo.writes.end(),
-                                      [lane](const LetGo::Write& w) { return w.lane.get() == lane; }),
-                       letGo.writes.end());
+    const auto mine = std::find_if(letGo.writes.begin(), letGo.writes.end(),
+                                   [lane](const LetGo::Write& w) { return w.lane.get() == lane; });
+    if (mine != letGo.writes.end()) {
+      if (error) {
+        letGo.failures.push_back({mine->path, error});
+        notice = letGo.notice;
+      }
+      letGo.writes.erase(mine);
+    }
   }
   letGo.ended.notify_all();
+  if (notice) notice();
+}
+
+void MeasRecordWriter::KeepLetGoFailure(LetGoFailure failure) {
+  LetGo& letGo = LetGoWrites();
+  std::function<void()> notice;
+  {
+    std::lock_guard<std::mutex> held(letGo.mutex);
+    letGo.failures.push_back(std::move(failure));
+    notice = letGo.notice;
+  }
+  if (notice) notice();
+}
+
+void MeasRecordWriter::SetLetGoFailureNotice(std::function<void()> notice) {
+  LetGo& letGo = LetGoWrites();
+  std::lock_guard<std::mutex> held(letGo.mutex);
+  letGo.notice = std::move(notice);
+}
+
+std::vector<MeasRecordWriter::LetGoFailure> MeasRecordWriter::TakeLetGoFailures() {
+  LetGo& letGo = LetGoWrites();
+  std::lock_guard<std::mutex> held(letGo.mutex);
+  std::vector<LetGoFailure> taken;
+  taken.swap(letGo.failures);
+  return taken;
 }
 
 bool MeasRecordWriter::LetGoWriteHolds(int fd) {
@@ -758,24 +827,91 @@ bool MeasRecordWriter::LetGoWriteHoldsFile(const struct stat& st) {
                      [&st](const LetGo::Write& w) { return w.dev == st.st_dev && w.ino == st.st_ino; });
 }
 
-bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin) {
+bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin,
+                                      const std::function<void(const std::string& line)>& say) {
+  const auto tell = [&say](const std::string& line) {
+    if (say)
+      say(line);
+    else
+      std::fprintf(stderr, "%s\n", line.c_str());
+  };
   LetGo& letGo = LetGoWrites();
   std::unique_lock<std::mutex> held(letGo.mutex);
   const auto none = [&letGo] { return letGo.writes.empty(); };
-  if (letGo.ended.wait_for(held, finishWithin, none)) return true;
-  InstallInterruptHandler();
-  for (const LetGo::Write& w : letGo.writes) w.lane->givingUp = true;
-  const auto until = std::chrono::steady_clock::now() + giveUpWithin;
-  for (;;) {
-    // A write still listed has a thread that has not returned (it takes this lock to leave the list):
-    // it may be signalled.
-    for (const LetGo::Write& w : letGo.writes)
-      if (w.lane->inPiece.load()) (void)::pthread_kill(w.lane->thread, InterruptSignal());
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= until) return none();
-    if (letGo.ended.wait_for(held, std::min<std::chrono::steady_clock::duration>(kInterruptEvery, until - now), none))
-      return true;
+  bool ended = letGo.ended.wait_for(held, finishWithin, none);
+  if (!ended) {
+    InstallInterruptHandler();
+    for (const LetGo::Write& w : letGo.writes) w.lane->givingUp = true;
+    // Per write: the piece its thread was last signalled in, and how many signals it stayed there.
+    struct Seen {
+      std::shared_ptr<Lane> lane;
+      uint64_t piece = 0;
+      int signals = 0;
+    };
+    std::vector<Seen> seen;
+    // The writes whose piece no signal ended: waited for to the end.
+    std::vector<std::shared_ptr<Lane>> uninterrupted;
+    const auto listed = [&letGo](const std::shared_ptr<Lane>& lane) {
+      return std::any_of(letGo.writes.begin(), letGo.writes.end(),
+                         [&lane](const LetGo::Write& w) { return w.lane == lane; });
+    };
+    const auto until = std::chrono::steady_clock::now() + giveUpWithin;
+    bool waitingBeyond = false;
+    for (;;) {
+      // A write still listed has a thread that has not returned (it takes this lock to leave the list):
+      // it may be signalled.
+      for (const LetGo::Write& w : letGo.writes) {
+        auto it = std::find_if(seen.begin(), seen.end(), [&w](const Seen& s) { return s.lane == w.lane; });
+        if (it == seen.end()) it = seen.insert(seen.end(), Seen{w.lane});
+        const uint64_t piece = w.lane->pieces.load();
+        if (!w.lane->inPiece.load() || piece != it->piece) {
+          it->piece = piece;
+          it->signals = 0;
+        }
+        if (!w.lane->inPiece.load()) continue;
+        if (++it->signals > kUninterruptedAfter &&
+            std::find(uninterrupted.begin(), uninterrupted.end(), w.lane) == uninterrupted.end())
+          uninterrupted.push_back(w.lane);
+        (void)::pthread_kill(w.lane->thread, InterruptSignal());
+      }
+      if (none()) {
+        ended = true;
+        break;
+      }
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= until) {
+        uninterrupted.erase(std::remove_if(uninterrupted.begin(), uninterrupted.end(),
+                                           [&listed](const std::shared_ptr<Lane>& l) { return !listed(l); }),
+                            uninterrupted.end());
+        if (uninterrupted.empty()) break;
+        if (!waitingBeyond) {
+          waitingBeyond = true;
+          std::vector<std::string> lines;
+          for (const LetGo::Write& w : letGo.writes)
+            if (std::find(uninterrupted.begin(), uninterrupted.end(), w.lane) != uninterrupted.end())
+              lines.push_back("Corvanta: waiting for the disk to take the write under way to the record file " +
+                              (w.path.empty() ? std::string("of the recording stopped") : w.path) +
+                              " (its file system does not let it be interrupted); the program ends once the "
+                              "file ends with its last whole record and the count of the records left out");
+          held.unlock();
+          for (const std::string& line : lines) tell(line);
+          held.lock();
+        }
+      }
+      const auto next = waitingBeyond ? now + kInterruptEvery
+                                      : std::min<std::chrono::steady_clock::time_point>(now + kInterruptEvery, until);
+      if (letGo.ended.wait_until(held, next, none)) {
+        ended = true;
+        break;
+      }
+    }
   }
+  // What failed of them and was not told to the user is told now.
+  std::vector<LetGoFailure> failures;
+  failures.swap(letGo.failures);
+  held.unlock();
+  for (const LetGoFailure& failure : failures) tell("Corvanta: " + LetGoFailureText(failure));
+  return ended;
 }
 
 }  // namespace live_meas

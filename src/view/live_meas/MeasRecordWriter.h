@@ -23,13 +23,17 @@
 // caller's thread: a stop that waits no longer for a disk that has stopped leaves the write under way to
 // the writer's thread, which then adds the count of the records left out after it and closes its
 // descriptor when that write ends, on its own (a new recording gets a thread of its own meanwhile, into
-// another file: the one that write holds is refused until it has ended). At the program's end such a
-// write is given up when its disk does not let it end soon: the piece under way is interrupted where the
-// file system lets a waiting write be interrupted, and no piece is more than a kilobyte (less on a disk
-// that took less in a quarter of a second), so that the write ends between two pieces within a second
-// on a disk that still takes a kilobyte a second, whatever its pace before and whether or not it lets
-// a write be interrupted. The file is then cut back to its last whole record and the count written
-// after it.
+// another file: the one that write holds is refused until it has ended). Should that write, its count or
+// its close fail, the file lacks more than the stop said: the failure is kept, with the file's name, for
+// the user (SetLetGoFailureNotice), or for the program's end to say.
+//
+// A record is written in pieces as large as its disk's pace allows (at most 16 KiB), so that a disk
+// served by a program, where every write call is a round trip to that program, keeps its pace. At the
+// program's end a write let go that does not end soon is given up: the piece under way is interrupted
+// where the file system lets a waiting write be interrupted, or else ends on its own, however late (many
+// a file system served by a program lets none be: the process could not end before that piece anyway);
+// the program's end then waits for it, saying so, and no further piece is written. The file is then cut
+// back to its last whole record and the count written after it.
 #pragma once
 
 #include <pthread.h>
@@ -76,10 +80,11 @@ class MeasRecordWriter {
   // (still counted, and marked in the file).
   static constexpr size_t kNoticesMax = 256;
   // The program's end (EndLetGoWrites): how long the writes that stops let go are waited for to end as
-  // they would, then how long more once they are given up. A disk that takes a kilobyte a second gets
-  // its file whole and counted within both (a give-up takes a few round trips to the disk; the rest of
-  // the bound is for a machine so busy that the writing thread waits long for a processor); one that
-  // takes nothing keeps the program no longer than both.
+  // they would, then how long more once they are given up. Where the piece under way can be interrupted
+  // the file is whole and counted within both on a disk that still takes a kilobyte a second (a give-up
+  // takes a few round trips to the disk; the rest of the bound is for a machine so busy that the writing
+  // thread waits long for a processor), and a disk that takes nothing keeps the program no longer. A
+  // piece that cannot be interrupted is waited for beyond them.
   static constexpr std::chrono::milliseconds kEndFinishWithin{1000};
   static constexpr std::chrono::milliseconds kEndGiveUpWithin{2000};
 
@@ -159,9 +164,28 @@ class MeasRecordWriter {
   // The program ends: the writes that stops let go are waited for, `finishWithin` to end as they would,
   // then those still under way are given up (the piece being written interrupted, or the write ended
   // after it; the file cut back to the end of its last whole record, the count of the records left out
-  // written after it), waited for at most `giveUpWithin` more. True when none is left; one that its disk
-  // never lets end stays behind.
-  static bool EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin);
+  // written after it), waited for at most `giveUpWithin` more. A piece that signals did not end in that
+  // time is one its file system lets no signal interrupt: the process cannot end before it anyway, so
+  // its write is waited for to the end, however long, and `say` is told first what is waited for. True
+  // when none is left; one whose piece was interrupted and whose disk then takes nothing stays behind.
+  // Failures of the writes let go that nobody took (TakeLetGoFailures) are told to `say` at the end.
+  // `say` null: each line goes to the standard error.
+  static bool EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin,
+                             const std::function<void(const std::string& line)>& say = nullptr);
+
+  // A write that a stop let go failed (its record, the count after it, or the close of the file, whose
+  // flush may tell what the file system could not store), or so did the close of the caller's stream of
+  // its file: the file named `path` lacks more than the stop said, its count among it.
+  struct LetGoFailure {
+    std::string path;
+    int error = 0;
+  };
+  // Called, on the thread where such a failure came, once it is kept (null: nobody is called); the
+  // failures are then taken with TakeLetGoFailures.
+  static void SetLetGoFailureNotice(std::function<void()> notice);
+  static std::vector<LetGoFailure> TakeLetGoFailures();
+  // Keeps a failure of the file a write let go held, and calls the notice.
+  static void KeepLetGoFailure(LetGoFailure failure);
 
   struct Counts {
     uint64_t written = 0;     // records appended
@@ -197,12 +221,14 @@ class MeasRecordWriter {
     std::atomic<int> outcome{kWriting};  // of the record whose write was under way
     std::atomic<bool> givingUp{false};   // released, and the program ends: the write under way is given up
     std::atomic<bool> inPiece{false};    // the thread waits in the write of a piece of its record
+    std::atomic<uint64_t> pieces{0};     // pieces begun: tells one piece waited in from the next
     pthread_t thread{};                  // the thread, once released (it lives while the write is listed)
   };
   struct LetGo;
   static LetGo& LetGoWrites();
-  // A thread let go has written its count and closed its descriptor.
-  static void LetGoWriteEnded(const Lane* lane);
+  // A thread let go has written its count and closed its descriptor; `error`: what failed, 0 when
+  // nothing did.
+  static void LetGoWriteEnded(const Lane* lane, int error);
   static bool LetGoWriteHoldsFile(const struct stat& st);
 
   void Run(const std::shared_ptr<Lane>& lane);
@@ -268,7 +294,7 @@ class MeasRecordWriter {
 // Closes the caller's stream of a record file once its recording has stopped: 0, or the errno of a close
 // that failed. Where a write that the stop let go still holds the file, the close is left to a thread of
 // its own (0): on some file systems the flush of a close waits behind a write under way, and the disk
-// may never take it.
+// may never take it; a failure of that close is kept as one of that write (TakeLetGoFailures).
 int CloseRecordFile(FILE* file);
 // Closes a descriptor of a file that such a write holds, on a thread of its own for the same reason.
 void CloseHeldDescriptor(int fd);
@@ -280,5 +306,9 @@ bool AppendRecord(FILE* file, const chmon::tS_MeasData& record, const std::strin
 // "1 record could not be recorded", "12 records could not be recorded": what a viewer says of the
 // records of its measurement that the record file left out.
 std::string NotRecordedText(uint64_t count);
+
+// "The record file /home/u/a.seq lacks its last records: writing them after the recording stopped failed
+// (No space left on device)".
+std::string LetGoFailureText(const MeasRecordWriter::LetGoFailure& failure);
 
 }  // namespace live_meas

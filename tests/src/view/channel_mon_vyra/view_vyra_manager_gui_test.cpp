@@ -320,7 +320,8 @@ TEST_F(VyraManagerGui, FailedAppendFoundAsRecordingStopsIsToldOnce) {
 }
 
 // A disk that tells only at the close what it could not store (a network file system writes back
-// there): as the user stops recording, the failure is told in a box, once, as a failed append is.
+// there): as the user stops recording, the failure is told in a box, once, as a failed append is, and the
+// stop writes no "Recording Stopped" over it on the status line.
 TEST_F(VyraManagerGui, AFailureToldAtTheCloseIsToldAsRecordingStops) {
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
   manager->Register(snr);
@@ -332,14 +333,70 @@ TEST_F(VyraManagerGui, AFailureToldAtTheCloseIsToldAsRecordingStops) {
   testsupport::DialogRecorder boxes;
   manager->OnMeasDataRecv(Record(chmon::SNR_MEASURE, kT1, kR1, 0));
   disk.FailNextFlush(ENOSPC);
-  manager->SetMeasRecordFile(nullptr);  // writes what was queued, then closes
+  struct StatusUi : public IMeasRecordUi {
+    std::vector<std::string> shown;
+    bool AskRecordPath(wxString&) override { return false; }
+    void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+    void ShowRefusal(const wxString&) override {}
+  } ui;
+  EXPECT_FALSE(ToggleMeasRecording(*manager, ui));  // writes what was queued, then closes
   ASSERT_EQ(boxes.shown.size(), 1u) << "the failure was not told";
   EXPECT_EQ(boxes.shown[0].message,
             "Recording Stopped: the record file refused a write (" + wxString(std::strerror(ENOSPC)) + ")");
-  std::fclose(file);
+  EXPECT_TRUE(ui.shown.empty()) << "said over the failure: " << ui.shown.front();
   RunUntil([] { return true; });
   EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(manager->RecordsWritten(), 1u);
+}
+
+// A stop that left its last record to a disk that had stopped (the program's end was asked): that write
+// fails once the disk comes back full, or the close of the file tells what the disk could not store of
+// it. The file lacks more than the stop said: the user is told in a box naming the file, once.
+TEST_F(VyraManagerGui, AWriteTheStopLetGoThatFailsIsToldNamingTheFile) {
+  for (const bool closeFails : {false, true}) {
+    SCOPED_TRACE(closeFails ? "the close tells what could not be stored" : "the write fails");
+    testsupport::HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.file("record.seq");
+    struct PathUi : public IMeasRecordUi {
+      std::string path;
+      bool AskRecordPath(wxString& asked) override {
+        asked = wxString::FromUTF8(path.c_str());
+        return true;
+      }
+      void ShowStatus(const wxString&) override {}
+      void ShowRefusal(const wxString&) override {}
+    } ui;
+    ui.path = path;
+    Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+    manager->Register(snr);
+    ASSERT_TRUE(ToggleMeasRecording(*manager, ui));
+    disk.Hold();
+    chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
+    big.values.assign(400, {1.8, -3});
+    for (int i = 0; i < 3; ++i) manager->OnMeasDataRecv(big);
+    ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(30)))
+        << "waited for the first record to reach the disk";
+    testsupport::DialogRecorder boxes;
+    if (closeFails) disk.FailNextFlush(ENOSPC);
+    end_request::Ask();
+    EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
+    end_request::Clear();
+    if (closeFails)
+      disk.Take();
+    else
+      disk.Fail(ENOSPC);
+    ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); })) << "waited for the box";
+    EXPECT_EQ(boxes.shown[0].message, "The record file " + path +
+                                          " lacks its last records: writing them after the recording stopped "
+                                          "failed (" + std::strerror(ENOSPC) + ")");
+    ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::MeasRecordWriter::LetGoWriteHolds(path); },
+                               std::chrono::seconds(30)))
+        << "waited for the write the stop let go to end";
+    RunUntil([] { return true; });
+    EXPECT_EQ(boxes.shown.size(), 1u) << "told once";
+    manager->UnRegister(snr);
+  }
 }
 
 // A disk slower than the flood (a pipe nobody reads yet, a writer bound of three records): the records

@@ -13,8 +13,10 @@
 // queue onto a file written at a pace slower than the flood, every record sent is in the file or marked
 // there, and the thread that gives them is held for room only within the writer's allowance; a stop
 // that leaves the rest returns without waiting for the disk, also one that has stopped, and the file that
-// the write under way still holds is refused to a new recording until that write has ended; the
-// program's end leaves the file whole and counted also where the disk crawls after it was fast).
+// the write under way still holds is refused to a new recording until that write has ended, and a
+// failure of that write after the stop is kept for the user or said at the program's end; the program's
+// end leaves the file whole and counted also where the disk crawls after it was fast, or has stopped
+// and takes writes again only after the end's bound, on a disk that lets no write be interrupted).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,6 +29,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -590,6 +593,93 @@ TEST(MeasRecordWriter, AFailureToldAtTheCloseIsTheStopsToo) {
   EXPECT_EQ(Remotes(disk.Contents("record.seq")), (std::vector<std::string>{std::to_string(EIO), "0"}));
 }
 
+// A write that a stop let go to a disk that had stopped fails once the disk comes back (it is full), or the
+// file system tells at the close of the caller's stream what it could not store of it: the file lacks
+// more than the stop said, its count among it. The failure is kept with the file's name, once, and the
+// notice called where it came, for the user; one that nobody takes is said at the program's end.
+TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd) {
+  struct Case {
+    const char* what;
+    bool callersCloseFails;  // else the write under way fails
+    bool taken;              // the user is told (else the program's end says it)
+  };
+  const Case cases[] = {
+      {"the write under way fails", false, true},
+      {"the caller's close tells what could not be stored", true, true},
+      {"the write under way fails, nobody takes it: said at the end", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.file("record.seq");
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::mutex m;
+    std::condition_variable noticed;
+    int notices = 0;
+    if (c.taken)
+      MeasRecordWriter::SetLetGoFailureNotice([&] {
+        std::lock_guard<std::mutex> lock(m);
+        ++notices;
+        noticed.notify_all();
+      });
+    const auto noticesAtLeast = [&](int count) {
+      std::unique_lock<std::mutex> lock(m);
+      return noticed.wait_for(lock, std::chrono::seconds(60), [&] { return notices >= count; });
+    };
+    MeasRecordWriter writer;
+    writer.Start(file, {});
+    writer.Append(Meas(chmon::SNR_MEASURE, "whole", 0, 0));
+    ASSERT_EQ(writer.Stop(), 0);
+    writer.Start(file, {});
+    disk.Hold();
+    for (int i = 1; i <= 3; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+    ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
+        << "waited for the first record to reach the disk";
+    EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
+    if (c.callersCloseFails) disk.FailNextFlush(ENOSPC);
+    EXPECT_EQ(live_meas::CloseRecordFile(file), 0) << "closed apart, the write let go holds the file";
+    if (c.callersCloseFails) {
+      // Told before the write let go can end (its disk holds it).
+      EXPECT_TRUE(noticesAtLeast(1)) << "waited for the notice of the caller's close";
+      disk.Take();
+    } else {
+      disk.Fail(ENOSPC);
+    }
+    ASSERT_TRUE(disk.WaitUntil([&] { return !MeasRecordWriter::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
+        << "waited for the write let go to end";
+    if (!c.callersCloseFails) {
+      // The file keeps its whole records: the failed one is cut off again, and its count could not follow.
+      EXPECT_EQ(Remotes(disk.Contents("record.seq")), std::vector<std::string>{"whole"});
+      EXPECT_EQ(disk.Contents("record.seq").find("missing_records"), std::string::npos);
+    }
+    std::vector<std::string> said;
+    if (c.taken) {
+      EXPECT_TRUE(noticesAtLeast(1)) << "waited for the notice";
+      const std::vector<MeasRecordWriter::LetGoFailure> failures = MeasRecordWriter::TakeLetGoFailures();
+      ASSERT_EQ(failures.size(), 1u);
+      EXPECT_EQ(failures[0].path, path);
+      EXPECT_EQ(failures[0].error, ENOSPC);
+      EXPECT_EQ(live_meas::LetGoFailureText(failures[0]),
+                "The record file " + path +
+                    " lacks its last records: writing them after the recording stopped failed (" +
+                    std::strerror(ENOSPC) + ")");
+      MeasRecordWriter::SetLetGoFailureNotice(nullptr);
+      EXPECT_EQ(notices, 1) << "told once";
+    }
+    EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                                                 [&said](const std::string& line) { said.push_back(line); }));
+    if (c.taken)
+      EXPECT_TRUE(said.empty()) << said.front();
+    else
+      EXPECT_EQ(said, std::vector<std::string>{"Corvanta: The record file " + path +
+                                               " lacks its last records: writing them after the recording stopped "
+                                               "failed (" + std::strerror(ENOSPC) + ")"});
+    EXPECT_TRUE(MeasRecordWriter::TakeLetGoFailures().empty());
+  }
+}
+
 // Records offered as they came: those the recording's rule keeps are written in their place; one it
 // does not keep waits there, holding the later ones back, until the GUI thread settles it (kept: a
 // registration listed since took it), a new rule keeps it, or the GUI thread handed a later one on
@@ -931,8 +1021,10 @@ class RecordingNotifier : public chmon::INotifier {
 // disk takes it; a new recording meanwhile is written at once, into another file: the one the write under
 // way still holds is refused. The program's end, with its own bounds, gives up a write under way on a
 // disk that takes a kilobyte a second, leaving the file whole and marked: the piece under way is
-// interrupted, or, on a disk that lets no write be interrupted, was small enough to end soon, also where
-// the disk was fast until it stopped in front of a whole record.
+// interrupted, or, on a disk that lets no write be interrupted, ends soon where the disk has crawled
+// throughout; where the disk was fast until it stopped in front of a whole record, the piece under way is
+// as large as its pace allowed, and the end waits for it beyond its bound, saying so, however late the
+// disk takes it.
 TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInTheFileOrMarked) {
   const uint8_t sender[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
   // Data indications: three records of as many samples as the indication carries.
@@ -958,6 +1050,9 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     bool uninterruptible = false;  // the regular file's disk lets no waiting write be interrupted
     bool stopsBetweenRecords = false;  // the disk (faster than the flood) stops once every record sent is
                                        // written: the next record waits for it from its first byte
+    bool endWaitsBeyond = false;  // the piece under way is more than the end's bound lets the disk take: the
+                                  // end waits for it beyond that bound, and says so
+    bool backAfterTheEnd = false;  // the disk stays stopped at the end until it has waited beyond its bound
   };
   const Case cases[] = {
       {"large data records, the disk at a fifth of the flood", data(4000), 40, 80, 0.2,
@@ -979,7 +1074,11 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       {"the disk lets no write be interrupted, is fast, stops, the stop leaves the rest, the program ends while "
        "the disk crawls",
        data(400), 40, 80, 2, chmon::MeasHandler::kDefaultQueueCapacity, 30, false, true, true, true, true, 0, true,
-       true},
+       true, true},
+      {"the disk lets no write be interrupted, is fast, stops, the stop leaves the rest, the program ends while "
+       "the disk has stopped, which takes writes again once the end has waited beyond its bound",
+       data(400), 40, 80, 2, chmon::MeasHandler::kDefaultQueueCapacity, 30, false, true, true, true, true, 0, true,
+       true, true, true},
   };
   const auto kHold = std::chrono::milliseconds(300);
   for (const Case& c : cases) {
@@ -1124,12 +1223,27 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       EXPECT_EQ(Remotes(testsupport::ReadFile(next)), std::vector<std::string>{"next"});
       writtenElsewhere = 1;
       if (c.programEnds) {
-        // The disk takes the write under way a kilobyte a second: the program's end gives it up within its
-        // own bounds, the file cut back to its last whole record and the count written after it.
-        disk.Crawl(1024);
+        // The disk takes the write under way a kilobyte a second, or nothing until the end says it waits
+        // for it: the program's end gives it up, within its own bounds where the piece under way is
+        // interrupted or ends soon, else once that piece has ended; the file cut back to its last whole
+        // record and the count written after it.
+        if (!c.backAfterTheEnd) disk.Crawl(1024);
+        std::vector<std::string> said;
         EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(MeasRecordWriter::kEndFinishWithin,
-                                                     MeasRecordWriter::kEndGiveUpWithin))
+                                                     MeasRecordWriter::kEndGiveUpWithin,
+                                                     [&](const std::string& line) {
+                                                       said.push_back(line);
+                                                       if (c.backAfterTheEnd) disk.Resume();
+                                                     }))
             << "the write the stop let go did not end at the program's end";
+        if (c.endWaitsBeyond) {
+          EXPECT_EQ(said.size(), 1u) << "the end did not say it waits beyond its bound";
+          if (!said.empty())
+            EXPECT_NE(said[0].find("waiting for the disk to take the write under way to the record file " +
+                                 disk.path()),
+                    std::string::npos)
+              << said[0];
+        }
         ::close(again);
       } else if (c.regularFile) {
         // The same file recorded again (its descriptor opened before, without emptying the file): refused

@@ -325,8 +325,23 @@ class ViewAppNet : public ::testing::Test {
   // many times over, and so does a page of it), or stops. Read once that process has exited: the records whole and in order from the
   // first, the count of the others on the last line. A disk that has stopped takes nothing more: the
   // program ends all the same. An uninterruptible disk lets no waiting write be interrupted, as many a
-  // file system served by a program does.
-  void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded, bool uninterruptible) {
+  // file system served by a program does: where it has stopped and `backOnceWaited`, it takes writes
+  // again once the program has said on its standard error that it waits for it (its windows have gone
+  // then), and the file is read as one the disk took.
+  void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded, bool uninterruptible,
+                                bool backOnceWaited) {
+    // What the program says on its standard error, passed on to this one's.
+    struct Said {
+      std::mutex mutex;
+      std::condition_variable changed;
+      std::string text;
+      std::thread reader;
+      ~Said() {
+        if (reader.joinable()) reader.join();
+      }
+    } said;
+    int errors[2] = {-1, -1};
+    if (backOnceWaited) ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0) << std::strerror(errno);
     testsupport::HeldDisk disk;
     if (!disk.ok()) GTEST_SKIP() << "no disk of the test's own: " << disk.why();
     disk.IgnoreInterrupts(uninterruptible);
@@ -351,11 +366,30 @@ class ViewAppNet : public ::testing::Test {
     if (child == 0) {
       // Started as from a terminal, whatever this process was started from.
       ::signal(SIGHUP, SIG_DFL);
+      if (errors[1] >= 0) ::dup2(errors[1], STDERR_FILENO);
       ::execve(args[0], args.data(), envp.data());
       _exit(127);
     }
+    if (errors[1] >= 0) ::close(errors[1]);
+    if (errors[0] >= 0)
+      said.reader = std::thread([&said, fd = errors[0]] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+          (void)!::write(STDERR_FILENO, buffer, static_cast<size_t>(n));
+          std::lock_guard<std::mutex> lock(said.mutex);
+          said.text.append(buffer, static_cast<size_t>(n));
+          said.changed.notify_all();
+        }
+        ::close(fd);
+      });
     ASSERT_GT(child, 0);
     Reaper reaper{child};
+    // A case that ends early first lets the disk take what waits: a program waiting in a write that its
+    // disk does not let be interrupted cannot be killed before.
+    struct TakeAtTheEnd {
+      testsupport::HeldDisk& disk;
+      ~TakeAtTheEnd() { disk.Take(); }
+    } takeAtTheEnd{disk};
     const auto records = [&disk, &name] { return WholeRecordsIn(disk.Contents(name)); };
     ASSERT_TRUE(disk.WaitUntil([&] { return records() >= kRecordsBeforeTheStop; }, 90s))
         << "waited for " << kRecordsBeforeTheStop << " records on the disk";
@@ -363,6 +397,15 @@ class ViewAppNet : public ::testing::Test {
       disk.Hold();
     else
       disk.Slow(1024);
+    if (backOnceWaited) {
+      std::unique_lock<std::mutex> lock(said.mutex);
+      ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] {
+        return said.text.find("Corvanta: waiting for the disk to take the write under way to the record file " +
+                              disk.file(name)) != std::string::npos;
+      })) << "waited for the program to say that it waits for the disk";
+      lock.unlock();
+      disk.Take();
+    }
     int status = 0;
     ASSERT_EQ(WaitForEnd(child, &status, 150s), child) << "the program's process did not end";
     reaper.pid = 0;
@@ -398,7 +441,7 @@ class ViewAppNet : public ::testing::Test {
     const bool endsWhole = at == text.size();
     for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i)) << "in the file";
     EXPECT_GE(numbers.size(), kRecordsBeforeTheStop) << "the records the disk took before the stop";
-    if (diskStopped) return;
+    if (diskStopped && !backOnceWaited) return;
     EXPECT_TRUE(endsWhole) << "the file ends in the middle of a line";
     ASSERT_EQ(marks.size(), 1u) << "the count of the records left out, in " << text.size() << " bytes";
     EXPECT_TRUE(markLast) << "the count is not the last line";
@@ -1340,6 +1383,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     bool ownProcess = false;    // a regular file on a disk this process serves, read once the program exited
     int signal = SIGTERM;
     bool uninterruptible = false;  // that disk lets no waiting write be interrupted
+    bool backOnceWaited = false;   // that disk, stopped, takes writes again once the program said it waits
   };
   const Case cases[] = {
       {"a slow disk, Stop, the viewer closed", false, false, true},
@@ -1351,6 +1395,9 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
       {"a regular file on a disk that has stopped, SIGTERM: the program ends", true, true, false, true, SIGTERM},
       {"a regular file on a disk that lets no write be interrupted, fast then slow, SIGHUP (its terminal closed)",
        false, true, false, true, SIGHUP, true},
+      {"a regular file on a disk that lets no write be interrupted and has stopped, SIGTERM: the program says it "
+       "waits for the disk, which then takes the file",
+       true, true, false, true, SIGTERM, true, true},
   };
   // In the program's own process (this test program, run again): the row and the record file it names.
   const char* const ownRow = std::getenv(kStopRowEnv);
@@ -1373,7 +1420,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     if (ownRow && std::to_string(row) != ownRow) continue;
     SCOPED_TRACE(c.what);
     if (c.ownProcess && !ownRow) {
-      RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible);
+      RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible, c.backOnceWaited);
       continue;
     }
     const auto deadline = Clock::now() + 120s;
