@@ -1,8 +1,8 @@
 // The record file's writer thread on a disk that keeps up: records of the sizes the channel monitor
 // gives (a BLER record of some 42 KB, a data record of some 380 KB, a small one of some 4 KB) appended
-// as fast as the writer takes them, then the recording stopped. The writer writes a record a piece of at
-// most a kilobyte at a time, so that the program's end can give up a write let go by a stop within a
-// second of a disk that crawls; this is what those pieces cost where the disk is fast. Disks: a regular
+// as fast as the writer takes them, then the recording stopped. The writer writes a record in pieces as
+// large as the disk's pace allows (at most 16 KiB), so that the program's end can give up a write let go
+// by a stop between two of them; this is what those pieces cost where the disk is fast. Disks: a regular
 // file in the temporary folder (the page cache), and a regular file on a disk served by the process
 // through /dev/fuse that answers every write at once (each write call a round trip to the serving
 // thread; needs root and /dev/fuse, else skipped). Counters:
