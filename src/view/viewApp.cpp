@@ -420,6 +420,32 @@ bool viewApp::HasCaptureRights(std::string* why) {
   return false;
 }
 
+namespace {
+
+volatile sig_atomic_t s_endInsisted = 0;
+void EndInsisted(int) { s_endInsisted = 1; }
+
+}  // namespace
+
+void viewApp::EndLetGoWritesUnlessInsisted() {
+  // The main loop that took the end signals has ended: a signal now only marks that the user insists. One
+  // that was ignored at the start (nohup) stays ignored.
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction before[3] {};
+  struct sigaction insisted {};
+  insisted.sa_handler = EndInsisted;
+  sigemptyset(&insisted.sa_mask);
+  s_endInsisted = 0;
+  for (size_t i = 0; i < 3; ++i)
+    if (::sigaction(signals[i], nullptr, &before[i]) == 0 && before[i].sa_handler != SIG_IGN)
+      (void)::sigaction(signals[i], &insisted, nullptr);
+  live_meas::MeasRecordWriter::EndLetGoWrites(live_meas::MeasRecordWriter::kEndFinishWithin,
+                                              live_meas::MeasRecordWriter::kEndGiveUpWithin, nullptr,
+                                              [] { return s_endInsisted != 0; });
+  for (size_t i = 0; i < 3; ++i)
+    if (before[i].sa_handler != SIG_IGN) (void)::sigaction(signals[i], &before[i], nullptr);
+}
+
 void viewApp::ShutDown() {
   if (m_shutDown) return;
   m_shutDown = true;
@@ -436,9 +462,10 @@ void viewApp::ShutDown() {
   TraceStep("shutdown: main-frame holder deleted");
   // A record that a stop of the recording left to its disk is written, with the count of those left
   // out after it, before the process ends and takes the writing thread with it; one its disk does not
-  // take soon is given up, the file cut back to its last whole record and the count written there.
-  live_meas::MeasRecordWriter::EndLetGoWrites(live_meas::MeasRecordWriter::kEndFinishWithin,
-                                              live_meas::MeasRecordWriter::kEndGiveUpWithin);
+  // take soon is given up, the file cut back to its last whole record and the count written there. A
+  // piece whose file system lets no signal interrupt it is waited for beyond the end's bounds (the
+  // process could not end before it anyway), until an end signal comes again.
+  EndLetGoWritesUnlessInsisted();
   delete m_engine;
   m_engine = nullptr;
   TraceStep("shutdown: engine sink unregistered, engine destroyed");

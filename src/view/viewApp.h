@@ -86,6 +86,9 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   // The ordered shutdown of the destructor: main-frame holder, engine sink (engine unregistered and
   // destroyed), instance checker, error log, interface name. Runs once.
   void ShutDown();
+  // The record file's writes that stops let go end before the process does (see ShutDown); an end
+  // signal that comes while the end waits beyond its bounds for one of them ends that wait.
+  static void EndLetGoWritesUnlessInsisted();
 
   bool IsClosing() const { return m_closing; }
   bool IsViewReady() const { return m_viewReady; }

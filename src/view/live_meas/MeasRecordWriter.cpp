@@ -828,7 +828,8 @@ bool MeasRecordWriter::LetGoWriteHoldsFile(const struct stat& st) {
 }
 
 bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin,
-                                      const std::function<void(const std::string& line)>& say) {
+                                      const std::function<void(const std::string& line)>& say,
+                                      const std::function<bool()>& endWait) {
   const auto tell = [&say](const std::string& line) {
     if (say)
       say(line);
@@ -892,10 +893,19 @@ bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, st
               lines.push_back("Corvanta: waiting for the disk to take the write under way to the record file " +
                               (w.path.empty() ? std::string("of the recording stopped") : w.path) +
                               " (its file system does not let it be interrupted); the program ends once the "
-                              "file ends with its last whole record and the count of the records left out");
+                              "file ends with its last whole record and the count of the records left out" +
+                              (endWait ? std::string("; Ctrl+C again ends the wait at once, leaving the record "
+                                                     "under way unfinished")
+                                       : std::string()));
           held.unlock();
           for (const std::string& line : lines) tell(line);
           held.lock();
+        }
+        if (endWait) {
+          held.unlock();
+          const bool insisted = endWait();
+          held.lock();
+          if (insisted) break;
         }
       }
       const auto next = waitingBeyond ? now + kInterruptEvery

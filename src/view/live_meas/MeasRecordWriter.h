@@ -169,9 +169,12 @@ class MeasRecordWriter {
   // its write is waited for to the end, however long, and `say` is told first what is waited for. True
   // when none is left; one whose piece was interrupted and whose disk then takes nothing stays behind.
   // Failures of the writes let go that nobody took (TakeLetGoFailures) are told to `say` at the end.
-  // `say` null: each line goes to the standard error.
+  // `say` null: each line goes to the standard error. `endWait`, when given, is asked every few
+  // milliseconds while the end waits beyond its bounds: once it is true (the user insists on the end),
+  // the end waits no more, and the record under way stays as far as its disk took it.
   static bool EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin,
-                             const std::function<void(const std::string& line)>& say = nullptr);
+                             const std::function<void(const std::string& line)>& say = nullptr,
+                             const std::function<bool()>& endWait = nullptr);
 
   // A write that a stop let go failed (its record, the count after it, or the close of the file, whose
   // flush may tell what the file system could not store), or so did the close of the caller's stream of

@@ -83,6 +83,18 @@ std::array<uint8_t, 6> Bytes(const std::string& text) {
   return mac;
 }
 
+// The record file's toggle as the user drives it: the chooser gives `path`; what it says is kept.
+struct PathUi : public IMeasRecordUi {
+  std::string path;
+  std::vector<std::string> shown, refused;
+  bool AskRecordPath(wxString& asked) override {
+    asked = wxString::FromUTF8(path.c_str());
+    return true;
+  }
+  void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+  void ShowRefusal(const wxString& text) override { refused.push_back(text.ToStdString()); }
+};
+
 class VyraManagerGui : public ::testing::Test {
  protected:
   void SetUp() override { manager = MeasHandlerVyra::GetInstance(); }
@@ -122,6 +134,20 @@ class VyraManagerGui : public ::testing::Test {
     big.values.assign(400, {1.8, -3});
     for (int i = 0; i < count; ++i) manager->OnMeasDataRecv(big);
     return file;
+  }
+
+  // Registers `snr`, starts recording through the toggle into the disk's file that `ui` names, and gives
+  // three records of some 8 KiB: the disk stops, the first one's write waits for it.
+  ::testing::AssertionResult RecordOntoADiskThatStops(testsupport::HeldDisk& disk, PathUi& ui, Reg& snr) {
+    manager->Register(snr);
+    if (!ToggleMeasRecording(*manager, ui)) return ::testing::AssertionFailure() << "recording did not start";
+    disk.Hold();
+    chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
+    big.values.assign(400, {1.8, -3});
+    for (int i = 0; i < 3; ++i) manager->OnMeasDataRecv(big);
+    if (!disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(30)))
+      return ::testing::AssertionFailure() << "waited for the first record to reach the disk";
+    return ::testing::AssertionSuccess();
   }
 
   int asserts = testsupport::WxAssertCount();
@@ -358,25 +384,10 @@ TEST_F(VyraManagerGui, AWriteTheStopLetGoThatFailsIsToldNamingTheFile) {
     testsupport::HeldDisk disk;
     if (!disk.ok()) GTEST_SKIP() << disk.why();
     const std::string path = disk.file("record.seq");
-    struct PathUi : public IMeasRecordUi {
-      std::string path;
-      bool AskRecordPath(wxString& asked) override {
-        asked = wxString::FromUTF8(path.c_str());
-        return true;
-      }
-      void ShowStatus(const wxString&) override {}
-      void ShowRefusal(const wxString&) override {}
-    } ui;
+    PathUi ui;
     ui.path = path;
     Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
-    manager->Register(snr);
-    ASSERT_TRUE(ToggleMeasRecording(*manager, ui));
-    disk.Hold();
-    chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
-    big.values.assign(400, {1.8, -3});
-    for (int i = 0; i < 3; ++i) manager->OnMeasDataRecv(big);
-    ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(30)))
-        << "waited for the first record to reach the disk";
+    ASSERT_TRUE(RecordOntoADiskThatStops(disk, ui, snr));
     testsupport::DialogRecorder boxes;
     if (closeFails) disk.FailNextFlush(ENOSPC);
     end_request::Ask();
@@ -530,26 +541,10 @@ TEST_F(VyraManagerGui, AFileAStoppedRecordingStillWritesToIsRefusedUntilThatWrit
   testsupport::HeldDisk disk;
   if (!disk.ok()) GTEST_SKIP() << disk.why();
   const std::string path = disk.file("record.seq");
-  struct PathUi : public IMeasRecordUi {
-    std::string path;
-    std::vector<std::string> shown, refused;
-    bool AskRecordPath(wxString& asked) override {
-      asked = wxString::FromUTF8(path.c_str());
-      return true;
-    }
-    void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
-    void ShowRefusal(const wxString& text) override { refused.push_back(text.ToStdString()); }
-  } ui;
+  PathUi ui;
   ui.path = path;
   Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
-  manager->Register(snr);
-  ASSERT_TRUE(ToggleMeasRecording(*manager, ui));
-  disk.Hold();
-  chmon::tS_MeasData big = Record(chmon::SNR_MEASURE, kT1, kR1, 0);
-  big.values.assign(400, {1.8, -3});
-  for (int i = 0; i < 3; ++i) manager->OnMeasDataRecv(big);
-  ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(30)))
-      << "waited for the first record to reach the disk";
+  ASSERT_TRUE(RecordOntoADiskThatStops(disk, ui, snr));
   // The program's end is asked meanwhile: the stop leaves the rest, and the write under way to the disk.
   end_request::Ask();
   EXPECT_FALSE(ToggleMeasRecording(*manager, ui));

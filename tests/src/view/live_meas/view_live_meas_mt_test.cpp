@@ -680,6 +680,62 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
   }
 }
 
+// The program's end waits beyond its bounds for a piece that its disk lets no signal interrupt (here a
+// disk that has stopped), saying so, until the user insists on the end: it then waits no more, and the
+// write goes on alone (once the disk takes it, the file ends whole and counted all the same).
+TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsists) {
+  testsupport::HeldDisk disk;
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  disk.IgnoreInterrupts(true);
+  const std::string path = disk.file("record.seq");
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  MeasRecordWriter writer;
+  writer.Start(file, {});
+  disk.Hold();
+  for (int i = 0; i < 3; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+  ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
+      << "waited for the first record to reach the disk";
+  EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
+  std::vector<std::string> said;
+  int asked = 0;
+  // An end that wrongly waits on is released after a minute (the disk takes the write), and the case fails
+  // on what it checks.
+  std::mutex m;
+  std::condition_variable changed;
+  bool ended = false;
+  std::thread rescue([&] {
+    std::unique_lock<std::mutex> lock(m);
+    if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return ended; })) disk.Take();
+  });
+  // Nothing can answer while the disk holds the piece: the end waits nothing before it gives the write up.
+  const bool endedWhole = MeasRecordWriter::EndLetGoWrites(
+      std::chrono::milliseconds(0), MeasRecordWriter::kEndGiveUpWithin,
+      [&said](const std::string& line) { said.push_back(line); },
+      [&] {
+        ++asked;
+        return !said.empty();
+      });
+  {
+    std::lock_guard<std::mutex> lock(m);
+    ended = true;
+  }
+  changed.notify_all();
+  rescue.join();
+  EXPECT_FALSE(endedWhole) << "the end waited on once the user insisted";
+  ASSERT_EQ(said.size(), 1u) << "the end did not say what it waits for";
+  EXPECT_NE(said[0].find("to the record file " + path), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("Ctrl+C again ends the wait at once"), std::string::npos) << said[0];
+  EXPECT_EQ(asked, 1) << "asked before it said what it waits for, or again after the user insisted";
+  EXPECT_TRUE(MeasRecordWriter::LetGoWriteHolds(path)) << "the write did not wait for the disk any more";
+  disk.Take();
+  ASSERT_TRUE(disk.WaitUntil([&] { return !MeasRecordWriter::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
+      << "waited for the write let go to end once the disk takes it";
+  const std::string text = disk.Contents("record.seq");
+  EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
+  EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
+}
+
 // Records offered as they came: those the recording's rule keeps are written in their place; one it
 // does not keep waits there, holding the later ones back, until the GUI thread settles it (kept: a
 // registration listed since took it), a new rule keeps it, or the GUI thread handed a later one on
