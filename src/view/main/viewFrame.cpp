@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <wx/busyinfo.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -838,11 +837,12 @@ void viewFrame::Dealloc() {
   BusyWait::ForgetFrameTimer(&m_timer);
   viewApp::TraceStep("frame: closing");
   {
-    // 4. Every window disabled while the connections close.
+    // 4. Every window disabled while the connections close; the busy window is drawn before the waits
+    // below (the toolkit paints only from its loop). It leaves the frame's timer alone: forgotten above.
     wxWindowDisabler disableAll;
     wxBusyCursor busy;
-    std::unique_ptr<wxBusyInfo> info;
-    if (IsShown()) info.reset(new wxBusyInfo("Closing network connections..."));
+    std::unique_ptr<BusyWait> info;
+    if (IsShown()) info = std::make_unique<BusyWait>(this, "Closing network connections...");
     StatusBar_SetStatusText("Closing network connections");
 
     // 5. No further measurement reaches the frame.

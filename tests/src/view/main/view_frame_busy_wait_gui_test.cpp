@@ -1,11 +1,13 @@
 // The main frame's device waits under a display: before the first request of "Load from Adaptor" and
 // "Save to Adaptor" leaves, a busy window is on screen and its pixels are drawn; the count of
 // parameters done of all follows the exchanges; the frame's timer is stopped, so no tick reaches the
-// adapter while they run, and runs again afterwards. The pictures are kept.
+// adapter while they run, and runs again afterwards. The close of the frame shows its busy window,
+// drawn, before it withdraws the first registration on the adapter. The pictures are kept.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -18,8 +20,11 @@
 #include <wx/image.h>
 #include <wx/stattext.h>
 
+#include "../channel_mon_vyra/scripted_vyra_actions.h"
+#include "../channel_mon_vyra/test_viewers.h"
 #include "../upgrade/upgrade_dialogs.h"
 #include "BusyWait.h"
+#include "MeasHandlerVyra.h"
 #include "ParamDescriptorLib.h"
 #include "frame_commands_fixture.h"
 #include "support/wx_screenshot.h"
@@ -37,6 +42,7 @@ struct AtRequest {
   size_t colours = 0;        // distinct colours of the busy window's pixels
   bool timerRunning = true;  // the frame's timer
   std::string count;         // the busy window's "done of all" text
+  std::vector<std::string> labels;  // every text the busy window shows
 };
 
 // An adapter that keeps K7 parameters like a flash, answering each request a few milliseconds late as
@@ -82,18 +88,23 @@ class SlowFlashBridge : public frametest::ScriptedBridge {
     return authenticated;
   }
   void Request() {
+    seen.push_back(Note(frameTimer, seen.empty()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+
+ public:
+  // The screen as a request leaves; the busy window's colours only for the first one.
+  static AtRequest Note(wxTimer* frameTimer, bool first) {
     AtRequest r;
     wxWindow* busy = BusyWait::WindowForTesting();
     r.busyShown = busy && busy->IsShown();
     r.busyPainted = BusyWait::PaintedForTesting();
     r.timerRunning = frameTimer && frameTimer->IsRunning();
-    if (busy && seen.empty()) r.colours = Colours(Picture(busy));
+    if (busy && first) r.colours = Colours(Picture(busy));
     if (busy) r.count = CountText(busy);
-    seen.push_back(r);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    if (busy) Labels(busy, r.labels);
+    return r;
   }
-
- public:
   // The window's pixels as the display holds them now.
   static wxImage Picture(wxWindow* window) {
     wxClientDC source(window);
@@ -123,6 +134,27 @@ class SlowFlashBridge : public frametest::ScriptedBridge {
       if (!found.empty()) return found;
     }
     return "";
+  }
+  static void Labels(wxWindow* w, std::vector<std::string>& out) {
+    if (auto* t = dynamic_cast<wxStaticText*>(w)) out.push_back(t->GetLabel().ToStdString());
+    for (wxWindow* child : w->GetChildren()) Labels(child, out);
+  }
+};
+
+// The station the close withdraws the registrations on, noting the screen as each withdrawal leaves
+// (with no adapter answering, the close waits there for seconds).
+class NotingStation : public vyratest::ScriptedVyraActions {
+ public:
+  struct Seen {
+    AtRequest screen;
+    bool frameEnabled = true;
+  };
+  std::vector<Seen> seen;
+  wxWindow* frame = nullptr;
+
+  int UnregisterChannelMeasure(chmon::Band band, const uint8_t (&peer)[6], chmon::ChannelMeasureType kind) override {
+    seen.push_back({SlowFlashBridge::Note(nullptr, seen.empty()), frame && frame->IsEnabled()});
+    return ScriptedVyraActions::UnregisterChannelMeasure(band, peer, kind);
   }
 };
 
@@ -209,5 +241,49 @@ TEST_F(FrameBusyWait, LoadAndSaveShowAPaintedCountedBusyWindowAndNoTickRuns) {
   EXPECT_EQ(restarts_, 1);
   frame_->GetTimer().Stop();
 }
+
+// A close of the frame as shown, and as hidden (a close that ends the program another way): with a
+// registration of the station's own, the close withdraws it on the adapter, which may keep the close
+// waiting.
+struct CloseCase {
+  const char* name;
+  bool shown;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class FrameCloseBusy : public FrameBusyWait, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(FrameCloseBusy, TheClosingTextIsDrawnBeforeTheFirstWithdrawalLeaves) {
+  const CloseCase& c = GetParam();
+  NotingStation station;
+  station.frame = frame_;
+  vyratest::TestViewerTable viewers{{}, {chmon::FLR_STATS_MEASURE}};
+  MeasHandlerVyra::tS_MeasVyraRegistered reg = vyratest::StationRegistration(chmon::FLR_STATS_MEASURE, MacText(2));
+  MeasHandlerVyra::GetInstance()->Register(reg);
+  ASSERT_EQ(MeasHandlerVyra::GetInstance()->Count(), 1u);
+  if (!c.shown) frame_->Hide();
+
+  frame_->Dealloc();
+  ASSERT_FALSE(station.seen.empty()) << "the close withdrew no registration";
+  const NotingStation::Seen& first = station.seen.front();
+  if (c.shown) {
+    EXPECT_TRUE(first.screen.busyShown) << "no busy window at the first withdrawal";
+    EXPECT_TRUE(first.screen.busyPainted) << "the busy window was not drawn before the first withdrawal";
+    EXPECT_NE(std::find(first.screen.labels.begin(), first.screen.labels.end(), "Closing network connections..."),
+              first.screen.labels.end())
+        << "the busy window does not say the connections close";
+    EXPECT_GE(first.screen.colours, 2u) << "blank busy window at the first withdrawal";
+    EXPECT_FALSE(first.frameEnabled) << "the frame could take input while the close waited";
+  } else {
+    EXPECT_FALSE(first.screen.busyShown) << "a busy window over a hidden frame";
+  }
+  EXPECT_EQ(BusyWait::WindowForTesting(), nullptr) << "the busy window outlived the close";
+  EXPECT_TRUE(frame_->IsEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownOrHidden, FrameCloseBusy,
+                         ::testing::Values(CloseCase{"Shown", true}, CloseCase{"Hidden", false}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
