@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -40,8 +41,10 @@ bool PrivateDisplay::StartOnce(std::string* why, int width, int height,
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   // -noreset: the server would otherwise reset whenever its last client leaves, and a client that
   // connects during a reset can wait for an answer that never comes.
-  const char* args[] = {"Xvfb",          "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                        "-noreset", nullptr};
+  std::vector<const char*> args = {"Xvfb",      "-displayfd", "3",  "-screen", "0", screen.c_str(),
+                                   "-nolisten", "tcp",        "-noreset"};
+  if (m_apart) args.insert(args.end(), {"-nolisten", "unix"});
+  args.push_back(nullptr);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
@@ -54,6 +57,7 @@ bool PrivateDisplay::StartOnce(std::string* why, int width, int height,
     // The server ends with the test program, however that ends.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) _exit(126);
+    if (m_apart) ::setpgid(0, 0);
     // The server writes to descriptor 3; dup2 clears close-on-exec on the copy (not on itself).
     if (fds[1] == 3 ? ::fcntl(3, F_SETFD, 0) < 0 : ::dup2(fds[1], 3) < 0) _exit(126);
     int devnull = ::open("/dev/null", O_RDWR);
@@ -62,7 +66,7 @@ bool PrivateDisplay::StartOnce(std::string* why, int width, int height,
       ::dup2(devnull, 1);
       ::dup2(devnull, 2);
     }
-    ::execvp("Xvfb", const_cast<char* const*>(args));
+    ::execvp("Xvfb", const_cast<char* const*>(args.data()));
     _exit(127);
   }
   ::close(fds[1]);

@@ -29,6 +29,12 @@ class PrivateDisplay {
   // connections, at most timeoutSeconds. False, with the reason, when it cannot.
   bool Start(std::string* why, int width = kTestScreenWidth, int height = kTestScreenHeight, int timeoutSeconds = 60);
 
+  // Before Start: a server for a program whose whole process group gets signals, as a terminal sends
+  // them. The server gets a group of its own (it still ends with the process that started it), and
+  // listens only on its abstract socket, which this network namespace alone sees: a socket file in /tmp
+  // would replace that of a server of another namespace with the same number.
+  void SetApart() { m_apart = true; }
+
   // ":N" once started.
   const std::string& name() const { return m_name; }
 
@@ -39,6 +45,7 @@ class PrivateDisplay {
 
   pid_t m_pid = -1;
   std::string m_name;
+  bool m_apart = false;
 };
 
 // Points DISPLAY at an X server of this process's own, started at the first call; later calls change

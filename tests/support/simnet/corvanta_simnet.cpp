@@ -9,8 +9,9 @@
 // the program sees only these interfaces. The try-out firmware packages (tryout-k3.tvk, tryout-k7.tvk,
 // made by the build) and the sample inputs of Read Memory and Read Memory Blocks are copied into the
 // run's home folder, where the upgrade's and the diagnostics' file dialogs start.
-// Ctrl+C or SIGTERM is passed on to the program, which then shuts down in
-// order.
+// Ctrl+C, SIGTERM and SIGHUP (its terminal closed) are passed on to the program, which then shuts down
+// in order; the simulated network goes only after it has ended. Started with SIGHUP ignored (nohup),
+// both keep ignoring it.
 // Once every station that the program identifies on its own has been asked for its station
 // information, it prints how long after the first discovery broadcast that was (or, after a minute,
 // which stations are still waiting).
@@ -169,6 +170,10 @@ int main(int argc, char** argv) {
   sa.sa_handler = PassOn;
   ::sigaction(SIGINT, &sa, nullptr);
   ::sigaction(SIGTERM, &sa, nullptr);
+  // A closed terminal must not end this process first: the program would find its adapters gone and
+  // wait for them. An ignored SIGHUP is left so, and the program inherits it ignored, as it expects.
+  struct sigaction hangUp {};
+  if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_IGN) ::sigaction(SIGHUP, &sa, nullptr);
 
   const pid_t pid = ::fork();
   if (pid < 0) {

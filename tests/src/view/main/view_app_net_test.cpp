@@ -2,7 +2,8 @@
 // start-up for all interfaces and for one named interface, station events in the event viewer,
 // screenshots, the whole customisation path (load, a script's change, save, restart, read back), the
 // ordered shutdown, a second instance refused while the real program runs (and the
-// real program ending in order on SIGTERM, and on Ctrl+C with a message box open), fatal errors from other threads ending the program through
+// real program ending in order on SIGTERM, and on Ctrl+C with a message box open), the try-out launcher
+// passing on what ends the program and ending after it, fatal errors from other threads ending the program through
 // the fatal-error box, live measurements crossing to the GUI thread as copies, the stop of a recording
 // on a slow or stopped disk ended by Stop or a signal, and the capture rights.
 //
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -133,13 +136,17 @@ size_t Colours(const wxImage& image, size_t enough) {
   return seen.size();
 }
 
-// Whether the process ignores the signal, as its status in /proc tells (the SigIgn mask).
-bool IgnoresSignal(pid_t pid, int signal) {
+// Whether the signal is in a mask of the process's status in /proc: "SigIgn" (ignored) or "SigCgt"
+// (caught by a handler).
+bool SignalInMask(pid_t pid, const std::string& mask, int signal) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const std::string field = mask + ":";
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("SigIgn:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    if (line.rfind(field, 0) == 0) return (std::stoull(line.substr(field.size()), nullptr, 16) >> (signal - 1)) & 1;
   return false;
 }
+bool IgnoresSignal(pid_t pid, int signal) { return SignalInMask(pid, "SigIgn", signal); }
+bool CatchesSignal(pid_t pid, int signal) { return SignalInMask(pid, "SigCgt", signal); }
 
 // Keeps a picture of the screen as a PNG file of the artefact folder; the screen holds the program's
 // windows, and each must fit on it.
@@ -287,18 +294,7 @@ class ViewAppNet : public ::testing::Test {
     ::mkdir(childProg.c_str(), 0700);
     ::mkdir(childWork.c_str(), 0700);
     // Everything the child needs is made before fork: after it only async-signal-safe calls are allowed.
-    // The toolkit's own libraries are left out of the sanitizers' reports, as in this test's main().
-    const std::string suppressions = home_ + "/tsan.supp";
-    std::ofstream(suppressions) << "called_from_lib:libfontconfig.so\ncalled_from_lib:libglib-2.0.so\n"
-                                   "race:libfontconfig.so\nrace:libglib-2.0.so\n";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (std::strncmp(*e, "MYAPPDIR=", 9) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0 &&
-          std::strncmp(*e, "TSAN_OPTIONS=", 13) != 0)
-        env.push_back(*e);
-    env.push_back("MYAPPDIR=" + childProg);
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    env.push_back("TSAN_OPTIONS=halt_on_error=1:suppressions=" + suppressions);
+    std::vector<std::string> env = ProgramEnvironment(childProg);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
@@ -317,6 +313,22 @@ class ViewAppNet : public ::testing::Test {
       _exit(127);
     }
     return child;
+  }
+  // The environment the real program starts with: this process's, with the program folder given and
+  // the toolkit's own libraries left out of the sanitizers' reports, as in this test's main().
+  std::vector<std::string> ProgramEnvironment(const std::string& childProg) {
+    const std::string suppressions = home_ + "/tsan.supp";
+    std::ofstream(suppressions) << "called_from_lib:libfontconfig.so\ncalled_from_lib:libglib-2.0.so\n"
+                                   "race:libfontconfig.so\nrace:libglib-2.0.so\n";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "MYAPPDIR=", 9) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0 &&
+          std::strncmp(*e, "TSAN_OPTIONS=", 13) != 0)
+        env.push_back(*e);
+    env.push_back("MYAPPDIR=" + childProg);
+    env.push_back("ASAN_OPTIONS=detect_leaks=0");
+    env.push_back("TSAN_OPTIONS=halt_on_error=1:suppressions=" + suppressions);
+    return env;
   }
   // The rows of a stop of the recording that run in the program's own process: this test program run
   // again for the row alone (kStopRowEnv), recording into a regular file (kStopFileEnv) on a disk this
@@ -1288,6 +1300,170 @@ TEST_F(ViewAppNet, CtrlCWithAMessageBoxOpenEndsTheProgramInOrder) {
   EXPECT_EQ(SavedEnableAdapters(), before);
 }
 
+// Set for this program when corvanta_simnet runs it as the program (see ProgramOnADisplayOfItsOwn).
+constexpr const char* kOwnDisplayEnv = "CORVANTA_PROGRAM_ON_A_DISPLAY_OF_ITS_OWN";
+
+// How the try-out launcher (corvanta_simnet) is ended: the signal sent to it. Started under nohup
+// (SIGHUP ignored), SIGHUP goes to its whole job, as a closed terminal sends it, and SIGTERM follows.
+struct LauncherEnd {
+  const char* name;
+  int signal;
+  bool underNohup;
+};
+const LauncherEnd kLauncherEnds[] = {
+    {"Sigint", SIGINT, false},
+    {"Sigterm", SIGTERM, false},
+    {"SighupItsTerminalClosed", SIGHUP, false},
+    {"UnderNohupSighupToTheJobThenSigterm", SIGHUP, true},
+};
+void PrintTo(const LauncherEnd& c, std::ostream* os) { *os << c.name; }
+
+class TryOutLauncher : public ViewAppNet, public ::testing::WithParamInterface<LauncherEnd> {
+ protected:
+  // The pids of the process's children, as /proc lists them.
+  static std::vector<pid_t> Children(pid_t pid) {
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; list >> child;) children.push_back(child);
+    return children;
+  }
+  // The folder of the run that the launcher names in what it printed ("" before it does).
+  static std::string RunFolder(const std::string& printed) {
+    const std::string intro = "logs and settings of this run in ";
+    const size_t at = printed.find(intro);
+    if (at == std::string::npos) return "";
+    return printed.substr(at + intro.size(), printed.find('\n', at) - at - intro.size());
+  }
+  // The "EnableAdapters" line of a settings file ("" when it has none).
+  static std::string EnableAdaptersLine(const std::string& path) {
+    std::istringstream text(ReadAll(path));
+    for (std::string line; std::getline(text, line);)
+      if (line.rfind("EnableAdapters=", 0) == 0) return line;
+    return "";
+  }
+};
+
+// corvanta_simnet passes on to the program what ends it: the program ends in order (its interfaces
+// saved), and only then does the launcher take the simulated network down and end, with the program's
+// status. Started under nohup, the launcher and the program keep SIGHUP ignored, and SIGTERM still ends
+// them in order.
+// The launcher runs this test program, which becomes the real one (ProgramOnADisplayOfItsOwn).
+TEST_P(TryOutLauncher, EndsWithTheProgramWhichEndsInOrderFirst) {
+  const LauncherEnd& c = GetParam();
+  const auto deadline = Clock::now() + 200s;
+  const auto waitFor = [&](const std::string& what, const std::function<bool()>& done) {
+    testsupport::WaitingFor naming(what);
+    while (!done()) {
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  };
+  const std::string output = home_ + "/launcher.out";
+  const std::string childProg = home_ + "/child-program";
+  ::mkdir(childProg.c_str(), 0700);
+  std::vector<std::string> env = ProgramEnvironment(childProg);
+  env.push_back(std::string(kOwnDisplayEnv) + "=1");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+  // The program it runs is this test program, which becomes the real one on a display of its own.
+  char self[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  std::string launcherPath = CORVANTA_SIMNET;
+  char* const args[] = {&launcherPath[0], self, nullptr};
+  const pid_t parent = ::getpid();
+  const pid_t launcher = ::fork();
+  if (launcher == 0) {
+    // A job of its own, started as a shell starts one: nothing blocked, the signals at their defaults
+    // (SIGHUP ignored under nohup). Its messages go to a file. It dies with this process.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) _exit(126);
+    ::setpgid(0, 0);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGXFSZ}) ::signal(sig, SIG_DFL);
+    ::signal(SIGHUP, c.underNohup ? SIG_IGN : SIG_DFL);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) _exit(126);
+    ::execve(args[0], args, envp.data());
+    _exit(127);
+  }
+  ASSERT_GT(launcher, 0);
+  ::setpgid(launcher, launcher);  // whichever of the two comes first
+  // The run's folder, which the launcher leaves behind for the user, goes with the case.
+  struct FolderRemover {
+    std::string output;
+    ~FolderRemover() {
+      const std::string folder = RunFolder(ReadAll(output));
+      if (folder.rfind("/tmp/corvanta_simnet.", 0) == 0) std::filesystem::remove_all(folder);
+    }
+  } runFolder{output};
+  // Whatever fails below, neither the launcher nor the program outlives the case.
+  struct JobReaper {
+    pid_t job;
+    ~JobReaper() {
+      ::kill(-job, SIGKILL);
+      ::waitpid(job, nullptr, 0);
+    }
+  } reaper{launcher};
+
+  int status = 0;
+  bool launcherEnded = false;
+  const auto launcherEnds = [&] {
+    if (!launcherEnded) launcherEnded = ::waitpid(launcher, &status, WNOHANG) == launcher;
+    return launcherEnded;
+  };
+  // Running: the program has identified the stations of the simulated network and handles the signals
+  // that end it (SIGHUP too, or ignores it).
+  pid_t program = 0;
+  const auto running = [&] {
+    if (launcherEnds()) return true;
+    const std::string text = ReadAll(output);
+    if (text.find("stations identified") == std::string::npos && text.find("not identified") == std::string::npos)
+      return false;
+    if (program == 0) {
+      const std::vector<pid_t> children = Children(launcher);
+      if (children.size() != 1) return false;
+      program = children[0];
+    }
+    return CatchesSignal(program, SIGTERM) && CatchesSignal(program, SIGINT) &&
+           (CatchesSignal(program, SIGHUP) || IgnoresSignal(program, SIGHUP));
+  };
+  ASSERT_TRUE(waitFor("the program under corvanta_simnet to run", running))
+      << "waited for the program under corvanta_simnet to identify the stations and handle the signals that end "
+         "it; corvanta_simnet said:\n"
+      << ReadAll(output);
+  ASSERT_FALSE(launcherEnded) << "corvanta_simnet ended before the program ran, with status " << status
+                              << "; it said:\n"
+                              << ReadAll(output);
+  const std::string printed = ReadAll(output);
+  ASSERT_NE(printed.find("stations identified"), std::string::npos) << printed;
+  ASSERT_NE(RunFolder(printed), "") << printed;
+  const std::string settings = RunFolder(printed) + "/config/Halvetic/Corvanta.conf";
+  const std::string enabled = EnableAdaptersLine(settings);
+  ASSERT_NE(enabled, "") << settings;
+  EXPECT_EQ(IgnoresSignal(launcher, SIGHUP), c.underNohup) << "whether corvanta_simnet ignores SIGHUP";
+  EXPECT_EQ(IgnoresSignal(program, SIGHUP), c.underNohup) << "whether the program ignores SIGHUP";
+
+  // The program writes its settings again as it closes in order.
+  ::remove(settings.c_str());
+  ASSERT_EQ(::kill(c.underNohup ? -launcher : launcher, c.signal), 0);
+  if (c.underNohup) ASSERT_EQ(::kill(launcher, SIGTERM), 0);
+  ASSERT_TRUE(waitFor("corvanta_simnet to end", launcherEnds))
+      << "waited for corvanta_simnet to end after " << c.name;
+  ASSERT_TRUE(WIFEXITED(status)) << "corvanta_simnet ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                                 << " instead of waiting for the program";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the program's status, which corvanta_simnet passes on";
+  errno = 0;
+  EXPECT_TRUE(::kill(-launcher, 0) != 0 && errno == ESRCH) << "the program outlives corvanta_simnet";
+  EXPECT_EQ(EnableAdaptersLine(settings), enabled) << "the settings the program saves as it closes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TryOutLauncher, ::testing::ValuesIn(kLauncherEnds),
+                         [](const ::testing::TestParamInfo<LauncherEnd>& info) { return std::string(info.param.name); });
+
 // The record file's disk, as a pipe: slow (it takes 16 KiB every 50 ms), or stopped (it takes nothing),
 // until Release; then it takes everything until the file's last writer has closed it. It releases itself
 // at `rescueAt`: a program that wrongly waits for it is then let go, and the case fails on what it checks.
@@ -1722,7 +1898,38 @@ extern "C" const char* __tsan_default_suppressions() {
          "called_from_lib:libgdk-3.so\nrace:libfontconfig.so\nrace:libglib-2.0.so\n";
 }
 
+namespace {
+
+// This program, run by corvanta_simnet in its network namespace (the try-out launcher's rows): the real
+// program on an X server of its own there. The program could reach this process's server from that
+// namespace only through the server's socket file in /tmp, which a server started in any other
+// namespace (another test program's) may take over; a server in the same namespace is reached through
+// its abstract socket, which no other namespace sees. The program dies with the launcher, should the
+// launcher be killed.
+int ProgramOnADisplayOfItsOwn(char** argv) {
+  ::unsetenv(kOwnDisplayEnv);
+  const pid_t launcher = ::getppid();
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != launcher) return 126;
+  static testsupport::PrivateDisplay display;
+  display.SetApart();
+  std::string why;
+  if (!display.Start(&why)) {
+    std::fprintf(stderr, "no X server for the program under corvanta_simnet: %s\n", why.c_str());
+    return 125;
+  }
+  ::setenv("DISPLAY", display.name().c_str(), 1);
+  char program[] = CORVANTA_PROGRAM;
+  argv[0] = program;
+  ::execv(program, argv);
+  std::perror("exec " CORVANTA_PROGRAM);
+  return 127;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (std::getenv(kOwnDisplayEnv)) return ProgramOnADisplayOfItsOwn(argv);
   std::string why;
   if (!testsupport::EnterPrivateNetns(&why)) std::fprintf(stderr, "network tests will be skipped: %s\n", why.c_str());
   testing::InitGoogleTest(&argc, argv);
