@@ -70,23 +70,27 @@ bool NameBeside(const std::string& path) {
   return found;
 }
 
+// Returns once the display server has passed on to this program what was sent to it so far, here or
+// from another connection: it waits in the toolkit's queue, taken at the GUI thread's next look.
+void DisplayPassedOn() {
+  if (Display* display = wxGetX11Display()) XSync(display, False);
+}
+
 // A click of the pointer's first button at the window's centre, made by the display server's test
-// extension as the user's mouse makes one: it reaches the program only through its event loop. False
-// when the display offers no such extension.
+// extension as the user's mouse makes one: it reaches the program only through its event loop. Returns
+// once the server has passed it on (DisplayPassedOn). False when the display offers no such extension.
 bool ClickThroughTheDisplay(wxWindow* window) {
   // Looked up at run time: the toolkit loaded the extension's library, whose headers the tests lack.
   using Motion = int (*)(_XDisplay*, int screen, int x, int y, unsigned long delay);
   using Button = int (*)(_XDisplay*, unsigned button, int press, unsigned long delay);
-  using Flush = int (*)(_XDisplay*);
   static const auto motion = reinterpret_cast<Motion>(::dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
   static const auto button = reinterpret_cast<Button>(::dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
-  static const auto flush = reinterpret_cast<Flush>(::dlsym(RTLD_DEFAULT, "XFlush"));
   _XDisplay* display = wxGetX11Display();
-  if (!motion || !button || !flush || !display) return false;
+  if (!motion || !button || !display) return false;
   const wxRect r = window->GetScreenRect();
   const bool sent =
       motion(display, -1, r.x + r.width / 2, r.y + r.height / 2, 0) && button(display, 1, 1, 0) && button(display, 1, 0, 0);
-  flush(display);
+  DisplayPassedOn();
   return sent;
 }
 
@@ -554,28 +558,44 @@ TEST_F(DiagnosisActionsNet, ReadMemoryStopsOnRequestAndMutesTheEngineWhileItRead
   std::snprintf(words, sizeof words, "%08x %08x ", Pattern(0x1000), Pattern(0x1004));
   const std::string line = std::string("1000:2:") + words + "\r\n";
   // The user clicks Stop (or closes the busy window) once a few lines are read; the click and the close
-  // reach the busy window through the waits.
+  // reach the busy window through the waits. The adapter answers five reads and holds the next one until
+  // the Stop is taken, so that a display server slower than the reads still stops them: the held read is
+  // answered at the engine's next try of it.
   const struct {
     const char* name;
     bool saved;
     bool closed;  // the busy window closed instead of "Stop" clicked
   } ways[] = {{"saved", true, false}, {"output dialog cancelled", false, false}, {"busy window closed", true, true}};
-  bool closing = false, clicked = false, stopAsked = false, busyStayed = false;
+  bool closing = false, clicked = false, stopAsked = false, busyStayed = false, released = false;
   size_t before = 0;
+  auto answerEveryRead = [&] {
+    released = true;
+    servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.memory_answers = -1; });
+  };
+  // For every Stop of the case: one that never comes fails the case, and the reads then end unheld.
+  const auto stopDeadline = std::chrono::steady_clock::now() + 60s;
   BusyWait::SetPumpObserverForTesting([&] {
     // Once the close was taken for a Stop, the busy window is still there.
     if (clicked && !stopAsked && BusyWait::StopRequested()) {
       stopAsked = true;
       wxWindow* busy = BusyWait::WindowForTesting();
       busyStayed = busy && busy->IsShown();
+      answerEveryRead();
+    }
+    if (!released && std::chrono::steady_clock::now() > stopDeadline) {
+      ADD_FAILURE() << "waited in vain for the " << (closing ? "close of the busy window" : "click on Stop")
+                    << " to ask the reads to stop";
+      answerEveryRead();
     }
     wxWindow* stop = BusyWait::StopButtonForTesting();
     if (stop && !clicked && MemoryReads(kK3L1).size() >= before + 5) {
       std::string why;
-      if (closing)
+      if (closing) {
         ASSERT_TRUE(testsupport::AskToClose(wxGetTopLevelParent(stop), &why)) << why;
-      else
+        DisplayPassedOn();
+      } else {
         ASSERT_TRUE(ClickThroughTheDisplay(stop)) << "the toolkit made no click";
+      }
       clicked = true;
     }
   });
@@ -583,17 +603,20 @@ TEST_F(DiagnosisActionsNet, ReadMemoryStopsOnRequestAndMutesTheEngineWhileItRead
     SCOPED_TRACE(way.name);
     const bool saved = way.saved;
     closing = way.closed;
-    stopAsked = busyStayed = false;
+    stopAsked = busyStayed = released = false;
     WriteFile(out, "former contents");
     dialogs.paths = {settingstest::Utf8(in)};
     if (saved) dialogs.paths.push_back(settingstest::Utf8(out));
     dialogs.shown.clear();
     clicked = false;
+    servicesPtr->Configure(kK3L1, [](simadapter::SimStationState& s) { s.memory_answers = 5; });
     before = MemoryReads(kK3L1).size();
     EXPECT_EQ(ReadMem(kK3L1), saved ? 1 : 0);
+    if (!released) answerEveryRead();
     const size_t read = MemoryReads(kK3L1).size() - before;
     EXPECT_GE(read, 5u);
-    EXPECT_LT(read, 400u) << "Stop did not end the reads";
+    // The line being read when the Stop came is the last.
+    EXPECT_LE(read, 6u) << "Stop did not end the reads";
     EXPECT_TRUE(stopAsked && busyStayed) << "the busy window did not stay and ask for the reads to stop";
     ASSERT_EQ(dialogs.Files().size(), 2u);
     if (!saved) {
