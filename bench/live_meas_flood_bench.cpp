@@ -65,8 +65,17 @@
 //                           had passed every record on)
 //   stop_ms                 how long the stop took (writing them; with press_stop 1, the user presses the
 //                           busy window's Stop as soon as it is offered)
+//   busy_window_ms          how long of it the stop's busy window was up (0: the stop ended before it came)
 //   left_out_at_stop        of those, the records the stop left out (counted on the file's last line)
 //   disk_share              the disk's pace as a share of the bytes the flood writes
+// And the same flood of the largest data indications recorded into a regular file on a disk served by
+// the process through /dev/fuse that answers every write at once (held_disk.h), as a disk served by a
+// program is: each write call a round trip to the serving thread, at most a page a request. 10 a second
+// for 15 s, some 17 MB/s; the stop without the busy window's Stop; three repetitions. Needs root and
+// /dev/fuse, else skipped. Counters as above, but for:
+//   recorded, marked        records in the file, and those its marker lines count, read back through the
+//                           disk once it was closed
+//   flood_mb_s              what the flood writes to the file a second
 // The main frame is made over a scripted engine bridge and a scripted station; needs a display (run it
 // under xvfb-run -s "-screen 0 1920x1200x24").
 #include <benchmark/benchmark.h>
@@ -81,6 +90,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -108,6 +118,9 @@
 #include "support/simadapter/sim_stats_indications.h"
 #include "viewFrame.h"
 #include "wxPlotCtrlFrameBase.h"
+#if CORVANTA_FLOOD_HELD_DISK
+#include "support/held_disk.h"
+#endif
 
 // GTK and the libraries under it keep caches for the life of the process on purpose (sanitizer builds).
 extern "C" const char* __lsan_default_suppressions() {
@@ -565,38 +578,48 @@ class PacedDisk {
   std::thread m_thread;
 };
 
-void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
-  const size_t samples = static_cast<size_t>(state.range(0));
-  const int perSecond = static_cast<int>(state.range(1));
-  const double diskBytes = static_cast<double>(state.range(2)) * 1000;
-  const bool pressStop = state.range(3) == 1;
-  const int seconds = 20;
-  const int indications = perSecond * seconds;
-  const uint8_t station[6] = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x01};  // the scripted station
-  // Two-byte samples: the first one numbers the indication.
-  const auto payload = [samples](int i) {
-    chmon_test::Bytes b(2 * samples, 0x10);
-    b[0] = static_cast<uint8_t>(i);
-    b[1] = static_cast<uint8_t>(i >> 8);
-    return chmon_test::VyraDataPayload(2, b);
-  };
-  // What the flood writes to the file a second.
-  double floodBytes = 0;
-  {
-    chmon::MeasDecoder decoder;
-    const chmon_test::Bytes first = payload(0);
-    for (const chmon::tS_MeasData& r : decoder.Decode(first.data(), first.size(), station)) {
-      char* text = nullptr;
-      size_t size = 0;
-      FILE* memory = ::open_memstream(&text, &size);
-      chmon::SaveMeasToCsvFile(memory, r);
-      std::fclose(memory);
-      std::free(text);
-      floodBytes += static_cast<double>(size) * perSecond;
-    }
+// A data indication of `samples` two-byte samples as the wire carries it; the first sample numbers it.
+chmon_test::Bytes NumberedDataPayload(size_t samples, int i) {
+  chmon_test::Bytes b(2 * samples, 0x10);
+  b[0] = static_cast<uint8_t>(i);
+  b[1] = static_cast<uint8_t>(i >> 8);
+  return chmon_test::VyraDataPayload(2, b);
+}
+
+const uint8_t kStationMac[6] = {0x00, 0x0b, 0x3c, 0x00, 0x00, 0x01};  // the scripted station
+
+// What `perSecond` such indications write to the record file a second.
+double FloodBytesPerSecond(size_t samples, int perSecond) {
+  double bytes = 0;
+  chmon::MeasDecoder decoder;
+  const chmon_test::Bytes first = NumberedDataPayload(samples, 0);
+  for (const chmon::tS_MeasData& r : decoder.Decode(first.data(), first.size(), kStationMac)) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* memory = ::open_memstream(&text, &size);
+    chmon::SaveMeasToCsvFile(memory, r);
+    std::fclose(memory);
+    std::free(text);
+    bytes += static_cast<double>(size) * perSecond;
   }
+  return bytes;
+}
+
+// Where a recording flood's record file is: opened for each run, closed after the recording stopped.
+struct RecordTarget {
+  std::function<FILE*()> open;  // null when it cannot be
+  std::function<void(FILE*)> close;
+};
+
+// Records the data indications of `samples` samples, `perSecond` for `seconds`, that come through the
+// channel monitor's own queue and handler thread into the main frame (all three raw-data viewers open);
+// then the user stops the recording (with `pressStop`, and presses the busy window's Stop as soon as it
+// is offered). Sets the counters the recording rows share; false when the row was skipped.
+bool RecordAFlood(benchmark::State& state, size_t samples, int perSecond, int seconds, bool pressStop,
+                  const RecordTarget& target) {
+  const int indications = perSecond * seconds;
   frametest::ScriptedBridge bridge;
-  vyratest::ScriptedVyraActions station_;
+  vyratest::ScriptedVyraActions station;
   viewFrame* frame = StartedFrame(bridge);
   MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
   for (chmon::ChannelMeasureType type :
@@ -612,105 +635,133 @@ void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
     const size_t i = static_cast<size_t>(r.values[0].y);
     if (i < sentAt.size()) lags.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt[i]).count());
   });
-  double held = 0, stop = 0, recorded = 0, marked = 0, leftAtStop = 0, leftOutAtStop = 0;
+  double held = 0, stop = 0, busyWindow = 0, leftAtStop = 0, leftOutAtStop = 0;
   uint64_t lostInQueue = 0;
+  bool skipped = false;
   FrameNotifier notifier(frame, sentAt);
   for (auto _ : state) {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      state.SkipWithError("no pipe");
+    FILE* file = target.open();
+    if (!file) {
+      state.SkipWithError("cannot open the record file");
+      skipped = true;
       break;
     }
-    (void)::fcntl(fds[1], F_SETPIPE_SZ, 1 << 16);
+    manager->SetMeasRecordFile(file);
     {
-      PacedDisk paced(fds[0], diskBytes);
-      FILE* file = ::fdopen(fds[1], "w");
-      manager->SetMeasRecordFile(file);
-      {
-        chmon::MeasHandler monitor(&notifier);
-        std::atomic<bool> sending{true};
-        std::thread layer2([&] {
-          std::vector<chmon_test::Bytes> payloads;
-          for (int i = 0; i < indications; ++i) payloads.push_back(payload(i));
-          const auto begin = Clock::now();
-          const auto step = std::chrono::microseconds(1000000 / perSecond);
-          for (int i = 0; i < indications; ++i) {
-            std::this_thread::sleep_until(begin + i * step);
-            sentAt[static_cast<size_t>(i)] = Clock::now();
-            const chmon_test::Bytes& b = payloads[static_cast<size_t>(i)];
-            monitor.HandleReceive(b.data(), static_cast<uint32_t>(b.size()), station);
-          }
-          sending = false;
-        });
-        // The loop runs while they come. Once the monitor has passed every one on and the GUI thread has
-        // handed every record on (the live view's lag is that of the recording, not of the stop's busy
-        // window), the user stops the recording (at most three minutes after the last one came).
-        wxGUIEventLoop loop;
-        wxEventLoopActivator active(&loop);
-        Clock::time_point lastSent{};
-        bool recording = true;
-        wxTimer look;
-        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-          if (sending) return;
-          if (lastSent == Clock::time_point{}) lastSent = Clock::now();
-          const bool passedOn = notifier.records + notifier.lostRecords == 3u * indications;
-          const bool late = Clock::now() - lastSent > std::chrono::seconds(180);
-          const bool shown = passedOn && frame->GetLiveMeasCounts().waiting == 0;
-          if (recording && (shown || late)) {
-            recording = false;
-            leftAtStop = static_cast<double>(manager->RecordCounts().waiting);
-            const uint64_t missing = manager->RecordCounts().missing;
-            if (pressStop)
-              BusyWait::SetPumpObserverForTesting([] {
-                wxWindow* button = BusyWait::StopButtonForTesting();
-                if (!button || !button->IsEnabled()) return;
-                wxCommandEvent press(wxEVT_BUTTON, button->GetId());
-                press.SetEventObject(button);
-                button->GetEventHandler()->ProcessEvent(press);
-              });
-            const auto stopStart = Clock::now();
-            manager->SetMeasRecordFile(nullptr);
-            stop = std::chrono::duration<double, std::milli>(Clock::now() - stopStart).count();
-            BusyWait::SetPumpObserverForTesting(nullptr);
-            leftOutAtStop = static_cast<double>(manager->RecordCounts().missing - missing);
-          }
-          if (!recording) loop.Exit();
-        });
-        look.Start(5);
-        loop.Run();
-        layer2.join();
-        lostInQueue = monitor.DroppedCount();
-      }
-      std::fclose(file);
+      chmon::MeasHandler monitor(&notifier);
+      std::atomic<bool> sending{true};
+      std::thread layer2([&] {
+        std::vector<chmon_test::Bytes> payloads;
+        for (int i = 0; i < indications; ++i) payloads.push_back(NumberedDataPayload(samples, i));
+        const auto begin = Clock::now();
+        const auto step = std::chrono::microseconds(1000000 / perSecond);
+        for (int i = 0; i < indications; ++i) {
+          std::this_thread::sleep_until(begin + i * step);
+          sentAt[static_cast<size_t>(i)] = Clock::now();
+          const chmon_test::Bytes& b = payloads[static_cast<size_t>(i)];
+          monitor.HandleReceive(b.data(), static_cast<uint32_t>(b.size()), kStationMac);
+        }
+        sending = false;
+      });
+      // The loop runs while they come. Once the monitor has passed every one on and the GUI thread has
+      // handed every record on (the live view's lag is that of the recording, not of the stop's busy
+      // window), the user stops the recording (at most three minutes after the last one came).
+      wxGUIEventLoop loop;
+      wxEventLoopActivator active(&loop);
+      Clock::time_point lastSent{};
+      bool recording = true;
+      wxTimer look;
+      look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (sending) return;
+        if (lastSent == Clock::time_point{}) lastSent = Clock::now();
+        const bool passedOn = notifier.records + notifier.lostRecords == 3u * indications;
+        const bool late = Clock::now() - lastSent > std::chrono::seconds(180);
+        const bool shown = passedOn && frame->GetLiveMeasCounts().waiting == 0;
+        if (recording && (shown || late)) {
+          recording = false;
+          leftAtStop = static_cast<double>(manager->RecordCounts().waiting);
+          const uint64_t missing = manager->RecordCounts().missing;
+          if (pressStop)
+            BusyWait::SetPumpObserverForTesting([] {
+              wxWindow* button = BusyWait::StopButtonForTesting();
+              if (!button || !button->IsEnabled()) return;
+              wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+              press.SetEventObject(button);
+              button->GetEventHandler()->ProcessEvent(press);
+            });
+          // The busy window is painted before its constructor returns and goes just before the stop
+          // returns.
+          Clock::time_point busyShown{};
+          BusyWait::SetShownObserverForTesting([&busyShown](wxWindow*) { busyShown = Clock::now(); });
+          const auto stopStart = Clock::now();
+          manager->SetMeasRecordFile(nullptr);
+          const auto stopEnd = Clock::now();
+          stop = std::chrono::duration<double, std::milli>(stopEnd - stopStart).count();
+          if (busyShown != Clock::time_point{})
+            busyWindow = std::chrono::duration<double, std::milli>(stopEnd - busyShown).count();
+          BusyWait::SetShownObserverForTesting(nullptr);
+          BusyWait::SetPumpObserverForTesting(nullptr);
+          leftOutAtStop = static_cast<double>(manager->RecordCounts().missing - missing);
+        }
+        if (!recording) loop.Exit();
+      });
+      look.Start(5);
+      loop.Run();
+      layer2.join();
+      lostInQueue = monitor.DroppedCount();
     }
-    ::close(fds[0]);
+    target.close(file);
     held = std::chrono::duration<double, std::milli>(notifier.held).count();
   }
-  const live_meas::MeasRecordWriter::Counts counts = manager->RecordCounts();
-  recorded = static_cast<double>(counts.written);
-  marked = static_cast<double>(counts.missing);
-  std::sort(lags.begin(), lags.end());
-  std::vector<double>& decodeLags = notifier.decodeLags;
-  std::sort(decodeLags.begin(), decodeLags.end());
-  state.counters["sent"] = 3.0 * indications;
-  state.counters["recorded"] = recorded;
-  state.counters["marked"] = marked;
-  state.counters["unaccounted"] = 3.0 * indications - recorded - marked;
-  state.counters["lost_in_queue"] = static_cast<double>(lostInQueue);
-  state.counters["held_ms"] = held;
-  state.counters["writer_held_ms"] = std::chrono::duration<double, std::milli>(counts.held).count();
-  state.counters["decode_lag_ms"] = decodeLags.empty() ? 0 : decodeLags.back();
-  state.counters["decode_lag_median_ms"] = decodeLags.empty() ? 0 : decodeLags[decodeLags.size() / 2];
-  state.counters["live_lag_ms"] = lags.empty() ? 0 : lags.back();
-  state.counters["live_lag_median_ms"] = lags.empty() ? 0 : lags[lags.size() / 2];
-  state.counters["left_at_stop"] = leftAtStop;
-  state.counters["stop_ms"] = stop;
-  state.counters["left_out_at_stop"] = leftOutAtStop;
-  state.counters["disk_share"] = diskBytes > 0 ? diskBytes / floodBytes : 0;
+  if (!skipped) {
+    const live_meas::MeasRecordWriter::Counts counts = manager->RecordCounts();
+    std::sort(lags.begin(), lags.end());
+    std::vector<double>& decodeLags = notifier.decodeLags;
+    std::sort(decodeLags.begin(), decodeLags.end());
+    state.counters["sent"] = 3.0 * indications;
+    state.counters["recorded"] = static_cast<double>(counts.written);
+    state.counters["marked"] = static_cast<double>(counts.missing);
+    state.counters["unaccounted"] = 3.0 * indications - static_cast<double>(counts.written + counts.missing);
+    state.counters["lost_in_queue"] = static_cast<double>(lostInQueue);
+    state.counters["held_ms"] = held;
+    state.counters["writer_held_ms"] = std::chrono::duration<double, std::milli>(counts.held).count();
+    state.counters["decode_lag_ms"] = decodeLags.empty() ? 0 : decodeLags.back();
+    state.counters["decode_lag_median_ms"] = decodeLags.empty() ? 0 : decodeLags[decodeLags.size() / 2];
+    state.counters["live_lag_ms"] = lags.empty() ? 0 : lags.back();
+    state.counters["live_lag_median_ms"] = lags.empty() ? 0 : lags[lags.size() / 2];
+    state.counters["left_at_stop"] = leftAtStop;
+    state.counters["stop_ms"] = stop;
+    state.counters["busy_window_ms"] = busyWindow;
+    state.counters["left_out_at_stop"] = leftOutAtStop;
+  }
   frame->SetMeasurementReceiver(nullptr);
   frame->Dealloc();
   frame->Destroy();
   wxTheApp->ProcessPendingEvents();
+  return !skipped;
+}
+
+void BM_LiveRecordsOntoASlowDisk(benchmark::State& state) {
+  const size_t samples = static_cast<size_t>(state.range(0));
+  const int perSecond = static_cast<int>(state.range(1));
+  const double diskBytes = static_cast<double>(state.range(2)) * 1000;
+  const bool pressStop = state.range(3) == 1;
+  int fds[2] = {-1, -1};
+  std::unique_ptr<PacedDisk> paced;
+  RecordTarget pipe;
+  pipe.open = [&]() -> FILE* {
+    if (::pipe(fds) != 0) return nullptr;
+    (void)::fcntl(fds[1], F_SETPIPE_SZ, 1 << 16);
+    paced = std::make_unique<PacedDisk>(fds[0], diskBytes);
+    return ::fdopen(fds[1], "w");
+  };
+  pipe.close = [&](FILE* file) {
+    std::fclose(file);
+    paced.reset();
+    ::close(fds[0]);
+  };
+  if (!RecordAFlood(state, samples, perSecond, 20, pressStop, pipe)) return;
+  state.counters["disk_share"] = diskBytes > 0 ? diskBytes / FloodBytesPerSecond(samples, perSecond) : 0;
 }
 BENCHMARK(BM_LiveRecordsOntoASlowDisk)
     ->ArgNames({"samples", "per_second", "disk_kb_s", "press_stop"})
@@ -719,6 +770,58 @@ BENCHMARK(BM_LiveRecordsOntoASlowDisk)
     ->Args({23900, 40, 2000, 1})
     ->Args({500, 200, 0, 0})
     ->Args({500, 200, 4600, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Records in a record file, and the records its marker lines count.
+struct InFile {
+  double records = 0, marked = 0;
+};
+InFile CountedInFile(const std::string& path) {
+  InFile counted;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("type;", 0) == 0) ++counted.records;
+    if (chmon::IsMissingRecordsLine(line))
+      counted.marked += std::strtod(line.c_str() + std::strlen(chmon::kMissingRecordsKey), nullptr);
+  }
+  return counted;
+}
+
+void BM_LiveRecordsOntoAFuseDisk(benchmark::State& state) {
+  const size_t samples = static_cast<size_t>(state.range(0));
+  const int perSecond = static_cast<int>(state.range(1));
+  const int seconds = static_cast<int>(state.range(2));
+#if CORVANTA_FLOOD_HELD_DISK
+  testsupport::HeldDisk disk;
+  if (!disk.ok()) {
+    state.SkipWithError(("no disk of the test's own: " + disk.why()).c_str());
+    return;
+  }
+  const std::string path = disk.file("flood.seq");
+  RecordTarget onDisk;
+  onDisk.open = [&] { return std::fopen(path.c_str(), "w"); };
+  onDisk.close = [](FILE* file) { std::fclose(file); };
+  if (!RecordAFlood(state, samples, perSecond, seconds, false, onDisk)) return;
+  // What the file holds, read back through the disk.
+  const InFile counted = CountedInFile(path);
+  const double sent = 3.0 * perSecond * seconds;
+  state.counters["recorded"] = counted.records;
+  state.counters["marked"] = counted.marked;
+  state.counters["unaccounted"] = sent - counted.records - counted.marked;
+  state.counters["flood_mb_s"] = FloodBytesPerSecond(samples, perSecond) / 1e6;
+#else
+  (void)samples;
+  (void)perSecond;
+  (void)seconds;
+  state.SkipWithError("built without the tests' own disk (held_disk.h)");
+#endif
+}
+BENCHMARK(BM_LiveRecordsOntoAFuseDisk)
+    ->ArgNames({"samples", "per_second", "seconds"})
+    ->Args({23900, 10, 15})
+    ->Repetitions(3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
