@@ -225,10 +225,13 @@ void CloseApart(Close close) {
 
 int CloseRecordFile(FILE* file) {
   if (!file) return 0;
-  if (MeasRecordWriter::LetGoWriteHolds(fileno(file))) {
+  struct stat st {};
+  std::shared_ptr<MeasRecordWriter::Lane> lane =
+      ::fstat(fileno(file), &st) == 0 ? MeasRecordWriter::LetGoLaneOf(st) : nullptr;
+  if (lane) {
     // Its flush may tell what the file system could not store of that write: kept as a failure of it.
-    CloseApart([file, path = PathOf(fileno(file))] {
-      if (std::fclose(file) != 0 && errno != EINTR) MeasRecordWriter::KeepLetGoFailure({path, errno});
+    CloseApart([file, lane, path = PathOf(fileno(file))] {
+      if (std::fclose(file) != 0 && errno != EINTR) MeasRecordWriter::KeepLetGoFailure(lane, {path, errno});
     });
     return 0;
   }
@@ -774,7 +777,8 @@ void MeasRecordWriter::LetGoWriteEnded(const Lane* lane, int error) {
     const auto mine = std::find_if(letGo.writes.begin(), letGo.writes.end(),
                                    [lane](const LetGo::Write& w) { return w.lane.get() == lane; });
     if (mine != letGo.writes.end()) {
-      if (error) {
+      if (error && !mine->lane->failureKept) {
+        mine->lane->failureKept = true;
         letGo.failures.push_back({mine->path, error});
         notice = letGo.notice;
       }
@@ -785,11 +789,13 @@ void MeasRecordWriter::LetGoWriteEnded(const Lane* lane, int error) {
   if (notice) notice();
 }
 
-void MeasRecordWriter::KeepLetGoFailure(LetGoFailure failure) {
+void MeasRecordWriter::KeepLetGoFailure(const std::shared_ptr<Lane>& lane, LetGoFailure failure) {
   LetGo& letGo = LetGoWrites();
   std::function<void()> notice;
   {
     std::lock_guard<std::mutex> held(letGo.mutex);
+    if (lane->failureKept) return;
+    lane->failureKept = true;
     letGo.failures.push_back(std::move(failure));
     notice = letGo.notice;
   }
@@ -818,6 +824,14 @@ bool MeasRecordWriter::LetGoWriteHolds(int fd) {
 bool MeasRecordWriter::LetGoWriteHolds(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && LetGoWriteHoldsFile(st);
+}
+
+std::shared_ptr<MeasRecordWriter::Lane> MeasRecordWriter::LetGoLaneOf(const struct stat& st) {
+  LetGo& letGo = LetGoWrites();
+  std::lock_guard<std::mutex> held(letGo.mutex);
+  const auto it = std::find_if(letGo.writes.begin(), letGo.writes.end(),
+                               [&st](const LetGo::Write& w) { return w.dev == st.st_dev && w.ino == st.st_ino; });
+  return it == letGo.writes.end() ? nullptr : it->lane;
 }
 
 bool MeasRecordWriter::LetGoWriteHoldsFile(const struct stat& st) {

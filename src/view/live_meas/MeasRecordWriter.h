@@ -184,11 +184,10 @@ class MeasRecordWriter {
     int error = 0;
   };
   // Called, on the thread where such a failure came, once it is kept (null: nobody is called); the
-  // failures are then taken with TakeLetGoFailures.
+  // failures are then taken with TakeLetGoFailures. One failure is kept a write let go: what fails after
+  // it (the close of a file whose write failed fails too) adds nothing the user does not know.
   static void SetLetGoFailureNotice(std::function<void()> notice);
   static std::vector<LetGoFailure> TakeLetGoFailures();
-  // Keeps a failure of the file a write let go held, and calls the notice.
-  static void KeepLetGoFailure(LetGoFailure failure);
 
   struct Counts {
     uint64_t written = 0;     // records appended
@@ -225,6 +224,7 @@ class MeasRecordWriter {
     std::atomic<bool> givingUp{false};   // released, and the program ends: the write under way is given up
     std::atomic<bool> inPiece{false};    // the thread waits in the write of a piece of its record
     std::atomic<uint64_t> pieces{0};     // pieces begun: tells one piece waited in from the next
+    bool failureKept = false;            // a failure of this write was kept (under the LetGo lock)
     pthread_t thread{};                  // the thread, once released (it lives while the write is listed)
   };
   struct LetGo;
@@ -233,6 +233,12 @@ class MeasRecordWriter {
   // nothing did.
   static void LetGoWriteEnded(const Lane* lane, int error);
   static bool LetGoWriteHoldsFile(const struct stat& st);
+  // The thread let go that holds the file (null: none).
+  static std::shared_ptr<Lane> LetGoLaneOf(const struct stat& st);
+  // Keeps the first failure of the write `lane` let go (of its record, count or close, or of the close
+  // of the caller's stream of its file), and calls the notice.
+  static void KeepLetGoFailure(const std::shared_ptr<Lane>& lane, LetGoFailure failure);
+  friend int CloseRecordFile(FILE* file);
 
   void Run(const std::shared_ptr<Lane>& lane);
   // Stopping: the kept records still waiting are left out and counted; their count is written after the

@@ -697,7 +697,7 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
   ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
       << "waited for the first record to reach the disk";
   EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
-  std::vector<std::string> said;
+  std::vector<std::string> said;  // what the end says it waits for
   int asked = 0;
   // An end that wrongly waits on is released after a minute (the disk takes the write), and the case fails
   // on what it checks.
@@ -711,7 +711,9 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
   // Nothing can answer while the disk holds the piece: the end waits nothing before it gives the write up.
   const bool endedWhole = MeasRecordWriter::EndLetGoWrites(
       std::chrono::milliseconds(0), MeasRecordWriter::kEndGiveUpWithin,
-      [&said](const std::string& line) { said.push_back(line); },
+      [&said](const std::string& line) {
+        if (line.find("waiting for the disk") != std::string::npos) said.push_back(line);
+      },
       [&] {
         ++asked;
         return !said.empty();
@@ -1288,6 +1290,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
         EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(MeasRecordWriter::kEndFinishWithin,
                                                      MeasRecordWriter::kEndGiveUpWithin,
                                                      [&](const std::string& line) {
+                                                       if (line.find("waiting for the disk") == std::string::npos)
+                                                         return;
                                                        said.push_back(line);
                                                        if (c.backAfterTheEnd) disk.Resume();
                                                      }))
