@@ -340,9 +340,12 @@ class ViewAppNet : public ::testing::Test {
   // program ends all the same. An uninterruptible disk lets no waiting write be interrupted, as many a
   // file system served by a program does: where it has stopped and `backOnceWaited`, it takes writes
   // again once the program has said on its standard error that it waits for it (its windows have gone
-  // then), and the file is read as one the disk took.
+  // then), and the file is read as one the disk took. Where it has stopped and `insistOnceWaited`, the
+  // user presses Ctrl+C once the program has said so: the program's shutdown ends its wait and goes on
+  // while the disk still holds the write; the disk then takes it, so that the process can end.
   void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded, bool uninterruptible,
-                                bool backOnceWaited) {
+                                bool backOnceWaited, bool insistOnceWaited) {
+    const bool hearsWhatItSays = backOnceWaited || insistOnceWaited;
     // What the program says on its standard error, passed on to this one's.
     struct Said {
       std::mutex mutex;
@@ -354,7 +357,7 @@ class ViewAppNet : public ::testing::Test {
       }
     } said;
     int errors[2] = {-1, -1};
-    if (backOnceWaited) ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0) << std::strerror(errno);
+    if (hearsWhatItSays) ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0) << std::strerror(errno);
     testsupport::HeldDisk disk;
     if (!disk.ok()) GTEST_SKIP() << "no disk of the test's own: " << disk.why();
     disk.IgnoreInterrupts(uninterruptible);
@@ -410,12 +413,17 @@ class ViewAppNet : public ::testing::Test {
       disk.Hold();
     else
       disk.Slow(1024);
-    if (backOnceWaited) {
+    if (hearsWhatItSays) {
       std::unique_lock<std::mutex> lock(said.mutex);
       ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] {
         return said.text.find("Corvanta: waiting for the disk to take the write under way to the record file " +
                               disk.file(name)) != std::string::npos;
       })) << "waited for the program to say that it waits for the disk";
+      if (insistOnceWaited) {
+        ASSERT_EQ(::kill(child, SIGINT), 0);
+        ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] { return said.text.find(kShutDownSaid) != std::string::npos; }))
+            << "waited for the program's shutdown to go on once Ctrl+C came again";
+      }
       lock.unlock();
       disk.Take();
     }
@@ -473,6 +481,8 @@ class ViewAppNet : public ::testing::Test {
   static constexpr size_t kRecordsBeforeTheStop = 2;
   static constexpr const char* kStopRowEnv = "CORVANTA_RECORDING_STOP_ROW";
   static constexpr const char* kStopFileEnv = "CORVANTA_RECORDING_STOP_FILE";
+  // What a row in the program's own process says on its standard error once the program's shutdown is over.
+  static constexpr const char* kShutDownSaid = "corvanta test: the program has shut down";
 
   // Kills the program when the case ends before it did.
   struct Reaper {
@@ -1649,7 +1659,9 @@ class PipeDisk {
 // records are whole and whose last line counts the rest, read once the process has exited: the record
 // under way is given up, the file cut back to its last whole record, also on a disk that lets no waiting
 // write be interrupted after it was fast. The program ends also when the disk takes nothing at all, leaving
-// what the disk took before (nothing, not even the count, can be written then). These rows run the
+// what the disk took before (nothing, not even the count, can be written then); where that disk lets no
+// waiting write be interrupted, the program says that it waits for it, and an end signal that comes again
+// ends that wait. These rows run the
 // program in a process of its own (this test program, run again for that row alone), on a disk this one
 // serves.
 TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermAndFeedsTheViewers) {
@@ -1662,6 +1674,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     int signal = SIGTERM;
     bool uninterruptible = false;  // that disk lets no waiting write be interrupted
     bool backOnceWaited = false;   // that disk, stopped, takes writes again once the program said it waits
+    bool insistOnceWaited = false;  // or Ctrl+C comes then
   };
   const Case cases[] = {
       {"a slow disk, Stop, the viewer closed", false, false, true},
@@ -1676,6 +1689,9 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
       {"a regular file on a disk that lets no write be interrupted and has stopped, SIGTERM: the program says it "
        "waits for the disk, which then takes the file",
        true, true, false, true, SIGTERM, true, true},
+      {"a regular file on a disk that lets no write be interrupted and has stopped, SIGTERM: the program says it "
+       "waits for the disk, and Ctrl+C then ends the wait",
+       true, true, false, true, SIGTERM, true, false, true},
   };
   // In the program's own process (this test program, run again): the row and the record file it names.
   const char* const ownRow = std::getenv(kStopRowEnv);
@@ -1698,7 +1714,8 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     if (ownRow && std::to_string(row) != ownRow) continue;
     SCOPED_TRACE(c.what);
     if (c.ownProcess && !ownRow) {
-      RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible, c.backOnceWaited);
+      RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible, c.backOnceWaited,
+                               c.insistOnceWaited);
       continue;
     }
     const auto deadline = Clock::now() + 120s;
@@ -1790,6 +1807,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     const std::string received = disk.Received();
     const std::vector<std::string> steps = Steps();
     app_->ShutDown();
+    if (ownFile) std::fprintf(stderr, "%s\n", kShutDownSaid);
 
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(stopEnded) << "the recording was not stopped";
