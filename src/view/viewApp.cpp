@@ -3,12 +3,10 @@
 
 #include <arpa/inet.h>
 #include <linux/if_ether.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +26,7 @@
 #include "BoxParent.h"
 #include "DeploymentManager.h"
 #include "EndRequest.h"
+#include "EndSignals.h"
 #include "InterfaceReport.h"
 #include "MeasRecordWriter.h"
 #include "ModalRuns.h"
@@ -191,13 +190,10 @@ bool viewApp::OnInit() {
 
   // Ending the session, Ctrl+C in the terminal or closing the terminal the program was started from
   // closes the frame, so the shutdown keeps its order; whatever box or modal window is open ends first.
-  // A program started to outlive its terminal (nohup) finds SIGHUP ignored, and keeps it so.
+  // A program started to outlive its terminal (nohup) finds SIGHUP ignored, and keeps it so. The
+  // signals come through a pipe of the program's own, which takes any number at once on any threads.
   m_modalRuns = std::make_unique<ModalRuns>();
-  SetSignalHandler(SIGTERM, &viewApp::OnTerminateSignal);
-  SetSignalHandler(SIGINT, &viewApp::OnTerminateSignal);
-  struct sigaction hangUp {};
-  if (::sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler != SIG_IGN)
-    SetSignalHandler(SIGHUP, &viewApp::OnTerminateSignal);
+  end_signals::Watch(&viewApp::OnTerminateSignal);
 
   // 10. The main frame.
   viewFrame* frame = RecreateGUI();
@@ -367,7 +363,7 @@ void viewApp::OnUnhandledException() {
   OnErrorFatal("main", 332, "Unhandled exception caught, program will terminate.");
 }
 
-void viewApp::OnTerminateSignal(int) {
+void viewApp::OnTerminateSignal() {
   if (viewApp* app = Get()) app->EndOnInterrupt();
 }
 
@@ -420,35 +416,21 @@ bool viewApp::HasCaptureRights(std::string* why) {
   return false;
 }
 
-namespace {
-
-volatile sig_atomic_t s_endInsisted = 0;
-void EndInsisted(int) { s_endInsisted = 1; }
-
-}  // namespace
-
 void viewApp::EndLetGoWritesUnlessInsisted() {
   // The main loop that took the end signals has ended: a signal now only marks that the user insists. One
   // that was ignored at the start (nohup) stays ignored.
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
-  struct sigaction before[3] {};
-  struct sigaction insisted {};
-  insisted.sa_handler = EndInsisted;
-  sigemptyset(&insisted.sa_mask);
-  s_endInsisted = 0;
-  for (size_t i = 0; i < 3; ++i)
-    if (::sigaction(signals[i], nullptr, &before[i]) == 0 && before[i].sa_handler != SIG_IGN)
-      (void)::sigaction(signals[i], &insisted, nullptr);
+  end_signals::Catch();
+  const uint64_t before = end_signals::Count();
   live_meas::MeasRecordWriter::EndLetGoWrites(live_meas::MeasRecordWriter::kEndFinishWithin,
                                               live_meas::MeasRecordWriter::kEndGiveUpWithin, nullptr,
-                                              [] { return s_endInsisted != 0; });
-  for (size_t i = 0; i < 3; ++i)
-    if (before[i].sa_handler != SIG_IGN) (void)::sigaction(signals[i], &before[i], nullptr);
+                                              [before] { return end_signals::Count() != before; });
 }
 
 void viewApp::ShutDown() {
   if (m_shutDown) return;
   m_shutDown = true;
+  // The end signals are only counted from now on (see EndLetGoWritesUnlessInsisted).
+  end_signals::Unwatch();
   m_interruptCheck.reset();
   m_modalRuns.reset();
   if (m_anotherRunning || !m_started) {

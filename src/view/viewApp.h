@@ -124,8 +124,8 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   // that no interface is enabled when none is.
   void ReportUnusedInterfaces(bool captureRights);
   // SIGINT (Ctrl+C in the terminal), SIGTERM (the session ends) and SIGHUP (the terminal the program
-  // was started from is closed): EndOnInterrupt.
-  static void OnTerminateSignal(int signal);
+  // was started from is closed), once for those that came together: EndOnInterrupt.
+  static void OnTerminateSignal();
   // Ends the program in order whatever is open: every modal run (box, question, file dialog, modal
   // window) ends with Cancel, the innermost first and each once the one inside it has left its loop,
   // and no new one shows; once the GUI thread is back in its main loop the main frame closes, with the

@@ -2,7 +2,8 @@
 // start-up for all interfaces and for one named interface, station events in the event viewer,
 // screenshots, the whole customisation path (load, a script's change, save, restart, read back), the
 // ordered shutdown, a second instance refused while the real program runs (and the
-// real program ending in order on SIGTERM, and on Ctrl+C with a message box open), the try-out launcher
+// real program ending in order on SIGTERM, and on Ctrl+C with a message box open), end signals that come
+// together on many threads ending the program once, the try-out launcher
 // passing on what ends the program and ending after it, fatal errors from other threads ending the program through
 // the fatal-error box, live measurements crossing to the GUI thread as copies, the stop of a recording
 // on a slow or stopped disk ended by Stop or a signal, and the capture rights.
@@ -339,9 +340,12 @@ class ViewAppNet : public ::testing::Test {
   // program ends all the same. An uninterruptible disk lets no waiting write be interrupted, as many a
   // file system served by a program does: where it has stopped and `backOnceWaited`, it takes writes
   // again once the program has said on its standard error that it waits for it (its windows have gone
-  // then), and the file is read as one the disk took.
+  // then), and the file is read as one the disk took. Where it has stopped and `insistOnceWaited`, the
+  // user presses Ctrl+C once the program has said so: the program's shutdown ends its wait and goes on
+  // while the disk still holds the write; the disk then takes it, so that the process can end.
   void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded, bool uninterruptible,
-                                bool backOnceWaited) {
+                                bool backOnceWaited, bool insistOnceWaited) {
+    const bool hearsWhatItSays = backOnceWaited || insistOnceWaited;
     // What the program says on its standard error, passed on to this one's.
     struct Said {
       std::mutex mutex;
@@ -353,7 +357,7 @@ class ViewAppNet : public ::testing::Test {
       }
     } said;
     int errors[2] = {-1, -1};
-    if (backOnceWaited) ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0) << std::strerror(errno);
+    if (hearsWhatItSays) ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0) << std::strerror(errno);
     testsupport::HeldDisk disk;
     if (!disk.ok()) GTEST_SKIP() << "no disk of the test's own: " << disk.why();
     disk.IgnoreInterrupts(uninterruptible);
@@ -409,12 +413,17 @@ class ViewAppNet : public ::testing::Test {
       disk.Hold();
     else
       disk.Slow(1024);
-    if (backOnceWaited) {
+    if (hearsWhatItSays) {
       std::unique_lock<std::mutex> lock(said.mutex);
       ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] {
         return said.text.find("Corvanta: waiting for the disk to take the write under way to the record file " +
                               disk.file(name)) != std::string::npos;
       })) << "waited for the program to say that it waits for the disk";
+      if (insistOnceWaited) {
+        ASSERT_EQ(::kill(child, SIGINT), 0);
+        ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] { return said.text.find(kShutDownSaid) != std::string::npos; }))
+            << "waited for the program's shutdown to go on once Ctrl+C came again";
+      }
       lock.unlock();
       disk.Take();
     }
@@ -472,6 +481,8 @@ class ViewAppNet : public ::testing::Test {
   static constexpr size_t kRecordsBeforeTheStop = 2;
   static constexpr const char* kStopRowEnv = "CORVANTA_RECORDING_STOP_ROW";
   static constexpr const char* kStopFileEnv = "CORVANTA_RECORDING_STOP_FILE";
+  // What a row in the program's own process says on its standard error once the program's shutdown is over.
+  static constexpr const char* kShutDownSaid = "corvanta test: the program has shut down";
 
   // Kills the program when the case ends before it did.
   struct Reaper {
@@ -1300,6 +1311,107 @@ TEST_F(ViewAppNet, CtrlCWithAMessageBoxOpenEndsTheProgramInOrder) {
   EXPECT_EQ(SavedEnableAdapters(), before);
 }
 
+// End signals sent at the same moment on as many threads: each thread, once all are ready, sends its
+// signal to itself, as a signal to the process reaches whichever of its threads the kernel picks.
+void RaiseTogether(const std::vector<int>& signals) {
+  std::atomic<size_t> ready{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int signal : signals)
+    threads.emplace_back([&ready, &go, signal] {
+      sigset_t only;
+      ::sigemptyset(&only);
+      ::sigaddset(&only, signal);
+      ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+      ready.fetch_add(1);
+      while (!go.load(std::memory_order_acquire)) {
+      }
+      ::pthread_kill(::pthread_self(), signal);
+    });
+  while (ready.load() < signals.size()) std::this_thread::yield();
+  go.store(true, std::memory_order_release);
+  for (std::thread& t : threads) t.join();
+}
+
+// Ctrl+C reaching a whole job (the try-out launcher and the program alike, the launcher then passing its
+// own on), or a closed terminal's SIGHUP, brings end signals to several of the program's threads at once.
+// However many come together, and in several bursts before the main loop runs, the program ends once and
+// in order from its main loop, and no check of the toolkit's fails on the way (in the program, its box
+// would hold the end until someone answered it). The runs follow each other in one process.
+TEST_F(ViewAppNet, EndSignalsOnManyThreadsAtOnceEndTheProgramOnceAndInOrder) {
+  constexpr int kRuns = 12;
+  constexpr int kBursts = 3;
+  constexpr size_t kThreads = 6;
+  const int ends[] = {SIGINT, SIGTERM, SIGHUP};
+  std::vector<int> burst;
+  for (size_t i = 0; i < kThreads; ++i) burst.push_back(ends[i % std::size(ends)]);
+  const int asserts = testsupport::WxAssertCount();
+  const auto deadline = Clock::now() + 200s;
+  for (int run = 0; run < kRuns && !HasFailure(); ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1) + " of " + std::to_string(kRuns));
+    {
+      std::lock_guard<std::mutex> lock(stepsLock_);
+      steps_.clear();
+    }
+    SetArgs({"corvanta"});
+    ASSERT_TRUE(app_->OnInit());
+    ASSERT_NE(Frame(), nullptr);
+    for (int b = 0; b < kBursts; ++b) RaiseTogether(burst);
+    SCOPED_TRACE("waited for the end signals to close the main frame");
+    const int rc = RunMainLoop([] { return true; },
+                               std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+    app_->ShutDown();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(testsupport::WxAssertCount(), asserts) << "a check of the toolkit's failed: " << testsupport::LastWxAssert();
+    // The frame closed on the signals, once, and the shutdown kept its order.
+    const std::vector<std::string> steps = Steps();
+    const auto closes = std::find(steps.begin(), steps.end(), "interrupt: main frame closes");
+    ASSERT_NE(closes, steps.end()) << "the end signals did not close the main frame";
+    EXPECT_EQ(std::vector<std::string>(closes + 1, steps.end()), kShutdownOrder);
+  }
+}
+
+// An end signal that comes between two runs of the program in one process (as the tests run it) ends
+// neither: the process goes on, and the next run starts as if none had come.
+TEST_F(ViewAppNet, AnEndSignalBetweenTwoRunsEndsNeither) {
+  const auto deadline = Clock::now() + 120s;
+  const auto remaining = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()); };
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  ::pthread_kill(::pthread_self(), SIGTERM);
+  {
+    SCOPED_TRACE("waited for SIGTERM to close the first run's main frame");
+    EXPECT_EQ(RunMainLoop([] { return true; }, remaining()), 0);
+  }
+  app_->ShutDown();
+  ASSERT_EQ(Count(Steps(), "interrupt: main frame closes"), 1u);
+
+  ::pthread_kill(::pthread_self(), SIGTERM);
+  {
+    std::lock_guard<std::mutex> lock(stepsLock_);
+    steps_.clear();
+  }
+  SetArgs({"corvanta"});
+  ASSERT_TRUE(app_->OnInit());
+  // What the event loop has ready is handled now.
+  wxTheApp->Yield(true);
+  bool closedByTheTest = false;
+  RunMainLoop(
+      [&] {
+        closedByTheTest = true;
+        Frame()->Close(true);
+        return false;
+      },
+      remaining());
+  app_->ShutDown();
+  EXPECT_TRUE(closedByTheTest) << "the second run ended before its main loop ran";
+  const std::vector<std::string> steps = Steps();
+  EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](const std::string& s) { return s.rfind("interrupt:", 0) == 0; }),
+            0)
+      << "the signal between the runs reached the second";
+  EXPECT_EQ(Count(steps, "shutdown: done"), 1u);
+}
+
 // Set for this program when corvanta_simnet runs it as the program (see ProgramOnADisplayOfItsOwn).
 constexpr const char* kOwnDisplayEnv = "CORVANTA_PROGRAM_ON_A_DISPLAY_OF_ITS_OWN";
 
@@ -1547,7 +1659,9 @@ class PipeDisk {
 // records are whole and whose last line counts the rest, read once the process has exited: the record
 // under way is given up, the file cut back to its last whole record, also on a disk that lets no waiting
 // write be interrupted after it was fast. The program ends also when the disk takes nothing at all, leaving
-// what the disk took before (nothing, not even the count, can be written then). These rows run the
+// what the disk took before (nothing, not even the count, can be written then); where that disk lets no
+// waiting write be interrupted, the program says that it waits for it, and an end signal that comes again
+// ends that wait. These rows run the
 // program in a process of its own (this test program, run again for that row alone), on a disk this one
 // serves.
 TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermAndFeedsTheViewers) {
@@ -1560,6 +1674,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     int signal = SIGTERM;
     bool uninterruptible = false;  // that disk lets no waiting write be interrupted
     bool backOnceWaited = false;   // that disk, stopped, takes writes again once the program said it waits
+    bool insistOnceWaited = false;  // or Ctrl+C comes then
   };
   const Case cases[] = {
       {"a slow disk, Stop, the viewer closed", false, false, true},
@@ -1574,6 +1689,9 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
       {"a regular file on a disk that lets no write be interrupted and has stopped, SIGTERM: the program says it "
        "waits for the disk, which then takes the file",
        true, true, false, true, SIGTERM, true, true},
+      {"a regular file on a disk that lets no write be interrupted and has stopped, SIGTERM: the program says it "
+       "waits for the disk, and Ctrl+C then ends the wait",
+       true, true, false, true, SIGTERM, true, false, true},
   };
   // In the program's own process (this test program, run again): the row and the record file it names.
   const char* const ownRow = std::getenv(kStopRowEnv);
@@ -1596,7 +1714,8 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     if (ownRow && std::to_string(row) != ownRow) continue;
     SCOPED_TRACE(c.what);
     if (c.ownProcess && !ownRow) {
-      RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible, c.backOnceWaited);
+      RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible, c.backOnceWaited,
+                               c.insistOnceWaited);
       continue;
     }
     const auto deadline = Clock::now() + 120s;
@@ -1688,6 +1807,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     const std::string received = disk.Received();
     const std::vector<std::string> steps = Steps();
     app_->ShutDown();
+    if (ownFile) std::fprintf(stderr, "%s\n", kShutDownSaid);
 
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(stopEnded) << "the recording was not stopped";
@@ -1928,6 +2048,18 @@ int ProgramOnADisplayOfItsOwn(char** argv) {
 
 }  // namespace
 
+// The toolkit's failed checks, counted by this program's own main() as wx_test_main counts them for the
+// other GUI tests; none shows a box.
+namespace {
+std::atomic<int> g_assertCount{0};
+std::string g_lastAssert;
+}  // namespace
+
+namespace testsupport {
+int WxAssertCount() { return g_assertCount; }
+std::string LastWxAssert() { return g_lastAssert; }
+}  // namespace testsupport
+
 int main(int argc, char** argv) {
   if (std::getenv(kOwnDisplayEnv)) return ProgramOnADisplayOfItsOwn(argv);
   std::string why;
@@ -1942,6 +2074,8 @@ int main(int argc, char** argv) {
   if (!testsupport::UseDisplayOfOwn(&noDisplay))
     std::fprintf(stderr, "no display of its own (%s): screen pictures may show other windows\n", noDisplay.c_str());
   wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+    ++g_assertCount;
+    g_lastAssert = msg.empty() ? cond.ToStdString() : msg.ToStdString();
     std::fprintf(stderr, "wxWidgets assertion at %s:%d: %s %s\n", file.ToStdString().c_str(), line,
                  cond.ToStdString().c_str(), msg.ToStdString().c_str());
   });
