@@ -136,9 +136,12 @@ class VyraManagerGui : public ::testing::Test {
     return file;
   }
 
-  // Registers `snr`, starts recording through the toggle into the disk's file that `ui` names, and gives
-  // three records of some 8 KiB: the disk stops, the first one's write waits for it.
+  // Registers an SNR measurement (into `snr`), starts recording through the toggle into a file of the
+  // disk (its path into `ui`), and gives three records of some 8 KiB: the disk stops, the first one's
+  // write waits for it.
   ::testing::AssertionResult RecordOntoADiskThatStops(testsupport::HeldDisk& disk, PathUi& ui, Reg& snr) {
+    snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+    ui.path = disk.file("record.seq");
     manager->Register(snr);
     if (!ToggleMeasRecording(*manager, ui)) return ::testing::AssertionFailure() << "recording did not start";
     disk.Hold();
@@ -383,11 +386,10 @@ TEST_F(VyraManagerGui, AWriteTheStopLetGoThatFailsIsToldNamingTheFile) {
     SCOPED_TRACE(closeFails ? "the close tells what could not be stored" : "the write fails");
     testsupport::HeldDisk disk;
     if (!disk.ok()) GTEST_SKIP() << disk.why();
-    const std::string path = disk.file("record.seq");
     PathUi ui;
-    ui.path = path;
-    Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+    Reg snr;
     ASSERT_TRUE(RecordOntoADiskThatStops(disk, ui, snr));
+    const std::string path = ui.path;
     testsupport::DialogRecorder boxes;
     if (closeFails) disk.FailNextFlush(ENOSPC);
     end_request::Ask();
@@ -540,11 +542,10 @@ TEST_F(VyraManagerGui, RecordsAStopLeftOutWithNoViewerShownAreSaidWhereTheStopIs
 TEST_F(VyraManagerGui, AFileAStoppedRecordingStillWritesToIsRefusedUntilThatWriteEnds) {
   testsupport::HeldDisk disk;
   if (!disk.ok()) GTEST_SKIP() << disk.why();
-  const std::string path = disk.file("record.seq");
   PathUi ui;
-  ui.path = path;
-  Reg snr = R(chmon::SNR_MEASURE, kR1, kT1, 0xFF);
+  Reg snr;
   ASSERT_TRUE(RecordOntoADiskThatStops(disk, ui, snr));
+  const std::string path = ui.path;
   // The program's end is asked meanwhile: the stop leaves the rest, and the write under way to the disk.
   end_request::Ask();
   EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
