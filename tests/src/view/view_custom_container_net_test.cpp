@@ -59,6 +59,10 @@ TEST_F(ViewCustomContainerNet, WritesFlaggedParametersInOrderAndStopsAtTheRefuse
         return RecordingSink::Count(ev, "connected", kK7) > 0 && RecordingSink::Count(ev, "connected", kK3) > 0;
       },
       10s));
+  // The engine announces itself to each new station with a short look that gives way to the next new
+  // station before the answer came (on a loaded machine the first station's answer is then still due
+  // when the second's request arrives): overlaps count from here, once both are connected.
+  const size_t overlapsOfTheAnnouncements = monitor.Overlaps();
   uint8_t mac[6];
   ToArray(kK7, mac);
   ASSERT_EQ(engine_->AuthenticateStation(mac, kK7Password), engine_app::Engine::kAuthAuthenticated);
@@ -104,7 +108,8 @@ TEST_F(ViewCustomContainerNet, WritesFlaggedParametersInOrderAndStopsAtTheRefuse
   EXPECT_TRUE(box.GetCustomParam(statinfo_user_sta_hfid)->IsAdaptorModified());
   EXPECT_EQ(box.GetNumParamsModified(), 2);
   EXPECT_EQ(monitor.Refused(), 0u) << (monitor.Problems().empty() ? "" : monitor.Problems().front());
-  EXPECT_EQ(monitor.Overlaps(), 0u);
+  EXPECT_EQ(monitor.Overlaps(), overlapsOfTheAnnouncements)
+      << (monitor.Problems().empty() ? "" : monitor.Problems().back());
 }
 
 }  // namespace
