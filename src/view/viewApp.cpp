@@ -2,6 +2,7 @@
 #include "viewApp.h"
 
 #include <arpa/inet.h>
+#include <signal.h>
 #include <linux/if_ether.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -124,6 +125,9 @@ bool viewApp::OnInit() {
   SetAppName("Corvanta");
   SetVendorName("Halvetic");
   TraceStep("start: names");
+  // A write into a pipe whose reader has gone (a standard error or a record file that is a pipe) fails
+  // with EPIPE instead of ending the program, whatever the libraries do with the signal.
+  ::signal(SIGPIPE, SIG_IGN);
   // No window asks for update-UI events: the toolkit need not send one to every window and menu item
   // whenever the program goes idle (twice a second at least, with the frame's timer).
   wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
@@ -444,9 +448,10 @@ void viewApp::ShutDown() {
   TraceStep("shutdown: main-frame holder deleted");
   // A record that a stop of the recording left to its disk is written, with the count of those left
   // out after it, before the process ends and takes the writing thread with it; one its disk does not
-  // take soon is given up, the file cut back to its last whole record and the count written there. A
-  // piece whose file system lets no signal interrupt it is waited for beyond the end's bounds (the
-  // process could not end before it anyway), until an end signal comes again.
+  // take soon is given up, the file cut back to its last whole record and the count written there (what
+  // is lost so is said on the standard error). A piece whose file system lets no signal interrupt it is
+  // waited for beyond the end's bounds for as long as it is under way (the process could not end before
+  // it anyway); an end signal that comes again ends that wait only where a kill would end the piece.
   EndLetGoWritesUnlessInsisted();
   delete m_engine;
   m_engine = nullptr;

@@ -87,7 +87,8 @@ class viewApp : public wxApp, public chmon::INotifier, public IErrorHandler {
   // destroyed), instance checker, error log, interface name. Runs once.
   void ShutDown();
   // The record file's writes that stops let go end before the process does (see ShutDown); an end
-  // signal that comes while the end waits beyond its bounds for one of them ends that wait.
+  // signal that comes while the end waits beyond its bounds for one of them ends that wait where a kill
+  // would end the write (else the end says that nothing ends the program sooner, and waits on).
   static void EndLetGoWritesUnlessInsisted();
 
   bool IsClosing() const { return m_closing; }

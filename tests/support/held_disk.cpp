@@ -125,7 +125,18 @@ struct HeldDisk::Server {
   std::deque<Write> writes;  // waiting for their answer, in their order
   size_t interrupted = 0;
   bool ignoreInterrupts = false;
+  Clock::duration interruptLate{};  // how late an interrupt is answered
+  struct Due {
+    uint64_t unique;
+    int error;  // a flush's answer
+    Clock::time_point at;
+  };
+  std::deque<Due> interrupts;  // interrupts of waiting writes, answered at their time
+  std::deque<Due> flushes;     // flushes answered late, at their time
   int flushError = 0;  // the next flush's answer
+  Clock::duration flushLate{};
+  std::string failText;  // writes that put it into a file fail with failTextError
+  int failTextError = 0;
   bool stopping = false;    // the destructor: answer everything, then unmount
   bool readerDone = false;  // no more writes can come
   pid_t rescuer = -1;       // started by the reader thread
@@ -210,7 +221,52 @@ struct HeldDisk::Server {
                    size_t at);
   void ReadRequests();
   void AnswerWrites();
+  // Answers the late interrupts and flushes whose time has come (all of them once stopping); the time of
+  // the next one, or the largest time point when none waits.
+  Clock::time_point AnswerDue();
+  // Whether the write puts failText into its file.
+  bool PutsFailText(const Write& w, const std::string& data) const;
 };
+
+Clock::time_point HeldDisk::Server::AnswerDue() {
+  const auto now = Clock::now();
+  Clock::time_point next = Clock::time_point::max();
+  for (auto it = interrupts.begin(); it != interrupts.end();) {
+    if (!stopping && it->at > now) {
+      next = std::min(next, it->at);
+      ++it;
+      continue;
+    }
+    // A write answered meanwhile is left alone.
+    const uint64_t target = it->unique;
+    it = interrupts.erase(it);
+    const auto w = std::find_if(writes.begin(), writes.end(), [&](const Write& x) { return x.unique == target; });
+    if (w == writes.end()) continue;
+    writes.erase(w);
+    ++interrupted;
+    Reply(target, EINTR);
+    changed.notify_all();
+  }
+  for (auto it = flushes.begin(); it != flushes.end();) {
+    if (!stopping && it->at > now) {
+      next = std::min(next, it->at);
+      ++it;
+      continue;
+    }
+    Reply(it->unique, it->error);
+    it = flushes.erase(it);
+    changed.notify_all();
+  }
+  return next;
+}
+
+bool HeldDisk::Server::PutsFailText(const Write& w, const std::string& data) const {
+  if (failText.empty()) return false;
+  // The bytes before it that the text may begin in, then its own.
+  const size_t before = std::min<uint64_t>({w.offset, failText.size() - 1, data.size()});
+  const size_t from = std::min<uint64_t>(w.offset, data.size()) - before;
+  return (data.substr(from, before) + w.bytes).find(failText) != std::string::npos;
+}
 
 void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t size) {
   std::unique_lock<std::mutex> lock(mutex);
@@ -248,6 +304,11 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
       // Only a waiting write is still unanswered; a request answered already is left alone (no answer).
       const uint64_t target = In<fuse_interrupt_in>(body, size).unique;
       if (ignoreInterrupts) return;
+      if (interruptLate > Clock::duration::zero()) {
+        interrupts.push_back({target, 0, Clock::now() + interruptLate});
+        changed.notify_all();  // the answerer answers it at its time
+        return;
+      }
       const auto it = std::find_if(writes.begin(), writes.end(), [&](const Write& w) { return w.unique == target; });
       if (it == writes.end()) return;
       writes.erase(it);
@@ -326,7 +387,12 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
       return;
     }
     case FUSE_FLUSH:
-      if (const int error = std::exchange(flushError, 0)) return Reply(h.unique, error);
+      if (const int error = std::exchange(flushError, 0)) {
+        if (flushLate <= Clock::duration::zero()) return Reply(h.unique, error);
+        flushes.push_back({h.unique, error, Clock::now() + flushLate});
+        changed.notify_all();
+        return;
+      }
       return Reply(h.unique, 0);
     case FUSE_RELEASE:
     case FUSE_FSYNC:
@@ -497,6 +563,7 @@ void HeldDisk::Server::AnswerWrites() {
   std::unique_lock<std::mutex> lock(mutex);
   bool unmounted = false;
   for (;;) {
+    const Clock::time_point nextDue = AnswerDue();
     if (stopping && writes.empty()) {
       if (unmounted && readerDone) return;
       if (!unmounted) {
@@ -511,7 +578,10 @@ void HeldDisk::Server::AnswerWrites() {
       }
     }
     if (writes.empty() || (!stopping && mode == Mode::Hold)) {
-      changed.wait(lock);
+      if (nextDue == Clock::time_point::max())
+        changed.wait(lock);
+      else
+        changed.wait_until(lock, nextDue);
       continue;
     }
     if (!stopping && mode == Mode::Slow) {
@@ -520,7 +590,7 @@ void HeldDisk::Server::AnswerWrites() {
       const auto due =
           std::max({lastAnswer, first.arrived, slowSince}) + std::chrono::duration_cast<Clock::duration>(takes);
       if (Clock::now() < due) {
-        changed.wait_until(lock, due);  // then looks again: the write may be gone, the mode changed
+        changed.wait_until(lock, std::min(due, nextDue));  // then looks again: the write may be gone, the mode changed
         continue;
       }
     }
@@ -531,6 +601,8 @@ void HeldDisk::Server::AnswerWrites() {
       Reply(w.unique, ENOENT);
     } else if (!stopping && mode == Mode::Fail) {
       Reply(w.unique, failWith);
+    } else if (!stopping && PutsFailText(w, node->second.data)) {
+      Reply(w.unique, failTextError);
     } else {
       std::string& data = node->second.data;
       if (data.size() < w.offset + w.bytes.size()) data.resize(w.offset + w.bytes.size(), '\0');
@@ -619,9 +691,26 @@ void HeldDisk::IgnoreInterrupts(bool ignore) {
   m_server->ignoreInterrupts = ignore;
 }
 
-void HeldDisk::FailNextFlush(int error) {
+void HeldDisk::AnswerInterruptsAfter(std::chrono::milliseconds late) {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  m_server->interruptLate = late;
+}
+
+void HeldDisk::FailNextFlush(int error, std::chrono::milliseconds after) {
   std::lock_guard<std::mutex> lock(m_server->mutex);
   m_server->flushError = error;
+  m_server->flushLate = after;
+}
+
+void HeldDisk::FailWritesOf(const std::string& text, int error) {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  m_server->failText = text;
+  m_server->failTextError = error ? error : EIO;
+}
+
+size_t HeldDisk::FlushesWaiting() const {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  return m_server->flushes.size();
 }
 
 std::string HeldDisk::Contents(const std::string& name) const {

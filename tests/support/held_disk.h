@@ -28,7 +28,8 @@
 //    thread of the process leaves the write waiting. So a killed writer's process can end even while
 //    the disk holds writes; WritesInterrupted counts these. A disk told to IgnoreInterrupts answers
 //    them as many file systems do: not at all, the write waits on as it would have (a killed writer
-//    then waits for it too).
+//    then waits for it too); one told to AnswerInterruptsAfter answers them late, as a disk served a
+//    round trip away does (the interrupted thread, killed or not, waits until then).
 //
 // The destructor answers every write still waiting (applies it, as a disk that comes back would), then
 // breaks the connection and unmounts: a file a child still has open on the disk fails from then on
@@ -79,14 +80,23 @@ class HeldDisk {
   void Fail(int error);
   // Whether a waiting write that the kernel interrupts is answered EINTR (the start) or left waiting.
   void IgnoreInterrupts(bool ignore);
-  // The next flush (a close of a file of the disk, from any descriptor) is answered `error`, as a
-  // network file system tells at the close what it could not store; the ones after it at once again.
-  void FailNextFlush(int error);
+  // A waiting write that the kernel interrupts is answered EINTR `late` after the interrupt came (as a disk
+  // served a round trip away answers it), unless it was answered before; 0 (the start): at once.
+  void AnswerInterruptsAfter(std::chrono::milliseconds late);
+  // The next flush (a close of a file of the disk, from any descriptor) is answered `error`, `after` it
+  // came, as a network file system tells at the close what it could not store; the ones after it at once
+  // again.
+  void FailNextFlush(int error, std::chrono::milliseconds after = std::chrono::milliseconds(0));
+  // From now on a write that puts `text` into a file (its bytes with those before it in the file, so
+  // also a text that two writes share) is answered `error` where it would have been taken; "" ends it.
+  void FailWritesOf(const std::string& text, int error);
 
   // The bytes of the file in the folder as the disk holds them now ("" when there is no such file).
   std::string Contents(const std::string& name) const;
   // Writes that came and wait for their answer now.
   size_t WritesWaiting() const;
+  // Flushes that came and wait for their late answer now (FailNextFlush).
+  size_t FlushesWaiting() const;
   // Waiting writes that the kernel interrupted, answered EINTR without their bytes, since the start.
   size_t WritesInterrupted() const;
   // Waits until `holds()` is true, asked again at every change of the disk and every few milliseconds,

@@ -1,7 +1,8 @@
 // The held disk: it holds what was written through the mount, where it was written; a held write waits
 // while the rest is answered and lands once the disk takes it; a slow disk takes no more bytes a second
-// than it is given; a killed writer ends while the disk holds writes; and neither the disk's end nor the
-// death of a process waiting on its own disk hangs.
+// than it is given; a killed writer ends while the disk holds writes; interrupts and flushes answered
+// late, and writes that put a text into a file failed; and neither the disk's end nor the death of a
+// process waiting on its own disk hangs.
 #include "support/held_disk.h"
 
 #include <dirent.h>
@@ -348,6 +349,87 @@ TEST(HeldDisk, AKilledWriterEndsWhileTheDiskHoldsWrites) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0) << std::strerror(errno);
     EXPECT_EQ(st.st_size, 0) << "the interrupted write's bytes were applied";
     EXPECT_TRUE(SameBytes(disk.Contents("record"), ""));
+  }
+}
+
+// A disk a round trip away: an interrupted write is answered EINTR only its lateness after the interrupt
+// (never sooner, a loaded machine may be later), and a flush told to fail fails as late; a write that
+// puts the text given into the file fails, also where the text begins in the write before (whose bytes
+// land).
+TEST(HeldDisk, LateAnswersAndWritesOfATextFailed) {
+  constexpr auto kLate = 400ms;
+  {
+    SCOPED_TRACE("a caught signal interrupts a waiting write, answered late");
+    HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    disk.Hold();
+    disk.AnswerInterruptsAfter(kLate);
+    const std::string path = disk.file("late");
+    const std::string record = Pattern(kPage);
+    struct sigaction caught {};
+    caught.sa_handler = [](int) {};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0) << std::strerror(errno);
+    if (child == 0) {
+      ::sigaction(SIGTERM, &caught, nullptr);
+      const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+      const ssize_t written = ::write(fd, record.data(), record.size());
+      ::_exit(written < 0 && errno == EINTR ? 42 : 1);
+    }
+    int status = 0;
+    if (!disk.WaitUntil([&] { return disk.WritesWaiting() == 1; }, kDeadline)) {
+      ::kill(child, SIGKILL);
+      disk.Take();
+      ::waitpid(child, &status, 0);
+      FAIL() << "waited for the child's write to reach the disk";
+    }
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(child, SIGTERM), 0);
+    if (!disk.WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, kDeadline)) {
+      disk.Take();
+      ::waitpid(child, &status, 0);
+      FAIL() << "waited for the child to see its write interrupted";
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - signalled, kLate) << "the interrupt was answered early";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42) << "status " << status;
+    EXPECT_EQ(disk.WritesInterrupted(), 1u);
+    EXPECT_EQ(disk.Contents("late"), "");
+  }
+  {
+    SCOPED_TRACE("a flush told to fail fails late");
+    HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const int fd = ::open(disk.file("flushed").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(::write(fd, "kept", 4), 4);
+    disk.FailNextFlush(EIO, kLate);
+    const auto closing = std::chrono::steady_clock::now();
+    std::future<Outcome> closed = std::async(std::launch::async, [fd] { return Outcome{::close(fd), errno}; });
+    EXPECT_TRUE(disk.WaitUntil([&] { return disk.FlushesWaiting() == 1; }, kDeadline))
+        << "waited for the flush to wait for its answer";
+    ASSERT_EQ(closed.wait_for(kDeadline), std::future_status::ready) << "waited for the close to return";
+    const Outcome outcome = closed.get();
+    EXPECT_GE(std::chrono::steady_clock::now() - closing, kLate) << "the flush was answered early";
+    EXPECT_EQ(outcome.result, -1);
+    EXPECT_EQ(outcome.error, EIO) << std::strerror(outcome.error);
+    EXPECT_EQ(disk.FlushesWaiting(), 0u);
+    EXPECT_EQ(disk.Contents("flushed"), "kept");
+  }
+  {
+    SCOPED_TRACE("the writes that put a text into the file fail");
+    HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    disk.FailWritesOf("missing_records;", ENOSPC);
+    const int fd = ::open(disk.file("text").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    EXPECT_EQ(::write(fd, "val;1\nmissing_", 14), 14) << std::strerror(errno);
+    EXPECT_EQ(::write(fd, "records;2\n", 10), -1);
+    EXPECT_EQ(errno, ENOSPC) << std::strerror(errno);
+    EXPECT_EQ(::write(fd, "val;2\n", 6), 6) << "a write without the text";
+    disk.FailWritesOf("", 0);
+    EXPECT_EQ(::write(fd, "missing_records;3\n", 18), 18) << std::strerror(errno);
+    ::close(fd);
+    EXPECT_EQ(disk.Contents("text"), "val;1\nmissing_val;2\nmissing_records;3\n");
   }
 }
 

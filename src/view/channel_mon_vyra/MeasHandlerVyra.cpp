@@ -261,6 +261,8 @@ void MeasHandlerVyra::OnRecordFailed(uint64_t number, int error) {
 }
 
 void MeasHandlerVyra::TellLetGoFailures() {
+  // The program ends: no box shows any more. The failures stay for the end to say.
+  if (end_request::Asked()) return;
   // One box a file: its write, its count and its close may all fail.
   std::vector<std::string> told;
   for (const live_meas::MeasRecordWriter::LetGoFailure& failure : live_meas::MeasRecordWriter::TakeLetGoFailures()) {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,8 +47,10 @@ constexpr std::chrono::milliseconds kPieceTime(250);
 // handler does nothing, and is installed without SA_RESTART so that the write returns.
 constexpr auto kInterruptEvery = std::chrono::milliseconds(50);
 // A piece still waited in after this many of those signals is one its file system does not let a signal
-// interrupt (one that does answers the first within a few round trips to the disk).
+// interrupt (one that does answers the first within a few round trips to the disk). Such a piece is
+// signalled again only every kStuckInterruptEvery: the signal is a queued one, and the piece may last.
 constexpr int kUninterruptedAfter = 4;
+constexpr auto kStuckInterruptEvery = std::chrono::seconds(1);
 int InterruptSignal() { return SIGRTMIN + 2; }
 
 void Interrupted(int) {}
@@ -159,14 +162,43 @@ bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* reco
   std::free(text);
   if (written) return true;
   if (start >= 0) {
-    // A signal meant for the piece before may still come now: the cut is made all the same.
+    // A signal meant for the piece before may still come now: the cut is made all the same. It waits for
+    // the disk as a piece does, and is told as one.
+    if (giveUp.pieces) giveUp.pieces->fetch_add(1);
+    if (giveUp.inPiece) giveUp.inPiece->store(true);
     int cut;
     while ((cut = ::ftruncate(fd, start)) != 0 && errno == EINTR) {
     }
+    if (giveUp.inPiece) giveUp.inPiece->store(false);
     if (cut == 0) (void)::lseek(fd, start, SEEK_SET);
   }
   errno = e ? e : EIO;
   return false;
+}
+
+std::string FileNamed(const std::string& path) {
+  return "the record file " + (path.empty() ? std::string("of the recording stopped") : path);
+}
+
+// What the end says as it begins to wait beyond its bounds for a piece, and what a further end signal
+// does then (when the end listens for one).
+std::string WaitingLine(const std::string& path, bool kernelHolds, bool listens) {
+  std::string line = "Corvanta: waiting for the disk to take the write under way to " + FileNamed(path) +
+                     " (its file system does not let it be interrupted); the program ends once the file ends with "
+                     "its last whole record and the count of the records left out";
+  if (listens)
+    line += kernelHolds ? "; its file system holds the program until the disk answers: Ctrl+C again does not end it "
+                          "sooner"
+                        : "; Ctrl+C again ends the wait at once, leaving the file perhaps ending within a record, "
+                          "without the count";
+  return line;
+}
+
+// What the end says once more when the user insists where nothing can end the process sooner.
+std::string HeldLine(const std::string& path) {
+  return "Corvanta: nothing can end the program before the disk answers the write under way to " + FileNamed(path) +
+         ": its file system holds the program until then; once it answers, the file is cut back to its last whole "
+         "record and the count of the records left out written after it";
 }
 
 // The name of the file open at `fd`, as the system knows it now ("" when it cannot tell).
@@ -195,8 +227,13 @@ struct MeasRecordWriter::LetGo {
     std::string path;
   };
   std::vector<Write> writes;
+  // The closes of the caller's streams of such files, left to threads of their own, with their files'
+  // names.
+  std::vector<std::pair<uint64_t, std::string>> closes;
+  uint64_t lastClose = 0;
   std::vector<LetGoFailure> failures;
   std::function<void()> notice;
+  std::function<bool(dev_t)> kernelHolds;  // tests' (SetKernelHoldsForTesting)
 };
 
 MeasRecordWriter::LetGo& MeasRecordWriter::LetGoWrites() {
@@ -229,9 +266,15 @@ int CloseRecordFile(FILE* file) {
   std::shared_ptr<MeasRecordWriter::Lane> lane =
       ::fstat(fileno(file), &st) == 0 ? MeasRecordWriter::LetGoLaneOf(st) : nullptr;
   if (lane) {
-    // Its flush may tell what the file system could not store of that write: kept as a failure of it.
-    CloseApart([file, lane, path = PathOf(fileno(file))] {
-      if (std::fclose(file) != 0 && errno != EINTR) MeasRecordWriter::KeepLetGoFailure(lane, {path, errno});
+    // Its flush may tell what the file system could not store of that write: kept as a failure of it. The
+    // program's end waits for it within its bounds.
+    std::string path = PathOf(fileno(file));
+    const uint64_t close = MeasRecordWriter::LetGoCloseBegins(path);
+    CloseApart([file, lane, path = std::move(path), close] {
+      const int closed = std::fclose(file);
+      const int error = errno;
+      if (closed != 0 && error != EINTR) MeasRecordWriter::KeepLetGoFailure(lane, {path, error});
+      MeasRecordWriter::LetGoCloseEnded(close);
     });
     return 0;
   }
@@ -250,6 +293,21 @@ std::string LetGoFailureText(const MeasRecordWriter::LetGoFailure& failure) {
   return "The record file " + (failure.path.empty() ? std::string("of the recording stopped") : failure.path) +
          " lacks its last records: writing them after the recording stopped failed (" +
          std::strerror(failure.error ? failure.error : EIO) + ")";
+}
+
+std::string EndLossText(const std::string& path, EndLoss loss) {
+  std::string text = "The record file " + (path.empty() ? std::string("of the recording stopped") : path);
+  switch (loss) {
+    case EndLoss::kCount:
+      return text + " lacks its last records and their count: its disk did not take them before the program ended";
+    case EndLoss::kWithinARecord:
+      return text + " may end within a record, and lacks its last records and their count: its disk did not take "
+                    "them before the program ended";
+    case EndLoss::kUnconfirmed:
+      break;
+  }
+  return text + " may lack its last records: its file system had not answered the close of the file when the "
+                "program ended";
 }
 
 MeasRecordWriter::MeasRecordWriter(size_t waitingMax, size_t bytesMax, std::chrono::milliseconds holdMax,
@@ -605,6 +663,7 @@ bool MeasRecordWriter::LeaveTheRest(Lock& lock) {
       lane->released = true;
       lane->missingAfter = marker;
       lane->thread = m_thread.native_handle();
+      lane->kernelHolds = KernelHolds(m_fileDev);
       marker = 0;
       {
         LetGo& letGo = LetGoWrites();
@@ -734,10 +793,29 @@ void MeasRecordWriter::Run(const std::shared_ptr<Lane>& lane) {
         const uint64_t marker = lane->missingAfter + (written ? 0 : missingBefore + (wasRecord ? 1 : 0));
         held.unlock();
         int failure = written || (error == ECANCELED && lane->givingUp) ? 0 : error;
-        if (marker && fd >= 0 && !AppendMarked(fd, marker, nullptr, std::string(), pace) && !failure)
-          failure = errno ? errno : EIO;
-        // What the file system could not store may be told only here.
-        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR && !failure) failure = errno;
+        // The count and the close wait for the disk as the record did: the program's end may give them up
+        // too (their pieces interrupted), but only once they had a bound of their own.
+        const GiveUp tail{&lane->tailGivingUp, &lane->inPiece, &lane->pieces};
+        if (marker && fd >= 0) {
+          lane->step = Lane::kInCount;
+          if (!AppendMarked(fd, marker, nullptr, std::string(), pace, tail)) {
+            const int e = errno ? errno : EIO;
+            if (e == ECANCELED && lane->tailGivingUp)
+              lane->countGivenUp = true;
+            else if (!failure)
+              failure = e;
+          }
+        }
+        lane->step = Lane::kInClose;
+        if (fd >= 0) {
+          // What the file system could not store may be told only here.
+          lane->pieces.fetch_add(1);
+          lane->inPiece = true;
+          const int closed = ::close(fd);
+          const int e = errno;
+          lane->inPiece = false;
+          if (closed != 0 && e != EINTR && !failure) failure = e;
+        }
         LetGoWriteEnded(lane.get(), failure);
         return;
       }
@@ -816,14 +894,68 @@ std::vector<MeasRecordWriter::LetGoFailure> MeasRecordWriter::TakeLetGoFailures(
   return taken;
 }
 
+uint64_t MeasRecordWriter::LetGoCloseBegins(const std::string& path) {
+  LetGo& letGo = LetGoWrites();
+  std::lock_guard<std::mutex> held(letGo.mutex);
+  letGo.closes.emplace_back(++letGo.lastClose, path);
+  return letGo.lastClose;
+}
+
+void MeasRecordWriter::LetGoCloseEnded(uint64_t close) {
+  LetGo& letGo = LetGoWrites();
+  {
+    std::lock_guard<std::mutex> held(letGo.mutex);
+    letGo.closes.erase(std::remove_if(letGo.closes.begin(), letGo.closes.end(),
+                                      [close](const auto& c) { return c.first == close; }),
+                       letGo.closes.end());
+  }
+  letGo.ended.notify_all();
+}
+
+void MeasRecordWriter::SetKernelHoldsForTesting(std::function<bool(dev_t)> holds) {
+  LetGo& letGo = LetGoWrites();
+  std::lock_guard<std::mutex> held(letGo.mutex);
+  letGo.kernelHolds = std::move(holds);
+}
+
+bool MeasRecordWriter::KernelHolds(dev_t dev) {
+  {
+    LetGo& letGo = LetGoWrites();
+    std::lock_guard<std::mutex> held(letGo.mutex);
+    if (letGo.kernelHolds) return letGo.kernelHolds(dev);
+  }
+  // A request to a file system served by a program (FUSE, and virtiofs over it) that has reached its
+  // server is waited for to its answer, a killed process's too; the mount table names the file system
+  // without asking it anything. This thread's table: its mount namespace may be its own.
+  FILE* table = std::fopen("/proc/thread-self/mountinfo", "re");
+  if (!table) table = std::fopen("/proc/self/mountinfo", "re");
+  if (!table) return false;
+  char* line = nullptr;
+  size_t size = 0;
+  bool holds = false;
+  // "<id> <parent> <major>:<minor> <root> <mount point> <options> [<optional fields>] - <type> <source> ..."
+  while (::getline(&line, &size, table) > 0) {
+    unsigned major = 0, minor = 0;
+    if (std::sscanf(line, "%*d %*d %u:%u", &major, &minor) != 2 || makedev(major, minor) != dev) continue;
+    const char* dash = std::strstr(line, " - ");
+    if (!dash) continue;
+    const std::string type(dash + 3, std::strcspn(dash + 3, " \n"));
+    holds = type.rfind("fuse", 0) == 0 || type == "virtiofs";
+    break;
+  }
+  std::free(line);
+  std::fclose(table);
+  return holds;
+}
+
 bool MeasRecordWriter::LetGoWriteHolds(int fd) {
   struct stat st {};
-  return fd >= 0 && ::fstat(fd, &st) == 0 && LetGoWriteHoldsFile(st);
+  return fd >= 0 && ::fstat(fd, &st) == 0 && LetGoLaneOf(st) != nullptr;
 }
 
 bool MeasRecordWriter::LetGoWriteHolds(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && LetGoWriteHoldsFile(st);
+  return ::stat(path.c_str(), &st) == 0 && LetGoLaneOf(st) != nullptr;
 }
 
 std::shared_ptr<MeasRecordWriter::Lane> MeasRecordWriter::LetGoLaneOf(const struct stat& st) {
@@ -834,16 +966,10 @@ std::shared_ptr<MeasRecordWriter::Lane> MeasRecordWriter::LetGoLaneOf(const stru
   return it == letGo.writes.end() ? nullptr : it->lane;
 }
 
-bool MeasRecordWriter::LetGoWriteHoldsFile(const struct stat& st) {
-  LetGo& letGo = LetGoWrites();
-  std::lock_guard<std::mutex> held(letGo.mutex);
-  return std::any_of(letGo.writes.begin(), letGo.writes.end(),
-                     [&st](const LetGo::Write& w) { return w.dev == st.st_dev && w.ino == st.st_ino; });
-}
-
 bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin,
                                       const std::function<void(const std::string& line)>& say,
                                       const std::function<bool()>& endWait) {
+  using Clock = std::chrono::steady_clock;
   const auto tell = [&say](const std::string& line) {
     if (say)
       say(line);
@@ -852,89 +978,126 @@ bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, st
   };
   LetGo& letGo = LetGoWrites();
   std::unique_lock<std::mutex> held(letGo.mutex);
-  const auto none = [&letGo] { return letGo.writes.empty(); };
+  const auto none = [&letGo] { return letGo.writes.empty() && letGo.closes.empty(); };
   bool ended = letGo.ended.wait_for(held, finishWithin, none);
+  // Per write given up: what the end saw of it, and how long it is waited for.
+  struct Watch {
+    std::shared_ptr<Lane> lane;
+    std::string path;
+    Clock::time_point until;   // waited for until then, beyond only while `stuck`
+    uint64_t piece = 0;        // the piece it was last signalled in
+    int signals = 0;           // ... and how many signals it stayed there
+    Clock::time_point signalled{};
+    bool stuck = false;        // that piece outlived the signals
+    bool tailBegan = false;    // the count, or the close, is under way: they have a bound of their own
+    Clock::time_point tailSince{};
+    bool waitingSaid = false;
+    bool heldSaid = false;
+  };
+  std::vector<Watch> watched;
   if (!ended) {
     InstallInterruptHandler();
     for (const LetGo::Write& w : letGo.writes) w.lane->givingUp = true;
-    // Per write: the piece its thread was last signalled in, and how many signals it stayed there.
-    struct Seen {
-      std::shared_ptr<Lane> lane;
-      uint64_t piece = 0;
-      int signals = 0;
-    };
-    std::vector<Seen> seen;
-    // The writes whose piece no signal ended: waited for to the end.
-    std::vector<std::shared_ptr<Lane>> uninterrupted;
-    const auto listed = [&letGo](const std::shared_ptr<Lane>& lane) {
-      return std::any_of(letGo.writes.begin(), letGo.writes.end(),
-                         [&lane](const LetGo::Write& w) { return w.lane == lane; });
-    };
-    const auto until = std::chrono::steady_clock::now() + giveUpWithin;
-    bool waitingBeyond = false;
+    const auto tailFinish = finishWithin / 2;
+    const auto tailWithin = (finishWithin + giveUpWithin) / 2;
+    const auto until = Clock::now() + giveUpWithin;
+    bool insisted = false;
     for (;;) {
+      const auto now = Clock::now();
+      bool waitFor = false;  // a write or a close is still waited for
+      bool beyond = false;   // ... beyond its bound
+      std::vector<std::string> lines;
       // A write still listed has a thread that has not returned (it takes this lock to leave the list):
       // it may be signalled.
       for (const LetGo::Write& w : letGo.writes) {
-        auto it = std::find_if(seen.begin(), seen.end(), [&w](const Seen& s) { return s.lane == w.lane; });
-        if (it == seen.end()) it = seen.insert(seen.end(), Seen{w.lane});
-        const uint64_t piece = w.lane->pieces.load();
-        if (!w.lane->inPiece.load() || piece != it->piece) {
-          it->piece = piece;
-          it->signals = 0;
+        Lane& lane = *w.lane;
+        auto it = std::find_if(watched.begin(), watched.end(), [&w](const Watch& s) { return s.lane == w.lane; });
+        if (it == watched.end()) it = watched.insert(watched.end(), Watch{w.lane, w.path, until});
+        Watch& watch = *it;
+        if (lane.step.load() != Lane::kInRecord && !watch.tailBegan) {
+          watch.tailBegan = true;
+          watch.tailSince = now;
+          watch.until = std::max(watch.until, now + tailWithin);
         }
-        if (!w.lane->inPiece.load()) continue;
-        if (++it->signals > kUninterruptedAfter &&
-            std::find(uninterrupted.begin(), uninterrupted.end(), w.lane) == uninterrupted.end())
-          uninterrupted.push_back(w.lane);
-        (void)::pthread_kill(w.lane->thread, InterruptSignal());
+        // The count and the close are left to end as they would for a while, then given up as the record was.
+        if (watch.tailBegan && now >= watch.tailSince + tailFinish) lane.tailGivingUp = true;
+        const bool givenUp = !watch.tailBegan || lane.tailGivingUp.load();
+        const uint64_t piece = lane.pieces.load();
+        const bool inPiece = lane.inPiece.load();
+        if (watch.stuck && (!inPiece || piece != watch.piece)) {
+          // The piece no signal ended has returned: what follows it has a bound of its own.
+          watch.stuck = false;
+          watch.until = std::max(watch.until, now + tailWithin);
+        }
+        if (!inPiece || piece != watch.piece) {
+          watch.piece = piece;
+          watch.signals = 0;
+        }
+        if (inPiece && givenUp && (!watch.stuck || now >= watch.signalled + kStuckInterruptEvery)) {
+          if (++watch.signals > kUninterruptedAfter) watch.stuck = true;
+          watch.signalled = now;
+          (void)::pthread_kill(lane.thread, InterruptSignal());
+        }
+        // Waited for within its bound; beyond it only while the piece that outlived the signals is under
+        // way, and, once the user insisted, only where nothing could end the process before that piece.
+        if (now < watch.until) {
+          waitFor = true;
+          continue;
+        }
+        if (!watch.stuck || (insisted && !lane.kernelHolds)) continue;
+        waitFor = beyond = true;
+        if (!watch.waitingSaid) {
+          watch.waitingSaid = true;
+          lines.push_back(WaitingLine(w.path, lane.kernelHolds, endWait != nullptr));
+        }
+        if (insisted && !watch.heldSaid) {
+          watch.heldSaid = true;
+          lines.push_back(HeldLine(w.path));
+        }
+      }
+      if (!letGo.closes.empty() && now < until) waitFor = true;
+      if (!lines.empty()) {
+        held.unlock();
+        for (const std::string& line : lines) tell(line);
+        held.lock();
       }
       if (none()) {
         ended = true;
         break;
       }
-      const auto now = std::chrono::steady_clock::now();
-      if (now >= until) {
-        uninterrupted.erase(std::remove_if(uninterrupted.begin(), uninterrupted.end(),
-                                           [&listed](const std::shared_ptr<Lane>& l) { return !listed(l); }),
-                            uninterrupted.end());
-        if (uninterrupted.empty()) break;
-        if (!waitingBeyond) {
-          waitingBeyond = true;
-          std::vector<std::string> lines;
-          for (const LetGo::Write& w : letGo.writes)
-            if (std::find(uninterrupted.begin(), uninterrupted.end(), w.lane) != uninterrupted.end())
-              lines.push_back("Corvanta: waiting for the disk to take the write under way to the record file " +
-                              (w.path.empty() ? std::string("of the recording stopped") : w.path) +
-                              " (its file system does not let it be interrupted); the program ends once the "
-                              "file ends with its last whole record and the count of the records left out" +
-                              (endWait ? std::string("; Ctrl+C again ends the wait at once, leaving the record "
-                                                     "under way unfinished")
-                                       : std::string()));
-          held.unlock();
-          for (const std::string& line : lines) tell(line);
-          held.lock();
-        }
-        if (endWait) {
-          held.unlock();
-          const bool insisted = endWait();
-          held.lock();
-          if (insisted) break;
-        }
+      if (!waitFor) break;
+      if (beyond && endWait && !insisted) {
+        held.unlock();
+        insisted = endWait();
+        held.lock();
+        if (insisted) continue;  // at once: what the user's insisting ends, and what it does not, is told
       }
-      const auto next = waitingBeyond ? now + kInterruptEvery
-                                      : std::min<std::chrono::steady_clock::time_point>(now + kInterruptEvery, until);
-      if (letGo.ended.wait_until(held, next, none)) {
+      if (letGo.ended.wait_until(held, now + kInterruptEvery, none)) {
         ended = true;
         break;
       }
     }
   }
-  // What failed of them and was not told to the user is told now.
+  // What the end leaves without the count on the disk, and what failed of the writes let go and was not
+  // told to the user, is told now.
+  std::vector<std::string> lines;
+  for (const Watch& watch : watched) {
+    const bool listed = std::any_of(letGo.writes.begin(), letGo.writes.end(),
+                                    [&watch](const LetGo::Write& w) { return w.lane == watch.lane; });
+    if (listed) {
+      const int step = watch.lane->step.load();
+      if (step != Lane::kInClose)
+        lines.push_back(EndLossText(watch.path, step == Lane::kInRecord ? EndLoss::kWithinARecord : EndLoss::kCount));
+    } else if (watch.lane->countGivenUp) {
+      lines.push_back(EndLossText(watch.path, EndLoss::kCount));
+    }
+  }
+  for (const auto& close : letGo.closes) lines.push_back(EndLossText(close.second, EndLoss::kUnconfirmed));
   std::vector<LetGoFailure> failures;
   failures.swap(letGo.failures);
   held.unlock();
-  for (const LetGoFailure& failure : failures) tell("Corvanta: " + LetGoFailureText(failure));
+  for (const LetGoFailure& failure : failures) lines.push_back(LetGoFailureText(failure));
+  for (const std::string& line : lines) tell("Corvanta: " + line);
   return ended;
 }
 

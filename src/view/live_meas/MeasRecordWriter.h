@@ -32,8 +32,9 @@
 // program's end a write let go that does not end soon is given up: the piece under way is interrupted
 // where the file system lets a waiting write be interrupted, or else ends on its own, however late (many
 // a file system served by a program lets none be: the process could not end before that piece anyway);
-// the program's end then waits for it, saying so, and no further piece is written. The file is then cut
-// back to its last whole record and the count written after it.
+// the program's end then waits for that piece, saying so, and no further piece of the record is written.
+// The file is then cut back to its last whole record and the count written after it, within a bound of
+// their own. What the end gives up without the count on the disk is said, naming the file.
 #pragma once
 
 #include <pthread.h>
@@ -83,8 +84,9 @@ class MeasRecordWriter {
   // they would, then how long more once they are given up. Where the piece under way can be interrupted
   // the file is whole and counted within both on a disk that still takes a kilobyte a second (a give-up
   // takes a few round trips to the disk; the rest of the bound is for a machine so busy that the writing
-  // thread waits long for a processor), and a disk that takes nothing keeps the program no longer. A
-  // piece that cannot be interrupted is waited for beyond them.
+  // thread waits long for a processor), and a disk that takes nothing keeps the program no longer than
+  // both and the count's own bound (see EndLetGoWrites). A piece that cannot be interrupted is waited for
+  // beyond them, for as long as it is under way.
   static constexpr std::chrono::milliseconds kEndFinishWithin{1000};
   static constexpr std::chrono::milliseconds kEndGiveUpWithin{2000};
 
@@ -163,15 +165,21 @@ class MeasRecordWriter {
   static bool LetGoWriteHolds(const std::string& path);
   // The program ends: the writes that stops let go are waited for, `finishWithin` to end as they would,
   // then those still under way are given up (the piece being written interrupted, or the write ended
-  // after it; the file cut back to the end of its last whole record, the count of the records left out
-  // written after it), waited for at most `giveUpWithin` more. A piece that signals did not end in that
-  // time is one its file system lets no signal interrupt: the process cannot end before it anyway, so
-  // its write is waited for to the end, however long, and `say` is told first what is waited for. True
-  // when none is left; one whose piece was interrupted and whose disk then takes nothing stays behind.
-  // Failures of the writes let go that nobody took (TakeLetGoFailures) are told to `say` at the end.
+  // after it), waited for at most `giveUpWithin` more. What follows a write given up (the file cut back to
+  // the end of its last whole record, the count of the records left out written after it, the close) has
+  // a bound of its own from when it begins: `finishWithin` / 2 to end as it would, then the piece under way
+  // is interrupted as the record's was, within (`finishWithin` + `giveUpWithin`) / 2 in all. A piece that
+  // signals did not end is one its file system lets no signal interrupt: the end waits beyond its bounds
+  // for as long as that very piece is under way, telling `say` first what it waits for. True when none is
+  // left. Each write given up without the count on its disk (or left behind in the middle of a record) is
+  // told to `say`, naming its file, as are the failures of the writes let go that nobody took
+  // (TakeLetGoFailures). The end waits for the caller's closes left to threads of their own
+  // (CloseRecordFile) within its bounds too; one still under way at the end is told as well.
   // `say` null: each line goes to the standard error. `endWait`, when given, is asked every few
   // milliseconds while the end waits beyond its bounds: once it is true (the user insists on the end),
-  // the end waits no more, and the record under way stays as far as its disk took it.
+  // the end waits no more for a write whose wait a kill ends (the file may then end within a record,
+  // without its count: told); where the file system holds the process until the disk answers (one served
+  // by a program), nothing could end it sooner: the end waits on, saying so once more.
   static bool EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin,
                              const std::function<void(const std::string& line)>& say = nullptr,
                              const std::function<bool()>& endWait = nullptr);
@@ -188,6 +196,11 @@ class MeasRecordWriter {
   // it (the close of a file whose write failed fails too) adds nothing the user does not know.
   static void SetLetGoFailureNotice(std::function<void()> notice);
   static std::vector<LetGoFailure> TakeLetGoFailures();
+
+  // Tests: whether the kernel holds a process whose write waits on the file system of the device `dev`
+  // until that write is answered, whatever the signal (a file system served by a program), as the mount
+  // table tells; null restores that.
+  static void SetKernelHoldsForTesting(std::function<bool(dev_t dev)> holds);
 
   struct Counts {
     uint64_t written = 0;     // records appended
@@ -217,22 +230,33 @@ class MeasRecordWriter {
   // A thread of the writer: what it finishes alone once a stop has let it go in the middle of a write.
   struct Lane {
     enum Outcome : int { kWriting, kWritten, kFailed, kNoRecord };
+    // What the thread let go does: writes its record (and cuts it off again when that write fails or is
+    // given up), then the count of the records left out after it, then closes its descriptor.
+    enum Step : int { kInRecord, kInCount, kInClose };
     std::mutex mutex;               // taken before m_mutex, by the thread once its write has ended
     bool released = false;          // the writer no longer waits for it: it touches the writer no more
     uint64_t missingAfter = 0;      // records left out after the write under way: marked after it
     std::atomic<int> outcome{kWriting};  // of the record whose write was under way
     std::atomic<bool> givingUp{false};   // released, and the program ends: the write under way is given up
+    std::atomic<bool> tailGivingUp{false};  // ... and so is what follows it: the count, the close
+    std::atomic<int> step{kInRecord};
+    std::atomic<bool> countGivenUp{false};  // the program's end gave the count up: the file lacks it
     std::atomic<bool> inPiece{false};    // the thread waits in the write of a piece of its record
     std::atomic<uint64_t> pieces{0};     // pieces begun: tells one piece waited in from the next
     bool failureKept = false;            // a failure of this write was kept (under the LetGo lock)
     pthread_t thread{};                  // the thread, once released (it lives while the write is listed)
+    bool kernelHolds = false;            // its file system's waits hold the process (set as it is released)
   };
   struct LetGo;
   static LetGo& LetGoWrites();
   // A thread let go has written its count and closed its descriptor; `error`: what failed, 0 when
   // nothing did.
   static void LetGoWriteEnded(const Lane* lane, int error);
-  static bool LetGoWriteHoldsFile(const struct stat& st);
+  // A close of the caller's stream of a file such a write holds is left to a thread of its own: listed for
+  // the program's end until it has ended.
+  static uint64_t LetGoCloseBegins(const std::string& path);
+  static void LetGoCloseEnded(uint64_t close);
+  static bool KernelHolds(dev_t dev);
   // The thread let go that holds the file (null: none).
   static std::shared_ptr<Lane> LetGoLaneOf(const struct stat& st);
   // Keeps the first failure of the write `lane` let go (of its record, count or close, or of the close
@@ -319,5 +343,15 @@ std::string NotRecordedText(uint64_t count);
 // "The record file /home/u/a.seq lacks its last records: writing them after the recording stopped failed
 // (No space left on device)".
 std::string LetGoFailureText(const MeasRecordWriter::LetGoFailure& failure);
+
+// What the program's end says of a record file it could not leave whole and counted.
+enum class EndLoss {
+  kCount,          // cut back to its last whole record, without the count of the records left out
+  kWithinARecord,  // its write was under way: it may end within a record, and lacks the count
+  kUnconfirmed,    // the close of the file, where its file system tells what it could not store, had not ended
+};
+// "The record file /home/u/a.seq lacks its last records and their count: its disk did not take them
+// before the program ended".
+std::string EndLossText(const std::string& path, EndLoss loss);
 
 }  // namespace live_meas

@@ -593,20 +593,27 @@ TEST(MeasRecordWriter, AFailureToldAtTheCloseIsTheStopsToo) {
   EXPECT_EQ(Remotes(disk.Contents("record.seq")), (std::vector<std::string>{std::to_string(EIO), "0"}));
 }
 
-// A write that a stop let go to a disk that had stopped fails once the disk comes back (it is full), or the
-// file system tells at the close of the caller's stream what it could not store of it: the file lacks
-// more than the stop said, its count among it. The failure is kept with the file's name, once, and the
-// notice called where it came, for the user; one that nobody takes is said at the program's end.
+// A write that a stop let go to a disk that had stopped fails once the disk comes back (it is full), or so
+// does the count written after it, or the file system tells at a close what it could not store of it (the
+// close of the caller's stream, or the thread's own): the file lacks more than the stop said, its count
+// among it. The failure is kept with the file's name, once, and the notice called where it came, for the
+// user; one that nobody takes is said at the program's end, which waits for a close of the caller's that
+// its file system answers late.
 TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd) {
+  enum Fails { kWriteUnderWay, kCount, kCallersClose, kOwnClose, kCallersCloseLate };
   struct Case {
     const char* what;
-    bool callersCloseFails;  // else the write under way fails
-    bool taken;              // the user is told (else the program's end says it)
+    Fails fails;
+    bool taken;  // the user is told (else the program's end says it)
+    int error;
   };
   const Case cases[] = {
-      {"the write under way fails", false, true},
-      {"the caller's close tells what could not be stored", true, true},
-      {"the write under way fails, nobody takes it: said at the end", false, false},
+      {"the write under way fails", kWriteUnderWay, true, ENOSPC},
+      {"the caller's close tells what could not be stored", kCallersClose, true, ENOSPC},
+      {"the write under way fails, nobody takes it: said at the end", kWriteUnderWay, false, ENOSPC},
+      {"the count after the write under way fails", kCount, true, ENOSPC},
+      {"the close of the thread let go tells what could not be stored", kOwnClose, true, EIO},
+      {"the caller's close tells it late while the program ends: the end waits for it", kCallersCloseLate, false, EIO},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -638,104 +645,169 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
     ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
         << "waited for the first record to reach the disk";
     EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
-    if (c.callersCloseFails) disk.FailNextFlush(ENOSPC);
-    EXPECT_EQ(live_meas::CloseRecordFile(file), 0) << "closed apart, the write let go holds the file";
-    if (c.callersCloseFails) {
-      // Told before the write let go can end (its disk holds it).
-      EXPECT_TRUE(noticesAtLeast(1)) << "waited for the notice of the caller's close";
-      disk.Take();
-    } else {
-      disk.Fail(ENOSPC);
+    if (c.fails == kCallersClose || c.fails == kCallersCloseLate)
+      disk.FailNextFlush(c.error, std::chrono::milliseconds(c.fails == kCallersCloseLate ? 1000 : 0));
+    if (c.fails != kOwnClose) EXPECT_EQ(live_meas::CloseRecordFile(file), 0) << "closed apart, the write let go holds the file";
+    switch (c.fails) {
+      case kWriteUnderWay:
+        disk.Fail(c.error);
+        break;
+      case kCount:
+        disk.FailWritesOf("missing_records;", c.error);
+        disk.Take();
+        break;
+      case kCallersClose:
+        // Told before the write let go can end (its disk holds it).
+        EXPECT_TRUE(noticesAtLeast(1)) << "waited for the notice of the caller's close";
+        disk.Take();
+        break;
+      case kOwnClose:
+        disk.FailNextFlush(c.error);
+        disk.Take();
+        break;
+      case kCallersCloseLate:
+        ASSERT_TRUE(disk.WaitUntil([&] { return disk.FlushesWaiting() > 0; }, std::chrono::seconds(60)))
+            << "waited for the caller's close to wait for its answer";
+        disk.Take();
+        break;
+    }
+    std::vector<std::string> said;
+    if (c.fails == kCallersCloseLate) {
+      // The program ends at once: the end waits for the close within its bounds.
+      EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(MeasRecordWriter::kEndFinishWithin,
+                                                   MeasRecordWriter::kEndGiveUpWithin,
+                                                   [&said](const std::string& line) { said.push_back(line); }));
     }
     ASSERT_TRUE(disk.WaitUntil([&] { return !MeasRecordWriter::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
         << "waited for the write let go to end";
-    if (!c.callersCloseFails) {
-      // The file keeps its whole records: the failed one is cut off again, and its count could not follow.
-      EXPECT_EQ(Remotes(disk.Contents("record.seq")), std::vector<std::string>{"whole"});
-      EXPECT_EQ(disk.Contents("record.seq").find("missing_records"), std::string::npos);
-    }
-    std::vector<std::string> said;
+    if (c.fails == kOwnClose) EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
+    // The file keeps its whole records: a failed one is cut off again, and a count that could not follow is
+    // not there.
+    const std::string text = disk.Contents("record.seq");
+    const bool recordWritten = c.fails != kWriteUnderWay;
+    const bool countWritten = recordWritten && c.fails != kCount;
+    EXPECT_EQ(Remotes(text), recordWritten ? (std::vector<std::string>{"whole", "1"}) : std::vector<std::string>{"whole"});
+    if (countWritten)
+      EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
+    else
+      EXPECT_EQ(text.find("missing_records"), std::string::npos);
+    const std::string told = "The record file " + path +
+                             " lacks its last records: writing them after the recording stopped failed (" +
+                             std::strerror(c.error) + ")";
     if (c.taken) {
       EXPECT_TRUE(noticesAtLeast(1)) << "waited for the notice";
       const std::vector<MeasRecordWriter::LetGoFailure> failures = MeasRecordWriter::TakeLetGoFailures();
       ASSERT_EQ(failures.size(), 1u);
       EXPECT_EQ(failures[0].path, path);
-      EXPECT_EQ(failures[0].error, ENOSPC);
-      EXPECT_EQ(live_meas::LetGoFailureText(failures[0]),
-                "The record file " + path +
-                    " lacks its last records: writing them after the recording stopped failed (" +
-                    std::strerror(ENOSPC) + ")");
+      EXPECT_EQ(failures[0].error, c.error);
+      EXPECT_EQ(live_meas::LetGoFailureText(failures[0]), told);
       MeasRecordWriter::SetLetGoFailureNotice(nullptr);
       EXPECT_EQ(notices, 1) << "told once";
     }
-    EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds(0), std::chrono::milliseconds(0),
-                                                 [&said](const std::string& line) { said.push_back(line); }));
+    if (c.fails != kCallersCloseLate)
+      EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+                                                   [&said](const std::string& line) { said.push_back(line); }));
     if (c.taken)
       EXPECT_TRUE(said.empty()) << said.front();
     else
-      EXPECT_EQ(said, std::vector<std::string>{"Corvanta: The record file " + path +
-                                               " lacks its last records: writing them after the recording stopped "
-                                               "failed (" + std::strerror(ENOSPC) + ")"});
+      EXPECT_EQ(said, std::vector<std::string>{"Corvanta: " + told});
     EXPECT_TRUE(MeasRecordWriter::TakeLetGoFailures().empty());
   }
 }
 
 // The program's end waits beyond its bounds for a piece that its disk lets no signal interrupt (here a
-// disk that has stopped), saying so, until the user insists on the end: it then waits no more, and the
-// write goes on alone (once the disk takes it, the file ends whole and counted all the same).
-TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsists) {
-  testsupport::HeldDisk disk;
-  if (!disk.ok()) GTEST_SKIP() << disk.why();
-  disk.IgnoreInterrupts(true);
-  const std::string path = disk.file("record.seq");
-  FILE* file = std::fopen(path.c_str(), "w");
-  ASSERT_NE(file, nullptr);
-  MeasRecordWriter writer;
-  writer.Start(file, {});
-  disk.Hold();
-  for (int i = 0; i < 3; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
-  ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
-      << "waited for the first record to reach the disk";
-  EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
-  std::vector<std::string> said;  // what the end says it waits for
-  int asked = 0;
-  // An end that wrongly waits on is released after a minute (the disk takes the write), and the case fails
-  // on what it checks.
-  std::mutex m;
-  std::condition_variable changed;
-  bool ended = false;
-  std::thread rescue([&] {
-    std::unique_lock<std::mutex> lock(m);
-    if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return ended; })) disk.Take();
-  });
-  // Nothing can answer while the disk holds the piece: the end waits nothing before it gives the write up.
-  const bool endedWhole = MeasRecordWriter::EndLetGoWrites(
-      std::chrono::milliseconds(0), MeasRecordWriter::kEndGiveUpWithin,
-      [&said](const std::string& line) {
-        if (line.find("waiting for the disk") != std::string::npos) said.push_back(line);
-      },
-      [&] {
-        ++asked;
-        return !said.empty();
-      });
-  {
-    std::lock_guard<std::mutex> lock(m);
-    ended = true;
+// disk that has stopped), saying so and what a further end signal does, until the user insists on the end.
+// Where a kill would end that piece (a network file system's hard mount; here the disk is taken for one),
+// the end then waits no more, and says that the file may end within a record, without its count (the write
+// goes on alone: as the process has not ended here, the file ends whole and counted once the disk takes
+// it). Where the kernel holds the process until the disk answers (a file system served by a program, as
+// this disk is), nothing could end it sooner: the end says so once more and waits on, and the file ends
+// whole and counted once the disk takes it.
+TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsistsWhereAKillWould) {
+  for (const bool killable : {false, true}) {
+    SCOPED_TRACE(killable ? "a kill would end the write" : "the kernel holds the process until the disk answers");
+    testsupport::HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    disk.IgnoreInterrupts(true);
+    const std::string path = disk.file("record.seq");
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    if (killable) MeasRecordWriter::SetKernelHoldsForTesting([](dev_t) { return false; });
+    MeasRecordWriter writer;
+    writer.Start(file, {});
+    disk.Hold();
+    for (int i = 0; i < 3; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+    ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
+        << "waited for the first record to reach the disk";
+    EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
+    MeasRecordWriter::SetKernelHoldsForTesting(nullptr);
+    std::vector<std::string> said;
+    int asked = 0;
+    // An end that wrongly waits on is released after a minute (the disk takes the write), and the case fails
+    // on what it checks.
+    std::mutex m;
+    std::condition_variable changed;
+    bool ended = false, rescued = false;
+    std::thread rescue([&] {
+      std::unique_lock<std::mutex> lock(m);
+      if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return ended; })) {
+        rescued = true;
+        disk.Take();
+      }
+    });
+    // Nothing can answer while the disk holds the piece: the end waits nothing before it gives the write up.
+    const bool endedWhole = MeasRecordWriter::EndLetGoWrites(
+        std::chrono::milliseconds(0), MeasRecordWriter::kEndGiveUpWithin,
+        [&](const std::string& line) {
+          said.push_back(line);
+          // The disk answers once the end has said that nothing ends the program sooner.
+          if (line.find("nothing can end the program") != std::string::npos) disk.Take();
+        },
+        [&] {
+          ++asked;
+          return !said.empty();
+        });
+    {
+      std::lock_guard<std::mutex> lock(m);
+      ended = true;
+    }
+    changed.notify_all();
+    rescue.join();
+    EXPECT_FALSE(rescued) << "the end waited on once the user insisted";
+    const std::string waiting = "Corvanta: waiting for the disk to take the write under way to the record file " +
+                                path +
+                                " (its file system does not let it be interrupted); the program ends once the file "
+                                "ends with its last whole record and the count of the records left out; ";
+    if (killable) {
+      EXPECT_FALSE(endedWhole) << "the end waited on once the user insisted";
+      EXPECT_EQ(said, (std::vector<std::string>{
+                          waiting + "Ctrl+C again ends the wait at once, leaving the file perhaps ending within a "
+                                    "record, without the count",
+                          "Corvanta: The record file " + path +
+                              " may end within a record, and lacks its last records and their count: its disk did "
+                              "not take them before the program ended"}));
+      EXPECT_TRUE(MeasRecordWriter::LetGoWriteHolds(path)) << "the write did not wait for the disk any more";
+      disk.Take();
+    } else {
+      EXPECT_TRUE(endedWhole) << "the end did not wait for the write to end";
+      EXPECT_EQ(said, (std::vector<std::string>{
+                          waiting + "its file system holds the program until the disk answers: Ctrl+C again does "
+                                    "not end it sooner",
+                          "Corvanta: nothing can end the program before the disk answers the write under way to the "
+                          "record file " +
+                              path +
+                              ": its file system holds the program until then; once it answers, the file is cut "
+                              "back to its last whole record and the count of the records left out written after "
+                              "it"}));
+    }
+    EXPECT_EQ(asked, 1) << "asked before it said what it waits for, or again after the user insisted";
+    ASSERT_TRUE(disk.WaitUntil([&] { return !MeasRecordWriter::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
+        << "waited for the write let go to end once the disk takes it";
+    const std::string text = disk.Contents("record.seq");
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
+    EXPECT_EQ(Remotes(text), std::vector<std::string>{"0"}) << "the record under way (one piece) is whole";
+    EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
   }
-  changed.notify_all();
-  rescue.join();
-  EXPECT_FALSE(endedWhole) << "the end waited on once the user insisted";
-  ASSERT_EQ(said.size(), 1u) << "the end did not say what it waits for";
-  EXPECT_NE(said[0].find("to the record file " + path), std::string::npos) << said[0];
-  EXPECT_NE(said[0].find("Ctrl+C again ends the wait at once"), std::string::npos) << said[0];
-  EXPECT_EQ(asked, 1) << "asked before it said what it waits for, or again after the user insisted";
-  EXPECT_TRUE(MeasRecordWriter::LetGoWriteHolds(path)) << "the write did not wait for the disk any more";
-  disk.Take();
-  ASSERT_TRUE(disk.WaitUntil([&] { return !MeasRecordWriter::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
-      << "waited for the write let go to end once the disk takes it";
-  const std::string text = disk.Contents("record.seq");
-  EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
-  EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
 }
 
 // Records offered as they came: those the recording's rule keeps are written in their place; one it
@@ -997,6 +1069,10 @@ class FlowingDisk {
   void IgnoreInterrupts() {
     if (m_held) m_held->IgnoreInterrupts(true);
   }
+  // ... or answers the interrupt that late.
+  void AnswerInterruptsAfter(std::chrono::milliseconds late) {
+    if (m_held) m_held->AnswerInterruptsAfter(late);
+  }
   void Pause() {
     m_paused = true;
     if (m_held) m_held->Hold();
@@ -1082,7 +1158,10 @@ class RecordingNotifier : public chmon::INotifier {
 // interrupted, or, on a disk that lets no write be interrupted, ends soon where the disk has crawled
 // throughout; where the disk was fast until it stopped in front of a whole record, the piece under way is
 // as large as its pace allowed, and the end waits for it beyond its bound, saying so, however late the
-// disk takes it.
+// disk takes it. A disk that answers an interrupt late (a round trip away) is waited for no longer than
+// that answer: the count, the cut and the close that follow have a bound of their own, and where the disk
+// takes nothing more the end gives the count up within it, the file cut back to its last whole record,
+// and says that the file lacks its last records and their count.
 TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInTheFileOrMarked) {
   const uint8_t sender[6] = {0x02, 0x5e, 0x00, 0x00, 0x00, 0x01};
   // Data indications: three records of as many samples as the indication carries.
@@ -1111,7 +1190,11 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     bool endWaitsBeyond = false;  // the piece under way is more than the end's bound lets the disk take: the
                                   // end waits for it beyond that bound, and says so
     bool backAfterTheEnd = false;  // the disk stays stopped at the end until it has waited beyond its bound
+    std::chrono::milliseconds interruptsLate{0};  // the regular file's disk answers an interrupt that late
+    bool stoppedThroughTheEnd = false;  // the disk takes nothing more until the end has returned: the end gives
+                                        // the count up and says so
   };
+  using std::chrono::milliseconds;
   const Case cases[] = {
       {"large data records, the disk at a fifth of the flood", data(4000), 40, 80, 0.2,
        chmon::MeasHandler::kDefaultQueueCapacity, 12, false},
@@ -1137,6 +1220,17 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
        "the disk has stopped, which takes writes again once the end has waited beyond its bound",
        data(400), 40, 80, 2, chmon::MeasHandler::kDefaultQueueCapacity, 30, false, true, true, true, true, 0, true,
        true, true, true},
+      {"the disk stops, the stop leaves the rest, the program ends while the disk stays stopped", data(4000), 40, 80,
+       0.2, chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true, 0, false, false, false,
+       false, milliseconds(0), true},
+      {"the disk answers an interrupt 400 ms late, stops, the stop leaves the rest, the program ends while the disk "
+       "stays stopped",
+       data(4000), 40, 80, 0.2, chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true, 0, false,
+       false, false, false, milliseconds(400), true},
+      {"the disk answers an interrupt 400 ms late, is fast, stops, the stop leaves the rest, the program ends while "
+       "the disk crawls",
+       data(400), 40, 80, 2, chmon::MeasHandler::kDefaultQueueCapacity, 30, false, true, true, true, true, 0, false,
+       true, false, false, milliseconds(400)},
   };
   const auto kHold = std::chrono::milliseconds(300);
   for (const Case& c : cases) {
@@ -1164,6 +1258,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     FlowingDisk disk(c.regularFile, diskRate);
     if (!disk.ok()) GTEST_SKIP() << disk.why();
     if (c.uninterruptible) disk.IgnoreInterrupts();
+    if (c.interruptsLate.count()) disk.AnswerInterruptsAfter(c.interruptsLate);
     FILE* file = disk.file();
     ASSERT_NE(file, nullptr);
     // A second descriptor of the regular file, for the recording of the same file below: opened now, as an
@@ -1285,17 +1380,44 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
         // for it: the program's end gives it up, within its own bounds where the piece under way is
         // interrupted or ends soon, else once that piece has ended; the file cut back to its last whole
         // record and the count written after it.
-        if (!c.backAfterTheEnd) disk.Crawl(1024);
-        std::vector<std::string> said;
+        if (!c.backAfterTheEnd && !c.stoppedThroughTheEnd) disk.Crawl(1024);
+        // A disk that stays stopped through the end is let go on after a minute, should the end wait for it.
+        std::mutex m;
+        std::condition_variable changed;
+        bool ended = false, rescued = false;
+        std::thread rescue([&] {
+          std::unique_lock<std::mutex> lock(m);
+          if (c.stoppedThroughTheEnd && !changed.wait_for(lock, std::chrono::seconds(60), [&] { return ended; })) {
+            rescued = true;
+            disk.Resume();
+          }
+        });
+        std::vector<std::string> said, lost;
         EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(MeasRecordWriter::kEndFinishWithin,
                                                      MeasRecordWriter::kEndGiveUpWithin,
                                                      [&](const std::string& line) {
-                                                       if (line.find("waiting for the disk") == std::string::npos)
+                                                       if (line.find("waiting for the disk") == std::string::npos) {
+                                                         lost.push_back(line);
                                                          return;
+                                                       }
                                                        said.push_back(line);
                                                        if (c.backAfterTheEnd) disk.Resume();
                                                      }))
             << "the write the stop let go did not end at the program's end";
+        {
+          std::lock_guard<std::mutex> lock(m);
+          ended = true;
+        }
+        changed.notify_all();
+        rescue.join();
+        if (c.stoppedThroughTheEnd) {
+          EXPECT_FALSE(rescued) << "the end waited for the disk";
+          EXPECT_TRUE(said.empty()) << "the end waited beyond its bound: " << said.front();
+          EXPECT_EQ(lost, std::vector<std::string>{"Corvanta: " +
+                                                   live_meas::EndLossText(disk.path(), live_meas::EndLoss::kCount)});
+        } else {
+          EXPECT_TRUE(lost.empty()) << lost.front();
+        }
         if (c.endWaitsBeyond) {
           EXPECT_EQ(said.size(), 1u) << "the end did not say it waits beyond its bound";
           if (!said.empty())
@@ -1328,7 +1450,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     const std::string received = disk.Join();
     EXPECT_EQ(received.find('\0'), std::string::npos) << "NUL bytes in the file";
     EXPECT_EQ(received.find("\nMC;again\n"), std::string::npos) << "the refused recording wrote into the file";
-    if (c.leaveTheRest) {
+    if (c.leaveTheRest && !c.stoppedThroughTheEnd) {
       // The records left are counted on the file's last line.
       const size_t last = received.rfind('\n', received.size() - 2);
       const std::string tail = received.substr(last == std::string::npos ? 0 : last + 1);
@@ -1337,18 +1459,35 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     }
 
     uint64_t inFile = 0, marked = 0;
+    int points = -1;  // of the record being read
     for (size_t at = 0; at < received.size();) {
       const size_t end = std::min(received.find('\n', at), received.size());
       const std::string line = received.substr(at, end - at);
-      if (line.rfind("type;", 0) == 0) ++inFile;
+      if (line.rfind("type;", 0) == 0 || line.rfind("missing_records;", 0) == 0) {
+        if (points >= 0) EXPECT_EQ(points, static_cast<int>(records[0].values.size())) << "record " << inFile;
+        points = -1;
+      }
+      if (line.rfind("type;", 0) == 0) {
+        ++inFile;
+        points = 0;
+      }
+      if (line.rfind("val;", 0) == 0) ++points;
       if (line.rfind("missing_records;", 0) == 0) marked += std::stoull(line.substr(16));
       at = end + 1;
     }
-    EXPECT_EQ(inFile + marked, sent) << inFile << " in the file, " << marked << " marked";
-    EXPECT_GT(marked, 0u) << "the disk kept up: the case shows nothing";
+    if (points >= 0) EXPECT_EQ(points, static_cast<int>(records[0].values.size())) << "the last record is not whole";
+    EXPECT_TRUE(received.empty() || received.back() == '\n') << "the file ends within a line";
     const MeasRecordWriter::Counts counts = writer.GetCounts();
+    if (c.stoppedThroughTheEnd) {
+      // The count of the last records could not be written: the writer's own counts still have them.
+      EXPECT_LT(inFile + marked, sent) << inFile << " in the file, " << marked << " marked";
+      EXPECT_EQ(inFile + counts.missing, sent) << inFile << " in the file, " << counts.missing << " left out";
+    } else {
+      EXPECT_EQ(inFile + marked, sent) << inFile << " in the file, " << marked << " marked";
+      EXPECT_EQ(counts.missing, marked);
+    }
+    EXPECT_GT(marked, 0u) << "the disk kept up: the case shows nothing";
     EXPECT_EQ(counts.written, inFile + writtenElsewhere);
-    EXPECT_EQ(counts.missing, marked);
     EXPECT_EQ(counts.lost, notifier.lostRecords.load());
     EXPECT_EQ(counts.lost > 0, c.overflows) << counts.lost << " records lost in the monitor's queue";
     if (missingAtTheDrain)

@@ -335,33 +335,41 @@ class ViewAppNet : public ::testing::Test {
   // again for the row alone (kStopRowEnv), recording into a regular file (kStopFileEnv) on a disk this
   // process serves. The disk is slow; once two records are in (the program's process stops the recording
   // only then) it crawls (a kilobyte a second: a record under way outlasts the program end's wait for it
-  // many times over, and so does a page of it), or stops. Read once that process has exited: the records whole and in order from the
-  // first, the count of the others on the last line. A disk that has stopped takes nothing more: the
-  // program ends all the same. An uninterruptible disk lets no waiting write be interrupted, as many a
-  // file system served by a program does: where it has stopped and `backOnceWaited`, it takes writes
-  // again once the program has said on its standard error that it waits for it (its windows have gone
-  // then), and the file is read as one the disk took. Where it has stopped and `insistOnceWaited`, the
-  // user presses Ctrl+C once the program has said so: the program's shutdown ends its wait and goes on
-  // while the disk still holds the write; the disk then takes it, so that the process can end.
+  // many times over, and so does a page of it), or stops. Read once that process has exited: the records
+  // whole and in order from the first, the count of the others on the last line. A disk that has stopped
+  // takes nothing more until the process has ended: the program ends all the same, its file cut back to
+  // its last whole record, and says on its standard error that the file lacks its last records and their
+  // count; where the disk answers an interrupt `interruptsLate`, the program waits no longer than that
+  // answer. An uninterruptible disk lets no waiting write be interrupted, as many a file system served by
+  // a program does: where it has stopped and `backOnceWaited`, it takes writes again once the program has
+  // said on its standard error that it waits for it (its windows have gone then), and the file is read
+  // as one the disk took. Where it has stopped and `insistOnceWaited`, the user presses Ctrl+C once the
+  // program has said so: nothing could end the program sooner, which it says, and waits on; the disk then
+  // takes the file. Where `stderrGone`, the reader of the program's standard error goes once the program
+  // has said that it waits (its next lines go into a pipe nobody reads), before that Ctrl+C.
   void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded, bool uninterruptible,
-                                bool backOnceWaited, bool insistOnceWaited) {
-    const bool hearsWhatItSays = backOnceWaited || insistOnceWaited;
-    // What the program says on its standard error, passed on to this one's.
+                                bool backOnceWaited, bool insistOnceWaited, std::chrono::milliseconds interruptsLate,
+                                bool stderrGone) {
+    // What the program says on its standard error, passed on to this one's (until it is gone).
     struct Said {
       std::mutex mutex;
       std::condition_variable changed;
       std::string text;
+      bool gone = false;  // the reader has gone
       std::thread reader;
       ~Said() {
         if (reader.joinable()) reader.join();
       }
     } said;
     int errors[2] = {-1, -1};
-    if (hearsWhatItSays) ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0) << std::strerror(errno);
+    ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0) << std::strerror(errno);
     testsupport::HeldDisk disk;
     if (!disk.ok()) GTEST_SKIP() << "no disk of the test's own: " << disk.why();
     disk.IgnoreInterrupts(uninterruptible);
+    disk.AnswerInterruptsAfter(interruptsLate);
     const std::string name = "record.seq";
+    const std::string waiting =
+        "Corvanta: waiting for the disk to take the write under way to the record file " + disk.file(name);
     disk.Slow(320 * 1024);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
@@ -380,24 +388,29 @@ class ViewAppNet : public ::testing::Test {
     envp.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-      // Started as from a terminal, whatever this process was started from.
+      // Started as from a terminal, whatever this process was started from: a hang-up or a write into a
+      // pipe nobody reads ends it, unless it says otherwise.
       ::signal(SIGHUP, SIG_DFL);
-      if (errors[1] >= 0) ::dup2(errors[1], STDERR_FILENO);
+      ::signal(SIGPIPE, SIG_DFL);
+      ::dup2(errors[1], STDERR_FILENO);
       ::execve(args[0], args.data(), envp.data());
       _exit(127);
     }
-    if (errors[1] >= 0) ::close(errors[1]);
-    if (errors[0] >= 0)
-      said.reader = std::thread([&said, fd = errors[0]] {
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-          (void)!::write(STDERR_FILENO, buffer, static_cast<size_t>(n));
-          std::lock_guard<std::mutex> lock(said.mutex);
-          said.text.append(buffer, static_cast<size_t>(n));
-          said.changed.notify_all();
-        }
-        ::close(fd);
-      });
+    ::close(errors[1]);
+    said.reader = std::thread([&said, &waiting, stderrGone, fd = errors[0]] {
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        (void)!::write(STDERR_FILENO, buffer, static_cast<size_t>(n));
+        std::lock_guard<std::mutex> lock(said.mutex);
+        said.text.append(buffer, static_cast<size_t>(n));
+        said.changed.notify_all();
+        if (stderrGone && said.text.find(waiting) != std::string::npos) break;
+      }
+      ::close(fd);
+      std::lock_guard<std::mutex> lock(said.mutex);
+      said.gone = true;
+      said.changed.notify_all();
+    });
     ASSERT_GT(child, 0);
     Reaper reaper{child};
     // A case that ends early first lets the disk take what waits: a program waiting in a write that its
@@ -413,20 +426,26 @@ class ViewAppNet : public ::testing::Test {
       disk.Hold();
     else
       disk.Slow(1024);
-    if (hearsWhatItSays) {
+    if (backOnceWaited || insistOnceWaited) {
       std::unique_lock<std::mutex> lock(said.mutex);
-      ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] {
-        return said.text.find("Corvanta: waiting for the disk to take the write under way to the record file " +
-                              disk.file(name)) != std::string::npos;
-      })) << "waited for the program to say that it waits for the disk";
+      ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] { return said.text.find(waiting) != std::string::npos; }))
+          << "waited for the program to say that it waits for the disk";
+      if (stderrGone)
+        ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] { return said.gone; }))
+            << "waited for the reader of the program's standard error to go";
       if (insistOnceWaited) {
         ASSERT_EQ(::kill(child, SIGINT), 0);
-        ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] { return said.text.find(kShutDownSaid) != std::string::npos; }))
-            << "waited for the program's shutdown to go on once Ctrl+C came again";
+        if (!stderrGone)
+          ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] {
+            return said.text.find("Corvanta: nothing can end the program before the disk answers the write under way "
+                                  "to the record file " +
+                                  disk.file(name)) != std::string::npos;
+          })) << "waited for the program to say, once Ctrl+C came again, that nothing ends it sooner";
       }
       lock.unlock();
       disk.Take();
     }
+    // A disk that has stopped is taken again only once the process has ended (TakeAtTheEnd).
     int status = 0;
     ASSERT_EQ(WaitForEnd(child, &status, 150s), child) << "the program's process did not end";
     reaper.pid = 0;
@@ -459,15 +478,28 @@ class ViewAppNet : public ::testing::Test {
         markLast = true;
       }
     }
+    if (seriesLines >= 0) EXPECT_EQ(seriesLines, 2000) << "the last record is not whole";
     const bool endsWhole = at == text.size();
     for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i)) << "in the file";
     EXPECT_GE(numbers.size(), kRecordsBeforeTheStop) << "the records the disk took before the stop";
-    if (diskStopped && !backOnceWaited) return;
     EXPECT_TRUE(endsWhole) << "the file ends in the middle of a line";
+    std::lock_guard<std::mutex> lock(said.mutex);
+    if (diskStopped && !backOnceWaited && !insistOnceWaited) {
+      // The disk took nothing more before the process ended: the file is cut back to its last whole
+      // record, and the program said that it lacks the count.
+      EXPECT_TRUE(marks.empty()) << "a count the disk could not have taken";
+      EXPECT_NE(said.text.find("Corvanta: The record file " + disk.file(name) +
+                               " lacks its last records and their count: its disk did not take them before the "
+                               "program ended"),
+                std::string::npos)
+          << "the program did not say what the file lacks";
+      return;
+    }
     ASSERT_EQ(marks.size(), 1u) << "the count of the records left out, in " << text.size() << " bytes";
     EXPECT_TRUE(markLast) << "the count is not the last line";
     EXPECT_GE(marks.back(), 1u);
     EXPECT_EQ(numbers.size() + marks.back(), static_cast<size_t>(recorded)) << numbers.size() << " in the file";
+    if (!stderrGone) EXPECT_EQ(said.text.find("lacks its last records"), std::string::npos) << said.text;
   }
   // The whole records of the stop's rows in a record file's text: each ends with 2000 values of its last
   // series.
@@ -1658,12 +1690,14 @@ class PipeDisk {
 // under way goes to a regular file on a disk that takes it too slowly to end soon leaves a file whose
 // records are whole and whose last line counts the rest, read once the process has exited: the record
 // under way is given up, the file cut back to its last whole record, also on a disk that lets no waiting
-// write be interrupted after it was fast. The program ends also when the disk takes nothing at all, leaving
-// what the disk took before (nothing, not even the count, can be written then); where that disk lets no
+// write be interrupted after it was fast. The program ends also when the disk takes nothing at all (it
+// answers an interrupt at once, or late), before the disk takes anything again, leaving its whole records
+// (the count cannot be written then: the program says that the file lacks it); where that disk lets no
 // waiting write be interrupted, the program says that it waits for it, and an end signal that comes again
-// ends that wait. These rows run the
-// program in a process of its own (this test program, run again for that row alone), on a disk this one
-// serves.
+// cannot end the program sooner (its file system holds it until the disk answers): the program says so,
+// waits on and leaves the file whole and counted, also when the reader of its standard error has gone.
+// These rows run the program in a process of its own (this test program, run again for that row alone),
+// on a disk this one serves.
 TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermAndFeedsTheViewers) {
   struct Case {
     const char* what;
@@ -1675,6 +1709,8 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     bool uninterruptible = false;  // that disk lets no waiting write be interrupted
     bool backOnceWaited = false;   // that disk, stopped, takes writes again once the program said it waits
     bool insistOnceWaited = false;  // or Ctrl+C comes then
+    std::chrono::milliseconds interruptsLate{0};  // that disk answers an interrupt that late
+    bool stderrGone = false;  // the reader of the program's standard error goes once the program said it waits
   };
   const Case cases[] = {
       {"a slow disk, Stop, the viewer closed", false, false, true},
@@ -1690,8 +1726,14 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
        "waits for the disk, which then takes the file",
        true, true, false, true, SIGTERM, true, true},
       {"a regular file on a disk that lets no write be interrupted and has stopped, SIGTERM: the program says it "
-       "waits for the disk, and Ctrl+C then ends the wait",
+       "waits for the disk, and Ctrl+C then: it says that nothing ends it sooner, and the disk then takes the file",
        true, true, false, true, SIGTERM, true, false, true},
+      {"a regular file on a disk that answers an interrupt 400 ms late and has stopped, SIGTERM: the program ends "
+       "while the disk has stopped",
+       true, true, false, true, SIGTERM, false, false, false, 400ms},
+      {"a regular file on a disk that lets no write be interrupted and has stopped, SIGTERM: the program says it "
+       "waits for the disk, the reader of its standard error goes, Ctrl+C, and the disk then takes the file",
+       true, true, false, true, SIGTERM, true, false, true, 0ms, true},
   };
   // In the program's own process (this test program, run again): the row and the record file it names.
   const char* const ownRow = std::getenv(kStopRowEnv);
@@ -1715,7 +1757,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     SCOPED_TRACE(c.what);
     if (c.ownProcess && !ownRow) {
       RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible, c.backOnceWaited,
-                               c.insistOnceWaited);
+                               c.insistOnceWaited, c.interruptsLate, c.stderrGone);
       continue;
     }
     const auto deadline = Clock::now() + 120s;
