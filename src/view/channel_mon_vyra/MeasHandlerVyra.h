@@ -120,7 +120,8 @@ class MeasHandlerVyra {
   // The last stop of the recording found a failed append (or close) and told it (the status text says it
   // then, not "Recording Stopped"); false after it is taken.
   bool TakeFailureToldAtStop() { return std::exchange(failureToldAtStop, false); }
-  // Tells the failures of writes that stops let go (a box and the status text each); GUI thread.
+  // Tells the failures of writes that stops let go (a box and the status text each); GUI thread. Once the
+  // program's end is asked no box shows: they are left for the end to say.
   static void TellLetGoFailures();
   // Records appended to record files, and records queued to be appended at most at once.
   uint64_t RecordsWritten() const;

@@ -2,8 +2,9 @@
 // station: one viewer per distinct registration (the report period and letter case do not make a
 // registration distinct), removal with its windows, records reaching exactly the accepting viewers and
 // the record file once each, the per-code request masks, and the first reset and the teardown
-// unregistering everything on the adapter and closing the record file; and the records a slow disk made
-// the record file leave out, said in their viewer and counted in the file.
+// unregistering everything on the adapter and closing the record file; the records a slow disk made
+// the record file leave out, said in their viewer and counted in the file; and a write a stop let go that
+// fails, told in a box and on the status bar, or at the program's end once that is asked.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,7 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include <wx/frame.h>
 #include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/weakref.h>
 
 #include "BusyWait.h"
@@ -28,6 +31,7 @@
 #include "MeasHandlerVyra.h"
 #include "MeasRecordToggle.h"
 #include "MeasRecordWriter.h"
+#include "StatusBarHelper.h"
 #include "gui_wait.h"
 #include "scripted_vyra_actions.h"
 #include "support/held_disk.h"
@@ -93,6 +97,14 @@ struct PathUi : public IMeasRecordUi {
   }
   void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
   void ShowRefusal(const wxString& text) override { refused.push_back(text.ToStdString()); }
+};
+
+// The toggle as the user drives it once recording: no file is chosen; the status texts are kept.
+struct StatusUi : public IMeasRecordUi {
+  std::vector<std::string> shown;
+  bool AskRecordPath(wxString&) override { return false; }
+  void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
+  void ShowRefusal(const wxString&) override {}
 };
 
 class VyraManagerGui : public ::testing::Test {
@@ -362,12 +374,7 @@ TEST_F(VyraManagerGui, AFailureToldAtTheCloseIsToldAsRecordingStops) {
   testsupport::DialogRecorder boxes;
   manager->OnMeasDataRecv(Record(chmon::SNR_MEASURE, kT1, kR1, 0));
   disk.FailNextFlush(ENOSPC);
-  struct StatusUi : public IMeasRecordUi {
-    std::vector<std::string> shown;
-    bool AskRecordPath(wxString&) override { return false; }
-    void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
-    void ShowRefusal(const wxString&) override {}
-  } ui;
+  StatusUi ui;
   EXPECT_FALSE(ToggleMeasRecording(*manager, ui));  // writes what was queued, then closes
   ASSERT_EQ(boxes.shown.size(), 1u) << "the failure was not told";
   EXPECT_EQ(boxes.shown[0].message,
@@ -380,36 +387,74 @@ TEST_F(VyraManagerGui, AFailureToldAtTheCloseIsToldAsRecordingStops) {
 
 // A stop that left its last record to a disk that had stopped (the program's end was asked): that write
 // fails once the disk comes back full, or the close of the file tells what the disk could not store of
-// it. The file lacks more than the stop said: the user is told in a box naming the file, once.
+// it. The file lacks more than the stop said: the user is told in a box naming the file, once, and the
+// status bar says it. Once the program's end has been asked no box shows any more: the failure is said at
+// the end instead (on the standard error).
 TEST_F(VyraManagerGui, AWriteTheStopLetGoThatFailsIsToldNamingTheFile) {
-  for (const bool closeFails : {false, true}) {
-    SCOPED_TRACE(closeFails ? "the close tells what could not be stored" : "the write fails");
+  struct Case {
+    const char* what;
+    bool closeFails;  // else the write fails
+    bool ending;      // the program's end is asked meanwhile
+  };
+  const Case cases[] = {
+      {"the write fails", false, false},
+      {"the close tells what could not be stored", true, false},
+      {"the write fails after the program's end was asked: said at the end", false, true},
+  };
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "main");
+  wxStatusBar* bar = frame->CreateStatusBar(2);
+  StatusBarHelper::Create(bar);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     testsupport::HeldDisk disk;
-    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    if (!disk.ok()) {
+      StatusBarHelper::Destroy();
+      frame->Destroy();
+      GTEST_SKIP() << disk.why();
+    }
+    bar->SetStatusText("", 0);
     PathUi ui;
     Reg snr;
     ASSERT_TRUE(RecordOntoADiskThatStops(disk, ui, snr));
     const std::string path = ui.path;
     testsupport::DialogRecorder boxes;
-    if (closeFails) disk.FailNextFlush(ENOSPC);
+    if (c.closeFails) disk.FailNextFlush(ENOSPC);
     end_request::Ask();
     EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
-    end_request::Clear();
-    if (closeFails)
+    if (!c.ending) end_request::Clear();
+    if (c.closeFails)
       disk.Take();
     else
       disk.Fail(ENOSPC);
-    ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); })) << "waited for the box";
-    EXPECT_EQ(boxes.shown[0].message, "The record file " + path +
-                                          " lacks its last records: writing them after the recording stopped "
-                                          "failed (" + std::strerror(ENOSPC) + ")");
+    const std::string told = "The record file " + path +
+                             " lacks its last records: writing them after the recording stopped failed (" +
+                             std::strerror(ENOSPC) + ")";
+    if (!c.ending) {
+      ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); })) << "waited for the box";
+      EXPECT_EQ(boxes.shown[0].message, told);
+    }
     ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::MeasRecordWriter::LetGoWriteHolds(path); },
                                std::chrono::seconds(30)))
         << "waited for the write the stop let go to end";
-    RunUntil([] { return true; });
-    EXPECT_EQ(boxes.shown.size(), 1u) << "told once";
+    // The notice's turn on the GUI thread, as it may come while the program ends.
+    if (c.ending) MeasHandlerVyra::TellLetGoFailures();
+    end_request::Clear();
+    std::vector<std::string> said;
+    EXPECT_TRUE(live_meas::MeasRecordWriter::EndLetGoWrites(
+        std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+        [&said](const std::string& line) { said.push_back(line); }));
+    if (c.ending) {
+      EXPECT_TRUE(boxes.shown.empty()) << "a box while the program ends: " << boxes.shown[0].message;
+      EXPECT_EQ(said, std::vector<std::string>{"Corvanta: " + told}) << "the end did not say the failure";
+    } else {
+      EXPECT_EQ(boxes.shown.size(), 1u) << "told once";
+      EXPECT_EQ(bar->GetStatusText(0), told);
+      EXPECT_TRUE(said.empty()) << "told again at the end: " << said.front();
+    }
     manager->UnRegister(snr);
   }
+  StatusBarHelper::Destroy();
+  frame->Destroy();
 }
 
 // A disk slower than the flood (a pipe nobody reads yet, a writer bound of three records): the records
@@ -517,12 +562,7 @@ TEST_F(VyraManagerGui, RecordsAStopLeftOutWithNoViewerShownAreSaidWhereTheStopIs
   ASSERT_NE(file, nullptr);
   manager->UnRegister(snr);  // its viewer goes with it
 
-  struct StatusUi : public IMeasRecordUi {
-    std::vector<std::string> shown;
-    bool AskRecordPath(wxString&) override { return false; }
-    void ShowStatus(const wxString& text) override { shown.push_back(text.ToStdString()); }
-    void ShowRefusal(const wxString&) override {}
-  } ui;
+  StatusUi ui;
   end_request::Ask();
   EXPECT_FALSE(ToggleMeasRecording(*manager, ui));
   end_request::Clear();

@@ -1768,6 +1768,9 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     ASSERT_NE(recordFile, nullptr) << (ownFile ? ownFile : "the pipe");
     vyratest::ScriptedVyraActions station;
     SetArgs({"corvanta"});
+    // In a process of its own the program starts with a write into a pipe nobody reads ending it, as from a
+    // shell, whatever the libraries this test started before it did with that signal.
+    if (ownFile) ::signal(SIGPIPE, SIG_DFL);
     ASSERT_TRUE(app_->OnInit());
     MeasHandlerVyra* manager = MeasHandlerVyra::GetInstance();
     MeasHandlerVyra::tS_MeasVyraRegistered reg = vyratest::StationRegistration(chmon::FLR_STATS_MEASURE, kRemote);
