@@ -241,7 +241,8 @@ class MeasRecordWriter {
     std::atomic<bool> tailGivingUp{false};  // ... and so is what follows it: the count, the close
     std::atomic<int> step{kInRecord};
     std::atomic<bool> countGivenUp{false};  // the program's end gave the count up: the file lacks it
-    std::atomic<bool> inPiece{false};    // the thread waits in the write of a piece of its record
+    std::atomic<bool> inPiece{false};    // the thread waits for the disk: in a piece of its record or count,
+                                         // in the cut or in the close
     std::atomic<uint64_t> pieces{0};     // pieces begun: tells one piece waited in from the next
     bool failureKept = false;            // a failure of this write was kept (under the LetGo lock)
     pthread_t thread{};                  // the thread, once released (it lives while the write is listed)
@@ -256,6 +257,8 @@ class MeasRecordWriter {
   // the program's end until it has ended.
   static uint64_t LetGoCloseBegins(const std::string& path);
   static void LetGoCloseEnded(uint64_t close);
+  // Whether the kernel holds a process whose write waits on the file system of `dev` (see
+  // SetKernelHoldsForTesting).
   static bool KernelHolds(dev_t dev);
   // The thread let go that holds the file (null: none).
   static std::shared_ptr<Lane> LetGoLaneOf(const struct stat& st);
