@@ -14,9 +14,12 @@
 // there, and the thread that gives them is held for room only within the writer's allowance; a stop
 // that leaves the rest returns without waiting for the disk, also one that has stopped, and the file that
 // the write under way still holds is refused to a new recording until that write has ended, and a
-// failure of that write after the stop is kept for the user or said at the program's end; the program's
-// end leaves the file whole and counted also where the disk crawls after it was fast, or has stopped
-// and takes writes again only after the end's bound, on a disk that lets no write be interrupted).
+// failure of that write after the stop (its record's, its count's or a close's) is kept for the user or
+// said at the program's end, which waits for a late close; the program's end leaves the file whole and
+// counted also where the disk crawls after it was fast, or has stopped and takes writes again only after
+// the end's bound, on a disk that lets no write be interrupted; where the disk answers an interrupt late
+// and takes nothing more, the end gives the count up within a bound of its own and says so; and a further
+// end signal ends the end's wait only where a kill would end the write).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -1486,7 +1489,9 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       EXPECT_EQ(inFile + marked, sent) << inFile << " in the file, " << marked << " marked";
       EXPECT_EQ(counts.missing, marked);
     }
-    EXPECT_GT(marked, 0u) << "the disk kept up: the case shows nothing";
+    // (Where the end gave the count up, the case shows the records it lacks; those left out before may all
+    // have been after the last record written.)
+    if (!c.stoppedThroughTheEnd) EXPECT_GT(marked, 0u) << "the disk kept up: the case shows nothing";
     EXPECT_EQ(counts.written, inFile + writtenElsewhere);
     EXPECT_EQ(counts.lost, notifier.lostRecords.load());
     EXPECT_EQ(counts.lost > 0, c.overflows) << counts.lost << " records lost in the monitor's queue";

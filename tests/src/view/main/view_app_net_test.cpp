@@ -388,9 +388,11 @@ class ViewAppNet : public ::testing::Test {
     envp.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-      // Started as from a terminal, whatever this process was started from: a hang-up or a write into a
-      // pipe nobody reads ends it, unless it says otherwise.
+      // Started as from a terminal, whatever this process was started from (in the background of a shell
+      // without job control, Ctrl+C is ignored): a hang-up, Ctrl+C or a write into a pipe nobody reads ends
+      // it, unless it says otherwise.
       ::signal(SIGHUP, SIG_DFL);
+      ::signal(SIGINT, SIG_DFL);
       ::signal(SIGPIPE, SIG_DFL);
       ::dup2(errors[1], STDERR_FILENO);
       ::execve(args[0], args.data(), envp.data());
