@@ -440,8 +440,9 @@ TEST_F(VyraManagerGui, AWriteTheStopLetGoThatFailsIsToldNamingTheFile) {
     if (c.ending) MeasHandlerVyra::TellLetGoFailures();
     end_request::Clear();
     std::vector<std::string> said;
+    // The caller's close of the file, left to a thread of its own, may still be under way: the end waits for it.
     EXPECT_TRUE(live_meas::MeasRecordWriter::EndLetGoWrites(
-        std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+        live_meas::MeasRecordWriter::kEndFinishWithin, live_meas::MeasRecordWriter::kEndGiveUpWithin,
         [&said](const std::string& line) { said.push_back(line); }));
     if (c.ending) {
       EXPECT_TRUE(boxes.shown.empty()) << "a box while the program ends: " << boxes.shown[0].message;

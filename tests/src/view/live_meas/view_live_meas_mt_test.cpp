@@ -707,8 +707,10 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
       MeasRecordWriter::SetLetGoFailureNotice(nullptr);
       EXPECT_EQ(notices, 1) << "told once";
     }
+    // The caller's close, left to a thread of its own, may still be under way: the end waits for it.
     if (c.fails != kCallersCloseLate)
-      EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds(0), std::chrono::milliseconds(0),
+      EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(MeasRecordWriter::kEndFinishWithin,
+                                                   MeasRecordWriter::kEndGiveUpWithin,
                                                    [&said](const std::string& line) { said.push_back(line); }));
     if (c.taken)
       EXPECT_TRUE(said.empty()) << said.front();
