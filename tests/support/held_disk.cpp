@@ -135,6 +135,7 @@ struct HeldDisk::Server {
   std::deque<Due> flushes;     // flushes answered late, at their time
   int flushError = 0;  // the next flush's answer
   Clock::duration flushLate{};
+  uint64_t holdFrom = 0;  // not 0: the disk stops in front of a write that reaches beyond it
   std::string failText;  // writes that put it into a file fail with failTextError
   int failTextError = 0;
   bool stopping = false;    // the destructor: answer everything, then unmount
@@ -383,6 +384,11 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
       const auto in = In<fuse_write_in>(body, size);
       if (size < sizeof in + in.size) return Reply(h.unique, EINVAL);
       writes.push_back({h.unique, h.nodeid, in.offset, std::string(body + sizeof in, in.size), Clock::now()});
+      if (holdFrom && in.offset + in.size > holdFrom) {
+        // The disk stops as this write comes.
+        mode = Mode::Hold;
+        holdFrom = 0;
+      }
       changed.notify_all();  // the answerer answers it when the mode says
       return;
     }
@@ -700,6 +706,12 @@ void HeldDisk::FailNextFlush(int error, std::chrono::milliseconds after) {
   std::lock_guard<std::mutex> lock(m_server->mutex);
   m_server->flushError = error;
   m_server->flushLate = after;
+}
+
+void HeldDisk::HoldFrom(uint64_t offset) {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  m_server->holdFrom = offset;
+  m_server->changed.notify_all();
 }
 
 void HeldDisk::FailWritesOf(const std::string& text, int error) {

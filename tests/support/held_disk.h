@@ -42,6 +42,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,9 @@ class HeldDisk {
   // Each with `error` (their bytes changed nothing), those waiting now and those to come: a disk that is
   // full (ENOSPC) or fails (EIO).
   void Fail(int error);
+  // As now until a write that reaches beyond `offset` bytes into its file comes: the disk then stops
+  // (Hold) in front of it (and of any write still waiting), once.
+  void HoldFrom(uint64_t offset);
   // Whether a waiting write that the kernel interrupts is answered EINTR (the start) or left waiting.
   void IgnoreInterrupts(bool ignore);
   // A waiting write that the kernel interrupts is answered EINTR `late` after the interrupt came (as a disk

@@ -433,6 +433,25 @@ TEST(HeldDisk, LateAnswersAndWritesOfATextFailed) {
   }
 }
 
+// A disk told to hold from an offset takes the writes before it at its pace and stops in front of the one
+// that reaches beyond it (its bytes land once the disk takes writes again).
+TEST(HeldDisk, StopsInFrontOfTheWriteThatReachesBeyondAnOffset) {
+  std::optional<std::future<Outcome>> writer;
+  HeldDisk disk;
+  if (!disk.ok()) GTEST_SKIP() << disk.why();
+  disk.HoldFrom(2 * kPage + 10);
+  const std::string bytes = Pattern(4 * kPage);
+  writer = WriteOnItsOwnThread(disk.file("held"), bytes);
+  ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() == 1 && disk.Contents("held").size() == 2 * kPage; },
+                             kDeadline))
+      << "waited for the disk to stop in front of the third page";
+  EXPECT_EQ(writer->wait_for(0ms), std::future_status::timeout) << "the write did not wait for the disk";
+  disk.Take();
+  ASSERT_EQ(writer->wait_for(kDeadline), std::future_status::ready) << "waited for the write to return";
+  EXPECT_EQ(writer->get().result, static_cast<ssize_t>(bytes.size()));
+  EXPECT_TRUE(SameBytes(disk.Contents("held"), bytes));
+}
+
 TEST(HeldDisk, EndsAnsweringWhatWaitsWithoutWaitingForAnyone) {
   // A thread of the test waits on a held write: the disk answers it as it goes.
   {

@@ -74,6 +74,7 @@
 #include "interface/EngineImpl.h"
 #include "support/case_watchdog.h"
 #include "support/engine_test_access.h"
+#include "files/meas_csv_file.h"
 #include "support/held_disk.h"
 #include "interface/ErrorHandler.h"
 #include "n2/l2_layer.h"
@@ -337,7 +338,8 @@ class ViewAppNet : public ::testing::Test {
   // only then) it crawls (a kilobyte a second: a record under way outlasts the program end's wait for it
   // many times over, and so does a page of it), or stops. Read once that process has exited: the records
   // whole and in order from the first, the count of the others on the last line. A disk that has stopped
-  // takes nothing more until the process has ended: the program ends all the same, its file cut back to
+  // takes nothing more (from the middle of the record after the first two, `recordBytes` long) until the
+  // process has ended: the program ends all the same, its file cut back to
   // its last whole record, and says on its standard error that the file lacks its last records and their
   // count; where the disk answers an interrupt `interruptsLate`, the program waits no longer than that
   // answer. An uninterruptible disk lets no waiting write be interrupted, as many a file system served by
@@ -349,7 +351,7 @@ class ViewAppNet : public ::testing::Test {
   // has said that it waits (its next lines go into a pipe nobody reads), before that Ctrl+C.
   void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded, bool uninterruptible,
                                 bool backOnceWaited, bool insistOnceWaited, std::chrono::milliseconds interruptsLate,
-                                bool stderrGone) {
+                                bool stderrGone, uint64_t recordBytes) {
     // What the program says on its standard error, passed on to this one's (until it is gone).
     struct Said {
       std::mutex mutex;
@@ -371,6 +373,9 @@ class ViewAppNet : public ::testing::Test {
     const std::string waiting =
         "Corvanta: waiting for the disk to take the write under way to the record file " + disk.file(name);
     disk.Slow(320 * 1024);
+    // A disk that stops does so in the middle of the record after the first two, before the program's
+    // process, which stops the recording once two are written, can stop it.
+    if (diskStopped) disk.HoldFrom(kRecordsBeforeTheStop * recordBytes + recordBytes / 2);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
       if (std::strncmp(*e, kStopRowEnv, std::strlen(kStopRowEnv)) != 0 &&
@@ -502,6 +507,17 @@ class ViewAppNet : public ::testing::Test {
     EXPECT_GE(marks.back(), 1u);
     EXPECT_EQ(numbers.size() + marks.back(), static_cast<size_t>(recorded)) << numbers.size() << " in the file";
     if (!stderrGone) EXPECT_EQ(said.text.find("lacks its last records"), std::string::npos) << said.text;
+  }
+  // What a record takes in the record file.
+  static uint64_t RecordBytes(const chmon::tS_MeasData& record) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* memory = ::open_memstream(&text, &size);
+    if (!memory) return 0;
+    chmon::SaveMeasToCsvFile(memory, record, "10:00:00; 03/05/21");
+    std::fclose(memory);
+    std::free(text);
+    return size;
   }
   // The whole records of the stop's rows in a record file's text: each ends with 2000 values of its last
   // series.
@@ -1759,7 +1775,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     SCOPED_TRACE(c.what);
     if (c.ownProcess && !ownRow) {
       RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible, c.backOnceWaited,
-                               c.insistOnceWaited, c.interruptsLate, c.stderrGone);
+                               c.insistOnceWaited, c.interruptsLate, c.stderrGone, RecordBytes(flr(0)));
       continue;
     }
     const auto deadline = Clock::now() + 120s;
