@@ -133,6 +133,7 @@ struct HeldDisk::Server {
   };
   std::deque<Due> interrupts;  // interrupts of waiting writes, answered at their time
   std::deque<Due> flushes;     // flushes answered late, at their time
+  size_t interruptsLate = 0, flushesLate = 0;  // answered late so far
   int flushError = 0;  // the next flush's answer
   Clock::duration flushLate{};
   uint64_t holdFrom = 0;  // not 0: the disk stops in front of a write that reaches beyond it
@@ -245,6 +246,7 @@ Clock::time_point HeldDisk::Server::AnswerDue() {
     if (w == writes.end()) continue;
     writes.erase(w);
     ++interrupted;
+    ++interruptsLate;
     Reply(target, EINTR);
     changed.notify_all();
   }
@@ -255,6 +257,7 @@ Clock::time_point HeldDisk::Server::AnswerDue() {
       continue;
     }
     Reply(it->unique, it->error);
+    ++flushesLate;
     it = flushes.erase(it);
     changed.notify_all();
   }
@@ -723,6 +726,16 @@ void HeldDisk::FailWritesOf(const std::string& text, int error) {
 size_t HeldDisk::FlushesWaiting() const {
   std::lock_guard<std::mutex> lock(m_server->mutex);
   return m_server->flushes.size();
+}
+
+size_t HeldDisk::InterruptsAnsweredLate() const {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  return m_server->interruptsLate;
+}
+
+size_t HeldDisk::FlushesAnsweredLate() const {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  return m_server->flushesLate;
 }
 
 std::string HeldDisk::Contents(const std::string& name) const {

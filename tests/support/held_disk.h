@@ -101,6 +101,10 @@ class HeldDisk {
   size_t WritesWaiting() const;
   // Flushes that came and wait for their late answer now (FailNextFlush).
   size_t FlushesWaiting() const;
+  // Interrupts (AnswerInterruptsAfter) and flushes (FailNextFlush) that the disk answered late, once their
+  // time had come, since the start.
+  size_t InterruptsAnsweredLate() const;
+  size_t FlushesAnsweredLate() const;
   // Waiting writes that the kernel interrupted, answered EINTR without their bytes, since the start.
   size_t WritesInterrupted() const;
   // Waits until `holds()` is true, asked again at every change of the disk and every few milliseconds,

@@ -176,14 +176,16 @@ bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* reco
   return false;
 }
 
-std::string FileNamed(const std::string& path) {
-  return "the record file " + (path.empty() ? std::string("of the recording stopped") : path);
+// How the lines name a record file: by its path, or as that of the recording stopped when the name is not
+// known ("the record file of the recording stopped").
+std::string RecordFileName(const std::string& path) {
+  return path.empty() ? std::string("of the recording stopped") : path;
 }
 
 // What the end says as it begins to wait beyond its bounds for a piece, and what a further end signal
 // does then (when the end listens for one).
 std::string WaitingLine(const std::string& path, bool kernelHolds, bool listens) {
-  std::string line = "Corvanta: waiting for the disk to take the write under way to " + FileNamed(path) +
+  std::string line = "waiting for the disk to take the write under way to the record file " + RecordFileName(path) +
                      " (its file system does not let it be interrupted); the program ends once the file ends with "
                      "its last whole record and the count of the records left out";
   if (listens)
@@ -196,7 +198,8 @@ std::string WaitingLine(const std::string& path, bool kernelHolds, bool listens)
 
 // What the end says once more when the user insists where nothing can end the process sooner.
 std::string HeldLine(const std::string& path) {
-  return "Corvanta: nothing can end the program before the disk answers the write under way to " + FileNamed(path) +
+  return "nothing can end the program before the disk answers the write under way to the record file " +
+         RecordFileName(path) +
          ": its file system holds the program until then; once it answers, the file is cut back to its last whole "
          "record and the count of the records left out written after it";
 }
@@ -290,13 +293,13 @@ std::string NotRecordedText(uint64_t count) {
 }
 
 std::string LetGoFailureText(const MeasRecordWriter::LetGoFailure& failure) {
-  return "The record file " + (failure.path.empty() ? std::string("of the recording stopped") : failure.path) +
+  return "The record file " + RecordFileName(failure.path) +
          " lacks its last records: writing them after the recording stopped failed (" +
          std::strerror(failure.error ? failure.error : EIO) + ")";
 }
 
 std::string EndLossText(const std::string& path, EndLoss loss) {
-  std::string text = "The record file " + (path.empty() ? std::string("of the recording stopped") : path);
+  const std::string text = "The record file " + RecordFileName(path);
   switch (loss) {
     case EndLoss::kCount:
       return text + " lacks its last records and their count: its disk did not take them before the program ended";
@@ -970,11 +973,12 @@ bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, st
                                       const std::function<void(const std::string& line)>& say,
                                       const std::function<bool()>& endWait) {
   using Clock = std::chrono::steady_clock;
+  // Every line the end says is the program's own.
   const auto tell = [&say](const std::string& line) {
     if (say)
-      say(line);
+      say("Corvanta: " + line);
     else
-      std::fprintf(stderr, "%s\n", line.c_str());
+      std::fprintf(stderr, "Corvanta: %s\n", line.c_str());
   };
   LetGo& letGo = LetGoWrites();
   std::unique_lock<std::mutex> held(letGo.mutex);
@@ -1097,7 +1101,7 @@ bool MeasRecordWriter::EndLetGoWrites(std::chrono::milliseconds finishWithin, st
   failures.swap(letGo.failures);
   held.unlock();
   for (const LetGoFailure& failure : failures) lines.push_back(LetGoFailureText(failure));
-  for (const std::string& line : lines) tell("Corvanta: " + line);
+  for (const std::string& line : lines) tell(line);
   return ended;
 }
 

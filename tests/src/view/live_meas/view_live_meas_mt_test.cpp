@@ -669,8 +669,9 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
         disk.Take();
         break;
       case kCallersCloseLate:
-        ASSERT_TRUE(disk.WaitUntil([&] { return disk.FlushesWaiting() > 0; }, std::chrono::seconds(60)))
-            << "waited for the caller's close to wait for its answer";
+        ASSERT_TRUE(disk.WaitUntil([&] { return disk.FlushesWaiting() + disk.FlushesAnsweredLate() > 0; },
+                                   std::chrono::seconds(60)))
+            << "waited for the caller's close to reach the disk";
         disk.Take();
         break;
     }
