@@ -29,7 +29,7 @@
 #include "EndRequest.h"
 #include "EndSignals.h"
 #include "InterfaceReport.h"
-#include "MeasRecordWriter.h"
+#include "LetGoWrites.h"
 #include "ModalRuns.h"
 #include "ParamModelErrors.h"
 #include "StatusBarHelper.h"
@@ -425,9 +425,8 @@ void viewApp::EndLetGoWritesUnlessInsisted() {
   // that was ignored at the start (nohup) stays ignored.
   end_signals::Catch();
   const uint64_t before = end_signals::Count();
-  live_meas::MeasRecordWriter::EndLetGoWrites(live_meas::MeasRecordWriter::kEndFinishWithin,
-                                              live_meas::MeasRecordWriter::kEndGiveUpWithin, nullptr,
-                                              [before] { return end_signals::Count() != before; });
+  live_meas::EndLetGoWrites(live_meas::kEndFinishWithin, live_meas::kEndGiveUpWithin, nullptr,
+                            [before] { return end_signals::Count() != before; });
 }
 
 void viewApp::ShutDown() {

@@ -19,6 +19,7 @@
 #include "CHMReUnregisterMeasVyraBase.h"
 #include "DeploymentManager.h"
 #include "EndRequest.h"
+#include "LetGoWrites.h"
 #include "MeasRecordWriter.h"
 #include "PaintHold.h"
 #include "StatusBarHelper.h"
@@ -111,7 +112,7 @@ MeasHandlerVyra::MeasHandlerVyra()
   snapshotDir = utils::towxString(ProgramFolder(deploymentManager));
   PublishRegistrations();
   // A write that a stop let go may fail long after the stop (its disk was slow): told on the GUI thread.
-  live_meas::MeasRecordWriter::SetLetGoFailureNotice([] {
+  live_meas::SetLetGoFailureNotice([] {
     if (wxTheApp)
       wxTheApp->CallAfter([] {
         if (s_instance) s_instance->TellLetGoFailures();
@@ -129,7 +130,7 @@ MeasHandlerVyra::~MeasHandlerVyra() {
   }
   destroyActiveMeas();
   // Failures that come from now on are told at the program's end.
-  live_meas::MeasRecordWriter::SetLetGoFailureNotice(nullptr);
+  live_meas::SetLetGoFailureNotice(nullptr);
   AppEnv::ReleaseInstance();
 }
 
@@ -265,7 +266,7 @@ void MeasHandlerVyra::TellLetGoFailures() {
   if (end_request::Asked()) return;
   // One box a file: its write, its count and its close may all fail.
   std::vector<std::string> told;
-  for (const live_meas::MeasRecordWriter::LetGoFailure& failure : live_meas::MeasRecordWriter::TakeLetGoFailures()) {
+  for (const live_meas::LetGoFailure& failure : live_meas::TakeLetGoFailures()) {
     if (std::find(told.begin(), told.end(), failure.path) != told.end()) continue;
     told.push_back(failure.path);
     const wxString text = wxString::FromUTF8(live_meas::LetGoFailureText(failure).c_str());

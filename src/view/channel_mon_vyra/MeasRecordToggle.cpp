@@ -13,6 +13,7 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
+#include "LetGoWrites.h"
 #include "MeasHandlerVyra.h"
 #include "MeasRecordWriter.h"
 #include "ParamFlash.h"
@@ -53,7 +54,7 @@ FILE* OpenRecordFile(const std::string& path, std::string& why) {
   // A recording stopped before may still be writing its last record into it (its disk had not taken it
   // when the user stopped): emptied now, the file would get that record and its count in the middle of
   // the new one. Asked before the open, which on some file systems waits until that write has ended.
-  if (live_meas::MeasRecordWriter::LetGoWriteHolds(path)) {
+  if (live_meas::LetGoWriteHolds(path)) {
     why = kStillWritten;
     return nullptr;
   }
@@ -69,7 +70,7 @@ FILE* OpenRecordFile(const std::string& path, std::string& why) {
     return nullptr;
   }
   // The same, where the name came to stand for that file since.
-  if (live_meas::MeasRecordWriter::LetGoWriteHolds(fd)) {
+  if (live_meas::LetGoWriteHolds(fd)) {
     live_meas::CloseHeldDescriptor(fd);
     why = kStillWritten;
     return nullptr;

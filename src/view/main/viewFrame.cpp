@@ -30,6 +30,7 @@
 #include "HandedRecord.h"
 #include "IEngineWrapper.h"
 #include "InfoPages.h"
+#include "LetGoWrites.h"
 #include "Log.h"
 #include "MeasHandlerVyra.h"
 #include "MeasRecordWriter.h"

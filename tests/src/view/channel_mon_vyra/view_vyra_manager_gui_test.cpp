@@ -433,7 +433,7 @@ TEST_F(VyraManagerGui, AWriteTheStopLetGoThatFailsIsToldNamingTheFile) {
       ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); })) << "waited for the box";
       EXPECT_EQ(boxes.shown[0].message, told);
     }
-    ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::MeasRecordWriter::LetGoWriteHolds(path); },
+    ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::LetGoWriteHolds(path); },
                                std::chrono::seconds(30)))
         << "waited for the write the stop let go to end";
     // The notice's turn on the GUI thread, as it may come while the program ends.
@@ -441,8 +441,8 @@ TEST_F(VyraManagerGui, AWriteTheStopLetGoThatFailsIsToldNamingTheFile) {
     end_request::Clear();
     std::vector<std::string> said;
     // The caller's close of the file, left to a thread of its own, may still be under way: the end waits for it.
-    EXPECT_TRUE(live_meas::MeasRecordWriter::EndLetGoWrites(
-        live_meas::MeasRecordWriter::kEndFinishWithin, live_meas::MeasRecordWriter::kEndGiveUpWithin,
+    EXPECT_TRUE(live_meas::EndLetGoWrites(
+        live_meas::kEndFinishWithin, live_meas::kEndGiveUpWithin,
         [&said](const std::string& line) { said.push_back(line); }));
     if (c.ending) {
       EXPECT_TRUE(boxes.shown.empty()) << "a box while the program ends: " << boxes.shown[0].message;
@@ -599,7 +599,7 @@ TEST_F(VyraManagerGui, AFileAStoppedRecordingStillWritesToIsRefusedUntilThatWrit
   EXPECT_EQ(manager->GetMeasRecordFile(), nullptr);
   // The disk takes the write: the record under way, then the count of the two left out.
   disk.Take();
-  ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::MeasRecordWriter::LetGoWriteHolds(path); },
+  ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::LetGoWriteHolds(path); },
                              std::chrono::seconds(30)))
       << "waited for the write the stop left to end";
   const std::string before = disk.Contents("record.seq");

@@ -629,7 +629,7 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
     std::condition_variable noticed;
     int notices = 0;
     if (c.taken)
-      MeasRecordWriter::SetLetGoFailureNotice([&] {
+      live_meas::SetLetGoFailureNotice([&] {
         std::lock_guard<std::mutex> lock(m);
         ++notices;
         noticed.notify_all();
@@ -678,11 +678,10 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
     std::vector<std::string> said;
     if (c.fails == kCallersCloseLate) {
       // The program ends at once: the end waits for the close within its bounds.
-      EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(MeasRecordWriter::kEndFinishWithin,
-                                                   MeasRecordWriter::kEndGiveUpWithin,
-                                                   [&said](const std::string& line) { said.push_back(line); }));
+      EXPECT_TRUE(live_meas::EndLetGoWrites(live_meas::kEndFinishWithin, live_meas::kEndGiveUpWithin,
+                                            [&said](const std::string& line) { said.push_back(line); }));
     }
-    ASSERT_TRUE(disk.WaitUntil([&] { return !MeasRecordWriter::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
+    ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
         << "waited for the write let go to end";
     if (c.fails == kOwnClose) EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
     // The file keeps its whole records: a failed one is cut off again, and a count that could not follow is
@@ -700,24 +699,23 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
                              std::strerror(c.error) + ")";
     if (c.taken) {
       EXPECT_TRUE(noticesAtLeast(1)) << "waited for the notice";
-      const std::vector<MeasRecordWriter::LetGoFailure> failures = MeasRecordWriter::TakeLetGoFailures();
+      const std::vector<live_meas::LetGoFailure> failures = live_meas::TakeLetGoFailures();
       ASSERT_EQ(failures.size(), 1u);
       EXPECT_EQ(failures[0].path, path);
       EXPECT_EQ(failures[0].error, c.error);
       EXPECT_EQ(live_meas::LetGoFailureText(failures[0]), told);
-      MeasRecordWriter::SetLetGoFailureNotice(nullptr);
+      live_meas::SetLetGoFailureNotice(nullptr);
       EXPECT_EQ(notices, 1) << "told once";
     }
     // The caller's close, left to a thread of its own, may still be under way: the end waits for it.
     if (c.fails != kCallersCloseLate)
-      EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(MeasRecordWriter::kEndFinishWithin,
-                                                   MeasRecordWriter::kEndGiveUpWithin,
-                                                   [&said](const std::string& line) { said.push_back(line); }));
+      EXPECT_TRUE(live_meas::EndLetGoWrites(live_meas::kEndFinishWithin, live_meas::kEndGiveUpWithin,
+                                            [&said](const std::string& line) { said.push_back(line); }));
     if (c.taken)
       EXPECT_TRUE(said.empty()) << said.front();
     else
       EXPECT_EQ(said, std::vector<std::string>{"Corvanta: " + told});
-    EXPECT_TRUE(MeasRecordWriter::TakeLetGoFailures().empty());
+    EXPECT_TRUE(live_meas::TakeLetGoFailures().empty());
   }
 }
 
@@ -738,7 +736,7 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
     const std::string path = disk.file("record.seq");
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    if (killable) MeasRecordWriter::SetKernelHoldsForTesting([](dev_t) { return false; });
+    if (killable) live_meas::SetKernelHoldsForTesting([](dev_t) { return false; });
     MeasRecordWriter writer;
     writer.Start(file, {});
     disk.Hold();
@@ -746,7 +744,7 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
     ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
         << "waited for the first record to reach the disk";
     EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
-    MeasRecordWriter::SetKernelHoldsForTesting(nullptr);
+    live_meas::SetKernelHoldsForTesting(nullptr);
     std::vector<std::string> said;
     int asked = 0;
     // An end that wrongly waits on is released after a minute (the disk takes the write), and the case fails
@@ -762,8 +760,8 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
       }
     });
     // Nothing can answer while the disk holds the piece: the end waits nothing before it gives the write up.
-    const bool endedWhole = MeasRecordWriter::EndLetGoWrites(
-        std::chrono::milliseconds(0), MeasRecordWriter::kEndGiveUpWithin,
+    const bool endedWhole = live_meas::EndLetGoWrites(
+        std::chrono::milliseconds(0), live_meas::kEndGiveUpWithin,
         [&](const std::string& line) {
           said.push_back(line);
           // The disk answers once the end has said that nothing ends the program sooner.
@@ -792,7 +790,7 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
                           "Corvanta: The record file " + path +
                               " may end within a record, and lacks its last records and their count: its disk did "
                               "not take them before the program ended"}));
-      EXPECT_TRUE(MeasRecordWriter::LetGoWriteHolds(path)) << "the write did not wait for the disk any more";
+      EXPECT_TRUE(live_meas::LetGoWriteHolds(path)) << "the write did not wait for the disk any more";
       disk.Take();
     } else {
       EXPECT_TRUE(endedWhole) << "the end did not wait for the write to end";
@@ -807,7 +805,7 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
                               "it"}));
     }
     EXPECT_EQ(asked, 1) << "asked before it said what it waits for, or again after the user insisted";
-    ASSERT_TRUE(disk.WaitUntil([&] { return !MeasRecordWriter::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
+    ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
         << "waited for the write let go to end once the disk takes it";
     const std::string text = disk.Contents("record.seq");
     EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
@@ -1106,7 +1104,7 @@ class FlowingDisk {
   std::string Join() {
     if (m_paced) return m_paced->Join();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (MeasRecordWriter::LetGoWriteHolds(path()) && std::chrono::steady_clock::now() < until)
+    while (live_meas::LetGoWriteHolds(path()) && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return m_held->Contents("record.seq");
   }
@@ -1399,16 +1397,15 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
           }
         });
         std::vector<std::string> said, lost;
-        EXPECT_TRUE(MeasRecordWriter::EndLetGoWrites(MeasRecordWriter::kEndFinishWithin,
-                                                     MeasRecordWriter::kEndGiveUpWithin,
-                                                     [&](const std::string& line) {
-                                                       if (line.find("waiting for the disk") == std::string::npos) {
-                                                         lost.push_back(line);
-                                                         return;
-                                                       }
-                                                       said.push_back(line);
-                                                       if (c.backAfterTheEnd) disk.Resume();
-                                                     }))
+        EXPECT_TRUE(live_meas::EndLetGoWrites(live_meas::kEndFinishWithin, live_meas::kEndGiveUpWithin,
+                                              [&](const std::string& line) {
+                                                if (line.find("waiting for the disk") == std::string::npos) {
+                                                  lost.push_back(line);
+                                                  return;
+                                                }
+                                                said.push_back(line);
+                                                if (c.backAfterTheEnd) disk.Resume();
+                                              }))
             << "the write the stop let go did not end at the program's end";
         {
           std::lock_guard<std::mutex> lock(m);
@@ -1438,8 +1435,8 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
         // while the write under way still holds it, as the program's opener refuses its name. A recording
         // that went on would write its record from the file's start once the disk comes back, amid the
         // bytes of the one before.
-        EXPECT_TRUE(MeasRecordWriter::LetGoWriteHolds(disk.path())) << "the write let go was not known by name";
-        EXPECT_TRUE(MeasRecordWriter::LetGoWriteHolds(again)) << "the write let go was not known to hold the file";
+        EXPECT_TRUE(live_meas::LetGoWriteHolds(disk.path())) << "the write let go was not known by name";
+        EXPECT_TRUE(live_meas::LetGoWriteHolds(again)) << "the write let go was not known to hold the file";
         FILE* againFile = ::fdopen(again, "w");
         ASSERT_NE(againFile, nullptr);
         int refused = 0;
