@@ -51,10 +51,15 @@ struct Node {
   bool linked = true;    // still has its name in the folder
 };
 
+// A request that waits for its answer: a write, or, on a disk that holds every request, a truncation
+// (any change of attributes), a flush, an fsync or a release.
 struct Write {
   uint64_t unique, node, offset;
   std::string bytes;
   Clock::time_point arrived;
+  uint32_t opcode = FUSE_WRITE;
+  fuse_setattr_in setattr{};  // FUSE_SETATTR's
+  bool IsWrite() const { return opcode == FUSE_WRITE; }
 };
 
 timespec Now() {
@@ -122,8 +127,11 @@ struct HeldDisk::Server {
   double rate = 0;
   int failWith = 0;  // Mode::Fail's answer
   Clock::time_point slowSince{}, lastAnswer{};
-  std::deque<Write> writes;  // waiting for their answer, in their order
-  size_t interrupted = 0;
+  std::deque<Write> writes;  // waiting for their answer, in their order (writes, and on a disk that holds
+                             // every request the others)
+  bool holdsEveryRequest = false;
+  size_t interrupted = 0;        // writes answered EINTR
+  size_t othersInterrupted = 0;  // other requests answered EINTR
   bool ignoreInterrupts = false;
   Clock::duration interruptLate{};  // how late an interrupt is answered
   struct Due {
@@ -218,6 +226,15 @@ struct HeldDisk::Server {
   }
 
   void Serve(const fuse_in_header& h, const char* body, size_t size);
+  // Applies a change of attributes and answers it.
+  void ServeSetattr(uint64_t unique, uint64_t id, const fuse_setattr_in& in);
+  // Answers a flush (FailNextFlush).
+  void ServeFlush(uint64_t unique);
+  // A request of the kind a disk that holds every request holds waits, when the disk has stopped or
+  // requests wait before it (true); else it is answered by the caller.
+  bool Waits(const fuse_in_header& h, const char* body, size_t size);
+  // A waiting request that an interrupt ended.
+  void Interrupted(const Write& w) { ++(w.IsWrite() ? interrupted : othersInterrupted); }
   void ServeAttribute(const fuse_in_header& h, Node& n, const char* body, size_t size);
   void ServeRename(const fuse_in_header& h, uint64_t newDir, uint32_t flags, const char* body, size_t size,
                    size_t at);
@@ -244,8 +261,8 @@ Clock::time_point HeldDisk::Server::AnswerDue() {
     it = interrupts.erase(it);
     const auto w = std::find_if(writes.begin(), writes.end(), [&](const Write& x) { return x.unique == target; });
     if (w == writes.end()) continue;
+    Interrupted(*w);
     writes.erase(w);
-    ++interrupted;
     ++interruptsLate;
     Reply(target, EINTR);
     changed.notify_all();
@@ -262,6 +279,56 @@ Clock::time_point HeldDisk::Server::AnswerDue() {
     changed.notify_all();
   }
   return next;
+}
+
+void HeldDisk::Server::ServeSetattr(uint64_t unique, uint64_t id, const fuse_setattr_in& in) {
+  const auto node = nodes.find(id);
+  if (node == nodes.end()) return Reply(unique, ENOENT);
+  Node& n = node->second;
+  const timespec now = Now();
+  if (in.valid & FATTR_SIZE) {
+    if (S_ISDIR(n.mode)) return Reply(unique, EISDIR);
+    n.data.resize(in.size, '\0');
+    n.mtime = now;
+  }
+  if (in.valid & FATTR_MODE) n.mode = (n.mode & S_IFMT) | (in.mode & 07777);
+  if (in.valid & FATTR_UID) n.uid = in.uid;
+  if (in.valid & FATTR_GID) n.gid = in.gid;
+  if (in.valid & FATTR_ATIME)
+    n.atime = in.valid & FATTR_ATIME_NOW ? now : timespec{static_cast<time_t>(in.atime), in.atimensec};
+  if (in.valid & FATTR_MTIME)
+    n.mtime = in.valid & FATTR_MTIME_NOW ? now : timespec{static_cast<time_t>(in.mtime), in.mtimensec};
+  n.ctime = in.valid & FATTR_CTIME ? timespec{static_cast<time_t>(in.ctime), in.ctimensec} : now;
+  ReplyAttr(unique, id);
+}
+
+void HeldDisk::Server::ServeFlush(uint64_t unique) {
+  if (const int error = std::exchange(flushError, 0)) {
+    if (flushLate <= Clock::duration::zero()) return Reply(unique, error);
+    flushes.push_back({unique, error, Clock::now() + flushLate});
+    changed.notify_all();
+    return;
+  }
+  Reply(unique, 0);
+}
+
+bool HeldDisk::Server::Waits(const fuse_in_header& h, const char* body, size_t size) {
+  if (!holdsEveryRequest) return false;
+  switch (h.opcode) {
+    case FUSE_SETATTR:
+    case FUSE_FLUSH:
+    case FUSE_FSYNC:
+    case FUSE_RELEASE:
+      break;
+    default:
+      return false;
+  }
+  if (mode != Mode::Hold && writes.empty()) return false;
+  Write w{h.unique, h.nodeid, 0, std::string(), Clock::now(), h.opcode};
+  if (h.opcode == FUSE_SETATTR) w.setattr = In<fuse_setattr_in>(body, size);
+  writes.push_back(std::move(w));
+  changed.notify_all();  // the answerer answers it in its turn
+  return true;
 }
 
 bool HeldDisk::Server::PutsFailText(const Write& w, const std::string& data) const {
@@ -305,7 +372,7 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
       return;  // no answer
     }
     case FUSE_INTERRUPT: {
-      // Only a waiting write is still unanswered; a request answered already is left alone (no answer).
+      // Only a waiting request is still unanswered; one answered already is left alone (no answer).
       const uint64_t target = In<fuse_interrupt_in>(body, size).unique;
       if (ignoreInterrupts) return;
       if (interruptLate > Clock::duration::zero()) {
@@ -315,13 +382,14 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
       }
       const auto it = std::find_if(writes.begin(), writes.end(), [&](const Write& w) { return w.unique == target; });
       if (it == writes.end()) return;
+      Interrupted(*it);
       writes.erase(it);
-      ++interrupted;
       changed.notify_all();
       return Reply(target, EINTR);
     }
   }
   if (!known) return Reply(h.unique, ENOENT);
+  if (Waits(h, body, size)) return;
   Node& n = node->second;
   switch (h.opcode) {
     case FUSE_LOOKUP: {
@@ -333,24 +401,8 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
     }
     case FUSE_GETATTR:
       return ReplyAttr(h.unique, h.nodeid);
-    case FUSE_SETATTR: {
-      const auto in = In<fuse_setattr_in>(body, size);
-      const timespec now = Now();
-      if (in.valid & FATTR_SIZE) {
-        if (S_ISDIR(n.mode)) return Reply(h.unique, EISDIR);
-        n.data.resize(in.size, '\0');
-        n.mtime = now;
-      }
-      if (in.valid & FATTR_MODE) n.mode = (n.mode & S_IFMT) | (in.mode & 07777);
-      if (in.valid & FATTR_UID) n.uid = in.uid;
-      if (in.valid & FATTR_GID) n.gid = in.gid;
-      if (in.valid & FATTR_ATIME)
-        n.atime = in.valid & FATTR_ATIME_NOW ? now : timespec{static_cast<time_t>(in.atime), in.atimensec};
-      if (in.valid & FATTR_MTIME)
-        n.mtime = in.valid & FATTR_MTIME_NOW ? now : timespec{static_cast<time_t>(in.mtime), in.mtimensec};
-      n.ctime = in.valid & FATTR_CTIME ? timespec{static_cast<time_t>(in.ctime), in.ctimensec} : now;
-      return ReplyAttr(h.unique, h.nodeid);
-    }
+    case FUSE_SETATTR:
+      return ServeSetattr(h.unique, h.nodeid, In<fuse_setattr_in>(body, size));
     case FUSE_MKNOD:
     case FUSE_CREATE: {
       const bool create = h.opcode == FUSE_CREATE;
@@ -396,13 +448,7 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
       return;
     }
     case FUSE_FLUSH:
-      if (const int error = std::exchange(flushError, 0)) {
-        if (flushLate <= Clock::duration::zero()) return Reply(h.unique, error);
-        flushes.push_back({h.unique, error, Clock::now() + flushLate});
-        changed.notify_all();
-        return;
-      }
-      return Reply(h.unique, 0);
+      return ServeFlush(h.unique);
     case FUSE_RELEASE:
     case FUSE_FSYNC:
     case FUSE_RELEASEDIR:
@@ -593,7 +639,7 @@ void HeldDisk::Server::AnswerWrites() {
         changed.wait_until(lock, nextDue);
       continue;
     }
-    if (!stopping && mode == Mode::Slow) {
+    if (!stopping && mode == Mode::Slow && writes.front().IsWrite()) {
       const Write& first = writes.front();
       const std::chrono::duration<double> takes(first.bytes.size() / rate);
       const auto due =
@@ -606,7 +652,15 @@ void HeldDisk::Server::AnswerWrites() {
     const Write w = std::move(writes.front());
     writes.pop_front();
     const auto node = nodes.find(w.node);
-    if (node == nodes.end()) {
+    if (!w.IsWrite()) {
+      // Held with the writes: answered as it would have been when it came.
+      if (w.opcode == FUSE_SETATTR)
+        ServeSetattr(w.unique, w.node, w.setattr);
+      else if (w.opcode == FUSE_FLUSH)
+        ServeFlush(w.unique);
+      else
+        Reply(w.unique, 0);
+    } else if (node == nodes.end()) {
       Reply(w.unique, ENOENT);
     } else if (!stopping && mode == Mode::Fail) {
       Reply(w.unique, failWith);
@@ -746,7 +800,23 @@ std::string HeldDisk::Contents(const std::string& name) const {
 
 size_t HeldDisk::WritesWaiting() const {
   std::lock_guard<std::mutex> lock(m_server->mutex);
+  return static_cast<size_t>(
+      std::count_if(m_server->writes.begin(), m_server->writes.end(), [](const Write& w) { return w.IsWrite(); }));
+}
+
+size_t HeldDisk::RequestsWaiting() const {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
   return m_server->writes.size();
+}
+
+size_t HeldDisk::OthersInterrupted() const {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  return m_server->othersInterrupted;
+}
+
+void HeldDisk::HoldEveryRequest(bool every) {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  m_server->holdsEveryRequest = every;
 }
 
 size_t HeldDisk::WritesInterrupted() const {

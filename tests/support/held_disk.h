@@ -5,9 +5,11 @@
 // such a child, writing its files there while the test process serves the disk.
 //
 // The test decides when writes are answered: at once (Take, the start), not until told otherwise (Hold:
-// a disk that has stopped), at so many bytes a second (Slow), or at once with an error (Fail). Everything else (lookups, stat,
-// truncation, reads, flush, fsync, creation, renames...) is answered at once meanwhile. A write's bytes
-// reach the file when it is answered, never before; one answered with an error changes nothing.
+// a disk that has stopped), at so many bytes a second (Slow), or at once with an error (Fail). Everything
+// else (lookups, stat, truncation, reads, flush, fsync, creation, renames...) is answered at once
+// meanwhile, unless the disk holds every request (HoldEveryRequest): a disk that has stopped then holds
+// truncations, flushes, fsyncs and releases too. A write's bytes reach the file when it is answered, never
+// before; one answered with an error changes nothing.
 //
 // What it does with extended attributes is the test's choice too: it keeps none (the start), or keeps
 // them as data, POSIX ACLs among them, which it shows as they were set and never applies: a folder's
@@ -82,6 +84,10 @@ class HeldDisk {
   // As now until a write that reaches beyond `offset` bytes into its file comes: the disk then stops
   // (Hold) in front of it (and of any write still waiting), once.
   void HoldFrom(uint64_t offset);
+  // Whether a disk that has stopped (Hold, HoldFrom) holds truncations (any change of attributes), flushes,
+  // fsyncs and releases too, with the writes and in their order, as a disk whose server has gone does
+  // (the start: only writes wait). Interrupts end them as they end writes.
+  void HoldEveryRequest(bool every);
   // Whether a waiting write that the kernel interrupts is answered EINTR (the start) or left waiting.
   void IgnoreInterrupts(bool ignore);
   // A waiting write that the kernel interrupts is answered EINTR `late` after the interrupt came (as a disk
@@ -99,6 +105,8 @@ class HeldDisk {
   std::string Contents(const std::string& name) const;
   // Writes that came and wait for their answer now.
   size_t WritesWaiting() const;
+  // Requests that came and wait for their answer now: writes, and those HoldEveryRequest holds.
+  size_t RequestsWaiting() const;
   // Flushes that came and wait for their late answer now (FailNextFlush).
   size_t FlushesWaiting() const;
   // Interrupts (AnswerInterruptsAfter) and flushes (FailNextFlush) that the disk answered late, once their
@@ -107,6 +115,8 @@ class HeldDisk {
   size_t FlushesAnsweredLate() const;
   // Waiting writes that the kernel interrupted, answered EINTR without their bytes, since the start.
   size_t WritesInterrupted() const;
+  // Other waiting requests (HoldEveryRequest) that the kernel interrupted, answered EINTR without effect.
+  size_t OthersInterrupted() const;
   // Waits until `holds()` is true, asked again at every change of the disk and every few milliseconds,
   // at most `deadline`; false when it still did not hold then. `holds` may call the accessors above.
   bool WaitUntil(const std::function<bool()>& holds, std::chrono::milliseconds deadline) const;

@@ -1,8 +1,9 @@
 // The held disk: it holds what was written through the mount, where it was written; a held write waits
 // while the rest is answered and lands once the disk takes it; a slow disk takes no more bytes a second
 // than it is given; a killed writer ends while the disk holds writes; interrupts and flushes answered
-// late, and writes that put a text into a file failed; and neither the disk's end nor the death of a
-// process waiting on its own disk hangs.
+// late, and writes that put a text into a file failed; a disk that holds every request holds truncations,
+// flushes and fsyncs too; and neither the disk's end nor the death of a process waiting on its own disk
+// hangs.
 #include "support/held_disk.h"
 
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -446,6 +448,107 @@ TEST(HeldDisk, StopsInFrontOfTheWriteThatReachesBeyondAnOffset) {
   ASSERT_EQ(writer->wait_for(kDeadline), std::future_status::ready) << "waited for the write to return";
   EXPECT_EQ(writer->get().result, static_cast<ssize_t>(bytes.size()));
   EXPECT_TRUE(SameBytes(disk.Contents("held"), bytes));
+}
+
+// A disk whose server has gone holds every request: stopped, it holds a truncation, a flush (a close) and
+// an fsync as it holds writes, each answered with its effect once the disk takes writes again, or ended by
+// an interrupt, at once or late, without its effect (a truncation interrupted leaves the file as it was);
+// the release that follows a close waits too. Told nothing, a stopped disk answers them at once.
+TEST(HeldDisk, ADiskThatHoldsEveryRequestHoldsTruncationsFlushesAndFsyncs) {
+  enum Request { kTruncate, kClose, kFsync };
+  enum Answer { kTaken, kInterrupted, kInterruptedLate, kNotHeld };
+  struct Case {
+    const char* what;
+    Request request;
+    Answer answer;
+  };
+  const Case cases[] = {
+      {"a truncation, taken", kTruncate, kTaken},
+      {"a truncation, interrupted", kTruncate, kInterrupted},
+      {"a truncation, interrupted and answered late", kTruncate, kInterruptedLate},
+      {"a close's flush, taken", kClose, kTaken},
+      {"a close's flush, interrupted", kClose, kInterrupted},
+      {"a close's flush, interrupted and answered late", kClose, kInterruptedLate},
+      {"an fsync, taken", kFsync, kTaken},
+      {"an fsync, interrupted", kFsync, kInterrupted},
+      {"a truncation on a stopped disk told to hold only writes", kTruncate, kNotHeld},
+  };
+  // A caught signal, installed without SA_RESTART: the request it interrupts returns EINTR.
+  struct sigaction caught {};
+  caught.sa_handler = [](int) {};
+  sigemptyset(&caught.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGUSR2, &caught, &before), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<std::future<Outcome>> request;  // before the disk: on a failure the disk answers it first
+    HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const int fd = ::open(disk.file("file").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(::write(fd, "whole, then more", 16), 16);
+    disk.HoldEveryRequest(c.answer != kNotHeld);
+    if (c.answer == kInterruptedLate) disk.AnswerInterruptsAfter(400ms);
+    disk.Hold();
+    std::promise<pthread_t> started;
+    request = std::async(std::launch::async, [&started, fd, r = c.request] {
+      started.set_value(::pthread_self());
+      switch (r) {
+        case kTruncate:
+          return Outcome{::ftruncate(fd, 5), errno};
+        case kClose:
+          return Outcome{::close(fd), errno};
+        case kFsync:
+          break;
+      }
+      return Outcome{::fsync(fd), errno};
+    });
+    const pthread_t thread = started.get_future().get();
+    if (c.answer == kNotHeld) {
+      ASSERT_EQ(request->wait_for(kDeadline), std::future_status::ready) << "waited for the truncation's answer";
+      EXPECT_EQ(request->get().result, 0);
+      EXPECT_EQ(disk.Contents("file"), "whole");
+      ::close(fd);
+      continue;
+    }
+    ASSERT_TRUE(disk.WaitUntil([&] { return disk.RequestsWaiting() == 1; }, kDeadline))
+        << "waited for the request to reach the disk";
+    EXPECT_EQ(disk.WritesWaiting(), 0u);
+    EXPECT_EQ(request->wait_for(0s), std::future_status::timeout) << "the request was answered while stopped";
+    if (c.answer == kTaken) {
+      disk.Take();
+    } else {
+      // A signal that comes just before the request is sent interrupts nothing: sent until it returns.
+      const auto until = std::chrono::steady_clock::now() + kDeadline;
+      while (request->wait_for(20ms) != std::future_status::ready && std::chrono::steady_clock::now() < until)
+        ::pthread_kill(thread, SIGUSR2);
+    }
+    ASSERT_EQ(request->wait_for(kDeadline), std::future_status::ready) << "waited for the request to return";
+    const Outcome outcome = request->get();
+    if (c.answer == kTaken) {
+      EXPECT_EQ(outcome.result, 0) << std::strerror(outcome.error);
+      EXPECT_EQ(disk.OthersInterrupted(), 0u);
+    } else {
+      EXPECT_EQ(outcome.result, -1);
+      EXPECT_EQ(outcome.error, EINTR) << std::strerror(outcome.error);
+      EXPECT_EQ(disk.OthersInterrupted(), 1u);
+      EXPECT_EQ(disk.InterruptsAnsweredLate(), c.answer == kInterruptedLate ? 1u : 0u);
+    }
+    EXPECT_EQ(disk.Contents("file"), c.request == kTruncate && c.answer == kTaken ? "whole" : "whole, then more");
+    if (c.request == kClose) {
+      // The file's release comes once the close has returned, and waits while the disk is stopped.
+      if (c.answer != kTaken)
+        EXPECT_TRUE(disk.WaitUntil([&] { return disk.RequestsWaiting() == 1; }, kDeadline))
+            << "waited for the release to reach the disk";
+      disk.Take();
+      EXPECT_TRUE(disk.WaitUntil([&] { return disk.RequestsWaiting() == 0; }, kDeadline))
+          << "waited for the release to be answered";
+    } else {
+      disk.Take();
+      ::close(fd);
+    }
+  }
+  ::sigaction(SIGUSR2, &before, nullptr);
 }
 
 TEST(HeldDisk, EndsAnsweringWhatWaitsWithoutWaitingForAnyone) {
