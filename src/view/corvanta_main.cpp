@@ -1,6 +1,7 @@
 // The program's entry point: the GUI library's main() running the application object.
 #include <wx/app.h>
 
+#include "StandardDescriptors.h"
 #include "viewApp.h"
 
 namespace {
@@ -12,4 +13,9 @@ wxAppConsole* CreateViewApp() {
 wxAppInitializer g_appInitializer(&CreateViewApp);
 }  // namespace
 
-wxIMPLEMENT_WXWIN_MAIN
+int main(int argc, char** argv) {
+  // Before the toolkit opens descriptors of its own (its wake-up event among them).
+  standard_descriptors::OpenClosed();
+  wxDISABLE_DEBUG_SUPPORT();
+  return wxEntry(argc, argv);
+}

@@ -50,6 +50,9 @@ const char* const viewApp::kDiscoveryConstantKey = "DiscoveryRequestConstant";
 namespace {
 std::mutex g_observerLock;
 viewApp::StepObserver g_observer;
+
+// SIGPIPE's handler: the write that raised it fails with EPIPE, and says so itself.
+void PipeClosed(int) {}
 }  // namespace
 
 viewApp& wxGetApp() { return *static_cast<viewApp*>(wxApp::GetInstance()); }
@@ -126,8 +129,14 @@ bool viewApp::OnInit() {
   SetVendorName("Halvetic");
   TraceStep("start: names");
   // A write into a pipe whose reader has gone (a standard error or a record file that is a pipe) fails
-  // with EPIPE instead of ending the program, whatever the libraries do with the signal.
-  ::signal(SIGPIPE, SIG_IGN);
+  // with EPIPE instead of ending the program, whatever the libraries do with the signal. Caught rather
+  // than ignored: the programs it starts (the default application opener) begin with the signal at its
+  // default, as exec resets a caught signal and keeps an ignored one ignored.
+  struct sigaction pipe {};
+  pipe.sa_handler = &PipeClosed;
+  sigemptyset(&pipe.sa_mask);
+  pipe.sa_flags = SA_RESTART;
+  (void)::sigaction(SIGPIPE, &pipe, nullptr);
   // No window asks for update-UI events: the toolkit need not send one to every window and menu item
   // whenever the program goes idle (twice a second at least, with the frame's timer).
   wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
@@ -448,9 +457,9 @@ void viewApp::ShutDown() {
   // A record that a stop of the recording left to its disk is written, with the count of those left
   // out after it, before the process ends and takes the writing thread with it; one its disk does not
   // take soon is given up, the file cut back to its last whole record and the count written there (what
-  // is lost so is said on the standard error). A piece whose file system lets no signal interrupt it is
-  // waited for beyond the end's bounds for as long as it is under way (the process could not end before
-  // it anyway); an end signal that comes again ends that wait only where a kill would end the piece.
+  // is lost so is said on the standard error). A request to the disk that no signal interrupts is waited
+  // for beyond the end's bounds for as long as it is under way (the process could not end before it
+  // anyway); an end signal that comes again ends that wait only where a kill would end the request.
   EndLetGoWritesUnlessInsisted();
   delete m_engine;
   m_engine = nullptr;

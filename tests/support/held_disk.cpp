@@ -59,6 +59,7 @@ struct Write {
   Clock::time_point arrived;
   uint32_t opcode = FUSE_WRITE;
   fuse_setattr_in setattr{};  // FUSE_SETATTR's
+  bool deaf = false;          // no interrupt ends it
   bool IsWrite() const { return opcode == FUSE_WRITE; }
 };
 
@@ -130,6 +131,7 @@ struct HeldDisk::Server {
   std::deque<Write> writes;  // waiting for their answer, in their order (writes, and on a disk that holds
                              // every request the others)
   bool holdsEveryRequest = false;
+  size_t interruptsCame = 0;     // interrupts the kernel sent
   size_t interrupted = 0;        // writes answered EINTR
   size_t othersInterrupted = 0;  // other requests answered EINTR
   bool ignoreInterrupts = false;
@@ -145,6 +147,7 @@ struct HeldDisk::Server {
   int flushError = 0;  // the next flush's answer
   Clock::duration flushLate{};
   uint64_t holdFrom = 0;  // not 0: the disk stops in front of a write that reaches beyond it
+  bool holdAtTruncation = false;  // the disk stops in front of the next truncation
   std::string failText;  // writes that put it into a file fail with failTextError
   int failTextError = 0;
   bool stopping = false;    // the destructor: answer everything, then unmount
@@ -323,9 +326,15 @@ bool HeldDisk::Server::Waits(const fuse_in_header& h, const char* body, size_t s
     default:
       return false;
   }
-  if (mode != Mode::Hold && writes.empty()) return false;
   Write w{h.unique, h.nodeid, 0, std::string(), Clock::now(), h.opcode};
   if (h.opcode == FUSE_SETATTR) w.setattr = In<fuse_setattr_in>(body, size);
+  if (holdAtTruncation && h.opcode == FUSE_SETATTR && (w.setattr.valid & FATTR_SIZE)) {
+    // The disk stops as this truncation comes, stalled in it.
+    mode = Mode::Hold;
+    holdAtTruncation = false;
+    w.deaf = true;
+  }
+  if (mode != Mode::Hold && writes.empty()) return false;
   writes.push_back(std::move(w));
   changed.notify_all();  // the answerer answers it in its turn
   return true;
@@ -374,7 +383,10 @@ void HeldDisk::Server::Serve(const fuse_in_header& h, const char* body, size_t s
     case FUSE_INTERRUPT: {
       // Only a waiting request is still unanswered; one answered already is left alone (no answer).
       const uint64_t target = In<fuse_interrupt_in>(body, size).unique;
-      if (ignoreInterrupts) return;
+      ++interruptsCame;
+      changed.notify_all();
+      const auto deaf = std::find_if(writes.begin(), writes.end(), [&](const Write& w) { return w.unique == target; });
+      if (ignoreInterrupts || (deaf != writes.end() && deaf->deaf)) return;
       if (interruptLate > Clock::duration::zero()) {
         interrupts.push_back({target, 0, Clock::now() + interruptLate});
         changed.notify_all();  // the answerer answers it at its time
@@ -765,6 +777,11 @@ void HeldDisk::FailNextFlush(int error, std::chrono::milliseconds after) {
   m_server->flushLate = after;
 }
 
+void HeldDisk::HoldAtTruncation() {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  m_server->holdAtTruncation = true;
+}
+
 void HeldDisk::HoldFrom(uint64_t offset) {
   std::lock_guard<std::mutex> lock(m_server->mutex);
   m_server->holdFrom = offset;
@@ -807,6 +824,11 @@ size_t HeldDisk::WritesWaiting() const {
 size_t HeldDisk::RequestsWaiting() const {
   std::lock_guard<std::mutex> lock(m_server->mutex);
   return m_server->writes.size();
+}
+
+size_t HeldDisk::InterruptsCame() const {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  return m_server->interruptsCame;
 }
 
 size_t HeldDisk::OthersInterrupted() const {

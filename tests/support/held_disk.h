@@ -88,6 +88,10 @@ class HeldDisk {
   // fsyncs and releases too, with the writes and in their order, as a disk whose server has gone does
   // (the start: only writes wait). Interrupts end them as they end writes.
   void HoldEveryRequest(bool every);
+  // As now until a truncation comes (to a disk that holds every request): the disk then stops (Hold) in
+  // front of it, once, stalled in it: no interrupt ends that truncation (one that ends writes ends them
+  // still).
+  void HoldAtTruncation();
   // Whether a waiting write that the kernel interrupts is answered EINTR (the start) or left waiting.
   void IgnoreInterrupts(bool ignore);
   // A waiting write that the kernel interrupts is answered EINTR `late` after the interrupt came (as a disk
@@ -117,6 +121,8 @@ class HeldDisk {
   size_t WritesInterrupted() const;
   // Other waiting requests (HoldEveryRequest) that the kernel interrupted, answered EINTR without effect.
   size_t OthersInterrupted() const;
+  // Interrupts the kernel sent, answered or not, since the start.
+  size_t InterruptsCame() const;
   // Waits until `holds()` is true, asked again at every change of the disk and every few milliseconds,
   // at most `deadline`; false when it still did not hold then. `holds` may call the accessors above.
   bool WaitUntil(const std::function<bool()>& holds, std::chrono::milliseconds deadline) const;

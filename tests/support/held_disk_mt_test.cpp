@@ -453,7 +453,9 @@ TEST(HeldDisk, StopsInFrontOfTheWriteThatReachesBeyondAnOffset) {
 // A disk whose server has gone holds every request: stopped, it holds a truncation, a flush (a close) and
 // an fsync as it holds writes, each answered with its effect once the disk takes writes again, or ended by
 // an interrupt, at once or late, without its effect (a truncation interrupted leaves the file as it was);
-// the release that follows a close waits too. Told nothing, a stopped disk answers them at once.
+// the release that follows a close waits too. Told nothing, a stopped disk answers them at once. A disk
+// told to stop at the next truncation takes what comes before it, and stops in front of it, which no
+// interrupt ends.
 TEST(HeldDisk, ADiskThatHoldsEveryRequestHoldsTruncationsFlushesAndFsyncs) {
   enum Request { kTruncate, kClose, kFsync };
   enum Answer { kTaken, kInterrupted, kInterruptedLate, kNotHeld };
@@ -461,6 +463,7 @@ TEST(HeldDisk, ADiskThatHoldsEveryRequestHoldsTruncationsFlushesAndFsyncs) {
     const char* what;
     Request request;
     Answer answer;
+    bool atTruncation = false;  // the disk, taking everything, is told to stop at the next truncation
   };
   const Case cases[] = {
       {"a truncation, taken", kTruncate, kTaken},
@@ -472,6 +475,7 @@ TEST(HeldDisk, ADiskThatHoldsEveryRequestHoldsTruncationsFlushesAndFsyncs) {
       {"an fsync, taken", kFsync, kTaken},
       {"an fsync, interrupted", kFsync, kInterrupted},
       {"a truncation on a stopped disk told to hold only writes", kTruncate, kNotHeld},
+      {"a truncation that stops a disk told to stop at it, which no interrupt ends, taken", kTruncate, kTaken, true},
   };
   // A caught signal, installed without SA_RESTART: the request it interrupts returns EINTR.
   struct sigaction caught {};
@@ -489,7 +493,13 @@ TEST(HeldDisk, ADiskThatHoldsEveryRequestHoldsTruncationsFlushesAndFsyncs) {
     ASSERT_EQ(::write(fd, "whole, then more", 16), 16);
     disk.HoldEveryRequest(c.answer != kNotHeld);
     if (c.answer == kInterruptedLate) disk.AnswerInterruptsAfter(400ms);
-    disk.Hold();
+    if (c.atTruncation) {
+      disk.HoldAtTruncation();
+      ASSERT_EQ(::write(fd, "!", 1), 1) << "a write before it is taken";
+      ASSERT_EQ(::lseek(fd, 16, SEEK_SET), 16);
+    } else {
+      disk.Hold();
+    }
     std::promise<pthread_t> started;
     request = std::async(std::launch::async, [&started, fd, r = c.request] {
       started.set_value(::pthread_self());
@@ -515,6 +525,17 @@ TEST(HeldDisk, ADiskThatHoldsEveryRequestHoldsTruncationsFlushesAndFsyncs) {
         << "waited for the request to reach the disk";
     EXPECT_EQ(disk.WritesWaiting(), 0u);
     EXPECT_EQ(request->wait_for(0s), std::future_status::timeout) << "the request was answered while stopped";
+    if (c.answer == kTaken && c.atTruncation) {
+      // Interrupted until the disk has had an interrupt of it: it waits on.
+      const auto until = std::chrono::steady_clock::now() + kDeadline;
+      while (disk.InterruptsCame() == 0 && std::chrono::steady_clock::now() < until) {
+        ::pthread_kill(thread, SIGUSR2);
+        disk.WaitUntil([&] { return disk.InterruptsCame() > 0; }, 20ms);
+      }
+      ASSERT_GT(disk.InterruptsCame(), 0u) << "waited for an interrupt of the truncation to reach the disk";
+      EXPECT_EQ(request->wait_for(0s), std::future_status::timeout) << "an interrupt ended the truncation";
+      EXPECT_EQ(disk.RequestsWaiting(), 1u);
+    }
     if (c.answer == kTaken) {
       disk.Take();
     } else {
@@ -534,7 +555,8 @@ TEST(HeldDisk, ADiskThatHoldsEveryRequestHoldsTruncationsFlushesAndFsyncs) {
       EXPECT_EQ(disk.OthersInterrupted(), 1u);
       EXPECT_EQ(disk.InterruptsAnsweredLate(), c.answer == kInterruptedLate ? 1u : 0u);
     }
-    EXPECT_EQ(disk.Contents("file"), c.request == kTruncate && c.answer == kTaken ? "whole" : "whole, then more");
+    const std::string before = c.atTruncation ? "whole, then more!" : "whole, then more";
+    EXPECT_EQ(disk.Contents("file"), c.request == kTruncate && c.answer == kTaken ? "whole" : before);
     if (c.request == kClose) {
       // The file's release comes once the close has returned, and waits while the disk is stopped.
       if (c.answer != kTaken)

@@ -21,15 +21,16 @@ namespace live_meas {
 
 namespace {
 
-// At the program's end, the thread of a write given up that still waits in a piece is interrupted with
-// this signal, sent again every kInterruptEvery until it leaves that piece: a signal that comes just
-// before the thread enters its write interrupts nothing. A caught signal ends a write that waits on
-// file systems that let one be interrupted (those served by a program of their own, for one); the
-// handler does nothing, and is installed without SA_RESTART so that the write returns.
+// At the program's end, the thread of a write given up that still waits in a request is interrupted with
+// this signal, sent again every kInterruptEvery until it leaves that request: a signal that comes just
+// before the thread enters its request interrupts nothing (and one that comes just after it left, as the
+// next begins, is told from the end's own by the request it was meant for). A caught signal ends a request
+// that waits on file systems that let one be interrupted (those served by a program of their own, for
+// one); the handler does nothing, and is installed without SA_RESTART so that the request returns.
 constexpr auto kInterruptEvery = std::chrono::milliseconds(50);
-// A piece still waited in after this many of those signals is one its file system does not let a signal
-// interrupt (one that does answers the first within a few round trips to the disk). Such a piece is
-// signalled again only every kStuckInterruptEvery: the signal is a queued one, and the piece may last.
+// A request still waited in after this many of those signals is one its file system does not let a signal
+// interrupt (one that does answers the first within a few round trips to the disk). Such a request is
+// signalled again only every kStuckInterruptEvery: the signal is a queued one, and the request may last.
 constexpr int kUninterruptedAfter = 4;
 constexpr auto kStuckInterruptEvery = std::chrono::seconds(1);
 int InterruptSignal() { return SIGRTMIN + 2; }
@@ -53,28 +54,6 @@ std::string RecordFileName(const std::string& path) {
   return path.empty() ? std::string("of the recording stopped") : path;
 }
 
-// What the end says as it begins to wait beyond its bounds for a piece, and what a further end signal
-// does then (when the end listens for one).
-std::string WaitingLine(const std::string& path, bool kernelHolds, bool listens) {
-  std::string line = "waiting for the disk to take the write under way to the record file " + RecordFileName(path) +
-                     " (its file system does not let it be interrupted); the program ends once the file ends with "
-                     "its last whole record and the count of the records left out";
-  if (listens)
-    line += kernelHolds ? "; its file system holds the program until the disk answers: Ctrl+C again does not end it "
-                          "sooner"
-                        : "; Ctrl+C again ends the wait at once, leaving the file perhaps ending within a record, "
-                          "without the count";
-  return line;
-}
-
-// What the end says once more when the user insists where nothing can end the process sooner.
-std::string HeldLine(const std::string& path) {
-  return "nothing can end the program before the disk answers the write under way to the record file " +
-         RecordFileName(path) +
-         ": its file system holds the program until then; once it answers, the file is cut back to its last whole "
-         "record and the count of the records left out written after it";
-}
-
 // The name of the file open at `fd`, as the system knows it now ("" when it cannot tell).
 std::string PathOf(int fd) {
   char link[64];
@@ -86,9 +65,9 @@ std::string PathOf(int fd) {
   return path;
 }
 
-// The writes that stops let go and that have not ended, with the files they write to (by device and
-// inode, and the name they had), for the program's end and for a new recording into the same file; and
-// what failed of them, until it is told.
+// The threads the program's end waits for (writes that stops let go, and the caller's closes of the files
+// they hold), with the files they write to (by device and inode, and the name they had), for the end and
+// for a new recording into the same file; and what failed of them, until it is told.
 struct LetGo {
   std::mutex mutex;
   std::condition_variable ended;
@@ -99,13 +78,9 @@ struct LetGo {
     std::string path;
   };
   std::vector<Write> writes;
-  // The closes of the caller's streams of such files, left to threads of their own, with their files'
-  // names.
-  std::vector<std::pair<uint64_t, std::string>> closes;
-  uint64_t lastClose = 0;
   std::vector<LetGoFailure> failures;
   std::function<void()> notice;
-  std::function<bool(dev_t)> kernelHolds;  // tests' (SetKernelHoldsForTesting)
+  std::function<std::string(dev_t)> fileSystemType;  // tests' (SetFileSystemTypeForTesting)
 };
 
 LetGo& LetGoList() {
@@ -114,44 +89,41 @@ LetGo& LetGoList() {
   return *letGo;
 }
 
-// Whether the kernel holds a process whose write waits on the file system of `dev` (see
-// SetKernelHoldsForTesting).
-bool KernelHolds(dev_t dev) {
+// The type the mount table gives the file system of `dev` ("" where it names none). This thread's table:
+// its mount namespace may be its own. Nothing is asked of the file system itself.
+std::string FileSystemType(dev_t dev) {
   {
     LetGo& letGo = LetGoList();
     std::lock_guard<std::mutex> held(letGo.mutex);
-    if (letGo.kernelHolds) return letGo.kernelHolds(dev);
+    if (letGo.fileSystemType) return letGo.fileSystemType(dev);
   }
-  // A request to a file system served by a program (FUSE, and virtiofs over it) that has reached its
-  // server is waited for to its answer, a killed process's too; the mount table names the file system
-  // without asking it anything. This thread's table: its mount namespace may be its own.
   FILE* table = std::fopen("/proc/thread-self/mountinfo", "re");
   if (!table) table = std::fopen("/proc/self/mountinfo", "re");
-  if (!table) return false;
+  if (!table) return std::string();
   char* line = nullptr;
   size_t size = 0;
-  bool holds = false;
+  std::string type;
   // "<id> <parent> <major>:<minor> <root> <mount point> <options> [<optional fields>] - <type> <source> ..."
   while (::getline(&line, &size, table) > 0) {
     unsigned major = 0, minor = 0;
     if (std::sscanf(line, "%*d %*d %u:%u", &major, &minor) != 2 || makedev(major, minor) != dev) continue;
     const char* dash = std::strstr(line, " - ");
     if (!dash) continue;
-    const std::string type(dash + 3, std::strcspn(dash + 3, " \n"));
-    holds = type.rfind("fuse", 0) == 0 || type == "virtiofs";
+    type.assign(dash + 3, std::strcspn(dash + 3, " \n"));
     break;
   }
   std::free(line);
   std::fclose(table);
-  return holds;
+  return type;
 }
 
 // The thread let go that holds the file (null: none).
 std::shared_ptr<LetGoLane> LetGoLaneOf(const struct stat& st) {
   LetGo& letGo = LetGoList();
   std::lock_guard<std::mutex> held(letGo.mutex);
-  const auto it = std::find_if(letGo.writes.begin(), letGo.writes.end(),
-                               [&st](const LetGo::Write& w) { return w.dev == st.st_dev && w.ino == st.st_ino; });
+  const auto it = std::find_if(letGo.writes.begin(), letGo.writes.end(), [&st](const LetGo::Write& w) {
+    return !w.lane->apart && w.dev == st.st_dev && w.ino == st.st_ino;
+  });
   return it == letGo.writes.end() ? nullptr : it->lane;
 }
 
@@ -170,24 +142,11 @@ void KeepLetGoFailure(const std::shared_ptr<LetGoLane>& lane, LetGoFailure failu
   if (notice) notice();
 }
 
-// A close of the caller's stream of a file such a write holds is left to a thread of its own: listed for
-// the program's end until it has ended.
-uint64_t LetGoCloseBegins(const std::string& path) {
+void List(const std::shared_ptr<LetGoLane>& lane, dev_t dev, ino_t ino, std::string path) {
+  lane->kernelHolds = !KillEndsWaitsOn(FileSystemType(dev));
   LetGo& letGo = LetGoList();
   std::lock_guard<std::mutex> held(letGo.mutex);
-  letGo.closes.emplace_back(++letGo.lastClose, path);
-  return letGo.lastClose;
-}
-
-void LetGoCloseEnded(uint64_t close) {
-  LetGo& letGo = LetGoList();
-  {
-    std::lock_guard<std::mutex> held(letGo.mutex);
-    letGo.closes.erase(std::remove_if(letGo.closes.begin(), letGo.closes.end(),
-                                      [close](const auto& c) { return c.first == close; }),
-                       letGo.closes.end());
-  }
-  letGo.ended.notify_all();
+  letGo.writes.push_back({lane, dev, ino, std::move(path)});
 }
 
 // Runs the close on a thread of its own, or here when there is none to be had.
@@ -202,28 +161,69 @@ void CloseApart(Close close) {
 
 }  // namespace
 
+bool LetGoLane::Begin(bool close) {
+  std::lock_guard<std::mutex> held(gate);
+  if (concluded && !close) return false;
+  ++requests;
+  inRequest = true;
+  return true;
+}
+
+bool LetGoLane::End(bool eintr) {
+  std::lock_guard<std::mutex> held(gate);
+  inRequest = false;
+  if (stuck != 0 && stuck == requests && !freshGiven) {
+    // Told here, before the next request can begin: it is not given up for the bound that ran out meanwhile.
+    freshGiven = true;
+    freshSince = std::chrono::steady_clock::now();
+    tailGivingUp = false;
+  }
+  return eintr && interrupted == requests;
+}
+
 void ListLetGoWrite(const std::shared_ptr<LetGoLane>& lane, int fd, dev_t dev, ino_t ino) {
-  lane->kernelHolds = KernelHolds(dev);
-  std::string path = PathOf(fd);
+  List(lane, dev, ino, PathOf(fd));
+}
+
+bool KillEndsWaitsOn(const std::string& type) {
+  // Their waits for the server are killable (a hard mount's included); a caught signal does not end them.
+  static const char* const kKillable[] = {"nfs", "nfs4", "cifs", "smb3"};
+  return std::find_if(std::begin(kKillable), std::end(kKillable),
+                      [&type](const char* killable) { return type == killable; }) != std::end(kKillable);
+}
+
+void SetFileSystemTypeForTesting(std::function<std::string(dev_t)> type) {
   LetGo& letGo = LetGoList();
   std::lock_guard<std::mutex> held(letGo.mutex);
-  letGo.writes.push_back({lane, dev, ino, std::move(path)});
+  letGo.fileSystemType = std::move(type);
 }
 
 int CloseRecordFile(FILE* file) {
   if (!file) return 0;
   struct stat st {};
-  std::shared_ptr<LetGoLane> lane = ::fstat(fileno(file), &st) == 0 ? LetGoLaneOf(st) : nullptr;
-  if (lane) {
+  std::shared_ptr<LetGoLane> write = ::fstat(fileno(file), &st) == 0 ? LetGoLaneOf(st) : nullptr;
+  if (write) {
     // Its flush may tell what the file system could not store of that write: kept as a failure of it. The
-    // program's end waits for it within its bounds.
+    // program's end waits for it as for that write.
+    auto lane = std::make_shared<LetGoLane>();
+    lane->apart = true;
+    lane->step = LetGoLane::kInClose;
     std::string path = PathOf(fileno(file));
-    const uint64_t close = LetGoCloseBegins(path);
-    CloseApart([file, lane, path = std::move(path), close] {
+    List(lane, st.st_dev, st.st_ino, path);
+    CloseApart([file, write, lane, path = std::move(path)] {
+      {
+        std::lock_guard<std::mutex> held(lane->gate);
+        lane->thread = ::pthread_self();
+      }
+      lane->Begin(true);
       const int closed = std::fclose(file);
       const int error = errno;
-      if (closed != 0 && error != EINTR) KeepLetGoFailure(lane, {path, error});
-      LetGoCloseEnded(close);
+      lane->End(closed != 0 && error == EINTR);
+      if (closed != 0 && error == EINTR)
+        lane->closeUnconfirmed = true;
+      else if (closed != 0)
+        KeepLetGoFailure(write, {path, error, LetGoFailure::kClose});
+      LetGoWriteEnded(lane.get(), 0);
     });
     return 0;
   }
@@ -235,9 +235,19 @@ void CloseHeldDescriptor(int fd) {
 }
 
 std::string LetGoFailureText(const LetGoFailure& failure) {
-  return "The record file " + RecordFileName(failure.path) +
-         " lacks its last records: writing them after the recording stopped failed (" +
-         std::strerror(failure.error ? failure.error : EIO) + ")";
+  const std::string file = "The record file " + RecordFileName(failure.path);
+  const std::string error = std::string(" (") + std::strerror(failure.error ? failure.error : EIO) + ")";
+  switch (failure.what) {
+    case LetGoFailure::kWithinARecord:
+      return file + " may end within a record, and lacks its last records: writing them after the recording "
+                    "stopped failed" +
+             error;
+    case LetGoFailure::kClose:
+      return file + " may lack its last records: closing it after the recording stopped failed" + error;
+    case LetGoFailure::kWrite:
+      break;
+  }
+  return file + " lacks its last records: writing them after the recording stopped failed" + error;
 }
 
 std::string EndLossText(const std::string& path, EndLoss loss) {
@@ -248,6 +258,9 @@ std::string EndLossText(const std::string& path, EndLoss loss) {
     case EndLoss::kWithinARecord:
       return text + " may end within a record, and lacks its last records and their count: its disk did not take "
                     "them before the program ended";
+    case EndLoss::kCountUnconfirmed:
+      return text + " lacks its last records, and may lack their count: its disk had not answered the write of "
+                    "the count when the program ended";
     case EndLoss::kUnconfirmed:
       break;
   }
@@ -255,7 +268,40 @@ std::string EndLossText(const std::string& path, EndLoss loss) {
                 "program ended";
 }
 
-void LetGoWriteEnded(const LetGoLane* lane, int error) {
+std::string EndWaitText(const std::string& path, EndWait what, bool kernelHolds, bool listens) {
+  const std::string file = "the record file " + RecordFileName(path);
+  std::string waited, left;
+  switch (what) {
+    case EndWait::kRecord:
+      waited = "the write under way to " + file;
+      left = "perhaps ending within a record, without the count of the records left out";
+      break;
+    case EndWait::kCut:
+      waited = "the cut of " + file + " back to its last whole record";
+      left = "perhaps ending within a record, without the count of the records left out";
+      break;
+    case EndWait::kCount:
+      waited = "the write of the count of the records left out at the end of " + file;
+      left = "perhaps without that count";
+      break;
+    case EndWait::kClose:
+      waited = "the close of " + file;
+      left = "perhaps lacking what its disk had not confirmed";
+      break;
+  }
+  std::string line = "The windows have gone; the program ends once the disk answers " + waited +
+                     ", which its file system does not let be interrupted";
+  if (listens)
+    line += kernelHolds ? ": Ctrl+C again does not end it sooner" : ". Ctrl+C again ends it at once, the file " + left;
+  return line;
+}
+
+std::string EndHeldText(const std::string& path) {
+  return "Nothing can end the program before the disk answers the record file " + RecordFileName(path) +
+         ": its file system holds the program until then";
+}
+
+void LetGoWriteEnded(const LetGoLane* lane, int error, LetGoFailure::What what) {
   LetGo& letGo = LetGoList();
   std::function<void()> notice;
   {
@@ -266,7 +312,7 @@ void LetGoWriteEnded(const LetGoLane* lane, int error) {
     if (mine != letGo.writes.end()) {
       if (error && !mine->lane->failureKept) {
         mine->lane->failureKept = true;
-        letGo.failures.push_back({mine->path, error});
+        letGo.failures.push_back({mine->path, error, what});
         notice = letGo.notice;
       }
       letGo.writes.erase(mine);
@@ -290,12 +336,6 @@ std::vector<LetGoFailure> TakeLetGoFailures() {
   return taken;
 }
 
-void SetKernelHoldsForTesting(std::function<bool(dev_t)> holds) {
-  LetGo& letGo = LetGoList();
-  std::lock_guard<std::mutex> held(letGo.mutex);
-  letGo.kernelHolds = std::move(holds);
-}
-
 bool LetGoWriteHolds(int fd) {
   struct stat st {};
   return fd >= 0 && ::fstat(fd, &st) == 0 && LetGoLaneOf(st) != nullptr;
@@ -305,6 +345,56 @@ bool LetGoWriteHolds(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && LetGoLaneOf(st) != nullptr;
 }
+
+namespace {
+
+// What a thread the end waits for waits in now: the step its request belongs to.
+EndWait WaitOf(const LetGoLane& lane) {
+  switch (lane.step.load()) {
+    case LetGoLane::kInRecord:
+      return EndWait::kRecord;
+    case LetGoLane::kInCut:
+      return EndWait::kCut;
+    case LetGoLane::kInCount:
+      return EndWait::kCount;
+    default:
+      return EndWait::kClose;
+  }
+}
+
+// What a thread that the end waited for left its file lacking: once it has ended (`waitsStill` false), or
+// while it still waits in the request that the end gave up waiting for. False when nothing.
+bool LossOf(const LetGoLane& lane, bool waitsStill, EndLoss& loss) {
+  if (lane.cutFailed) {
+    loss = EndLoss::kWithinARecord;
+    return true;
+  }
+  if (waitsStill) {
+    switch (lane.apart ? LetGoLane::kInClose : lane.step.load()) {
+      case LetGoLane::kInRecord:
+      case LetGoLane::kInCut:
+        loss = EndLoss::kWithinARecord;
+        return true;
+      case LetGoLane::kInCount:
+        loss = EndLoss::kCountUnconfirmed;
+        return true;
+      default:
+        loss = lane.countGivenUp ? EndLoss::kCount : EndLoss::kUnconfirmed;
+        return true;
+    }
+  }
+  if (lane.countGivenUp) {
+    loss = EndLoss::kCount;
+    return true;
+  }
+  if (lane.closeUnconfirmed) {
+    loss = EndLoss::kUnconfirmed;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::milliseconds giveUpWithin,
                     const std::function<void(const std::string& line)>& say, const std::function<bool()>& endWait) {
@@ -318,84 +408,93 @@ bool EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::millise
   };
   LetGo& letGo = LetGoList();
   std::unique_lock<std::mutex> held(letGo.mutex);
-  const auto none = [&letGo] { return letGo.writes.empty() && letGo.closes.empty(); };
+  const auto none = [&letGo] { return letGo.writes.empty(); };
   bool ended = letGo.ended.wait_for(held, finishWithin, none);
-  // Per write given up: what the end saw of it, and how long it is waited for.
+  // Per thread given up: what the end saw of it, and how long it is waited for.
   struct Watch {
     std::shared_ptr<LetGoLane> lane;
     std::string path;
-    Clock::time_point until;   // waited for until then, beyond only while `stuck`
-    uint64_t piece = 0;        // the piece it was last signalled in
+    Clock::time_point until;   // waited for until then (then while a request is under way, or it runs)
+    uint64_t request = 0;      // the request it was last seen in
     int signals = 0;           // ... and how many signals it stayed there
     Clock::time_point signalled{};
-    bool stuck = false;        // that piece outlived the signals
-    bool tailBegan = false;    // the count, or the close, is under way: they have a bound of their own
+    bool freshTaken = false;   // the bound after a request that outlived the signals is counted in `until`
+    bool tailBegan = false;    // what follows the record is under way: it has a bound of its own
     Clock::time_point tailSince{};
-    bool waitingSaid = false;
+    int waitingSaid = -1;  // what it was said to wait for beyond its bound (an EndWait)
     bool heldSaid = false;
   };
   std::vector<Watch> watched;
   if (!ended) {
     InstallInterruptHandler();
-    for (const LetGo::Write& w : letGo.writes) w.lane->givingUp = true;
     const auto tailFinish = finishWithin / 2;
     const auto tailWithin = (finishWithin + giveUpWithin) / 2;
     const auto until = Clock::now() + giveUpWithin;
     bool insisted = false;
     for (;;) {
       const auto now = Clock::now();
-      bool waitFor = false;  // a write or a close is still waited for
-      bool beyond = false;   // ... beyond its bound
+      bool waitFor = false;  // a thread is still waited for
+      bool beyond = false;   // ... beyond its bound, in a request no signal ends
       std::vector<std::string> lines;
-      // A write still listed has a thread that has not returned (it takes this lock to leave the list):
-      // it may be signalled.
+      // A thread still listed has not returned (it takes this lock to leave the list): it may be signalled.
       for (const LetGo::Write& w : letGo.writes) {
         LetGoLane& lane = *w.lane;
         auto it = std::find_if(watched.begin(), watched.end(), [&w](const Watch& s) { return s.lane == w.lane; });
         if (it == watched.end()) it = watched.insert(watched.end(), Watch{w.lane, w.path, until});
         Watch& watch = *it;
+        lane.givingUp = true;
+        std::lock_guard<std::mutex> gate(lane.gate);
+        if (lane.freshGiven && !watch.freshTaken) {
+          // A request that outlived the signals has returned: what follows it has a bound of its own, once a
+          // thread (a row of requests answered late could otherwise move the bound for ever).
+          watch.freshTaken = true;
+          watch.until = std::max(watch.until, lane.freshSince + tailWithin);
+          if (watch.tailBegan) watch.tailSince = std::max(watch.tailSince, lane.freshSince);
+        }
         if (lane.step.load() != LetGoLane::kInRecord && !watch.tailBegan) {
           watch.tailBegan = true;
           watch.tailSince = now;
           watch.until = std::max(watch.until, now + tailWithin);
         }
-        // The count and the close are left to end as they would for a while, then given up as the record was.
+        // The cut, the count and the close are left to end as they would for a while, then given up as the
+        // record was.
         if (watch.tailBegan && now >= watch.tailSince + tailFinish) lane.tailGivingUp = true;
         const bool givenUp = !watch.tailBegan || lane.tailGivingUp.load();
-        const uint64_t piece = lane.pieces.load();
-        const bool inPiece = lane.inPiece.load();
-        if (watch.stuck && (!inPiece || piece != watch.piece)) {
-          // The piece no signal ended has returned: what follows it has a bound of its own.
-          watch.stuck = false;
-          watch.until = std::max(watch.until, now + tailWithin);
-        }
-        if (!inPiece || piece != watch.piece) {
-          watch.piece = piece;
+        if (!lane.inRequest || lane.requests != watch.request) {
+          watch.request = lane.requests;
           watch.signals = 0;
         }
-        if (inPiece && givenUp && (!watch.stuck || now >= watch.signalled + kStuckInterruptEvery)) {
-          if (++watch.signals > kUninterruptedAfter) watch.stuck = true;
+        const bool stuck = lane.inRequest && lane.stuck == lane.requests;
+        if (lane.inRequest && givenUp && (!stuck || now >= watch.signalled + kStuckInterruptEvery)) {
+          if (++watch.signals > kUninterruptedAfter) lane.stuck = lane.requests;
           watch.signalled = now;
+          lane.interrupted = lane.requests;
           (void)::pthread_kill(lane.thread, InterruptSignal());
         }
-        // Waited for within its bound; beyond it only while the piece that outlived the signals is under
-        // way, and, once the user insisted, only where nothing could end the process before that piece.
-        if (now < watch.until) {
+        // Once its bound has run out, nothing more is sent but the close: the thread ends after the request
+        // under way, unless that request outlived the signals (what follows it gets a bound of its own).
+        const bool stuckNow = lane.inRequest && lane.stuck == lane.requests;
+        if (now >= watch.until && !(stuckNow && !lane.freshGiven)) lane.concluded = true;
+        // Waited for within its bound; beyond it while it runs towards its end, while the request under way
+        // gets its signals, and while one that outlived them is under way, unless the user insisted where a
+        // kill ends it.
+        if (now < watch.until || !stuckNow) {
           waitFor = true;
           continue;
         }
-        if (!watch.stuck || (insisted && !lane.kernelHolds)) continue;
+        if (insisted && !lane.kernelHolds) continue;
         waitFor = beyond = true;
-        if (!watch.waitingSaid) {
-          watch.waitingSaid = true;
-          lines.push_back(WaitingLine(w.path, lane.kernelHolds, endWait != nullptr));
+        // Said again when it waits for another step.
+        const EndWait waits = lane.apart ? EndWait::kClose : WaitOf(lane);
+        if (watch.waitingSaid != static_cast<int>(waits)) {
+          watch.waitingSaid = static_cast<int>(waits);
+          lines.push_back(EndWaitText(w.path, waits, lane.kernelHolds, endWait != nullptr));
         }
         if (insisted && !watch.heldSaid) {
           watch.heldSaid = true;
-          lines.push_back(HeldLine(w.path));
+          lines.push_back(EndHeldText(w.path));
         }
       }
-      if (!letGo.closes.empty() && now < until) waitFor = true;
       if (!lines.empty()) {
         held.unlock();
         for (const std::string& line : lines) tell(line);
@@ -418,24 +517,35 @@ bool EndLetGoWrites(std::chrono::milliseconds finishWithin, std::chrono::millise
       }
     }
   }
-  // What the end leaves without the count on the disk, and what failed of the writes let go and was not
-  // told to the user, is told now.
-  std::vector<std::string> lines;
-  for (const Watch& watch : watched) {
-    const bool listed = std::any_of(letGo.writes.begin(), letGo.writes.end(),
-                                    [&watch](const LetGo::Write& w) { return w.lane == watch.lane; });
-    if (listed) {
-      const int step = watch.lane->step.load();
-      if (step != LetGoLane::kInClose)
-        lines.push_back(EndLossText(watch.path, step == LetGoLane::kInRecord ? EndLoss::kWithinARecord : EndLoss::kCount));
-    } else if (watch.lane->countGivenUp) {
-      lines.push_back(EndLossText(watch.path, EndLoss::kCount));
-    }
-  }
-  for (const auto& close : letGo.closes) lines.push_back(EndLossText(close.second, EndLoss::kUnconfirmed));
+  // What the end leaves lacking is told now, a line a file (a close of the caller's adds nothing to a loss
+  // of its write's, nor to a failure told), with what failed of the writes let go and was not told to the
+  // user.
   std::vector<LetGoFailure> failures;
   failures.swap(letGo.failures);
+  std::vector<std::pair<std::string, EndLoss>> losses;
+  for (const bool apart : {false, true}) {
+    for (const Watch& watch : watched) {
+      if (watch.lane->apart != apart) continue;
+      const bool waitsStill = std::any_of(letGo.writes.begin(), letGo.writes.end(),
+                                          [&watch](const LetGo::Write& w) { return w.lane == watch.lane; });
+      if (waitsStill) {
+        // It sends nothing more.
+        std::lock_guard<std::mutex> gate(watch.lane->gate);
+        watch.lane->concluded = true;
+      }
+      EndLoss loss{};
+      if (!LossOf(*watch.lane, waitsStill, loss)) continue;
+      const auto told = [&watch](const auto& said) { return said.first == watch.path; };
+      const auto failed = [&watch](const LetGoFailure& f) { return f.path == watch.path; };
+      if (apart && (std::any_of(losses.begin(), losses.end(), told) ||
+                    std::any_of(failures.begin(), failures.end(), failed)))
+        continue;
+      losses.emplace_back(watch.path, loss);
+    }
+  }
   held.unlock();
+  std::vector<std::string> lines;
+  for (const auto& loss : losses) lines.push_back(EndLossText(loss.first, loss.second));
   for (const LetGoFailure& failure : failures) lines.push_back(LetGoFailureText(failure));
   for (const std::string& line : lines) tell(line);
   return ended;

@@ -53,14 +53,18 @@ class PiecePace {
   size_t m_piece = kPieceFirst;
 };
 
-// How a write may be given up: `asked` is read between two pieces; `inPiece`, when given, says while
-// the thread waits in the write of a piece (it may be interrupted then), and `pieces` counts the pieces
-// begun.
-struct GiveUp {
-  const std::atomic<bool>* asked = nullptr;
-  std::atomic<bool>* inPiece = nullptr;
-  std::atomic<uint64_t>* pieces = nullptr;
-  bool Asked() const { return asked && asked->load(); }
+// How the writer's thread sends a write to the disk, a request at a time: each is told to its lane, whose
+// thread the program's end may interrupt while it waits in one, and none is sent once the end's bound has
+// run out. `givenUp` is read between two pieces; `cutStep` is the step of the cut that follows a failed
+// write.
+struct Requests {
+  LetGoLane* lane = nullptr;
+  const std::atomic<bool>* givenUp = nullptr;
+  LetGoLane::Step cutStep = LetGoLane::kInCut;
+  bool Asked() const { return givenUp && givenUp->load(); }
+  bool Begin() const { return !lane || lane->Begin(); }
+  // The request returned: true when the end's interrupt ended it (EINTR).
+  bool End(bool eintr) const { return lane && lane->End(eintr); }
 };
 
 // The count of records missing before a record (none: 0), then the record (none: the file's end), as
@@ -80,21 +84,25 @@ bool AppendMarked(FILE* file, uint64_t missingBefore, const chmon::tS_MeasData* 
   return false;
 }
 
-// Writes it all, a piece at a time; false with errno ECANCELED once `giveUp` is asked (between two
-// pieces, or when the piece under way was interrupted for it).
-bool WriteAll(int fd, const char* data, size_t size, PiecePace& pace, const GiveUp& giveUp) {
+// Writes it all, a piece at a time; false with errno ECANCELED once the write is given up: between two
+// pieces, when the end interrupted the piece under way (never sent again), or once nothing more is sent.
+// A piece another's signal interrupted is sent again. `written`: the bytes that reached the file.
+bool WriteAll(int fd, const char* data, size_t size, PiecePace& pace, const Requests& requests, size_t& written) {
+  written = 0;
   while (size > 0) {
-    if (giveUp.Asked()) {
+    if (requests.Asked() || !requests.Begin()) {
       errno = ECANCELED;
       return false;
     }
     const auto from = std::chrono::steady_clock::now();
-    if (giveUp.pieces) giveUp.pieces->fetch_add(1);
-    if (giveUp.inPiece) giveUp.inPiece->store(true);
     const ssize_t n = ::write(fd, data, std::min(size, pace.Next()));
     const int e = errno;
-    if (giveUp.inPiece) giveUp.inPiece->store(false);
-    if (n < 0 && e == EINTR) continue;
+    const bool interrupted = requests.End(n < 0 && e == EINTR);
+    if (n < 0 && e == EINTR) {
+      if (!interrupted) continue;
+      errno = ECANCELED;
+      return false;
+    }
     if (n <= 0) {
       errno = n == 0 ? EIO : e;
       return false;
@@ -102,15 +110,37 @@ bool WriteAll(int fd, const char* data, size_t size, PiecePace& pace, const Give
     pace.Took(static_cast<size_t>(n), std::chrono::steady_clock::now() - from);
     data += n;
     size -= static_cast<size_t>(n);
+    written += static_cast<size_t>(n);
   }
   return true;
 }
 
+// Cuts the file back to `start` (what a failed append wrote goes again), a request of the step
+// `requests` names; true once it is cut. The end's interrupt ends it for good, as does any other failure;
+// nothing is sent once the end's bound has run out.
+bool CutBack(int fd, off_t start, const Requests& requests) {
+  if (start < 0) return false;  // a pipe: what was written stays
+  if (requests.lane) requests.lane->step = requests.cutStep;
+  for (;;) {
+    if (!requests.Begin()) return false;
+    const int cut = ::ftruncate(fd, start);
+    const int e = errno;
+    const bool interrupted = requests.End(cut != 0 && e == EINTR);
+    if (cut == 0) {
+      (void)::lseek(fd, start, SEEK_SET);
+      return true;
+    }
+    if (e != EINTR || interrupted) return false;
+  }
+}
+
 // The same through a descriptor: the lines are made in memory, then written with no stdio stream
 // between (none that the program's end would flush into a disk that has stopped). A write given up is
-// cut back as a failed one is: errno ECANCELED.
+// cut back as a failed one is: errno ECANCELED. `cutFailed`: what the append wrote before it failed could
+// not be cut off again (the file may end within it).
 bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* record, const std::string& date,
-                  PiecePace& pace, const GiveUp& giveUp = GiveUp()) {
+                  PiecePace& pace, const Requests& requests, bool& cutFailed) {
+  cutFailed = false;
   char* text = nullptr;
   size_t size = 0;
   FILE* memory = ::open_memstream(&text, &size);
@@ -127,21 +157,13 @@ bool AppendMarked(int fd, uint64_t missingBefore, const chmon::tS_MeasData* reco
     return false;
   }
   const off_t start = ::lseek(fd, 0, SEEK_CUR);
-  const bool written = WriteAll(fd, text, size, pace, giveUp);
+  size_t written = 0;
+  const bool whole = WriteAll(fd, text, size, pace, requests, written);
   e = errno;
   std::free(text);
-  if (written) return true;
-  if (start >= 0) {
-    // A signal meant for the piece before may still come now: the cut is made all the same. It waits for
-    // the disk as a piece does, and is told as one.
-    if (giveUp.pieces) giveUp.pieces->fetch_add(1);
-    if (giveUp.inPiece) giveUp.inPiece->store(true);
-    int cut;
-    while ((cut = ::ftruncate(fd, start)) != 0 && errno == EINTR) {
-    }
-    if (giveUp.inPiece) giveUp.inPiece->store(false);
-    if (cut == 0) (void)::lseek(fd, start, SEEK_SET);
-  }
+  if (whole) return true;
+  // Nothing written: nothing to cut.
+  if (written > 0) cutFailed = !CutBack(fd, start, requests);
   errno = e ? e : EIO;
   return false;
 }
@@ -610,14 +632,16 @@ void MeasRecordWriter::Run(const std::shared_ptr<LetGoLane>& lane) {
     m_waiting.pop_front();
     const int fd = m_fd;
     const uint64_t recording = m_recording;
+    lane->step = LetGoLane::kInRecord;
     m_busy = true;
     lock.unlock();
     m_changed.notify_all();  // room for a waiting Append
     // Only this thread writes to the file while it is recording; Stop waits until it is done, or lets
     // it go. A write let go is given up once the program ends (EndLetGoWrites).
-    const GiveUp giveUp{&lane->givingUp, &lane->inPiece, &lane->pieces};
+    const Requests requests{lane.get(), &lane->givingUp, LetGoLane::kInCut};
+    bool cutFailed = false;
     const bool written =
-        fd >= 0 && AppendMarked(fd, next.missingBefore, next.record.get(), next.date, pace, giveUp);
+        fd >= 0 && AppendMarked(fd, next.missingBefore, next.record.get(), next.date, pace, requests, cutFailed);
     const int error = written ? 0 : (fd >= 0 ? errno : EBADF);
     const bool wasRecord = next.record != nullptr;
     const uint64_t missingBefore = next.missingBefore;
@@ -633,30 +657,42 @@ void MeasRecordWriter::Run(const std::shared_ptr<LetGoLane>& lane) {
         const uint64_t marker = lane->missingAfter + (written ? 0 : missingBefore + (wasRecord ? 1 : 0));
         held.unlock();
         int failure = written || (error == ECANCELED && lane->givingUp) ? 0 : error;
-        // The count and the close wait for the disk as the record did: the program's end may give them up
-        // too (their pieces interrupted), but only once they had a bound of their own.
-        const GiveUp tail{&lane->tailGivingUp, &lane->inPiece, &lane->pieces};
-        if (marker && fd >= 0) {
+        LetGoFailure::What what = cutFailed ? LetGoFailure::kWithinARecord : LetGoFailure::kWrite;
+        if (cutFailed) lane->cutFailed = true;
+        // The count follows only a record that is whole, or cut off again: after what was left of one it
+        // would read as a part of it. It waits for the disk as the record did: the program's end may give it
+        // up too (its piece interrupted), but only once what follows the record had a bound of its own.
+        if (marker && fd >= 0 && !cutFailed) {
           lane->step = LetGoLane::kInCount;
-          if (!AppendMarked(fd, marker, nullptr, std::string(), pace, tail)) {
+          const Requests tail{lane.get(), &lane->tailGivingUp, LetGoLane::kInCount};
+          bool countCutFailed = false;
+          if (!AppendMarked(fd, marker, nullptr, std::string(), pace, tail, countCutFailed)) {
             const int e = errno ? errno : EIO;
-            if (e == ECANCELED && lane->tailGivingUp)
+            if (countCutFailed) lane->cutFailed = true;
+            if (e == ECANCELED && lane->givingUp) {
               lane->countGivenUp = true;
-            else if (!failure)
+            } else if (!failure) {
               failure = e;
+              what = countCutFailed ? LetGoFailure::kWithinARecord : LetGoFailure::kWrite;
+            }
           }
         }
         lane->step = LetGoLane::kInClose;
         if (fd >= 0) {
-          // What the file system could not store may be told only here.
-          lane->pieces.fetch_add(1);
-          lane->inPiece = true;
+          // What the file system could not store may be told only here. Sent however the end stands: the
+          // process would close the descriptor as it ends anyway.
+          lane->Begin(true);
           const int closed = ::close(fd);
           const int e = errno;
-          lane->inPiece = false;
-          if (closed != 0 && e != EINTR && !failure) failure = e;
+          lane->End(closed != 0 && e == EINTR);
+          if (closed != 0 && e == EINTR) {
+            lane->closeUnconfirmed = true;
+          } else if (closed != 0 && !failure) {
+            failure = e;
+            what = LetGoFailure::kClose;
+          }
         }
-        LetGoWriteEnded(lane.get(), failure);
+        LetGoWriteEnded(lane.get(), failure, what);
         return;
       }
       lock.lock();

@@ -694,8 +694,11 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
       EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
     else
       EXPECT_EQ(text.find("missing_records"), std::string::npos);
+    // A close that failed does not tell what was lost.
+    const bool close = c.fails == kCallersClose || c.fails == kOwnClose || c.fails == kCallersCloseLate;
     const std::string told = "The record file " + path +
-                             " lacks its last records: writing them after the recording stopped failed (" +
+                             (close ? " may lack its last records: closing it after the recording stopped failed ("
+                                    : " lacks its last records: writing them after the recording stopped failed (") +
                              std::strerror(c.error) + ")";
     if (c.taken) {
       EXPECT_TRUE(noticesAtLeast(1)) << "waited for the notice";
@@ -722,21 +725,33 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
 // The program's end waits beyond its bounds for a piece that its disk lets no signal interrupt (here a
 // disk that has stopped), saying so and what a further end signal does, until the user insists on the end.
 // Where a kill would end that piece (a network file system's hard mount; here the disk is taken for one),
-// the end then waits no more, and says that the file may end within a record, without its count (the write
-// goes on alone: as the process has not ended here, the file ends whole and counted once the disk takes
-// it). Where the kernel holds the process until the disk answers (a file system served by a program, as
-// this disk is), nothing could end it sooner: the end says so once more and waits on, and the file ends
-// whole and counted once the disk takes it.
+// the end then waits no more, and says that the file may end within a record, without its count; the
+// thread sends nothing more (once the disk takes the piece, no count follows it). Elsewhere (a file system
+// served by a program, as this disk is, a local disk, one the mount table does not name) the kernel holds
+// the process until the disk answers, and nothing could end it sooner: the end says so once more and waits
+// on, and the file ends whole and counted once the disk takes it.
 TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsistsWhereAKillWould) {
-  for (const bool killable : {false, true}) {
-    SCOPED_TRACE(killable ? "a kill would end the write" : "the kernel holds the process until the disk answers");
+  struct Case {
+    const char* what;
+    std::optional<std::string> type;  // the type the mount table gives the disk (none: its own, "fuse")
+    bool killEnds;
+  };
+  const Case cases[] = {
+      {"a disk served by a program (the mount table's own word)", std::nullopt, false},
+      {"a local disk", "ext4", false},
+      {"a file system the mount table does not name", "", false},
+      {"a network file system whose waits a kill ends", "nfs", true},
+      {"another such", "cifs", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     testsupport::HeldDisk disk;
     if (!disk.ok()) GTEST_SKIP() << disk.why();
     disk.IgnoreInterrupts(true);
     const std::string path = disk.file("record.seq");
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    if (killable) live_meas::SetKernelHoldsForTesting([](dev_t) { return false; });
+    if (c.type) live_meas::SetFileSystemTypeForTesting([type = *c.type](dev_t) { return type; });
     MeasRecordWriter writer;
     writer.Start(file, {});
     disk.Hold();
@@ -744,7 +759,7 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
     ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
         << "waited for the first record to reach the disk";
     EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
-    live_meas::SetKernelHoldsForTesting(nullptr);
+    live_meas::SetFileSystemTypeForTesting(nullptr);
     std::vector<std::string> said;
     int asked = 0;
     // An end that wrongly waits on is released after a minute (the disk takes the write), and the case fails
@@ -759,13 +774,13 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
         disk.Take();
       }
     });
-    // Nothing can answer while the disk holds the piece: the end waits nothing before it gives the write up.
+    const std::string held = "Corvanta: " + live_meas::EndHeldText(path);
     const bool endedWhole = live_meas::EndLetGoWrites(
-        std::chrono::milliseconds(0), live_meas::kEndGiveUpWithin,
+        live_meas::kEndFinishWithin, live_meas::kEndGiveUpWithin,
         [&](const std::string& line) {
           said.push_back(line);
           // The disk answers once the end has said that nothing ends the program sooner.
-          if (line.find("nothing can end the program") != std::string::npos) disk.Take();
+          if (line == held) disk.Take();
         },
         [&] {
           ++asked;
@@ -778,38 +793,157 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
     changed.notify_all();
     rescue.join();
     EXPECT_FALSE(rescued) << "the end waited on once the user insisted";
-    const std::string waiting = "Corvanta: waiting for the disk to take the write under way to the record file " +
-                                path +
-                                " (its file system does not let it be interrupted); the program ends once the file "
-                                "ends with its last whole record and the count of the records left out; ";
-    if (killable) {
+    const std::string waiting =
+        "Corvanta: " + live_meas::EndWaitText(path, live_meas::EndWait::kRecord, !c.killEnds, true);
+    if (c.killEnds) {
       EXPECT_FALSE(endedWhole) << "the end waited on once the user insisted";
       EXPECT_EQ(said, (std::vector<std::string>{
-                          waiting + "Ctrl+C again ends the wait at once, leaving the file perhaps ending within a "
-                                    "record, without the count",
-                          "Corvanta: The record file " + path +
-                              " may end within a record, and lacks its last records and their count: its disk did "
-                              "not take them before the program ended"}));
+                          waiting, "Corvanta: " + live_meas::EndLossText(path, live_meas::EndLoss::kWithinARecord)}));
       EXPECT_TRUE(live_meas::LetGoWriteHolds(path)) << "the write did not wait for the disk any more";
       disk.Take();
     } else {
       EXPECT_TRUE(endedWhole) << "the end did not wait for the write to end";
-      EXPECT_EQ(said, (std::vector<std::string>{
-                          waiting + "its file system holds the program until the disk answers: Ctrl+C again does "
-                                    "not end it sooner",
-                          "Corvanta: nothing can end the program before the disk answers the write under way to the "
-                          "record file " +
-                              path +
-                              ": its file system holds the program until then; once it answers, the file is cut "
-                              "back to its last whole record and the count of the records left out written after "
-                              "it"}));
+      EXPECT_EQ(said, (std::vector<std::string>{waiting, held}));
     }
     EXPECT_EQ(asked, 1) << "asked before it said what it waits for, or again after the user insisted";
     ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
         << "waited for the write let go to end once the disk takes it";
     const std::string text = disk.Contents("record.seq");
-    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
     EXPECT_EQ(Remotes(text), std::vector<std::string>{"0"}) << "the record under way (one piece) is whole";
+    if (c.killEnds)
+      EXPECT_EQ(text.find("missing_records"), std::string::npos) << "a count sent after the end gave the write up";
+    else
+      EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
+    EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
+  }
+}
+
+// A record of `points` values: many pieces on its way to the disk.
+Record LargeMeas(const std::string& remote, int seq, size_t points) {
+  auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, remote, 0, seq));
+  r->values.assign(points, {1.8, static_cast<double>(seq)});
+  return r;
+}
+
+// What follows a record that the program's end gave up (the cut back to the last whole record, the count,
+// the close) is left to end as it would for a while from when it begins, before it is given up in its
+// turn: a count that the disk takes in a few hundred ms (it crawls at a hundred bytes a second once the
+// end begins) is written, after a record given up before any of it was written (nothing to cut). Where a
+// request of it outlives the signals (the disk stalls in the cut, which no interrupt ends, until the end
+// has said that it waits for it, then crawls), what follows it has a bound of its own once it returns: the
+// file is cut back, and the count written after it. A writer that gave the count up as it begins, or gave
+// nothing after the stalled cut a bound of its own, would leave the file without its count.
+TEST(MeasRecordWriter, WhatFollowsARecordGivenUpEndsAsItWouldWithinABoundOfItsOwn) {
+  constexpr double kCrawl = 120;  // bytes a second: the count (some 20 bytes) takes a few hundred ms
+  struct Case {
+    const char* what;
+    bool stallsInTheCut;
+  };
+  const Case cases[] = {
+      {"the record given up before any of it was written, the count crawls", false},
+      {"the record given up in its middle, the disk stalls in the cut, then crawls", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.file("record.seq");
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    MeasRecordWriter writer;
+    writer.Start(file, {});
+    writer.Append(Meas(chmon::SNR_MEASURE, "whole", 0, 0));
+    if (c.stallsInTheCut) {
+      // A record of some 2 MB on a disk that takes it in pieces: given up in its middle.
+      disk.HoldEveryRequest(true);
+      disk.HoldAtTruncation();
+      disk.Slow(400 * 1024);
+      writer.Append(LargeMeas("large", 1, 100000));
+      ASSERT_TRUE(disk.WaitUntil([&] { return disk.Contents("record.seq").size() > 64 * 1024; },
+                                 std::chrono::seconds(60)))
+          << "waited for the large record's first pieces to reach the disk";
+    } else {
+      ASSERT_TRUE(disk.WaitUntil([&] { return Remotes(disk.Contents("record.seq")).size() == 1; },
+                                 std::chrono::seconds(60)))
+          << "waited for the first record to reach the disk";
+      disk.Hold();
+      writer.Append(Meas(chmon::SNR_MEASURE, "held", 0, 1));
+      ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
+          << "waited for the second record to reach the disk";
+      disk.Slow(kCrawl);
+    }
+    for (int i = 2; i < 4; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+    EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
+    std::vector<std::string> said;
+    const std::string waiting =
+        "Corvanta: " + live_meas::EndWaitText(path, live_meas::EndWait::kCut, true, false);
+    EXPECT_TRUE(live_meas::EndLetGoWrites(live_meas::kEndFinishWithin, live_meas::kEndGiveUpWithin,
+                                          [&](const std::string& line) {
+                                            said.push_back(line);
+                                            if (line == waiting) disk.Slow(kCrawl);
+                                          }))
+        << "the write let go did not end";
+    if (c.stallsInTheCut)
+      EXPECT_EQ(said, std::vector<std::string>{waiting});
+    else
+      EXPECT_TRUE(said.empty()) << said.front();
+    disk.Take();
+    const std::string text = disk.Contents("record.seq");
+    EXPECT_EQ(Remotes(text), std::vector<std::string>{"whole"});
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;3\n")
+        << "the file does not end with the count";
+    EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
+  }
+}
+
+// A write given up in its own close (a network file system's hard mount, where the close waits for the
+// server to confirm what it holds; here a disk that answers the flush late, taken for one whose waits a
+// kill ends): the end says that it waits for the close, and what a further end signal would leave, then
+// says the close's late failure as one that does not tell what was lost; where the user insists, the end
+// says that the file may lack what its disk had not confirmed.
+TEST(MeasRecordWriter, AWriteGivenUpInItsOwnCloseIsSaidAsAClose) {
+  for (const bool insists : {false, true}) {
+    SCOPED_TRACE(insists ? "the user insists on the end" : "the close fails late");
+    testsupport::HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string path = disk.file("record.seq");
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    live_meas::SetFileSystemTypeForTesting([](dev_t) { return std::string("nfs4"); });
+    MeasRecordWriter writer;
+    writer.Start(file, {});
+    disk.Hold();
+    for (int i = 0; i < 3; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+    ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
+        << "waited for the first record to reach the disk";
+    EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
+    live_meas::SetFileSystemTypeForTesting(nullptr);
+    // The record and its count are taken; the close's flush fails well after the end's bounds.
+    disk.FailNextFlush(EIO, std::chrono::seconds(6));
+    disk.Take();
+    std::vector<std::string> said;
+    const std::string waiting =
+        "Corvanta: " + live_meas::EndWaitText(path, live_meas::EndWait::kClose, false, true);
+    const bool ended = live_meas::EndLetGoWrites(
+        live_meas::kEndFinishWithin, live_meas::kEndGiveUpWithin,
+        [&](const std::string& line) { said.push_back(line); }, [&] { return insists && !said.empty(); });
+    if (insists) {
+      EXPECT_FALSE(ended);
+      EXPECT_EQ(said, (std::vector<std::string>{
+                          waiting, "Corvanta: " + live_meas::EndLossText(path, live_meas::EndLoss::kUnconfirmed)}));
+    } else {
+      EXPECT_TRUE(ended);
+      EXPECT_EQ(said, (std::vector<std::string>{
+                          waiting, "Corvanta: " + live_meas::LetGoFailureText({path, EIO, live_meas::LetGoFailure::kClose})}));
+    }
+    ASSERT_TRUE(disk.WaitUntil([&] { return disk.FlushesAnsweredLate() == 1; }, std::chrono::seconds(60)))
+        << "waited for the close's late answer";
+    const std::string text = disk.Contents("record.seq");
+    EXPECT_EQ(Remotes(text), std::vector<std::string>{"0"});
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
+    // Kept for nobody, once the end has returned.
+    ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::LetGoWriteHolds(path); }, std::chrono::seconds(60)));
+    live_meas::TakeLetGoFailures();
     EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
   }
 }
@@ -1077,10 +1211,20 @@ class FlowingDisk {
   void AnswerInterruptsAfter(std::chrono::milliseconds late) {
     if (m_held) m_held->AnswerInterruptsAfter(late);
   }
+  // The regular file's disk, stopped, holds truncations, flushes and closes too.
+  void HoldEveryRequest() {
+    if (m_held) m_held->HoldEveryRequest(true);
+  }
   void Pause() {
     m_paused = true;
     if (m_held) m_held->Hold();
     if (m_paced) m_paced->Pause();
+  }
+  // The regular file's disk stops once it is to take more than `bytes` beyond what it holds now (in the
+  // middle of a record `bytes` is half of).
+  void PauseAfter(size_t bytes) {
+    m_paused = true;
+    if (m_held) m_held->HoldFrom(m_held->Contents("record.seq").size() + bytes);
   }
   // Its pace again, from now on.
   void Pace() {
@@ -1197,6 +1341,9 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     std::chrono::milliseconds interruptsLate{0};  // the regular file's disk answers an interrupt that late
     bool stoppedThroughTheEnd = false;  // the disk takes nothing more until the end has returned: the end gives
                                         // the count up and says so
+    bool stopsEveryRequest = false;  // ... nor answers a truncation, a flush or a close (its server has gone),
+                                     // having stopped in the middle of a record: the file ends within it,
+                                     // without the count, as the end says
   };
   using std::chrono::milliseconds;
   const Case cases[] = {
@@ -1235,6 +1382,13 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
        "the disk crawls",
        data(400), 40, 80, 2, chmon::MeasHandler::kDefaultQueueCapacity, 30, false, true, true, true, true, 0, false,
        true, false, false, milliseconds(400)},
+      {"the disk stops every request, the stop leaves the rest, the program ends while the disk stays stopped",
+       data(4000), 40, 80, 0.2, chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true, 0, false,
+       false, false, false, milliseconds(0), true, true},
+      {"the disk answers an interrupt 400 ms late and stops every request, the stop leaves the rest, the program "
+       "ends while the disk stays stopped",
+       data(4000), 40, 80, 0.2, chmon::MeasHandler::kDefaultQueueCapacity, 12, false, true, true, true, true, 0, false,
+       false, false, false, milliseconds(400), true, true},
   };
   const auto kHold = std::chrono::milliseconds(300);
   for (const Case& c : cases) {
@@ -1263,6 +1417,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
     if (!disk.ok()) GTEST_SKIP() << disk.why();
     if (c.uninterruptible) disk.IgnoreInterrupts();
     if (c.interruptsLate.count()) disk.AnswerInterruptsAfter(c.interruptsLate);
+    if (c.stopsEveryRequest) disk.HoldEveryRequest();
     FILE* file = disk.file();
     ASSERT_NE(file, nullptr);
     // A second descriptor of the regular file, for the recording of the same file below: opened now, as an
@@ -1330,7 +1485,10 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
           EXPECT_TRUE(allTaken(i)) << "waited for the disk to take every record sent before it stops";
         }
-        if (i == stopsAt) disk.Pause();
+        if (i == stopsAt && c.stopsEveryRequest)
+          disk.PauseAfter(text.size() / records.size() / 2);
+        else if (i == stopsAt)
+          disk.Pause();
         monitor.HandleReceive(payloads[i].data(), static_cast<uint32_t>(payloads[i].size()), sender);
       }
       if (!paced) disk.Pace();
@@ -1399,7 +1557,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
         std::vector<std::string> said, lost;
         EXPECT_TRUE(live_meas::EndLetGoWrites(live_meas::kEndFinishWithin, live_meas::kEndGiveUpWithin,
                                               [&](const std::string& line) {
-                                                if (line.find("waiting for the disk") == std::string::npos) {
+                                                if (line.find("The windows have gone") == std::string::npos) {
                                                   lost.push_back(line);
                                                   return;
                                                 }
@@ -1416,19 +1574,21 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
         if (c.stoppedThroughTheEnd) {
           EXPECT_FALSE(rescued) << "the end waited for the disk";
           EXPECT_TRUE(said.empty()) << "the end waited beyond its bound: " << said.front();
-          EXPECT_EQ(lost, std::vector<std::string>{"Corvanta: " +
-                                                   live_meas::EndLossText(disk.path(), live_meas::EndLoss::kCount)});
+          // Where the disk answers no truncation, the record under way could not be cut back.
+          const live_meas::EndLoss loss =
+              c.stopsEveryRequest ? live_meas::EndLoss::kWithinARecord : live_meas::EndLoss::kCount;
+          EXPECT_EQ(lost, std::vector<std::string>{"Corvanta: " + live_meas::EndLossText(disk.path(), loss)});
         } else {
           EXPECT_TRUE(lost.empty()) << lost.front();
         }
         if (c.endWaitsBeyond) {
           EXPECT_EQ(said.size(), 1u) << "the end did not say it waits beyond its bound";
           if (!said.empty())
-            EXPECT_NE(said[0].find("waiting for the disk to take the write under way to the record file " +
-                                 disk.path()),
-                    std::string::npos)
-              << said[0];
+            EXPECT_EQ(said[0], "Corvanta: " + live_meas::EndWaitText(disk.path(), live_meas::EndWait::kRecord, true,
+                                                                     false));
         }
+        // A disk that holds every request would hold the flush of the close.
+        if (c.stopsEveryRequest) disk.Resume();
         ::close(again);
       } else if (c.regularFile) {
         // The same file recorded again (its descriptor opened before, without emptying the file): refused
@@ -1463,6 +1623,7 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
 
     uint64_t inFile = 0, marked = 0;
     int points = -1;  // of the record being read
+    bool markLast = false;
     for (size_t at = 0; at < received.size();) {
       const size_t end = std::min(received.find('\n', at), received.size());
       const std::string line = received.substr(at, end - at);
@@ -1473,13 +1634,26 @@ TEST(MeasRecordWriter, FedThroughTheMonitorsQueueOntoASlowDiskEveryRecordIsInThe
       if (line.rfind("type;", 0) == 0) {
         ++inFile;
         points = 0;
+        markLast = false;
       }
       if (line.rfind("val;", 0) == 0) ++points;
-      if (line.rfind("missing_records;", 0) == 0) marked += std::stoull(line.substr(16));
+      if (line.rfind("missing_records;", 0) == 0) {
+        marked += std::stoull(line.substr(16));
+        markLast = true;
+      }
       at = end + 1;
     }
-    if (points >= 0) EXPECT_EQ(points, static_cast<int>(records[0].values.size())) << "the last record is not whole";
-    EXPECT_TRUE(received.empty() || received.back() == '\n') << "the file ends within a line";
+    if (c.stopsEveryRequest) {
+      // The record under way is left in part (the disk stopped in its middle, and took no cut); no count
+      // follows it.
+      const bool partial = points >= 0 && points != static_cast<int>(records[0].values.size());
+      EXPECT_TRUE(partial) << "the file ends with a whole record: the case shows nothing";
+      if (partial) --inFile;
+      EXPECT_FALSE(markLast) << "a count after the record the disk did not let be cut back";
+    } else {
+      if (points >= 0) EXPECT_EQ(points, static_cast<int>(records[0].values.size())) << "the last record is not whole";
+      EXPECT_TRUE(received.empty() || received.back() == '\n') << "the file ends within a line";
+    }
     const MeasRecordWriter::Counts counts = writer.GetCounts();
     if (c.stoppedThroughTheEnd) {
       // The count of the last records could not be written: the writer's own counts still have them.

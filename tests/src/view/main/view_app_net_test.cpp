@@ -62,6 +62,7 @@
 #include "BusyWait.h"
 #include "IEngineWrapper.h"
 #include "InterfaceReport.h"
+#include "LetGoWrites.h"
 #include "LocalInterfaces.h"
 #include "Log.h"
 #include "TreeItem.h"
@@ -290,8 +291,10 @@ class ViewAppNet : public ::testing::Test {
   }
 
   // Starts the real program with the arguments, as a shell starts it: its program folder and its
-  // working folder of its own under the case's home, the settings of the case. The pid, or -1.
-  pid_t StartRealProgram(const std::vector<std::string>& arguments, const std::string& childWork) {
+  // working folder of its own under the case's home, the settings of the case; `standardClosed`: with its
+  // standard input, output and error closed. The pid, or -1.
+  pid_t StartRealProgram(const std::vector<std::string>& arguments, const std::string& childWork,
+                         bool standardClosed = false) {
     const std::string childProg = home_ + "/child-program";
     ::mkdir(childProg.c_str(), 0700);
     ::mkdir(childWork.c_str(), 0700);
@@ -308,9 +311,12 @@ class ViewAppNet : public ::testing::Test {
     const pid_t child = ::fork();
     if (child == 0) {
       if (::chdir(childWork.c_str()) != 0) _exit(126);
-      // The program starts with the file-size signal at its default, as from a shell: what it does
-      // with it is its own.
+      // The program starts with the file-size signal and SIGPIPE at their defaults, as from a shell: what
+      // it does with them is its own.
       ::signal(SIGXFSZ, SIG_DFL);
+      ::signal(SIGPIPE, SIG_DFL);
+      if (standardClosed)
+        for (int fd = 0; fd <= 2; ++fd) ::close(fd);
       ::execve(args[0], args.data(), envp.data());
       _exit(127);
     }
@@ -348,10 +354,13 @@ class ViewAppNet : public ::testing::Test {
   // as one the disk took. Where it has stopped and `insistOnceWaited`, the user presses Ctrl+C once the
   // program has said so: nothing could end the program sooner, which it says, and waits on; the disk then
   // takes the file. Where `stderrGone`, the reader of the program's standard error goes once the program
-  // has said that it waits (its next lines go into a pipe nobody reads), before that Ctrl+C.
+  // has said that it waits (its next lines go into a pipe nobody reads), before that Ctrl+C. A disk that
+  // `holdsEveryRequest`, stopped, holds truncations and flushes too (its server has gone): the program ends
+  // all the same, the record under way left in part (it could not be cut back) without a count after it,
+  // and says so.
   void RecordInAProcessOfItsOwn(size_t row, bool diskStopped, int recorded, bool uninterruptible,
                                 bool backOnceWaited, bool insistOnceWaited, std::chrono::milliseconds interruptsLate,
-                                bool stderrGone, uint64_t recordBytes) {
+                                bool stderrGone, bool holdsEveryRequest, uint64_t recordBytes) {
     // What the program says on its standard error, passed on to this one's (until it is gone).
     struct Said {
       std::mutex mutex;
@@ -369,9 +378,12 @@ class ViewAppNet : public ::testing::Test {
     if (!disk.ok()) GTEST_SKIP() << "no disk of the test's own: " << disk.why();
     disk.IgnoreInterrupts(uninterruptible);
     disk.AnswerInterruptsAfter(interruptsLate);
+    disk.HoldEveryRequest(holdsEveryRequest);
     const std::string name = "record.seq";
     const std::string waiting =
-        "Corvanta: waiting for the disk to take the write under way to the record file " + disk.file(name);
+        "Corvanta: The windows have gone; the program ends once the disk answers the write under way to the "
+        "record file " +
+        disk.file(name);
     disk.Slow(320 * 1024);
     // A disk that stops does so in the middle of the record after the first two, before the program's
     // process, which stops the recording once two are written, can stop it.
@@ -429,9 +441,11 @@ class ViewAppNet : public ::testing::Test {
     const auto records = [&disk, &name] { return WholeRecordsIn(disk.Contents(name)); };
     ASSERT_TRUE(disk.WaitUntil([&] { return records() >= kRecordsBeforeTheStop; }, 90s))
         << "waited for " << kRecordsBeforeTheStop << " records on the disk";
-    if (diskStopped)
+    // (A disk that holds every request stops only in the middle of the third record: the program cannot cut
+    // that record back.)
+    if (diskStopped && !holdsEveryRequest)
       disk.Hold();
-    else
+    else if (!diskStopped)
       disk.Slow(1024);
     if (backOnceWaited || insistOnceWaited) {
       std::unique_lock<std::mutex> lock(said.mutex);
@@ -444,9 +458,7 @@ class ViewAppNet : public ::testing::Test {
         ASSERT_EQ(::kill(child, SIGINT), 0);
         if (!stderrGone)
           ASSERT_TRUE(said.changed.wait_for(lock, 150s, [&] {
-            return said.text.find("Corvanta: nothing can end the program before the disk answers the write under way "
-                                  "to the record file " +
-                                  disk.file(name)) != std::string::npos;
+            return said.text.find("Corvanta: " + live_meas::EndHeldText(disk.file(name))) != std::string::npos;
           })) << "waited for the program to say, once Ctrl+C came again, that nothing ends it sooner";
       }
       lock.unlock();
@@ -485,12 +497,28 @@ class ViewAppNet : public ::testing::Test {
         markLast = true;
       }
     }
-    if (seriesLines >= 0) EXPECT_EQ(seriesLines, 2000) << "the last record is not whole";
     const bool endsWhole = at == text.size();
+    if (holdsEveryRequest) {
+      // The disk stopped in the middle of the record under way and took no cut: it is there in part, and
+      // no count follows it.
+      EXPECT_TRUE(seriesLines >= 0 && seriesLines < 2000) << "the file does not end within a record";
+      EXPECT_TRUE(marks.empty()) << "a count after the record that could not be cut back";
+      if (!numbers.empty()) numbers.pop_back();
+    } else {
+      if (seriesLines >= 0) EXPECT_EQ(seriesLines, 2000) << "the last record is not whole";
+      EXPECT_TRUE(endsWhole) << "the file ends in the middle of a line";
+    }
     for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i)) << "in the file";
     EXPECT_GE(numbers.size(), kRecordsBeforeTheStop) << "the records the disk took before the stop";
-    EXPECT_TRUE(endsWhole) << "the file ends in the middle of a line";
     std::lock_guard<std::mutex> lock(said.mutex);
+    if (holdsEveryRequest) {
+      EXPECT_NE(said.text.find("Corvanta: " + live_meas::EndLossText(disk.file(name), live_meas::EndLoss::kWithinARecord)),
+                std::string::npos)
+          << "the program did not say that the file may end within a record";
+      EXPECT_EQ(said.text.find("may lack its last records"), std::string::npos)
+          << "the close's loss said besides the write's: " << said.text;
+      return;
+    }
     if (diskStopped && !backOnceWaited && !insistOnceWaited) {
       // The disk took nothing more before the process ended: the file is cut back to its last whole
       // record, and the program said that it lacks the count.
@@ -1278,7 +1306,8 @@ TEST_F(ViewAppNet, DiscoveryRequestConstantFromTheSettingsFileGoesOnTheWire) {
 TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOrder) {
   StartRig("vc", 2, 2);
   const std::string childWork = home_ + "/child-work";
-  const pid_t child = StartRealProgram({}, childWork);
+  // Started with its standard descriptors closed, as some launchers start programs.
+  const pid_t child = StartRealProgram({}, childWork, true);
   ASSERT_GT(child, 0);
   // Whatever fails below, the program does not outlive the test.
   Reaper reaper{child};
@@ -1295,6 +1324,16 @@ TEST_F(ViewAppNet, RealProgramRunsSecondInstanceIsRefusedAndSigtermShutsDownInOr
   ASSERT_TRUE(running()) << "the program did not start";
   // A write past a file-size limit fails instead of ending the program: the signal is ignored.
   EXPECT_TRUE(IgnoresSignal(child, SIGXFSZ)) << "the running program does not ignore SIGXFSZ";
+  // A write into a pipe whose reader has gone fails instead of ending the program, and the programs it
+  // starts get the signal at its default: caught (exec resets it), not ignored (exec keeps that).
+  EXPECT_TRUE(CatchesSignal(child, SIGPIPE)) << "the running program does not catch SIGPIPE";
+  EXPECT_FALSE(IgnoresSignal(child, SIGPIPE)) << "the running program ignores SIGPIPE";
+  // Its standard descriptors, closed as it started, hold /dev/null: none of its own files took them.
+  for (int fd = 0; fd <= 2; ++fd) {
+    const std::string link = "/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd);
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::read_symlink(link, error).string(), "/dev/null") << link;
+  }
   // The picture is kept once the program's window is drawn on the (otherwise empty) screen.
   wxImage shot = ScreenImage();
   const auto drawnBy = Clock::now() + testsupport::kPaintBound;
@@ -1729,6 +1768,7 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     bool insistOnceWaited = false;  // or Ctrl+C comes then
     std::chrono::milliseconds interruptsLate{0};  // that disk answers an interrupt that late
     bool stderrGone = false;  // the reader of the program's standard error goes once the program said it waits
+    bool holdsEveryRequest = false;  // that disk, stopped, holds truncations and flushes too
   };
   const Case cases[] = {
       {"a slow disk, Stop, the viewer closed", false, false, true},
@@ -1752,6 +1792,11 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
       {"a regular file on a disk that lets no write be interrupted and has stopped, SIGTERM: the program says it "
        "waits for the disk, the reader of its standard error goes, Ctrl+C, and the disk then takes the file",
        true, true, false, true, SIGTERM, true, false, true, 0ms, true},
+      {"a regular file on a disk that has stopped and holds every request, SIGTERM: the program ends", true, true,
+       false, true, SIGTERM, false, false, false, 0ms, false, true},
+      {"a regular file on a disk that answers an interrupt 400 ms late, has stopped and holds every request, "
+       "SIGTERM: the program ends",
+       true, true, false, true, SIGTERM, false, false, false, 400ms, false, true},
   };
   // In the program's own process (this test program, run again): the row and the record file it names.
   const char* const ownRow = std::getenv(kStopRowEnv);
@@ -1775,7 +1820,8 @@ TEST_F(ViewAppNet, AStopOfTheRecordingOnASlowOrStoppedDiskEndsWithStopOrSigtermA
     SCOPED_TRACE(c.what);
     if (c.ownProcess && !ownRow) {
       RecordInAProcessOfItsOwn(row, c.diskStopped, kRecorded, c.uninterruptible, c.backOnceWaited,
-                               c.insistOnceWaited, c.interruptsLate, c.stderrGone, RecordBytes(flr(0)));
+                               c.insistOnceWaited, c.interruptsLate, c.stderrGone, c.holdsEveryRequest,
+                               RecordBytes(flr(0)));
       continue;
     }
     const auto deadline = Clock::now() + 120s;
