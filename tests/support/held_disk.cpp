@@ -148,6 +148,7 @@ struct HeldDisk::Server {
   Clock::duration flushLate{};
   uint64_t holdFrom = 0;  // not 0: the disk stops in front of a write that reaches beyond it
   bool holdAtTruncation = false;  // the disk stops in front of the next truncation
+  int truncationError = 0;        // the next truncation's answer
   std::string failText;  // writes that put it into a file fail with failTextError
   int failTextError = 0;
   bool stopping = false;    // the destructor: answer everything, then unmount
@@ -290,6 +291,7 @@ void HeldDisk::Server::ServeSetattr(uint64_t unique, uint64_t id, const fuse_set
   Node& n = node->second;
   const timespec now = Now();
   if (in.valid & FATTR_SIZE) {
+    if (const int error = std::exchange(truncationError, 0)) return Reply(unique, error);
     if (S_ISDIR(n.mode)) return Reply(unique, EISDIR);
     n.data.resize(in.size, '\0');
     n.mtime = now;
@@ -775,6 +777,11 @@ void HeldDisk::FailNextFlush(int error, std::chrono::milliseconds after) {
   std::lock_guard<std::mutex> lock(m_server->mutex);
   m_server->flushError = error;
   m_server->flushLate = after;
+}
+
+void HeldDisk::FailNextTruncation(int error) {
+  std::lock_guard<std::mutex> lock(m_server->mutex);
+  m_server->truncationError = error;
 }
 
 void HeldDisk::HoldAtTruncation() {

@@ -101,6 +101,8 @@ class HeldDisk {
   // came, as a network file system tells at the close what it could not store; the ones after it at once
   // again.
   void FailNextFlush(int error, std::chrono::milliseconds after = std::chrono::milliseconds(0));
+  // The next truncation (of any file) is answered `error`, changing nothing; the ones after it as before.
+  void FailNextTruncation(int error);
   // From now on a write that puts `text` into a file (its bytes with those before it in the file, so
   // also a text that two writes share) is answered `error` where it would have been taken; "" ends it.
   void FailWritesOf(const std::string& text, int error);

@@ -357,7 +357,7 @@ TEST(HeldDisk, AKilledWriterEndsWhileTheDiskHoldsWrites) {
 // A disk a round trip away: an interrupted write is answered EINTR only once the interrupt's lateness has
 // passed, and a flush told to fail fails as late (the disk counts what it answered late; how late is the
 // disk's own clock, which no case measures); a write that puts the text given into the file fails, also
-// where the text begins in the write before (whose bytes land).
+// where the text begins in the write before (whose bytes land); a truncation told to fail fails.
 TEST(HeldDisk, LateAnswersAndWritesOfATextFailed) {
   constexpr auto kLate = 400ms;
   {
@@ -428,6 +428,21 @@ TEST(HeldDisk, LateAnswersAndWritesOfATextFailed) {
     EXPECT_EQ(::write(fd, "missing_records;3\n", 18), 18) << std::strerror(errno);
     ::close(fd);
     EXPECT_EQ(disk.Contents("text"), "val;1\nmissing_val;2\nmissing_records;3\n");
+  }
+  {
+    SCOPED_TRACE("a truncation told to fail fails, the next is answered");
+    HeldDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const int fd = ::open(disk.file("cut").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(::write(fd, "whole, then more", 16), 16);
+    disk.FailNextTruncation(EIO);
+    EXPECT_EQ(::ftruncate(fd, 5), -1);
+    EXPECT_EQ(errno, EIO) << std::strerror(errno);
+    EXPECT_EQ(disk.Contents("cut"), "whole, then more");
+    EXPECT_EQ(::ftruncate(fd, 5), 0) << std::strerror(errno);
+    EXPECT_EQ(disk.Contents("cut"), "whole");
+    ::close(fd);
   }
 }
 

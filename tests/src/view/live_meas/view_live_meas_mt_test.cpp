@@ -83,6 +83,14 @@ std::vector<std::string> Remotes(const std::string& text) {
   return out;
 }
 
+// A record of `points` values (the value i at the point i): many pieces on its way to the disk.
+Record LargeMeas(const std::string& remote, int seq, size_t points) {
+  auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, remote, 0, seq));
+  r->values.resize(points);
+  for (size_t i = 0; i < points; ++i) r->values[i] = {1.8, static_cast<double>(i)};
+  return r;
+}
+
 // A recording's rule that keeps the records of these remotes.
 std::function<bool(const chmon::tS_MeasData&)> KeptOf(std::initializer_list<const char*> remotes) {
   const std::vector<std::string> kept(remotes.begin(), remotes.end());
@@ -601,9 +609,11 @@ TEST(MeasRecordWriter, AFailureToldAtTheCloseIsTheStopsToo) {
 // close of the caller's stream, or the thread's own): the file lacks more than the stop said, its count
 // among it. The failure is kept with the file's name, once, and the notice called where it came, for the
 // user; one that nobody takes is said at the program's end, which waits for a close of the caller's that
-// its file system answers late.
+// its file system answers late. Where the write fails in the middle of its record and the disk refuses to
+// cut the file back, no count follows what the write left (it would read as part of that record): the
+// file may end within a record, as the failure says. A close that failed does not tell what was lost.
 TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd) {
-  enum Fails { kWriteUnderWay, kCount, kCallersClose, kOwnClose, kCallersCloseLate };
+  enum Fails { kWriteUnderWay, kCount, kCallersClose, kOwnClose, kCallersCloseLate, kWriteAndItsCut };
   struct Case {
     const char* what;
     Fails fails;
@@ -617,6 +627,8 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
       {"the count after the write under way fails", kCount, true, ENOSPC},
       {"the close of the thread let go tells what could not be stored", kOwnClose, true, EIO},
       {"the caller's close tells it late while the program ends: the end waits for it", kCallersCloseLate, false, EIO},
+      {"the write under way fails in the middle of its record, and the disk refuses to cut it back",
+       kWriteAndItsCut, true, ENOSPC},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -644,7 +656,10 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
     ASSERT_EQ(writer.Stop(), 0);
     writer.Start(file, {});
     disk.Hold();
-    for (int i = 1; i <= 3; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+    // The record under way is written in many pieces where the write fails in its middle.
+    for (int i = 1; i <= 3; ++i)
+      writer.Append(c.fails == kWriteAndItsCut && i == 1 ? LargeMeas("1", i, 2000)
+                                                         : Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
     ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
         << "waited for the first record to reach the disk";
     EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
@@ -668,6 +683,11 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
         disk.FailNextFlush(c.error);
         disk.Take();
         break;
+      case kWriteAndItsCut:
+        disk.FailWritesOf("val;1.8000;1500.0000", c.error);
+        disk.FailNextTruncation(EIO);
+        disk.Take();
+        break;
       case kCallersCloseLate:
         ASSERT_TRUE(disk.WaitUntil([&] { return disk.FlushesWaiting() + disk.FlushesAnsweredLate() > 0; },
                                    std::chrono::seconds(60)))
@@ -684,11 +704,15 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
     ASSERT_TRUE(disk.WaitUntil([&] { return !live_meas::LetGoWriteHolds(path); }, std::chrono::seconds(60)))
         << "waited for the write let go to end";
     if (c.fails == kOwnClose) EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
-    // The file keeps its whole records: a failed one is cut off again, and a count that could not follow is
-    // not there.
+    // The file keeps its whole records: a failed one is cut off again (or, where the disk refused that, is
+    // there in part, with no count after it), and a count that could not follow is not there.
     const std::string text = disk.Contents("record.seq");
+    if (c.fails == kWriteAndItsCut)
+      EXPECT_TRUE(text.find("val;1.8000;1000.0000") != std::string::npos &&
+                  text.find("val;1.8000;1500.0000") == std::string::npos)
+          << "the file does not end where the record's write failed";
     const bool recordWritten = c.fails != kWriteUnderWay;
-    const bool countWritten = recordWritten && c.fails != kCount;
+    const bool countWritten = recordWritten && c.fails != kCount && c.fails != kWriteAndItsCut;
     EXPECT_EQ(Remotes(text), recordWritten ? (std::vector<std::string>{"whole", "1"}) : std::vector<std::string>{"whole"});
     if (countWritten)
       EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
@@ -696,10 +720,14 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
       EXPECT_EQ(text.find("missing_records"), std::string::npos);
     // A close that failed does not tell what was lost.
     const bool close = c.fails == kCallersClose || c.fails == kOwnClose || c.fails == kCallersCloseLate;
-    const std::string told = "The record file " + path +
-                             (close ? " may lack its last records: closing it after the recording stopped failed ("
-                                    : " lacks its last records: writing them after the recording stopped failed (") +
-                             std::strerror(c.error) + ")";
+    const std::string told =
+        "The record file " + path +
+        (close ? " may lack its last records: closing it after the recording stopped failed ("
+               : c.fails == kWriteAndItsCut
+                     ? " may end within a record, and lacks its last records: writing them after the recording "
+                       "stopped failed ("
+                     : " lacks its last records: writing them after the recording stopped failed (") +
+        std::strerror(c.error) + ")";
     if (c.taken) {
       EXPECT_TRUE(noticesAtLeast(1)) << "waited for the notice";
       const std::vector<live_meas::LetGoFailure> failures = live_meas::TakeLetGoFailures();
@@ -816,13 +844,6 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
       EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "missing_records;2\n");
     EXPECT_EQ(live_meas::CloseRecordFile(file), 0);
   }
-}
-
-// A record of `points` values: many pieces on its way to the disk.
-Record LargeMeas(const std::string& remote, int seq, size_t points) {
-  auto r = std::make_shared<chmon::tS_MeasData>(*Meas(chmon::SNR_MEASURE, remote, 0, seq));
-  r->values.assign(points, {1.8, static_cast<double>(seq)});
-  return r;
 }
 
 // What follows a record that the program's end gave up (the cut back to the last whole record, the count,
