@@ -427,10 +427,11 @@ TEST_F(VyraManagerGui, AWriteTheStopLetGoThatFailsIsToldNamingTheFile) {
     else
       disk.Fail(ENOSPC);
     // A close that failed does not tell what was lost.
-    const std::string told = "The record file " + path +
-                             (c.closeFails ? " may lack its last records: closing it after the recording stopped failed ("
-                                           : " lacks its last records: writing them after the recording stopped failed (") +
-                             std::strerror(ENOSPC) + ")";
+    const std::string told =
+        "The record file " + path +
+        (c.closeFails ? " may lack its last records: closing it after the recording stopped failed ("
+                      : " lacks its last records: writing them after the recording stopped failed (") +
+        std::strerror(ENOSPC) + ")";
     if (!c.ending) {
       ASSERT_TRUE(RunUntil([&] { return !boxes.shown.empty(); })) << "waited for the box";
       EXPECT_EQ(boxes.shown[0].message, told);

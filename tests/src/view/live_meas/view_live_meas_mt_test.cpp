@@ -954,8 +954,8 @@ TEST(MeasRecordWriter, AWriteGivenUpInItsOwnCloseIsSaidAsAClose) {
                           waiting, "Corvanta: " + live_meas::EndLossText(path, live_meas::EndLoss::kUnconfirmed)}));
     } else {
       EXPECT_TRUE(ended);
-      EXPECT_EQ(said, (std::vector<std::string>{
-                          waiting, "Corvanta: " + live_meas::LetGoFailureText({path, EIO, live_meas::LetGoFailure::kClose})}));
+      const std::string failed = live_meas::LetGoFailureText({path, EIO, live_meas::LetGoFailure::kClose});
+      EXPECT_EQ(said, (std::vector<std::string>{waiting, "Corvanta: " + failed}));
     }
     ASSERT_TRUE(disk.WaitUntil([&] { return disk.FlushesAnsweredLate() == 1; }, std::chrono::seconds(60)))
         << "waited for the close's late answer";

@@ -512,8 +512,8 @@ class ViewAppNet : public ::testing::Test {
     EXPECT_GE(numbers.size(), kRecordsBeforeTheStop) << "the records the disk took before the stop";
     std::lock_guard<std::mutex> lock(said.mutex);
     if (holdsEveryRequest) {
-      EXPECT_NE(said.text.find("Corvanta: " + live_meas::EndLossText(disk.file(name), live_meas::EndLoss::kWithinARecord)),
-                std::string::npos)
+      const std::string within = live_meas::EndLossText(disk.file(name), live_meas::EndLoss::kWithinARecord);
+      EXPECT_NE(said.text.find("Corvanta: " + within), std::string::npos)
           << "the program did not say that the file may end within a record";
       EXPECT_EQ(said.text.find("may lack its last records"), std::string::npos)
           << "the close's loss said besides the write's: " << said.text;
