@@ -750,6 +750,23 @@ TEST(MeasRecordWriter, AFailureOfAWriteAStopLetGoIsKeptForTheUserOrSaidAtTheEnd)
   }
 }
 
+// Records three small records into `file` on `disk`, which stops as the first comes, and stops the
+// recording without waiting for it: the first record's write is let go, listed with the type `type` for its
+// file system where one is given (else the mount table's).
+::testing::AssertionResult LetTheFirstOfThreeGo(testsupport::HeldDisk& disk, MeasRecordWriter& writer, FILE* file,
+                                                const std::optional<std::string>& type = std::nullopt) {
+  if (type) live_meas::SetFileSystemTypeForTesting([type = *type](dev_t) { return type; });
+  writer.Start(file, {});
+  disk.Hold();
+  for (int i = 0; i < 3; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
+  const bool came = disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60));
+  const int stopped = writer.Stop([] { return false; });
+  live_meas::SetFileSystemTypeForTesting(nullptr);
+  if (!came) return ::testing::AssertionFailure() << "waited for the first record to reach the disk";
+  if (stopped != 0) return ::testing::AssertionFailure() << "the stop that leaves the rest failed: " << stopped;
+  return ::testing::AssertionSuccess();
+}
+
 // The program's end waits beyond its bounds for a piece that its disk lets no signal interrupt (here a
 // disk that has stopped), saying so and what a further end signal does, until the user insists on the end.
 // Where a kill would end that piece (a network file system's hard mount; here the disk is taken for one),
@@ -779,15 +796,8 @@ TEST(MeasRecordWriter, TheEndsWaitForAPieceNoSignalInterruptsEndsWhenTheUserInsi
     const std::string path = disk.file("record.seq");
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    if (c.type) live_meas::SetFileSystemTypeForTesting([type = *c.type](dev_t) { return type; });
     MeasRecordWriter writer;
-    writer.Start(file, {});
-    disk.Hold();
-    for (int i = 0; i < 3; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
-    ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
-        << "waited for the first record to reach the disk";
-    EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
-    live_meas::SetFileSystemTypeForTesting(nullptr);
+    ASSERT_TRUE(LetTheFirstOfThreeGo(disk, writer, file, c.type));
     std::vector<std::string> said;
     int asked = 0;
     // An end that wrongly waits on is released after a minute (the disk takes the write), and the case fails
@@ -930,15 +940,8 @@ TEST(MeasRecordWriter, AWriteGivenUpInItsOwnCloseIsSaidAsAClose) {
     const std::string path = disk.file("record.seq");
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
-    live_meas::SetFileSystemTypeForTesting([](dev_t) { return std::string("nfs4"); });
     MeasRecordWriter writer;
-    writer.Start(file, {});
-    disk.Hold();
-    for (int i = 0; i < 3; ++i) writer.Append(Meas(chmon::SNR_MEASURE, std::to_string(i), 0, i));
-    ASSERT_TRUE(disk.WaitUntil([&] { return disk.WritesWaiting() > 0; }, std::chrono::seconds(60)))
-        << "waited for the first record to reach the disk";
-    EXPECT_EQ(writer.Stop([] { return false; }), 0) << "the stop leaves the rest";
-    live_meas::SetFileSystemTypeForTesting(nullptr);
+    ASSERT_TRUE(LetTheFirstOfThreeGo(disk, writer, file, std::string("nfs4")));
     // The record and its count are taken; the close's flush fails well after the end's bounds.
     disk.FailNextFlush(EIO, std::chrono::seconds(6));
     disk.Take();
