@@ -18,8 +18,12 @@
 // said at the program's end, which waits for a late close; the program's end leaves the file whole and
 // counted also where the disk crawls after it was fast, or has stopped and takes writes again only after
 // the end's bound, on a disk that lets no write be interrupted; where the disk answers an interrupt late
-// and takes nothing more, the end gives the count up within a bound of its own and says so; and a further
-// end signal ends the end's wait only where a kill would end the write).
+// and takes nothing more, the end gives the count up within a bound of its own and says so; where it
+// holds every request (its server has gone), the record under way is left in part without a count after
+// it, as the end says; what follows a record given up ends as it would within a bound of its own, given
+// again once after a request that outlived the signals; a write given up in its own close is said as a
+// close; and a further end signal ends the end's wait only where a kill would end the write: on network
+// file systems, not on a local disk nor on one the mount table does not name).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
